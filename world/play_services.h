@@ -1,0 +1,17 @@
+// What rooms and entities may ask of the game that owns them. The play state
+// implements it; tests use a small stand-in. Keeping it here lets the world
+// build and run without the game layer.
+#pragma once
+
+#include <vector>
+
+#include "engine/types.h"
+
+class Play_Services {
+public:
+    virtual ~Play_Services() = default;
+    virtual bool is_collected(const Varno::String& room_name) const = 0;
+    virtual void add_collected(const Varno::String& room_name) = 0;
+    virtual const std::vector<Varno::String>& get_collected() const = 0;
+    virtual void set_next_room(const Varno::String& room_name, const Varno::String& door_name) = 0;
+};

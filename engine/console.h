@@ -1,0 +1,11 @@
+// The engine's console: lines go to standard output.
+#pragma once
+
+#include "engine/types.h"
+
+namespace Varno {
+
+// Prints the line (flushed); a headless run also keeps it (headless.h).
+void write_to_console(const String& line);
+
+}  // namespace Varno

@@ -1,0 +1,210 @@
+#include "engine/game.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <iostream>
+
+#include "engine/backend.h"
+#include "engine/command_line.h"
+#include "engine/file_ops.h"
+#include "engine/headless.h"
+#include "engine/self_test.h"
+#include "engine/video.h"
+#include "engine/window.h"
+
+namespace Varno {
+
+Gamestate_Zero_Initializer* g_gzi = nullptr;
+
+Gamestate_Zero_Initializer::~Gamestate_Zero_Initializer() = default;
+
+namespace {
+
+// Keeps an unsynchronised window from spinning a core.
+constexpr Uint32 min_frame_ms = 5;
+
+std::function<void(const SDL_Event&)>& event_observer() {
+    static std::function<void(const SDL_Event&)> observer;
+    return observer;
+}
+
+bool screenshot_requested = false;
+
+String screenshot_name() {
+    char stamp[32] = "";
+    const std::time_t now = std::time(nullptr);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
+    for (int n = 0;; ++n) {
+        String name = String("pelmora-") + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
+        if (!File_Ops::file_exists(name)) return name;
+    }
+}
+
+std::vector<SDL_Event> gather_events() {
+    if (Backend::headless()) return Backend::take_injected_events();
+    std::vector<SDL_Event> events;
+    if (!Backend::gl_ready()) return events;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) events.push_back(event);
+    return events;
+}
+
+}  // namespace
+
+void set_event_observer(std::function<void(const SDL_Event&)> observer) { event_observer() = std::move(observer); }
+
+Game& get_Game() {
+    static Game game;
+    return game;
+}
+
+void Game::push_state(const Gamestate& state) {
+    if (!state) return;
+    // Held here so that a state popping itself from on_push stays alive.
+    const Gamestate old_top = top();
+    if (old_top) old_top->on_cover();
+    stack.push_back(state);
+    state->on_push();
+}
+
+void Game::pop_state() {
+    if (stack.empty()) return;
+    const Gamestate leaving = stack.back();
+    stack.pop_back();
+    retired.push_back(leaving);
+    leaving->on_pop();
+    if (const Gamestate new_top = top()) new_top->on_uncover();
+}
+
+Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back(); }
+
+void Game::run_frame() {
+    for (const SDL_Event& event : gather_events()) {
+        if (event_observer()) event_observer()(event);
+        if (event.type == SDL_QUIT) quit_requested = true;
+        if (event.type == SDL_VIDEORESIZE) get_Window().on_resize(event.resize.w, event.resize.h);
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) screenshot_requested = true;
+        if (const Gamestate state = top()) state->deliver_event(event);
+    }
+
+    if (const Gamestate state = top()) state->perform_logic();
+    if (const Gamestate state = top()) state->prerender();
+    if (const Gamestate state = top()) {
+        // A headless record holds one frame's picture.
+        if (Backend::headless()) Headless::clear_draws();
+        Video& video = get_Video();
+        video.clear();
+        video.set_2d();
+        video.set_color(Color());
+        video.unapply_texture();
+        state->render();
+        if (screenshot_requested && !Backend::headless()) {
+            const String name = screenshot_name();
+            if (save_screenshot(name)) std::cout << "Screenshot saved to " << name << std::endl;
+        }
+        screenshot_requested = false;
+        get_Window().swap_buffers();
+    }
+    retired.clear();
+}
+
+void Game::run() {
+    while (!quit_requested && !stack.empty()) {
+        const Uint32 start = SDL_GetTicks();
+        run_frame();
+        const Uint32 spent = SDL_GetTicks() - start;
+        if (spent < min_frame_ms) SDL_Delay(min_frame_ms - spent);
+    }
+    clear_states();
+}
+
+void Game::clear_states() {
+    // Shutting down: every state is told it leaves, none is uncovered.
+    while (!stack.empty()) {
+        const Gamestate leaving = stack.back();
+        stack.pop_back();
+        leaving->on_pop();
+    }
+    retired.clear();
+    quit_requested = false;
+}
+
+namespace {
+
+bool assets_readable(const String& dir) {
+    const String assets = dir + "/assets";
+    return !dir.empty() && File_Ops::directory_exists(assets) && access(assets.c_str(), R_OK | X_OK) == 0;
+}
+
+int start_window() {
+    if (!Backend::headless()) {
+        // sdl12-compat otherwise draws through an extra scaling buffer.
+        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+            std::cerr << "Pelmora: cannot start SDL: " << SDL_GetError() << std::endl;
+            return 1;
+        }
+        const SDL_VideoInfo* info = SDL_GetVideoInfo();
+        const Point2i desktop = info ? Point2i(info->current_w, info->current_h) : Point2i(0, 0);
+        const Point2i size = Window::default_size(desktop);
+        if (!get_Window().set_video_mode(size.x, size.y, false)) {
+            std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
+            SDL_Quit();
+            return 1;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int varnolib_main(int argc, char** argv) {
+    if (argc > 0 && argv && argv[0]) File_Ops::set_executable_path(argv[0]);
+
+    if (argc > 1 && argv[1]) {
+        if (const Command_Line_Mode mode = find_command_line_mode(argv[1])) return mode(argc, argv);
+        if (String(argv[1]) == engine_self_test_flag) {
+            if (argc < 3) {
+                std::cerr << "usage: " << argv[0] << " " << engine_self_test_flag << " OUT.png" << std::endl;
+                return 2;
+            }
+            if (const int failed = start_window()) return failed;
+            const int result = run_engine_self_test(argv[2]);
+            if (!Backend::headless()) SDL_Quit();
+            return result;
+        }
+    }
+
+    const String data = File_Ops::data_dir();
+    if (!assets_readable(data)) {
+        std::cerr << "Pelmora: cannot find a readable assets/ folder (looked beside the executable, in "
+                  << PELMORA_SOURCE_DATA_DIR << " and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
+        return 1;
+    }
+
+    if (const int failed = start_window()) return failed;
+
+    Gamestate first;
+    if (g_gzi) {
+        first = Gamestate((*g_gzi)());
+        if (!first) {
+            std::cerr << "Pelmora: the game gave no first state" << std::endl;
+            if (!Backend::headless()) SDL_Quit();
+            return 1;
+        }
+    } else {
+        // No game linked in: show what the engine can draw.
+        first = make_engine_demo_state();
+    }
+    get_Game().push_state(first);
+    first.reset();
+    get_Game().run();
+    if (!Backend::headless()) SDL_Quit();
+    return 0;
+}
+
+}  // namespace Varno

@@ -1,0 +1,66 @@
+// The process: start-up, the state stack and the frame loop.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "SDL.h"
+#include "engine/gamestate.h"
+
+namespace Varno {
+
+// The game hands the engine its first state through one of these, stored in
+// g_gzi during static initialisation. The engine owns the returned state.
+class Gamestate_Zero_Initializer {
+public:
+    virtual ~Gamestate_Zero_Initializer();
+    virtual Gamestate_Base* operator()() = 0;
+};
+
+extern Gamestate_Zero_Initializer* g_gzi;
+
+class Game {
+public:
+    // Stack changes take effect at once and notify in order; a state that
+    // leaves the stack stays alive until the end of the frame, so a state may
+    // push or pop (itself included) from inside any of its own callbacks.
+    void push_state(const Gamestate& state);
+    void pop_state();
+    Gamestate top() const;
+    std::size_t stack_size() const { return stack.size(); }
+
+    // Ends the frame loop after the current frame (the pause menu's Quit).
+    void quit() { quit_requested = true; }
+    bool is_quitting() const { return quit_requested; }
+
+    // One iteration of the loop: events to the top state, perform_logic,
+    // prerender, render, buffer swap. Normally driven by varnolib_main.
+    void run_frame();
+    // Frames until quit, SDL_QUIT or an empty stack; then pops what is left.
+    void run();
+    // Pops every state (each gets on_pop) and clears the quit request.
+    void clear_states();
+
+    // Settings of the game object. The game writes them at start-up and
+    // switches the pointer setting while covered; the engine keeps them only.
+    bool gamepad_pointer = false;
+    int gamepad_pointer_speed = 300;
+
+private:
+    std::vector<Gamestate> stack;
+    std::vector<Gamestate> retired;  // popped this frame; freed between frames
+    bool quit_requested = false;
+};
+
+Game& get_Game();
+
+// Called with every event before it reaches the top state.
+void set_event_observer(std::function<void(const SDL_Event&)> observer);
+
+// Engine start-up. argv[1] naming a registered command-line mode runs that
+// mode instead of the window (command_line.h).
+int varnolib_main(int argc, char** argv);
+
+}  // namespace Varno

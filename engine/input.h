@@ -1,0 +1,10 @@
+// Keys held right now.
+#pragma once
+
+namespace Varno {
+
+// Whether an SDL key (SDLK_...) is held. Headless runs read the keys set
+// with Headless::set_key_held.
+bool get_key_state(int sdl_key);
+
+}  // namespace Varno

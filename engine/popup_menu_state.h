@@ -1,0 +1,120 @@
+// The pause menu: drawn over the dimmed state under it, with Resume (also
+// Escape or the pad's Start), Title screen (ends the game), Video settings,
+// Sound on/off and Quit. The video, sound and quit widgets are nested here
+// so the title screen can use them too.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/gamestate.h"
+#include "engine/text_box.h"
+#include "engine/text_button.h"
+#include "engine/widget_gamestate.h"
+
+namespace Varno {
+
+class Popup_Menu_State : public Widget_Gamestate {
+public:
+    // Opens the video settings screen.
+    class Configure_Video_Button : public Text_Button {
+    public:
+        Configure_Video_Button(const Point2f& upper_left, const Point2f& lower_right);
+        void on_accept() override;
+    };
+
+    // Ticked while sound is on; a click switches all sound and music.
+    class Sound_Check_Box : public Text_Button {
+    public:
+        Sound_Check_Box(const Point2f& upper_left, const Point2f& lower_right);
+        void on_accept() override;
+
+    protected:
+        void render_content() override;
+    };
+
+    // Ends the program.
+    class Quit_Button : public Text_Button {
+    public:
+        Quit_Button(const Point2f& upper_left, const Point2f& lower_right);
+        void on_accept() override;
+    };
+
+    // Remembers the state on top when built: that is the one drawn under the menu.
+    Popup_Menu_State();
+
+    void render() override;
+    void on_push() override;
+    void on_key(const SDL_KeyboardEvent& event) override;
+    void on_joy_button(const SDL_JoyButtonEvent& event) override;
+
+    // Closes the menu.
+    void resume();
+    // Closes the menu and the game under it, back to the title.
+    void back_to_title();
+
+private:
+    class Menu_Button : public Text_Button {
+    public:
+        Menu_Button(const Point2f& ul, const Point2f& lr, const String& text, Popup_Menu_State& menu_, int which_);
+        void on_accept() override;
+
+    private:
+        Popup_Menu_State& menu;
+        int which;
+    };
+
+    std::weak_ptr<Gamestate_Base> under;
+    Text_Box heading;
+    Menu_Button resume_button;
+    Menu_Button title_button;
+    Configure_Video_Button video_button;
+    Sound_Check_Box sound_box;
+    Quit_Button quit_button;
+    Widget_Renderer_Tricolor button_look;
+};
+
+// The video settings screen: windowed or fullscreen, a choice of window
+// sizes, Undo (back to how it was when the screen opened) and Back. Every
+// change applies at once and is remembered between runs.
+class Video_Settings_State : public Widget_Gamestate {
+public:
+    Video_Settings_State();
+
+    void render() override;
+    void on_key(const SDL_KeyboardEvent& event) override;
+    void on_joy_button(const SDL_JoyButtonEvent& event) override;
+
+    // Applies and stores a mode; false when the window refused it.
+    bool apply(int width, int height, bool fullscreen);
+    void undo();
+    void close();
+
+    // The window sizes offered.
+    static const std::vector<Point2i>& offered_sizes();
+
+private:
+    class Choice_Button : public Text_Button {
+    public:
+        Choice_Button(const Point2f& ul, const Point2f& lr, const String& text, Video_Settings_State& screen_,
+                      int which_);
+        void on_accept() override;
+
+    private:
+        Video_Settings_State& screen;
+        int which;
+    };
+    void refresh_labels();
+
+    std::weak_ptr<Gamestate_Base> under;
+    Point2i original_size;
+    bool original_fullscreen;
+    Text_Box heading;
+    Choice_Button fullscreen_button;
+    std::vector<std::unique_ptr<Choice_Button>> size_buttons;
+    Choice_Button undo_button;
+    Choice_Button back_button;
+    Widget_Renderer_Tricolor button_look;
+};
+
+}  // namespace Varno

@@ -1,0 +1,113 @@
+// Sound on SDL_mixer. Buffers come by name from assets/sounds.txt
+// ("name path.wav"); play_sound fires a one-shot effect on a free channel,
+// while a Sound_Source (the music, for one) keeps a channel of its own that
+// effects never take. With no sound device everything plays silently.
+// Headless runs record what was played, for tests.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace Varno {
+
+class Sound_Buffer {
+public:
+    Sound_Buffer() = default;
+    Sound_Buffer(const Sound_Buffer&) = delete;
+    Sound_Buffer& operator=(const Sound_Buffer&) = delete;
+
+    const String& get_name() const { return name; }
+    // Length in seconds (0 for a missing sound).
+    float get_duration() const { return seconds; }
+    float duration() const { return seconds; }
+    // True when nothing can be played from it (missing name or bad file).
+    bool empty() const { return !chunk && !silent_ok; }
+
+private:
+    friend class Sounds;
+    friend class Sound_Source;
+    friend void play_sound(const String&, float, float, const Point3f&, const Vector3f&);
+    String name;
+    bool loaded = false;
+    float seconds = 0;
+    void* chunk = nullptr;   // Mix_Chunk*, null without a device
+    bool silent_ok = false;  // listed and readable, but no device to play on
+};
+
+class Sounds {
+public:
+    // Never fails: a name that is not listed (or whose file cannot be read)
+    // warns once and gives an empty buffer that plays nothing. The buffer
+    // stays at the same address for the whole run.
+    Sound_Buffer& operator[](const String& name);
+    void reload();
+    // Names a sound file without the list (tools and tests); a buffer of
+    // that name already handed out loads the new file.
+    void set_entry(const String& name, const String& path);
+    // Frees the loaded sounds; buffers handed out stay valid and load again
+    // on their next use.
+    void unload();
+
+private:
+    friend class Sound_Source;
+    void ensure_listed();
+    void load(Sound_Buffer& buffer);
+    bool listed = false;
+    std::map<String, String> entries;  // name -> path
+    std::map<String, std::unique_ptr<Sound_Buffer>> buffers;
+};
+
+Sounds& get_Sounds();
+
+// A voice that plays one buffer at a time on its own channel.
+class Sound_Source {
+public:
+    Sound_Source() = default;
+    ~Sound_Source();
+    Sound_Source(const Sound_Source&) = delete;
+    Sound_Source& operator=(const Sound_Source&) = delete;
+
+    void set_buffer(const Sound_Buffer& buffer_) { buffer = &buffer_; }
+    // 0 to 1; takes effect at once on a playing sound.
+    void set_gain(float gain_);
+    float get_gain() const { return gain; }
+    // From the start; a sound already playing restarts.
+    void play();
+    void stop();
+    bool is_playing() const;
+
+private:
+    const Sound_Buffer* buffer = nullptr;
+    float gain = 1;
+    int channel = -1;
+};
+
+// Plays a sound once. Pitch, position and velocity are taken but the mixer
+// plays every sound flat and unplaced.
+void play_sound(const String& name, float pitch = 1, float gain = 1, const Point3f& position = Point3f(),
+                const Vector3f& velocity = Vector3f());
+
+// All sound and music on or off at once; stored with the settings.
+void set_sound_enabled(bool on);
+bool is_sound_enabled();
+
+// Whether a sound device is open.
+bool sound_device_open();
+// Closes the device (end of the program, or a test that wants a fresh one).
+void close_sound_device();
+
+// What headless runs heard: every play_sound and Sound_Source::play, with
+// the gain at the time (0 when muted). Kept in headless runs only.
+struct Played_Sound {
+    String name;
+    float gain = 1;
+    bool from_source = false;
+    bool found = true;  // false: the name is not in the database
+};
+const std::vector<Played_Sound>& played_sounds();
+void clear_played_sounds();
+
+}  // namespace Varno

@@ -1,0 +1,62 @@
+// A box of text: wrapped to its width, in a named font and colour, over an
+// optional background. An editable box takes typed text with a blinking cursor.
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/widgets.h"
+
+namespace Varno {
+
+class Text_Box : public Widget {
+public:
+    // justification: 0 left, 1 centred, 2 right. A tab counts as tab_width
+    // spaces.
+    Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, const String& text,
+             const Color& color = Color(), bool editable = false, int justification = 0, int tab_width = 4);
+
+    // The box owns the renderer it is given.
+    void give_BG_Renderer(Widget_Renderer* renderer) { give_Renderer(renderer); }
+    void set_text(const String& text_) { text = text_; }
+    const String& get_text() const { return text; }
+    void set_color(const Color& color_) { color = color_; }
+    const Color& get_color() const { return color; }
+    void set_editable(bool on) { editable = on; }
+    bool is_editable() const { return editable; }
+    const String& get_font_name() const { return font_name; }
+    int get_justification() const { return justification; }
+    int get_tab_width() const { return tab_width; }
+    // 0 puts the text at the top of the box, 1 centres it vertically, 2
+    // puts it at the bottom.
+    void set_vertical_justification(int v) { vertical_justification = v; }
+    int get_vertical_justification() const { return vertical_justification; }
+
+    bool on_key(const SDL_KeyboardEvent& event) override;
+    bool takes_text() const override { return editable; }
+
+    // The text as drawn: tabs expanded, wrapped to the width, lines joined
+    // by newlines (no cursor).
+    String layout_text() const;
+    // Whether the blinking cursor shows now.
+    bool cursor_visible() const;
+
+protected:
+    void render_content() override;
+
+private:
+    String font_name;
+    String text;
+    Color color;
+    bool editable;
+    int justification;
+    int tab_width;
+    int vertical_justification = 0;
+};
+
+// Splits text into lines no wider than max_width by the measure given;
+// words wider than a line are broken. Explicit newlines are kept.
+std::vector<String> wrap_text(const String& text, float max_width,
+                              const std::function<float(const String&)>& width_of);
+
+}  // namespace Varno

@@ -1,0 +1,44 @@
+#include "engine/text_button.h"
+
+#include "engine/resources.h"
+
+namespace Varno {
+
+namespace {
+// Buttons with no renderer of their own still show their state.
+const Widget_Renderer_Tricolor& default_button_look() {
+    static const Widget_Renderer_Tricolor look(Color(0.6f, 0.1f, 0.1f, 0.15f), Color(0.8f, 1, 1, 1),
+                                               Color(0.8f, 0.2f, 0.2f, 0.3f), Color(1, 1, 1, 1),
+                                               Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1));
+    return look;
+}
+}  // namespace
+
+Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_,
+                         const String& text_)
+    : Widget(upper_left, lower_right), font_name(font_name_), text(text_) {
+    lend_Renderer(&default_button_look());
+}
+
+void Text_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
+    Widget::on_mouse_button(p, button, down);
+    if (button != SDL_BUTTON_LEFT) return;
+    if (down) {
+        set_pressed(contains(p));
+        return;
+    }
+    // A click is a press and a release both inside.
+    const bool click = is_pressed() && contains(p);
+    set_pressed(false);
+    if (click) on_accept();
+}
+
+void Text_Button::render_content() {
+    if (text.empty()) return;
+    const Font& font = get_Fonts()[font_name];
+    const Point2f ul = get_upper_left(), lr = get_lower_right();
+    const Color color = get_Renderer() ? get_Renderer()->text_color(get_look()) : Color();
+    font.render_text(text, Point2f((ul.x + lr.x) / 2, (ul.y + lr.y - font.get_text_height()) / 2), color, 1);
+}
+
+}  // namespace Varno

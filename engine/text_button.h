@@ -1,0 +1,30 @@
+// A push button with a line of text. Lit under the pointer, when chosen by
+// keyboard or pad, and while pressed; a press and release inside it (or
+// Enter / pad button 0 while chosen) calls on_accept.
+#pragma once
+
+#include "engine/widgets.h"
+
+namespace Varno {
+
+class Text_Button : public Widget {
+public:
+    Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name,
+                const String& text);
+
+    void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
+    bool is_choosable() const override { return true; }
+
+    void set_text(const String& text_) { text = text_; }
+    const String& get_text() const { return text; }
+    const String& get_font_name() const { return font_name; }
+
+protected:
+    void render_content() override;
+
+private:
+    String font_name;
+    String text;
+};
+
+}  // namespace Varno

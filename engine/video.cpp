@@ -1,0 +1,327 @@
+#include "engine/video.h"
+
+#include <GL/gl.h>
+#include <png.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "engine/backend.h"
+#include "engine/window.h"
+
+namespace Varno {
+namespace {
+
+Color operator*(const Color& a, const Color& b) { return Color(a.a * b.a, a.r * b.r, a.g * b.g, a.b * b.b); }
+
+Rect2f whole_window() {
+    return {{0, 0}, {float(Window::g_screen_size.x), float(Window::g_screen_size.y)}};
+}
+
+// Scissor to the viewport; GL counts rows from the bottom.
+void scissor_to(const Rect2f& viewport) {
+    const int x0 = int(viewport.first.x), y0 = int(viewport.first.y);
+    const int x1 = int(viewport.second.x), y1 = int(viewport.second.y);
+    glScissor(x0, Window::g_screen_size.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
+}  // namespace
+
+View_2D View_2D::make(const Rect2f& camera, const Rect2f& viewport, bool keep_aspect) {
+    View_2D v;
+    v.camera = camera;
+    v.viewport = viewport;
+    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
+    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    if (keep_aspect && cw != 0 && ch != 0 && vw > 0 && vh > 0) {
+        // Fit the camera's shape inside the viewport, centred.
+        // Multiply before dividing, in double, so whole-pixel boxes stay whole.
+        const double acw = std::fabs(double(cw)), ach = std::fabs(double(ch));
+        double w = vw, h = vh;
+        if (double(vw) * ach > double(vh) * acw)
+            w = double(vh) * acw / ach;
+        else
+            h = double(vw) * ach / acw;
+        const float x0 = float(viewport.first.x + (vw - w) / 2), y0 = float(viewport.first.y + (vh - h) / 2);
+        v.viewport = {{x0, y0}, {x0 + float(w), y0 + float(h)}};
+    }
+    return v;
+}
+
+Point2f View_2D::to_pixels(const Point2f& p) const {
+    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
+    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    // A degenerate camera puts everything on its corner rather than at infinity.
+    const float kx = cw != 0 ? vw / cw : 0, ky = ch != 0 ? vh / ch : 0;
+    return {viewport.first.x + (p.x - camera.first.x) * kx, viewport.first.y + (p.y - camera.first.y) * ky};
+}
+
+Point2f View_2D::from_pixels(const Point2f& pixel) const {
+    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
+    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    const float kx = vw != 0 ? cw / vw : 0, ky = vh != 0 ? ch / vh : 0;
+    return {camera.first.x + (pixel.x - viewport.first.x) * kx, camera.first.y + (pixel.y - viewport.first.y) * ky};
+}
+
+Video& get_Video() {
+    static Video video;
+    return video;
+}
+
+void Video::set_2d() { set_2d_view(whole_window(), whole_window(), false); }
+
+void Video::set_2d(const Rect2f& camera, bool keep_aspect) { set_2d_view(camera, whole_window(), keep_aspect); }
+
+void Video::set_2d_view(const Rect2f& camera, const Rect2f& viewport_pixels, bool keep_aspect) {
+    view = View_2D::make(camera, viewport_pixels, keep_aspect);
+}
+
+void Video::set_color(const Color& color) { current_color = color; }
+
+void Video::set_clear_color(const Color& color) { clear_color = color; }
+
+void Video::apply_texture(const Texture& texture) { applied = texture.get_id(); }
+
+void Video::apply_texture(Texture_ID id) { applied = id; }
+
+void Video::unapply_texture() { applied = 0; }
+
+void Video::push_world_stack() { transform_stack.push_back(transform); }
+
+void Video::pop_world_stack() {
+    if (transform_stack.empty()) return;
+    transform = transform_stack.back();
+    transform_stack.pop_back();
+}
+
+void Video::set_world_scale(const Vector3f& scale) {
+    transform.sx *= scale.x;
+    transform.sy *= scale.y;
+}
+
+void Video::set_world_translate(const Vector3f& offset) {
+    transform.tx += transform.sx * offset.x;
+    transform.ty += transform.sy * offset.y;
+}
+
+Point2f Video::to_pixels(const Point2f& p) const {
+    return view.to_pixels(Point2f(p.x * transform.sx + transform.tx, p.y * transform.sy + transform.ty));
+}
+
+void Video::clear() {
+    transform = Affine();
+    transform_stack.clear();
+    if (!Backend::gl_ready()) return;
+    Backend::begin_frame_gl();
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear_color.r, clear_color.g, clear_color.b, clear_color.a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+namespace {
+
+void gl_draw(const std::array<Point2f, 4>& pixels, const std::array<Point2f, 4>& tex,
+             const std::array<Color, 4>& colors, unsigned int gl_texture, const Rect2f& viewport) {
+    glEnable(GL_SCISSOR_TEST);
+    scissor_to(viewport);
+    if (gl_texture) {
+        glEnable(GL_TEXTURE_2D);
+        glBindTexture(GL_TEXTURE_2D, gl_texture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+    }
+    glBegin(GL_QUADS);
+    for (int i = 0; i < 4; ++i) {
+        glColor4f(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
+        glTexCoord2f(tex[i].x, tex[i].y);
+        glVertex2f(pixels[i].x, pixels[i].y);
+    }
+    glEnd();
+}
+
+}  // namespace
+
+void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                      const std::array<Color, 4>& color, const String* texture_name, const String& text,
+                      const String& font) {
+    Texture* texture = nullptr;
+    if (texture_name) {
+        if (!texture_name->empty()) texture = &get_Textures()[*texture_name];
+    } else if (applied != 0) {
+        texture = &get_Textures()[applied];
+    }
+
+    Draw_Record r;
+    for (int i = 0; i < 4; ++i) {
+        r.corners[i] = to_pixels(position[i]);
+        r.colors[i] = color[i] * current_color;
+    }
+    if (Backend::headless()) {
+        r.texture = texture ? texture->get_name() : String();
+        r.texture_coordinates = texture_coordinate;
+        r.color = r.colors[0];
+        r.camera = view.camera;
+        r.viewport = view.viewport;
+        r.text = text;
+        r.font = font;
+        Backend::record_draw(r);
+        return;
+    }
+    if (!Backend::gl_ready()) return;
+    unsigned int gl_texture = 0;
+    if (texture) {
+        get_Textures().upload(*texture);
+        gl_texture = texture->gl_name;
+    }
+    gl_draw(r.corners, texture_coordinate, r.colors, gl_texture, view.viewport);
+}
+
+void Video::draw_text_quad(const std::array<Point2f, 4>& position, unsigned int gl_texture, const Color& color,
+                           const String& text, const String& font) {
+    static const std::array<Point2f, 4> tex{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+    if (Backend::headless() || !gl_texture) {
+        const String none;
+        draw_quad(position, tex, {color, color, color, color}, &none, text, font);
+        return;
+    }
+    if (!Backend::gl_ready()) return;
+    std::array<Point2f, 4> pixels;
+    std::array<Color, 4> colors;
+    for (int i = 0; i < 4; ++i) {
+        pixels[i] = to_pixels(position[i]);
+        colors[i] = color * current_color;
+    }
+    gl_draw(pixels, tex, colors, gl_texture, view.viewport);
+}
+
+// Renderables ---------------------------------------------------------------
+
+template <>
+void Quadrilateral<Vertex2f_Texture>::render() const {
+    const std::array<Point2f, 4> p{a.position, b.position, c.position, d.position};
+    const std::array<Point2f, 4> t{a.texture_coordinate, b.texture_coordinate, c.texture_coordinate,
+                                   d.texture_coordinate};
+    const Color k = material ? material->get_Color() : Color();
+    get_Video().draw_quad(p, t, {k, k, k, k}, material ? &material->get_Texture() : nullptr);
+}
+
+template <>
+void Quadrilateral<Vertex2f_Color>::render() const {
+    const std::array<Point2f, 4> p{a.position, b.position, c.position, d.position};
+    const Color k = material ? material->get_Color() : Color();
+    const std::array<Color, 4> colors{a.color * k, b.color * k, c.color * k, d.color * k};
+    // Coloured vertices draw untextured unless a material names a texture.
+    const String none;
+    get_Video().draw_quad(p, {}, colors, material ? &material->get_Texture() : &none);
+}
+
+void Vertex_Buffer::fax_Quadrilateral(const Quadrilateral<Vertex2f_Texture>& quad) {
+    Stored s;
+    s.position = {quad.a.position, quad.b.position, quad.c.position, quad.d.position};
+    s.texture_coordinate = {quad.a.texture_coordinate, quad.b.texture_coordinate, quad.c.texture_coordinate,
+                            quad.d.texture_coordinate};
+    if (const Material* m = quad.get_Material()) {
+        s.has_material = true;
+        s.material = *m;
+    }
+    const Color k = s.has_material ? s.material.get_Color() : Color();
+    s.color = {k, k, k, k};
+    quads.push_back(s);
+}
+
+void Vertex_Buffer::fax_Quadrilateral(const Quadrilateral<Vertex2f_Color>& quad) {
+    Stored s;
+    s.position = {quad.a.position, quad.b.position, quad.c.position, quad.d.position};
+    s.per_vertex_color = true;
+    if (const Material* m = quad.get_Material()) {
+        s.has_material = true;
+        s.material = *m;
+    }
+    const Color k = s.has_material ? s.material.get_Color() : Color();
+    s.color = {quad.a.color * k, quad.b.color * k, quad.c.color * k, quad.d.color * k};
+    quads.push_back(s);
+}
+
+void Vertex_Buffer::render() const {
+    // The buffer's own material, if lent, stands in for quads without one.
+    const String none;
+    for (const Stored& s : quads) {
+        const Material* m = s.has_material ? &s.material : material;
+        const String* texture = m ? &m->get_Texture() : (s.per_vertex_color ? &none : nullptr);
+        std::array<Color, 4> colors = s.color;
+        if (!s.has_material && material)
+            for (Color& c : colors) c = c * material->get_Color();
+        get_Video().draw_quad(s.position, s.texture_coordinate, colors, texture);
+    }
+}
+
+void render_image(const String& texture_name, const Point2f& upper_left, const Point2f& lower_right, bool hflip,
+                  const Color& color) {
+    const float u0 = hflip ? 1.0f : 0.0f, u1 = hflip ? 0.0f : 1.0f;
+    const std::array<Point2f, 4> p{upper_left, Point2f(upper_left.x, lower_right.y), lower_right,
+                                   Point2f(lower_right.x, upper_left.y)};
+    const std::array<Point2f, 4> t{Point2f(u0, 0), Point2f(u0, 1), Point2f(u1, 1), Point2f(u1, 0)};
+    get_Video().draw_quad(p, t, {color, color, color, color}, &texture_name);
+}
+
+// GL state and screenshots ----------------------------------------------------
+
+namespace Backend {
+
+void init_gl_state() {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    begin_frame_gl();
+}
+
+void begin_frame_gl() {
+    // Everything is drawn in window pixels, y down; views only scissor.
+    glViewport(0, 0, Window::g_screen_size.x, Window::g_screen_size.y);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, Window::g_screen_size.x, Window::g_screen_size.y, 0, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+}  // namespace Backend
+
+bool save_screenshot(const String& path) {
+    if (!Backend::gl_ready()) return false;
+    const int w = Window::g_screen_size.x, h = Window::g_screen_size.y;
+    if (w <= 0 || h <= 0) return false;
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png ? png_create_info_struct(png) : nullptr;
+    if (!png || !info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, info ? &info : nullptr);
+        std::fclose(file);
+        std::remove(path.c_str());
+        return false;
+    }
+    png_init_io(png, file);
+        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    // The window's alpha channel means nothing on screen.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    // GL rows run bottom-up.
+    for (int y = h - 1; y >= 0; --y) png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
+    png_write_end(png, info);
+    png_destroy_write_struct(&png, &info);
+    return std::fclose(file) == 0;
+}
+
+}  // namespace Varno

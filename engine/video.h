@@ -1,0 +1,107 @@
+// 2D drawing. A 2D view maps a camera rectangle (any units) onto a viewport
+// rectangle in window pixels (top-left origin, y down); drawing is clipped to
+// the viewport. Textures are applied by id or by Texture; quadrilaterals with
+// a lent material apply the material's texture for themselves.
+#pragma once
+
+#include <array>
+#include <utility>
+#include <vector>
+
+#include "engine/renderables.h"
+#include "engine/resources.h"
+#include "engine/types.h"
+
+namespace Varno {
+
+using Rect2f = std::pair<Point2f, Point2f>;  // upper-left, lower-right
+
+// The mapping of one 2D view; `viewport` is where the camera lands in
+// pixels, after any letterboxing for keep-aspect.
+struct View_2D {
+    Rect2f camera{{0, 0}, {1, 1}};
+    Rect2f viewport{{0, 0}, {1, 1}};
+
+    static View_2D make(const Rect2f& camera, const Rect2f& viewport, bool keep_aspect);
+    Point2f to_pixels(const Point2f& p) const;
+    Point2f from_pixels(const Point2f& pixel) const;
+};
+
+// One draw as the video saw it. Positions are window pixels after the view
+// and the transform, in vertex order; the colour is the vertex or material
+// colour times the current colour. Text draws carry the line and the font.
+struct Draw_Record {
+    String texture;  // empty when untextured
+    std::array<Point2f, 4> corners;
+    std::array<Point2f, 4> texture_coordinates;
+    std::array<Color, 4> colors;
+    Color color;  // the first vertex's
+    Rect2f camera;
+    Rect2f viewport;
+    String text;
+    String font;
+};
+
+class Video {
+public:
+    // The whole window, in pixels.
+    void set_2d();
+    // A virtual window over the whole window; keep_aspect letterboxes it
+    // centred.
+    void set_2d(const Rect2f& camera, bool keep_aspect);
+    void set_2d_view(const Rect2f& camera, const Rect2f& viewport_pixels, bool keep_aspect);
+    const View_2D& get_view() const { return view; }
+
+    void set_color(const Color& color);
+    const Color& get_color() const { return current_color; }
+    void set_clear_color(const Color& color);
+    const Color& get_clear_color() const { return clear_color; }
+
+    void apply_texture(const Texture& texture);
+    void apply_texture(Texture_ID id);
+    void unapply_texture();
+    Texture_ID get_applied_texture() const { return applied; }
+
+    // The transform, applied to positions before the 2D view.
+    void push_world_stack();
+    void pop_world_stack();  // an extra pop is ignored
+    void set_world_scale(const Vector3f& scale);
+    void set_world_translate(const Vector3f& offset);
+
+    void render(const Renderable& renderable) { renderable.render(); }
+
+    // Clears the frame to the clear colour (the frame loop does this).
+    void clear();
+
+    // The drawing primitive everything ends in: four vertices in the current
+    // view and transform; an empty texture name draws untextured, a null one
+    // uses the applied texture.
+    void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                   const std::array<Color, 4>& color, const String* texture_name, const String& text = "",
+                   const String& font = "");
+    // The same with a GL texture made for text (not in the database).
+    void draw_text_quad(const std::array<Point2f, 4>& position, unsigned int gl_texture, const Color& color,
+                        const String& text, const String& font);
+
+    // Pixel position of a point under the current view and transform.
+    Point2f to_pixels(const Point2f& p) const;
+
+private:
+    struct Affine {
+        float sx = 1, sy = 1, tx = 0, ty = 0;
+    };
+    View_2D view;
+    Color current_color;
+    Color clear_color = Color(1, 0, 0, 0);
+    Texture_ID applied = 0;
+    Affine transform;
+    std::vector<Affine> transform_stack;
+};
+
+Video& get_Video();
+
+// Writes the frame being drawn (the back buffer, before the swap) as PNG.
+// False when there is no picture to read (headless) or the file fails.
+bool save_screenshot(const String& path);
+
+}  // namespace Varno

@@ -1,0 +1,41 @@
+// The game's window: an OpenGL window that can be resized.
+#pragma once
+
+#include "engine/types.h"
+
+namespace Varno {
+
+class Window {
+public:
+    // Size of the window in pixels; kept up to date on resize.
+    static Point2i g_screen_size;
+
+    static void set_title(const String& title);
+    static const String& get_title();
+    void mouse_hide(bool hide);
+    bool is_mouse_hidden() const { return mouse_hidden; }
+
+    // Opens or changes the window (the video settings screen). False when
+    // the mode could not be set; the old one then stays.
+    bool set_video_mode(int width, int height, bool fullscreen);
+    bool is_fullscreen() const { return fullscreen; }
+    // The default size: the largest of 1366x768, 1280x720, 1024x576 and
+    // 800x450 that fits the desktop with room for a panel.
+    static Point2i default_size(const Point2i& desktop);
+
+    // Shows the frame.
+    void swap_buffers();
+    // A real window with a GL context is open.
+    bool is_open() const { return open; }
+    // Follows SDL_VIDEORESIZE.
+    void on_resize(int width, int height);
+
+private:
+    bool mouse_hidden = false;
+    bool fullscreen = false;
+    bool open = false;
+};
+
+Window& get_Window();
+
+}  // namespace Varno

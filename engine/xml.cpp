@@ -1,0 +1,108 @@
+#include "engine/xml.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <pugixml.hpp>
+#include <sstream>
+
+namespace Varno {
+namespace {
+
+pugi::xml_node node_of(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
+
+pugi::xml_node first_element(pugi::xml_node n) {
+    while (n && n.type() != pugi::node_element) n = n.next_sibling();
+    return n;
+}
+
+}  // namespace
+
+String XML_Element_c::name() const { return node ? String(node_of(node).name()) : String(); }
+
+XML_Element_c XML_Element_c::first_child() const {
+    if (!node) return {};
+    return XML_Element_c(first_element(node_of(node).first_child()).internal_object());
+}
+
+XML_Element_c XML_Element_c::next_sibling() const {
+    if (!node) return {};
+    return XML_Element_c(first_element(node_of(node).next_sibling()).internal_object());
+}
+
+XML_Element_c XML_Element_c::child(const String& wanted) const {
+    if (!node) return {};
+    return XML_Element_c(node_of(node).child(wanted.c_str()).internal_object());
+}
+
+String XML_Element_c::to_string() const { return node ? String(node_of(node).text().get()) : String(); }
+
+int XML_Element_c::to_int() const {
+    const String text = to_string();
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text.c_str(), &end, 10);
+    if (end == text.c_str()) return 0;
+    if (value > INT_MAX) return INT_MAX;
+    if (value < INT_MIN) return INT_MIN;
+    return int(value);
+}
+
+struct XML_Document::Impl {
+    pugi::xml_document document;
+};
+
+XML_Document::XML_Document() : impl(std::make_unique<Impl>()) {}
+
+XML_Document::XML_Document(const String& file_name) : XML_Document() { load_file(file_name); }
+
+XML_Document::~XML_Document() = default;
+XML_Document::XML_Document(XML_Document&&) noexcept = default;
+XML_Document& XML_Document::operator=(XML_Document&&) noexcept = default;
+
+XML_Document XML_Document::from_text(const String& text) {
+    XML_Document document;
+    document.load_text(text);
+    return document;
+}
+
+bool XML_Document::load_file(const String& file_name) {
+    std::ifstream in(file_name, std::ios::binary);
+    if (!in) {
+        impl->document.reset();
+        ok = false;
+        message = "cannot open " + file_name;
+        line = 0;
+        return false;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return load_text(text.str());
+}
+
+bool XML_Document::load_text(const String& text) {
+    if (!impl) impl = std::make_unique<Impl>();
+    const pugi::xml_parse_result result = impl->document.load_buffer(text.data(), text.size());
+    ok = bool(result);
+    if (ok) {
+        message.clear();
+        line = 0;
+        return true;
+    }
+    message = result.description();
+    // The parser reports a byte offset; people read lines.
+    const std::size_t offset = result.offset < 0 ? 0 : std::min<std::size_t>(std::size_t(result.offset), text.size());
+    line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') ++line;
+    return false;
+}
+
+XML_Element_c XML_Document::first_child() const {
+    if (!impl || !ok) return {};
+    return XML_Element_c(impl->document.document_element().internal_object());
+}
+
+}  // namespace Varno

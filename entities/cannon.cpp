@@ -1,0 +1,55 @@
+#include "entities/cannon.h"
+
+#include <cstdlib>
+
+#include "entities/rocket.h"
+#include "presentation/sprite.h"
+#include "world/room.h"
+
+using Varno::Point2f;
+using Varno::String;
+using Varno::Vector2f;
+
+namespace {
+
+// The leading decimal number of a text, 0 when there is none. strtof reports
+// an out-of-range value as infinity instead of leaving it undefined.
+float read_decimal(const String& text) {
+    const String copy = text;
+    return std::strtof(copy.c_str(), nullptr);
+}
+
+}  // namespace
+
+Cannon::Cannon() : Entity_Base("cannon", "", Point2f(0, 0), Vector2f(1, 1), false, Varno::Point2i(1, 1)) {}
+
+Cannon::~Cannon() = default;
+
+std::shared_ptr<Entity_Base> Cannon::clone() const { return std::make_shared<Cannon>(*this); }
+
+bool Cannon::set_property(const String& key, const String& value) {
+    const bool handled = Entity_Base::set_property(key, value);
+    float* field = key == "power" ? &power : key == "interval" ? &interval : key == "delay" ? &delay : nullptr;
+    if (!field) return handled;
+    *field = read_decimal(value);
+    return true;
+}
+
+void Cannon::render(int cell_pixels) {
+    draw_sprite(cell_pixels, direction == left ? "cannon_left" : "cannon", position, size, up, Point2f(0, 0),
+                Vector2f(1, 1), 1.0f);
+}
+
+void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
+    Entity_Base::step(seconds, spawned, removed);
+    fire_clock += seconds;
+    if (!(delay + interval <= fire_clock)) return;
+
+    // Only the interval is taken off, so the delay counts once.
+    fire_clock -= interval;
+    const std::shared_ptr<Room> owner = room.lock();
+    if (!owner) return;
+    const float sign = (direction == down || direction == left) ? -1.0f : 1.0f;
+    const Vector2f launch(sign * launch_speed_x, -launch_speed_up * power);
+    spawned.push_back(std::make_shared<Rocket>(owner, get_center(), launch));
+}

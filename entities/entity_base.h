@@ -1,0 +1,141 @@
+// The common base of everything placed in a room. It holds what the room, the
+// collision pass, the room file and the renderer read from every entity, and
+// the rotating-room physics that bends every free flight with the spin.
+//
+// Room-file properties read by every kind:
+//   "direction"  "up", "down", "left" or "right" (exact words); default up.
+//   "width", "height"  size in cells, read as a whole number (atoi); default
+//                      the kind's own size.
+#pragma once
+
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/types.h"
+#include "presentation/animation.h"
+#include "world/direction.h"
+
+class Room;
+class Entity_Base;
+
+using Entity_List = std::vector<std::shared_ptr<Entity_Base>>;
+using Property_Map = std::unordered_map<Varno::String, Varno::String>;
+
+class Entity_Base : public std::enable_shared_from_this<Entity_Base> {
+public:
+    // An entity that builds its own one-animation picture from a texture name;
+    // the frame is the entity's size.
+    Entity_Base(const Varno::String& type_name, const Varno::String& texture_name,
+                const Varno::Point2f& position, const Varno::Vector2f& size, bool dynamic,
+                const Varno::Point2i& sheet_size);
+    // An entity that shares the given animation.
+    Entity_Base(const Varno::String& type_name, std::shared_ptr<Animation> animation,
+                const Varno::Point2f& position, const Varno::Vector2f& size, bool dynamic);
+
+    // Virtual operations, in this order.
+    virtual ~Entity_Base() = 0;
+    virtual void set_room(const std::shared_ptr<Room>& room);
+    virtual bool set_property(const Varno::String& key, const Varno::String& value);
+    // A key that is not present reads as "" and is added with the empty value.
+    virtual Varno::String get_property(const Varno::String& key);
+    virtual std::shared_ptr<Entity_Base> clone() const = 0;
+    virtual void render(int cell_pixels);
+    virtual void step(float seconds, Entity_List& spawned, Entity_List& removed);
+    virtual void after_step();
+    virtual void on_collide(Direction side);
+    virtual void on_contacts(const Entity_List& contacts);
+    virtual void on_still();
+
+    // Non-virtual operations.
+    const Varno::String& get_type_name() const { return type_name; }
+    const Varno::Point2f& get_position() const { return position; }
+    const Varno::Point2f& get_start_position() const { return start_position; }
+    const Varno::Point2f& get_previous_position() const { return previous_position; }
+    const Varno::Vector2f& get_size() const { return size; }
+    const Varno::Vector2f& get_velocity() const { return velocity; }
+    Direction get_direction() const { return direction; }
+    Varno::Point2f get_center() const { return position + size / 2; }
+
+    bool is_on_ground() const { return on_ground; }
+    bool is_solid() const { return solid; }
+    bool is_dynamic() const { return dynamic; }
+    bool is_indexed() const { return indexed; }
+    bool is_deadly() const { return deadly; }
+    bool is_colliding() const { return collides; }
+    bool is_transient() const { return transient; }
+    bool is_fall_started() const { return fall_started; }
+    bool is_no_gravity() const { return no_gravity; }
+    bool is_facing_right() const { return facing_right; }
+
+    const Property_Map& get_properties() const { return properties; }
+    std::shared_ptr<Room> get_room() const { return room.lock(); }
+    const std::shared_ptr<Animation>& get_animation() const { return animation; }
+
+    float get_age() const { return age; }
+    float get_lifetime() const { return lifetime; }
+    const Varno::Vector2f& get_takeoff_velocity() const { return takeoff_velocity; }
+    const Varno::Vector2f& get_fall_step() const { return fall_step; }
+
+    // Mask bit 1 sets x, bit 2 sets y; 3 sets both.
+    static constexpr int velocity_x = 1, velocity_y = 2, velocity_xy = 3;
+    void set_velocity(const Varno::Vector2f& v, int mask = velocity_xy);
+    void add_velocity(const Varno::Vector2f& v) { velocity += v; }
+    void set_previous_position(const Varno::Point2f& p) { previous_position = p; }
+    // Both clamp into the room's grid while the room exists.
+    void set_position(const Varno::Point2f& p);
+    void set_start_position(const Varno::Point2f& p);
+    // Replaces the shared animation by a private copy, clock included.
+    void own_animation();
+    // The room loader's entry point for one key/value of the file.
+    void apply_property(const Varno::String& key, const Varno::String& value);
+
+    // Movement state a room change carries over to the new player.
+    void set_takeoff_velocity(const Varno::Vector2f& v) { takeoff_velocity = v; }
+    void set_fall_step(const Varno::Vector2f& v) { fall_step = v; }
+    void set_on_ground(bool on) { on_ground = on; }
+    void set_fall_started(bool on) { fall_started = on; }
+    void set_dynamic(bool on) { dynamic = on; }
+    void set_direction(Direction d) { direction = d; }
+
+    // 0 no room or x == 0 (left edge), 1 x == width - 1 (right edge),
+    // 2 y == 0, 3 y == height - 1, 4 anywhere else; tested in that order.
+    int edge_of_room() const;
+
+protected:
+    std::weak_ptr<Room> room;
+    Property_Map properties;
+    Varno::String type_name;
+    Varno::Point2f position;
+    Varno::Point2f start_position;
+    Varno::Point2f previous_position;
+    Varno::Vector2f velocity;
+    Varno::Vector2f size;
+    bool solid = false;
+    bool dynamic = false;
+    bool fall_started = false;
+    bool on_ground = false;
+    bool no_gravity = false;
+    bool facing_right = true;
+    bool indexed = true;
+    bool deadly = false;
+    bool collides = true;
+    bool transient = false;
+    float age = 0;
+    float lifetime = 0;
+    Direction direction = up;
+    std::shared_ptr<Animation> animation;
+    float last_effect = 0;
+    float effect_clock = 0;
+    Varno::Vector2f takeoff_velocity;
+    Varno::Vector2f fall_step;
+
+private:
+    Varno::Point2f clamped(Varno::Point2f p) const;
+};
+
+// The leading whole number of a text, as atoi reads it; 0 when there is none
+// and never undefined, however long the digits run.
+int read_whole_number(const Varno::String& text);
+// The leading decimal number of a text, as atof reads it; 0 when there is none.
+float read_decimal_number(const Varno::String& text);

@@ -1,0 +1,50 @@
+#include "entities/gate_lever.h"
+
+#include "entities/gate.h"
+#include "entities/player.h"
+#include "presentation/sound_effects.h"
+#include "presentation/sprite.h"
+#include "world/room.h"
+
+using Varno::Point2f;
+using Varno::Vector2f;
+
+namespace {
+
+constexpr float rumble_strength = 0.3f;
+
+}  // namespace
+
+Gate_Lever::Gate_Lever()
+    : Trigger("gate_lever", std::make_shared<Animation>(""), "action_button", Vector2f(1, 1)) {}
+
+Gate_Lever::~Gate_Lever() = default;
+
+std::shared_ptr<Entity_Base> Gate_Lever::clone() const { return std::make_shared<Gate_Lever>(*this); }
+
+void Gate_Lever::render(int cell_pixels) {
+    Trigger::render(cell_pixels);
+    draw_sprite(cell_pixels, switched_on ? "gate_lever_right" : "gate_lever_left", position, size, direction,
+                Point2f(0, 0), Vector2f(1, 1), 1.0f);
+}
+
+void Gate_Lever::activate(Activation how) {
+    if (how != Activation::used) return;
+    const std::shared_ptr<Room> owner = room.lock();
+    if (!owner) return;
+
+    switched_on = !switched_on;
+    for (const auto& e : owner->get_entities()) {
+        if (!e) continue;
+        // Only plain gates: the other gate kinds open by their own rules.
+        if (e->get_type_name() == "gate") {
+            if (auto* gate = dynamic_cast<Gate*>(e.get())) gate->toggle();
+        }
+        if (auto* other = dynamic_cast<Gate_Lever*>(e.get())) other->switched_on = switched_on;
+    }
+    play_game_sound(switched_on ? Sound::gate_open : Sound::gate_close);
+    if (const std::shared_ptr<Player> player = room_player()) {
+        player->rumble_left = rumble_strength;
+        player->rumble_right = rumble_strength;
+    }
+}

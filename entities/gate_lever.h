@@ -1,0 +1,29 @@
+// Gate_Lever: opens and closes the room's plain gates. Used, it toggles every
+// entity of type "gate" (open ones close, closed ones open, so gates that
+// start opposite stay opposite), plays "gate_open" or "gate_close", gives the
+// pad a short rumble and sets every gate lever of the room to the same
+// position ("gate_lever_left" off, "gate_lever_right" on). Disk gates and
+// laserdisk gates are not touched. A death in the room puts it back to off.
+//
+// Room-file properties: "direction" turns the picture (default up);
+// "width", "height" (default 1 x 1).
+#pragma once
+
+#include "entities/trigger.h"
+
+class Gate_Lever : public Trigger {
+public:
+    Gate_Lever();
+    ~Gate_Lever() override;
+
+    std::shared_ptr<Entity_Base> clone() const override;
+    void render(int cell_pixels) override;
+    void activate(Activation how) override;
+    virtual void reset_switch() { switched_on = false; }
+
+    bool is_switched_on() const { return switched_on; }
+    void set_switched_on(bool on) { switched_on = on; }
+
+private:
+    bool switched_on = false;
+};

@@ -1,0 +1,16 @@
+#include "entities/laserdisk_gate.h"
+
+#include "world/room.h"
+
+Laserdisk_Gate::Laserdisk_Gate() : Gate("laserdisk_gate", "laserdisk_gate_open", "laserdisk_gate_closed") {}
+
+Laserdisk_Gate::~Laserdisk_Gate() = default;
+
+std::shared_ptr<Entity_Base> Laserdisk_Gate::clone() const { return std::make_shared<Laserdisk_Gate>(*this); }
+
+void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& removed) {
+    Entity_Base::step(seconds, spawned, removed);
+    const std::shared_ptr<Room> owner = room.lock();
+    // Nothing here closes it again.
+    if (owner && !open && owner->get_laserdisk_total() == owner->get_laserdisks()) set_open(true);
+}

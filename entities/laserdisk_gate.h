@@ -1,0 +1,21 @@
+// Laserdisk_Gate: a gate that opens for good once every laserdisk placed in
+// its room has been collected (a room without laserdisks opens it at once).
+// A death in the room brings the laserdisks back but leaves the gate open.
+// Drawn as "laserdisk_gate_open" or "laserdisk_gate_closed" tiles.
+//
+// Room-file properties:
+//   "default"  "open" or "closed" (exact words); default closed.
+//   "width", "height"  size in cells (whole numbers); default 1 x 1.
+//   "direction"  turn of the tiles of an upright gate; default up.
+#pragma once
+
+#include "entities/gate.h"
+
+class Laserdisk_Gate : public Gate {
+public:
+    Laserdisk_Gate();
+    ~Laserdisk_Gate() override;
+
+    std::shared_ptr<Entity_Base> clone() const override;
+    void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
+};

@@ -1,0 +1,47 @@
+#include "entities/lever.h"
+
+#include "entities/player.h"
+#include "presentation/sound_effects.h"
+#include "presentation/sprite.h"
+#include "world/room.h"
+
+using Varno::Point2f;
+using Varno::Vector2f;
+
+namespace {
+
+// Pad motor strengths (left, right) after switching on and off.
+constexpr Vector2f rumble_on(1.0f, 0.5f);
+constexpr Vector2f rumble_off(0.5f, 1.0f);
+
+}  // namespace
+
+Lever::Lever() : Trigger("lever", std::make_shared<Animation>(""), "action_button", Vector2f(1, 1)) {}
+
+Lever::~Lever() = default;
+
+std::shared_ptr<Entity_Base> Lever::clone() const { return std::make_shared<Lever>(*this); }
+
+void Lever::render(int cell_pixels) {
+    Trigger::render(cell_pixels);
+    draw_sprite(cell_pixels, switched_on ? "lever_right" : "lever_left", position, size, direction, Point2f(0, 0),
+                Vector2f(1, 1), 1.0f);
+}
+
+void Lever::activate(Activation how) {
+    if (how != Activation::used) return;
+    const std::shared_ptr<Room> owner = room.lock();
+    if (!owner) return;
+
+    switched_on = !switched_on;
+    owner->set_lever_state(switched_on);
+    play_game_sound(switched_on ? Sound::trigger_up : Sound::trigger_down);
+    if (const std::shared_ptr<Player> player = room_player()) {
+        const Vector2f rumble = switched_on ? rumble_on : rumble_off;
+        player->rumble_left = rumble.x;
+        player->rumble_right = rumble.y;
+    }
+    // All levers of a room show the room's one spin setting.
+    for (const auto& e : owner->get_entities())
+        if (auto* lever = dynamic_cast<Lever*>(e.get())) lever->switched_on = switched_on;
+}

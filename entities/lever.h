@@ -1,0 +1,28 @@
+// Lever: switches the spin of its whole room. Used, it flips between the
+// normal spin (radius 160, 1.0 rad/s) and the slow wide one (radius 200,
+// 0.8 rad/s), plays "trigger_up" or "trigger_down", kicks the pad motors and
+// sets every lever of the room to the same position ("lever_left" off,
+// "lever_right" on). A death in the room puts the levers back to off.
+//
+// Room-file properties: "direction" turns the picture (default up);
+// "width", "height" (default 1 x 1).
+#pragma once
+
+#include "entities/trigger.h"
+
+class Lever : public Trigger {
+public:
+    Lever();
+    ~Lever() override;
+
+    std::shared_ptr<Entity_Base> clone() const override;
+    void render(int cell_pixels) override;
+    void activate(Activation how) override;
+    virtual void reset_switch() { switched_on = false; }
+
+    bool is_switched_on() const { return switched_on; }
+    void set_switched_on(bool on) { switched_on = on; }
+
+private:
+    bool switched_on = false;
+};

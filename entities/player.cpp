@@ -1,0 +1,291 @@
+#include "entities/player.h"
+
+#include <cmath>
+
+#include "engine/console.h"
+#include "engine/input.h"
+#include "engine/joysticks.h"
+#include "entities/bullet.h"
+#include "entities/door.h"
+#include "entities/scenery.h"
+#include "entities/spark.h"
+#include "presentation/sound_effects.h"
+#include "presentation/sprite.h"
+#include "world/cell_math.h"
+#include "world/collision.h"
+#include "world/room.h"
+
+using Varno::Point2f;
+using Varno::Point2i;
+using Varno::Vector2f;
+
+namespace {
+
+constexpr int key_a = 'a', key_d = 'd', key_w = 'w', key_s = 's';
+
+constexpr float ladder_block_seconds = 0.25f;
+constexpr float contact_step = 0.03f;       // the ladder cooldown counts down by this per contact pass
+constexpr float deadly_inset = 0.2f;        // a deadly touch must be a clear one
+constexpr float sideways_stick = 0.85f;     // stick push that steps off a ladder sideways
+constexpr float aim_at_rest = 0.01f;        // aim below this on both axes counts as none
+constexpr float climb_stick = 0.25f;        // stick push that grabs a ladder
+constexpr float ladder_reach = 0.5f;        // how far the player's side may be from the ladder's
+constexpr float below_feet = 0.01f;
+constexpr float shot_aim = 0.5f;            // the aim a shot needs
+constexpr float bullet_speed = 30.0f;
+constexpr float rumble_fade = 10.0f;        // per second while alive
+constexpr float head_bump_rumble = 0.5f;
+constexpr float landing_rumble = 0.3f;
+constexpr float side_bump_rumble = 0.6f;
+constexpr float death_rumble = 1.0f;
+constexpr int death_sparks = 32;
+constexpr float player_spark_speed = 4.0f;
+constexpr float spark_speed = 7.0f;
+constexpr int xinput_pad = 0;
+
+const Point2i player_sheet(8, 4);
+const Vector2f legs_frame(1, 1.5f);
+const Vector2f body_frame(1, 1);
+
+std::shared_ptr<Animation> player_animation(const Vector2f& frame, std::vector<Point2i> frames) {
+    return std::make_shared<Animation>("player", frame, player_sheet, std::move(frames));
+}
+
+float key(int k) { return Varno::get_key_state(k) ? 1.0f : 0.0f; }
+
+int bit(Direction side) { return 1 << static_cast<int>(side); }
+
+}  // namespace
+
+Player::Player(const std::shared_ptr<Room>& room_)
+    : Entity_Base("player", player_animation(legs_frame, {{0, 0}, {1, 0}, {0, 0}, {2, 0}}), Point2f(0, 0),
+                  Vector2f(player_width, player_height), true) {
+    transient = true;
+    body_ground = player_animation(body_frame, {{3, 0}, {3, 1}, {3, 0}, {3, 1}});
+    legs_ladder = player_animation(legs_frame, {{4, 0}, {5, 0}});
+    body_ladder = player_animation(body_frame, {{4, 2}, {5, 2}});
+    legs_air = player_animation(legs_frame, {{0, 2}, {1, 2}, {0, 2}, {2, 2}});
+    body_air = player_animation(body_frame, {{3, 2}, {3, 2}, {3, 2}, {3, 2}});
+    set_room(room_);
+}
+
+Player::~Player() = default;
+
+std::shared_ptr<Entity_Base> Player::clone() const { return std::make_shared<Player>(*this); }
+
+float Player::key_direction_x() const {
+    const float keys = key(key_d) - key(key_a);
+    return keys != 0 ? keys : move_x;
+}
+
+float Player::key_direction_y() const {
+    const float keys = key(key_s) - key(key_w);
+    return keys != 0 ? keys : move_y;
+}
+
+void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
+    auto& pad = Varno::get_Joysticks();
+    if (!alive) {
+        death_timer += seconds;
+        if (death_timer >= death_delay) {
+            alive = true;
+            if (const auto owner = room.lock()) owner->reset();
+            set_velocity(Vector2f(0, 0));
+        }
+        rumble_left *= 1 - seconds;
+        rumble_right *= 1 - seconds;
+        pad.set_xinput_vibration(xinput_pad, rumble_left, rumble_right);
+        return;
+    }
+
+    const float h = key_direction_x();
+    if (on_ground) velocity.x = walk_speed * h;
+
+    const bool on_ladder = no_gravity;
+    Vector2f base, push;
+    if (on_ladder) {
+        aim_direction = Vector2f(aim_x, aim_y).normalized();
+        aim_hidden = false;
+        push = aim_direction * jump_speed;
+    } else {
+        aim_x = aim_y = 0;
+        aim_hidden = true;
+        base = velocity;
+        push = Vector2f(0, -jump_speed);
+    }
+
+    // A jump off a ladder goes along the aim; with no aim at all there is no
+    // direction to go, so the request is dropped and the player keeps climbing.
+    const bool can_jump = on_ground || (on_ladder && aim_direction != Vector2f());
+    if (can_jump && jump_request) {
+        if (on_ladder) ladder_cooldown = ladder_block_seconds;
+        play_game_sound(Sound::jump);
+        aim_x = aim_y = 0;
+        fall_step = Vector2f(0, 0);
+        on_ground = false;
+        no_gravity = false;
+        fall_started = false;
+        velocity = (base + push).normalized() * (walk_speed + jump_speed);
+    }
+    jump_request = false;
+    use_request = false;
+
+    Entity_Base::step(seconds, spawned, removed);
+
+    if (no_gravity) velocity = Vector2f(0, walk_speed * key_direction_y());
+    if (velocity.y == 0) {
+        legs_ladder->reset();
+        body_ladder->reset();
+    }
+    for (const auto& a : {legs_air, body_ground, body_air, legs_ladder, body_ladder}) a->advance(seconds);
+
+    if (shoot_request) {
+        shoot_request = false;
+        const Vector2f aim(aim_x, aim_y);
+        if (aim.magnitude() > shot_aim)
+            spawned.push_back(std::make_shared<Bullet>(room.lock(), get_center(), aim.normalized() * bullet_speed));
+    }
+
+    rumble_left *= 1 - rumble_fade * seconds;
+    rumble_right *= 1 - rumble_fade * seconds;
+
+    const int fresh = bump_sides & ~previous_bump_sides;
+    bool motor_set = false;
+    if ((fresh & bit(up)) && !no_gravity) {
+        rumble_left = rumble_right = head_bump_rumble;
+        motor_set = true;
+    }
+    if ((fresh & bit(down)) && !no_gravity) {
+        rumble_left = rumble_right = landing_rumble;
+        motor_set = true;
+    }
+    if (quiet_steps > 0) {
+        --quiet_steps;
+    } else {
+        if (fresh & bit(left)) {
+            rumble_left = side_bump_rumble;
+            motor_set = true;
+        }
+        if (fresh & bit(right)) {
+            rumble_right = side_bump_rumble;
+            motor_set = true;
+        }
+        if (motor_set) play_game_sound(Sound::land);
+    }
+    pad.set_xinput_vibration(xinput_pad, rumble_left, rumble_right);
+    previous_bump_sides = bump_sides;
+    bump_sides = 0;
+
+    if (Varno::get_key_state(key_d) || move_x > 0) facing_right = true;
+    if (Varno::get_key_state(key_a) || move_x < 0) facing_right = false;
+}
+
+void Player::on_collide(Direction side) {
+    Entity_Base::on_collide(side);
+    if (side >= up && side <= right) bump_sides |= bit(side);
+    // Climbing down onto the floor ends the climb.
+    if (side == down && no_gravity && (move_y > 0 || Varno::get_key_state(key_s))) no_gravity = false;
+}
+
+void Player::on_contacts(const Entity_List& contacts) {
+    float min_x = 1000, min_y = 1000, max_x = -1000, max_y = -1000;
+    bool touching = false;
+    for (const auto& e : contacts) {
+        if (!e) continue;
+        if (e->is_deadly() && boxes_overlap_inset(*this, *e)) {
+            die();
+            break;
+        }
+        if (auto* door = dynamic_cast<Door*>(e.get())) door->try_exit(*this);
+        if (dynamic_cast<Ladder*>(e.get())) {
+            touching = true;
+            min_x = std::min(min_x, e->get_position().x);
+            min_y = std::min(min_y, e->get_position().y);
+            max_x = std::max(max_x, e->get_position().x + e->get_size().x);
+            max_y = std::max(max_y, e->get_position().y + e->get_size().y);
+        }
+    }
+    if (ladder_cooldown > 0) {
+        touching = false;
+        ladder_cooldown -= contact_step;
+    }
+    if (no_gravity && !touching) no_gravity = false;
+
+    // A ladder that goes on down through the floor can be climbed down.
+    bool can_descend = true;
+    const auto owner = room.lock();
+    if (on_ground && owner) {
+        const Point2i below(cell_floor(min_x + ladder_reach), cell_floor(position.y + size.y + below_feet));
+        if (owner->get_cell(below)->solid) can_descend = false;
+        for (const auto& e : owner->entities_in_cells(below, Point2i(0, 0)))
+            if (e && e->is_solid()) can_descend = false;
+    }
+
+    if (touching) {
+        const bool sideways = std::fabs(move_x) >= sideways_stick || Varno::get_key_state(key_a) ||
+                              Varno::get_key_state(key_d);
+        if (sideways && std::fabs(aim_x) <= aim_at_rest && std::fabs(aim_y) <= aim_at_rest) {
+            if (no_gravity) {
+                velocity.x = walk_speed * key_direction_x();
+                ladder_cooldown = ladder_block_seconds;
+            }
+            no_gravity = false;
+        } else {
+            const bool up_held = Varno::get_key_state(key_w);
+            const bool standing_put = on_ground && move_y >= 0 && !up_held && !can_descend;
+            const bool near_ladder = std::fabs(min_x - position.x) <= ladder_reach ||
+                                     std::fabs(position.x + size.x - max_x) <= ladder_reach;
+            if (!standing_put && near_ladder &&
+                (move_y <= -climb_stick || up_held || move_y >= climb_stick || Varno::get_key_state(key_s)))
+                no_gravity = true;
+        }
+    } else {
+        no_gravity = false;
+    }
+    if (no_gravity) position.x = min_x;
+
+    Entity_Base::on_contacts(contacts);
+}
+
+void Player::on_still() {
+    Entity_Base::on_still();
+    legs_air->reset();
+    body_ground->reset();
+    body_air->reset();
+}
+
+void Player::die() {
+    if (!alive) return;
+    death_timer = 0;
+    alive = false;
+    const auto owner = room.lock();
+    burst_sparks(owner, get_center(), death_sparks, player_spark_speed, "player_sparks");
+    burst_sparks(owner, get_center(), death_sparks, spark_speed, "sparks");
+    rumble_left = rumble_right = death_rumble;
+    play_game_sound(Sound::boom);
+}
+
+void Player::render(int cell_pixels) {
+    if (!alive) return;
+    Animation* lower = animation.get();
+    Animation* upper = body_ground.get();
+    if (no_gravity) {
+        lower = legs_ladder.get();
+        upper = body_ladder.get();
+    } else if (!on_ground) {
+        lower = legs_air.get();
+        upper = body_air.get();
+    }
+    lower->draw(position, cell_pixels, !facing_right, direction, true);
+    upper->draw(Point2f(position.x, position.y - 1), cell_pixels, !facing_right, direction, true);
+
+    // No aim, no line: the zero direction points nowhere.
+    if (!no_gravity || aim_hidden || aim_direction == Vector2f()) return;
+    constexpr float near_dot = 0.5f, far_dot = 0.25f, dot_spacing = 0.5f;
+    for (int i = 2; i <= 6; ++i) {
+        const Point2f at = get_center() + aim_direction * (dot_spacing * i);
+        const float side = i <= 3 ? near_dot : far_dot;
+        draw_sprite(cell_pixels, i <= 3 ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
+                    Vector2f(side, side), up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+    }
+}

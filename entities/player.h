@@ -1,0 +1,77 @@
+// Player: the entity the person at the keys controls. Walks on the floor of
+// the turning room, jumps (9.6 cells/s, then bent by the spin), climbs ladders
+// and jumps off them along the aim, shoots from ladders, dies on a deadly touch
+// and comes back at the room's entry door 2 s later, leaves through edge doors,
+// and drives the pad's two motors. Never placed from or written to room files.
+//
+// Keys read directly: 'a', 'd' (walk), 'w', 's' (climb); each overrides the
+// stick unless both of a pair or neither are held.
+#pragma once
+
+#include <memory>
+
+#include "entities/entity_base.h"
+
+class Player : public Entity_Base {
+public:
+    static constexpr float player_width = 1.0f;
+    static constexpr float player_height = 1.5f;
+    static constexpr int initial_quiet_steps = 2;
+
+    explicit Player(const std::shared_ptr<Room>& room);
+    ~Player() override;
+
+    std::shared_ptr<Entity_Base> clone() const override;
+    void render(int cell_pixels) override;
+    void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
+    void on_collide(Direction side) override;
+    void on_contacts(const Entity_List& contacts) override;
+    void on_still() override;
+
+    void request_shoot() { shoot_request = true; }
+    void die();
+
+    bool is_alive() const { return alive; }
+    bool is_on_ladder() const { return no_gravity; }
+    bool is_aim_hidden() const { return aim_hidden; }
+    const Varno::Vector2f& get_aim_direction() const { return aim_direction; }
+    float get_death_timer() const { return death_timer; }
+    float get_ladder_cooldown() const { return ladder_cooldown; }
+    int get_bump_sides() const { return bump_sides; }
+    int get_previous_bump_sides() const { return previous_bump_sides; }
+    void set_bump_sides(int sides, int previous_sides) {
+        bump_sides = sides & 15;
+        previous_bump_sides = previous_sides & 15;
+    }
+    // Puts the player on or off a ladder (the ladder state is no_gravity).
+    void set_on_ladder(bool on) { no_gravity = on; }
+
+    float walk_speed = 4.2f;
+    float jump_speed = 5.4f;
+
+    // Controls, written by the play state and the input handler.
+    bool jump_request = false;
+    bool use_request = false;
+    int quiet_steps = initial_quiet_steps;
+    float move_x = 0, move_y = 0;
+    float aim_x = 0, aim_y = 0;
+    float control_spare[2] = {0, 0};
+    bool shoot_request = false;
+
+    // Pad motor strengths, 0 to 1.
+    float rumble_left = 0, rumble_right = 0;
+
+private:
+    std::shared_ptr<Animation> legs_air, body_ground, body_air, legs_ladder, body_ladder;
+    bool alive = true;
+    float death_delay = 2.0f;
+    float death_timer = 0;
+    Varno::Vector2f aim_direction;
+    bool aim_hidden = false;
+    float ladder_cooldown = 0;
+    int bump_sides = 0;           // bit 1 << Direction of each side blocked
+    int previous_bump_sides = 0;  // the same for the pass before
+
+    float key_direction_x() const;
+    float key_direction_y() const;
+};

@@ -1,0 +1,43 @@
+#include "entities/scenery.h"
+
+#include "presentation/sprite.h"
+
+using Varno::Point2f;
+using Varno::Point2i;
+using Varno::Vector2f;
+
+namespace {
+
+const Vector2f one_cell(1, 1);
+const Point2i one_picture(1, 1);
+
+}  // namespace
+
+Barrel::Barrel() : Entity_Base("barrel", "barrel", Point2f(), one_cell, false, one_picture) { solid = true; }
+Barrel::~Barrel() = default;
+std::shared_ptr<Entity_Base> Barrel::clone() const { return std::make_shared<Barrel>(*this); }
+
+Box::Box() : Entity_Base("box", "box", Point2f(), one_cell, false, one_picture) { solid = true; }
+Box::~Box() = default;
+std::shared_ptr<Entity_Base> Box::clone() const { return std::make_shared<Box>(*this); }
+
+Spike::Spike() : Entity_Base("spike", "spikes", Point2f(), one_cell, false, one_picture) { deadly = true; }
+Spike::~Spike() = default;
+std::shared_ptr<Entity_Base> Spike::clone() const { return std::make_shared<Spike>(*this); }
+
+Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, one_picture) {}
+Ladder::~Ladder() = default;
+std::shared_ptr<Entity_Base> Ladder::clone() const { return std::make_shared<Ladder>(*this); }
+
+Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) { direction = right; }
+Arrow::~Arrow() = default;
+std::shared_ptr<Entity_Base> Arrow::clone() const { return std::make_shared<Arrow>(*this); }
+
+void Arrow::render(int cell_pixels) {
+    const char* texture = direction == up     ? "arrow_up"
+                          : direction == down ? "arrow_down"
+                          : direction == left ? "arrow_left"
+                                              : "arrow_right";
+    // The texture already points the way; the picture is not turned again.
+    draw_sprite(cell_pixels, texture, position, size, up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+}

@@ -1,0 +1,41 @@
+#include "entities/terminal.h"
+
+#include "world/room.h"
+
+using Varno::String;
+using Varno::Vector2f;
+
+Terminal::Terminal() : Terminal("terminal", std::make_shared<Animation>("computer"), "action_button", Vector2f(1, 1)) {}
+
+Terminal::Terminal(const String& type_name_, std::shared_ptr<Animation> animation_, const String& prompt_texture_,
+                   const Vector2f& size_)
+    : Trigger(type_name_, std::move(animation_), prompt_texture_, size_) {}
+
+Terminal::~Terminal() = default;
+
+std::shared_ptr<Entity_Base> Terminal::clone() const { return std::make_shared<Terminal>(*this); }
+
+bool Terminal::set_property(const String& key, const String& value) {
+    const bool handled = Entity_Base::set_property(key, value);
+    if (key == "message") {
+        message = value;
+        return true;
+    }
+    if (key == "alt") {
+        alt = value;
+        return true;
+    }
+    return handled;
+}
+
+void Terminal::activate(Activation how) {
+    if (how != Activation::used) return;
+    const std::shared_ptr<Room> owner = room.lock();
+    if (!owner) return;
+
+    owner->show_message(show_alt ? alt : message);
+    if (show_alt)
+        show_alt = false;
+    else
+        show_alt = !alt.empty();
+}

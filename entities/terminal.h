@@ -1,0 +1,35 @@
+// Terminal: a computer that shows a message. Used, it pauses the room and
+// shows its "message" in the terminal panel; with an "alt" text, uses
+// alternate message, alt, message, alt and so on.
+//
+// Room-file properties:
+//   "message"  the text shown, as written; default "Hello, world!".
+//   "alt"      a second text shown on every other use; default none.
+//   "direction", "width", "height" as for every entity (up, 1 x 1).
+#pragma once
+
+#include "entities/trigger.h"
+
+class Terminal : public Trigger {
+public:
+    static constexpr const char* default_message = "Hello, world!";
+
+    Terminal();
+    // For kinds that are terminals with another picture (the NPC).
+    Terminal(const Varno::String& type_name, std::shared_ptr<Animation> animation,
+             const Varno::String& prompt_texture, const Varno::Vector2f& size);
+    ~Terminal() override;
+
+    std::shared_ptr<Entity_Base> clone() const override;
+    bool set_property(const Varno::String& key, const Varno::String& value) override;
+    void activate(Activation how) override;
+
+    const Varno::String& get_message() const { return message; }
+    const Varno::String& get_alt() const { return alt; }
+    bool is_showing_alt_next() const { return show_alt; }
+
+private:
+    Varno::String message = default_message;
+    Varno::String alt;
+    bool show_alt = false;
+};

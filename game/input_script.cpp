@@ -1,0 +1,291 @@
+#include "game/input_script.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+namespace {
+
+constexpr float axis_full_scale = 32767.0f;
+constexpr int max_mouse_coordinate = 65535;
+
+// The key names SDL gives, for the keys that are not a printable character.
+const std::map<Varno::String, int>& named_keys() {
+    static const std::map<Varno::String, int> keys = [] {
+        std::map<Varno::String, int> k = {
+            {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB}, {"clear", SDLK_CLEAR},
+            {"return", SDLK_RETURN}, {"pause", SDLK_PAUSE}, {"escape", SDLK_ESCAPE},
+            {"space", SDLK_SPACE}, {"delete", SDLK_DELETE},
+            {"[.]", SDLK_KP_PERIOD}, {"[/]", SDLK_KP_DIVIDE}, {"[*]", SDLK_KP_MULTIPLY},
+            {"[-]", SDLK_KP_MINUS}, {"[+]", SDLK_KP_PLUS}, {"enter", SDLK_KP_ENTER},
+            {"equals", SDLK_KP_EQUALS}, {"up", SDLK_UP}, {"down", SDLK_DOWN},
+            {"right", SDLK_RIGHT}, {"left", SDLK_LEFT}, {"insert", SDLK_INSERT},
+            {"home", SDLK_HOME}, {"end", SDLK_END}, {"page up", SDLK_PAGEUP},
+            {"page down", SDLK_PAGEDOWN}, {"numlock", SDLK_NUMLOCK},
+            {"caps lock", SDLK_CAPSLOCK}, {"scroll lock", SDLK_SCROLLOCK},
+            {"right shift", SDLK_RSHIFT}, {"left shift", SDLK_LSHIFT},
+            {"right ctrl", SDLK_RCTRL}, {"left ctrl", SDLK_LCTRL},
+            {"right alt", SDLK_RALT}, {"left alt", SDLK_LALT},
+            {"right meta", SDLK_RMETA}, {"left meta", SDLK_LMETA},
+            {"left super", SDLK_LSUPER}, {"right super", SDLK_RSUPER},
+            {"alt gr", SDLK_MODE}, {"compose", SDLK_COMPOSE}, {"help", SDLK_HELP},
+            {"print screen", SDLK_PRINT}, {"sys req", SDLK_SYSREQ}, {"break", SDLK_BREAK},
+            {"menu", SDLK_MENU}, {"power", SDLK_POWER}, {"euro", SDLK_EURO}, {"undo", SDLK_UNDO},
+        };
+        for (int i = 0; i <= 9; ++i) k["[" + std::to_string(i) + "]"] = SDLK_KP0 + i;
+        for (int i = 1; i <= 15; ++i) k["f" + std::to_string(i)] = SDLK_F1 + i - 1;
+        // Printable keys are named by their character; letters are lower case.
+        for (int c = 33; c <= 122; ++c)
+            if (c < 'A' || c > 'Z') k[Varno::String(1, static_cast<char>(c))] = c;
+        return k;
+    }();
+    return keys;
+}
+
+bool parse_long(const Varno::String& text, long& out) {
+    const char* end = text.data() + text.size();
+    auto [p, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && p == end;
+}
+
+bool parse_int_in(const Varno::String& text, int low, int high, int& out) {
+    long v = 0;
+    if (!parse_long(text, v) || v < low || v > high) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+bool parse_float(const Varno::String& text, float& out) {
+    if (text.empty()) return false;
+    char* end = nullptr;
+    const float v = std::strtof(text.c_str(), &end);
+    if (end != text.c_str() + text.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+Varno::String join(const std::vector<Varno::String>& words, size_t from) {
+    Varno::String s;
+    for (size_t i = from; i < words.size(); ++i) {
+        if (i > from) s += ' ';
+        s += words[i];
+    }
+    return s;
+}
+
+// Parses the words after the step number; returns an error text, empty when fine.
+Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) {
+    using Kind = Script_Event::Kind;
+    const size_t n = w.size();
+    if (n >= 3 && w[1] == "key" && (w[2] == "down" || w[2] == "up")) {
+        e.kind = w[2] == "down" ? Kind::key_down : Kind::key_up;
+        const auto key = key_for_name(join(w, 3));
+        if (!key) return "unknown key name '" + join(w, 3) + "'";
+        e.code = *key;
+        return {};
+    }
+    if (n >= 2 && w[1] == "pad") {
+        if (n == 5 && w[2] == "button" && (w[3] == "down" || w[3] == "up")) {
+            e.kind = w[3] == "down" ? Kind::pad_button_down : Kind::pad_button_up;
+            if (!parse_int_in(w[4], 0, 255, e.code)) return "bad pad button '" + w[4] + "'";
+            return {};
+        }
+        if (n == 5 && w[2] == "axis") {
+            e.kind = Kind::pad_axis;
+            if (!parse_int_in(w[3], 0, 255, e.code)) return "bad pad axis '" + w[3] + "'";
+            if (!parse_float(w[4], e.value) || e.value < -1 || e.value > 1)
+                return "axis value must be from -1 to 1";
+            return {};
+        }
+        return "expected 'pad button down|up N' or 'pad axis N VALUE'";
+    }
+    if (n >= 2 && w[1] == "mouse") {
+        if (n == 6 && (w[2] == "down" || w[2] == "up")) {
+            e.kind = w[2] == "down" ? Kind::mouse_down : Kind::mouse_up;
+            if (!parse_int_in(w[3], 1, 8, e.code)) return "bad mouse button '" + w[3] + "'";
+            if (!parse_int_in(w[4], 0, max_mouse_coordinate, e.x) ||
+                !parse_int_in(w[5], 0, max_mouse_coordinate, e.y))
+                return "bad mouse position";
+            return {};
+        }
+        if (n == 5 && w[2] == "move") {
+            e.kind = Kind::mouse_move;
+            if (!parse_int_in(w[3], 0, max_mouse_coordinate, e.x) ||
+                !parse_int_in(w[4], 0, max_mouse_coordinate, e.y))
+                return "bad mouse position";
+            return {};
+        }
+        return "expected 'mouse down|up BUTTON X Y' or 'mouse move X Y'";
+    }
+    if (n == 4 && w[1] == "action") {
+        e.kind = Kind::action;
+        if (!parse_int_in(w[2], 0, 1000000, e.code)) return "bad action number '" + w[2] + "'";
+        if (!parse_float(w[3], e.value)) return "bad confidence '" + w[3] + "'";
+        return {};
+    }
+    return "unknown event '" + join(w, 1) + "'";
+}
+
+}  // namespace
+
+std::optional<int> key_for_name(const Varno::String& name) {
+    const auto& keys = named_keys();
+    if (auto it = keys.find(name); it != keys.end()) return it->second;
+    int number = 0;
+    if (name.size() > 1 && parse_int_in(name, 1, SDLK_LAST - 1, number)) return number;
+    return std::nullopt;
+}
+
+Varno::String name_for_key(int key) {
+    for (const auto& [name, k] : named_keys())
+        if (k == key) return name;
+    return {};
+}
+
+Script_Parse_Result parse_input_script(const Varno::String& text) {
+    Script_Parse_Result result;
+    std::istringstream in(text);
+    Varno::String line;
+    int line_number = 0;
+    while (std::getline(in, line)) {
+        ++line_number;
+        if (const auto hash = line.find('#'); hash != Varno::String::npos) line.erase(hash);
+        std::istringstream words_in(line);
+        std::vector<Varno::String> words;
+        for (Varno::String word; words_in >> word;) words.push_back(word);
+        if (words.empty()) continue;
+        Script_Event event;
+        Varno::String error;
+        if (!parse_long(words[0], event.step) || event.step < 0)
+            error = "bad step number '" + words[0] + "'";
+        else
+            error = parse_event(words, event);
+        if (!error.empty()) {
+            result.events.clear();
+            result.error_line = line_number;
+            result.error = error;
+            return result;
+        }
+        result.events.push_back(event);
+    }
+    // Lines for the same step keep their file order.
+    std::stable_sort(result.events.begin(), result.events.end(),
+                     [](const Script_Event& a, const Script_Event& b) { return a.step < b.step; });
+    return result;
+}
+
+SDL_Event Script_Event_Builder::build(const Script_Event& e) {
+    using Kind = Script_Event::Kind;
+    SDL_Event ev{};
+    switch (e.kind) {
+    case Kind::key_down:
+    case Kind::key_up:
+        ev.type = e.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
+        ev.key.state = e.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
+        ev.key.keysym.sym = static_cast<SDLKey>(e.code);
+        break;
+    case Kind::pad_button_down:
+    case Kind::pad_button_up:
+        ev.type = e.kind == Kind::pad_button_down ? SDL_JOYBUTTONDOWN : SDL_JOYBUTTONUP;
+        ev.jbutton.button = static_cast<Uint8>(e.code);
+        ev.jbutton.state = e.kind == Kind::pad_button_down ? SDL_PRESSED : SDL_RELEASED;
+        break;
+    case Kind::pad_axis:
+        ev.type = SDL_JOYAXISMOTION;
+        ev.jaxis.axis = static_cast<Uint8>(e.code);
+        ev.jaxis.value = static_cast<Sint16>(std::lround(e.value * axis_full_scale));
+        break;
+    case Kind::mouse_down:
+    case Kind::mouse_up: {
+        const bool down = e.kind == Kind::mouse_down;
+        ev.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+        ev.button.button = static_cast<Uint8>(e.code);
+        ev.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.x = static_cast<Uint16>(e.x);
+        ev.button.y = static_cast<Uint16>(e.y);
+        const Uint8 bit = static_cast<Uint8>(SDL_BUTTON(e.code));
+        buttons_held = down ? (buttons_held | bit) : (buttons_held & ~bit);
+        last_x = e.x;
+        last_y = e.y;
+        break;
+    }
+    case Kind::mouse_move:
+        ev.type = SDL_MOUSEMOTION;
+        ev.motion.state = buttons_held;
+        ev.motion.x = static_cast<Uint16>(e.x);
+        ev.motion.y = static_cast<Uint16>(e.y);
+        ev.motion.xrel = static_cast<Sint16>(e.x - last_x);
+        ev.motion.yrel = static_cast<Sint16>(e.y - last_y);
+        last_x = e.x;
+        last_y = e.y;
+        break;
+    case Kind::action:
+        ev = make_action_event(e.code, e.value);
+        break;
+    }
+    return ev;
+}
+
+namespace {
+// Marks the user events that carry a scripted action.
+constexpr int action_event_code = 0x5ac7;
+}
+
+SDL_Event make_action_event(int action, float confidence) {
+    SDL_Event ev{};
+    ev.type = SDL_USEREVENT;
+    ev.user.code = action_event_code;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &confidence, sizeof bits);
+    ev.user.data1 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(action));
+    ev.user.data2 = reinterpret_cast<void*>(static_cast<std::uintptr_t>(bits));
+    return ev;
+}
+
+bool read_action_event(const SDL_Event& ev, int& action, float& confidence) {
+    if (ev.type != SDL_USEREVENT || ev.user.code != action_event_code) return false;
+    action = static_cast<int>(reinterpret_cast<std::uintptr_t>(ev.user.data1));
+    const auto bits = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(ev.user.data2));
+    std::memcpy(&confidence, &bits, sizeof confidence);
+    return true;
+}
+
+std::optional<Varno::String> format_script_line(long step, const SDL_Event& ev) {
+    const Varno::String at = std::to_string(step) + " ";
+    switch (ev.type) {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+        Varno::String name = name_for_key(ev.key.keysym.sym);
+        if (name.empty()) name = std::to_string(static_cast<int>(ev.key.keysym.sym));
+        if (name.empty() || name == "0") return std::nullopt;
+        return at + "key " + (ev.type == SDL_KEYDOWN ? "down " : "up ") + name;
+    }
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYBUTTONUP:
+        if (ev.jbutton.which != 0) return std::nullopt;
+        return at + "pad button " + (ev.type == SDL_JOYBUTTONDOWN ? "down " : "up ") +
+               std::to_string(ev.jbutton.button);
+    case SDL_JOYAXISMOTION: {
+        if (ev.jaxis.which != 0) return std::nullopt;
+        const float v = std::clamp(ev.jaxis.value / axis_full_scale, -1.0f, 1.0f);
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%.6g", v);
+        return at + "pad axis " + std::to_string(ev.jaxis.axis) + " " + buf;
+    }
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        return at + "mouse " + (ev.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
+               std::to_string(ev.button.button) + " " + std::to_string(ev.button.x) + " " +
+               std::to_string(ev.button.y);
+    case SDL_MOUSEMOTION:
+        return at + "mouse move " + std::to_string(ev.motion.x) + " " + std::to_string(ev.motion.y);
+    default:
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,7 @@
+#include "game/instructions_state.h"
+
+#include "engine/game.h"
+
+void Instructions_State::perform_logic() {
+    if (Varno::get_Game().top().get() == this) Varno::get_Game().pop_state();
+}

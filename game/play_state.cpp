@@ -1,0 +1,448 @@
+#include "game/play_state.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "engine/console.h"
+#include "engine/game.h"
+#include "engine/joysticks.h"
+#include "engine/popup_menu_state.h"
+#include "engine/renderables.h"
+#include "engine/video.h"
+#include "engine/window.h"
+#include "entities/player.h"
+#include "game/input_script.h"
+#include "presentation/room_view.h"
+#include "presentation/sound_effects.h"
+#include "presentation/star_field.h"
+#include "world/room.h"
+
+using namespace Varno;
+
+bool game_finished = false;
+
+namespace {
+
+// The player counts as gone once it has been wholly outside the room this
+// long; the picture and the music fade over the first fade_seconds of it.
+constexpr float off_room_limit = 5.5f;
+constexpr float fade_seconds = 5.0f;
+constexpr float pointer_idle_seconds = 1.0f;
+constexpr float chord_after_room_change = 3.0f;
+constexpr float chord_pause_min = 1.0f, chord_pause_span = 3.0f;
+constexpr float leaving_lever_rumble_left = 0.5f, leaving_lever_rumble_right = 1.0f;
+constexpr float use_confidence = 1.0f;
+constexpr float shoot_confidence = 0.5f;
+constexpr float mapping_dead_zone = 0.2500038f;
+constexpr int xinput_pad = 0;
+
+struct Binding {
+    Uint8 type;
+    int subid;
+    int action;
+};
+
+// Registered in this order; 'w' is bound twice and ends on action 6 (climb),
+// so the jump keys are space and the pad.
+constexpr Binding bindings[] = {
+    {SDL_KEYDOWN, SDLK_w, Action::jump},
+    {SDL_KEYDOWN, SDLK_SPACE, Action::jump},
+    {SDL_KEYDOWN, SDLK_a, Action::left},
+    {SDL_KEYDOWN, SDLK_d, Action::right},
+    {SDL_KEYDOWN, SDLK_w, Action::up},
+    {SDL_KEYDOWN, SDLK_s, Action::down},
+    {SDL_KEYDOWN, SDLK_x, Action::use},
+    {SDL_KEYDOWN, SDLK_f, Action::shoot},
+    {SDL_KEYDOWN, SDLK_e, Action::use},
+    {SDL_KEYDOWN, SDLK_F5, Action::save},
+    {SDL_KEYDOWN, SDLK_LEFT, Action::nudge_left},
+    {SDL_KEYDOWN, SDLK_RIGHT, Action::nudge_right},
+    {SDL_KEYDOWN, SDLK_UP, Action::nudge_up},
+    {SDL_KEYDOWN, SDLK_DOWN, Action::nudge_down},
+    {SDL_KEYDOWN, SDLK_BACKSPACE, Action::delete_selected},
+    {SDL_JOYBUTTONDOWN, 0, Action::jump},
+    {SDL_JOYBUTTONDOWN, 7, Action::pause},
+    {SDL_JOYBUTTONDOWN, 2, Action::use},
+    {SDL_JOYBUTTONDOWN, 3, Action::use},
+    {SDL_JOYBUTTONDOWN, 1, Action::use},
+    {SDL_JOYBUTTONDOWN, 5, Action::jump},
+    {SDL_JOYBUTTONDOWN, 4, Action::jump},
+    {SDL_JOYAXISMOTION, 5, Action::jump},
+    {SDL_JOYAXISMOTION, 2, Action::jump},
+    {SDL_JOYAXISMOTION, 0, Action::move_x},
+    {SDL_JOYAXISMOTION, 1, Action::move_y},
+    {SDL_JOYAXISMOTION, 4, Action::aim_x},
+    {SDL_JOYAXISMOTION, 3, Action::aim_y},
+};
+
+float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_seconds, 0.0f, 1.0f); }
+
+bool is_walk_key(const Varno_Input_ID& id) {
+    return id.type == SDL_KEYDOWN &&
+           (id.subid == SDLK_w || id.subid == SDLK_a || id.subid == SDLK_s || id.subid == SDLK_d);
+}
+
+}  // namespace
+
+View_Layout view_layout_for(const Point2i& window) {
+    View_Layout v{};
+    v.scale = integer_scale_for(window);
+    v.cell_pixels = base_cell_pixels * v.scale;
+    v.view_width = view_width_cells * v.cell_pixels;
+    v.view_height = view_height_cells * v.cell_pixels;
+    // Integer division rounds toward zero, as the centring wants.
+    v.mouse_left = (window.x - v.view_width) / 2;
+    v.mouse_top = (window.y - v.view_height) / 2;
+    v.left = v.mouse_left;
+    v.top = v.mouse_top;
+    v.width = v.view_width;
+    v.height = v.view_height;
+    if (v.left < 0) {
+        v.left = 0;
+        v.width = window.x;
+    }
+    if (v.top < 0) {
+        v.top = 0;
+        v.height = window.y;
+    }
+    return v;
+}
+
+Play_State::Play_State() {
+    joystick_mapping = true;
+    dead_zone = mapping_dead_zone;
+    for (const Binding& b : bindings) set_action(Varno_Input_ID{b.type, b.subid, 0}, b.action);
+}
+
+Play_State::~Play_State() = default;
+
+bool Play_State::is_collected(const String& room_name) const {
+    return std::find(collected.begin(), collected.end(), room_name) != collected.end();
+}
+
+void Play_State::add_collected(const String& room_name) {
+    if (!is_collected(room_name)) collected.push_back(room_name);
+}
+
+const std::vector<String>& Play_State::get_collected() const { return collected; }
+
+void Play_State::set_next_room(const String& room_name, const String& door_name) {
+    next_room = room_name;
+    next_door = door_name;
+}
+
+std::shared_ptr<Player> Play_State::get_player() const {
+    return room ? std::dynamic_pointer_cast<Player>(room->get_player()) : nullptr;
+}
+
+void Play_State::switch_room() {
+    if (next_room.empty()) return;
+    std::shared_ptr<Room> previous = room;
+    room = std::make_shared<Room>(this, next_room + ".xml", next_door);
+    room->enter(previous);
+    if (const auto& view = room->get_view()) get_Star_Field().reset(view->get_camera());
+    next_room.clear();
+    next_door.clear();
+
+    const String name = room->get_name();
+    const String previous_name = previous ? previous->get_name() : String();
+
+    const auto player = get_player();
+    if (player) {
+        player->move_x = control_axes[0];
+        player->move_y = control_axes[1];
+        player->aim_x = control_axes[2];
+        player->aim_y = control_axes[3];
+        player->control_spare[0] = control_axes[4];
+        player->control_spare[1] = control_axes[5];
+    }
+
+    if (previous && previous->get_lever_state()) {
+        play_game_sound(Sound::trigger_down);
+        if (player) {
+            player->rumble_left = leaving_lever_rumble_left;
+            player->rumble_right = leaving_lever_rumble_right;
+        }
+    }
+
+    if (name == "room_00" || previous_name == "room_00") {
+        play_game_sound(Sound::chord);
+        chord_timer = chord_after_room_change;
+    } else if (name == "room_end_0") {
+        music.start();
+    }
+}
+
+void Play_State::perform_logic() {
+    switch_room();
+
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    cell_pixels = layout.cell_pixels;
+    view_pixels = Point2i(layout.view_width, layout.view_height);
+
+    const float now = clock.seconds();
+    const float due = now - logic_step_seconds;
+    int steps = 0;
+    while (time_processed < due && !finish_requested) {
+        if (steps == max_steps_per_frame) {
+            // A slow frame or a long stall: drop the backlog, do not catch up.
+            time_processed = due + logic_step_seconds;
+            break;
+        }
+        logic_step();
+        time_processed += logic_step_seconds;
+        ++steps;
+    }
+
+    const bool pad = get_Joysticks().is_xinput_connected(xinput_pad);
+    get_Window().mouse_hide(pad && time_processed - last_mouse_time > pointer_idle_seconds);
+
+    music.set_gain(1.0f - fade_amount(off_room_time));
+
+    if (finish_requested && !finish_done) {
+        // Last thing here: popping may release this state.
+        finish_done = true;
+        get_Game().pop_state();
+        return;
+    }
+}
+
+void Play_State::logic_step() {
+    if (!room) return;
+    ++steps_run;
+
+    if (chord_timer > 0) chord_timer -= logic_step_seconds;
+    if (chord_timer <= 0 && room->get_name() == "room_00") {
+        play_game_sound(Sound::chord);
+        const int r = game_random();
+        chord_timer = float(r) / 32767.0f * chord_pause_span + chord_pause_min;
+    }
+
+    room->step(logic_step_seconds);
+    music.tick(logic_step_seconds);
+    get_Star_Field().step(view_pixels, cell_pixels, *room);
+
+    const auto& player = room->get_player();
+    if (!player) return;
+    const Point2f c = player->get_center();
+    const Vector2f s = player->get_size();
+    const Point2i size = room->get_size();
+    const float w = float(size.x), h = float(size.y);
+    const bool outside = c.x < -s.x / 2 || c.y < -s.y / 2 || c.x > w + s.x / 2 || c.y > h + s.y / 2;
+    if (outside) {
+        off_room_time += logic_step_seconds;
+        // It stays just outside: no more movement, no more spin.
+        player->set_dynamic(false);
+        if (off_room_time > off_room_limit) {
+            game_finished = true;
+            finish_requested = true;
+        }
+    } else {
+        off_room_time = 0;
+    }
+}
+
+void Play_State::prerender() {
+    if (!room) return;
+    const auto& player = room->get_player();
+    const auto& view = room->get_view();
+    if (!player || !view) return;
+    view->update_camera(player->get_center(), current_cell_pixels());
+}
+
+void Play_State::render() {
+    if (!room) return;
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    const std::array<float, 4> viewport{float(layout.left), float(layout.top),
+                                        float(layout.left + layout.width), float(layout.top + layout.height)};
+    room->render(view_cells, viewport);
+    room->render_hud(view_cells, viewport);
+
+    get_Video().set_2d_view(virtual_screen,
+                            {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
+    const Color fade(fade_amount(off_room_time), 0, 0, 0);
+    const Point2f& a = virtual_screen.first;
+    const Point2f& b = virtual_screen.second;
+    Quadrilateral<Vertex2f_Color> quad(Vertex2f_Color(Point2f(a.x, a.y), fade),
+                                       Vertex2f_Color(Point2f(a.x, b.y), fade),
+                                       Vertex2f_Color(Point2f(b.x, b.y), fade),
+                                       Vertex2f_Color(Point2f(b.x, a.y), fade));
+    get_Video().render(quad);
+}
+
+void Play_State::on_push() {
+    get_Game().gamepad_pointer = false;
+    switch_room();
+    clock.start();
+}
+
+void Play_State::on_cover() {
+    clock.stop();
+    get_Game().gamepad_pointer = true;
+    get_Joysticks().set_xinput_vibration(xinput_pad, 0, 0);
+}
+
+void Play_State::on_uncover() {
+    if (prompt_pending == 1) write_to_console(editor_prompt_text());
+    prompt_pending = 0;
+    get_Game().gamepad_pointer = false;
+    clock.start();
+}
+
+void Play_State::on_pop() {
+    clock.stop();
+    get_Joysticks().set_xinput_vibration(xinput_pad, 0, 0);
+    get_Game().gamepad_pointer = true;
+    get_Window().mouse_hide(false);
+}
+
+void Play_State::push_pause_menu() { get_Game().push_state(std::make_shared<Popup_Menu_State>()); }
+
+void Play_State::on_event(const SDL_Event& event) {
+    switch (event.type) {
+    case SDL_MOUSEMOTION:
+        last_mouse_time = time_processed;
+        on_mouse_motion(event.motion);
+        return;
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+        last_mouse_time = time_processed;
+        on_mouse_button(event.button);
+        return;
+    case SDL_KEYDOWN:
+        // Escape is the keyboard's way to the pause menu.
+        if (event.key.keysym.sym == SDLK_ESCAPE) {
+            push_pause_menu();
+            return;
+        }
+        break;
+    default: {
+        int action = 0;
+        float confidence = 0;
+        // A scripted action from a replay, in its place among the events.
+        if (read_action_event(event, action, confidence)) {
+            on_event(Varno_Input_ID(SDL_USEREVENT, 0, 0), confidence, action);
+            return;
+        }
+        break;
+    }
+    }
+    Gamestate_II::on_event(event);
+}
+
+void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action) {
+    const bool message = room && room->is_message_shown();
+    if (message && confidence > 0 && (action == Action::pause || action == Action::jump || is_walk_key(id))) {
+        room->clear_message();
+        return;
+    }
+
+    const auto player = get_player();
+    switch (action) {
+    case Action::pause:
+        if (confidence > 0) push_pause_menu();
+        break;
+    case Action::jump:
+        // Only the rising edge jumps: a held key or a stick kept past 0 jumps once.
+        if (confidence > 0 && jump_input <= 0 && !message && player) player->jump_request = true;
+        jump_input = confidence;
+        break;
+    case Action::use:
+        if (confidence == use_confidence && player) player->use_request = true;
+        break;
+    case Action::move_x:
+    case Action::move_y:
+    case Action::aim_x:
+    case Action::aim_y: {
+        const int axis = action - Action::move_x;
+        control_axes[axis] = confidence;
+        if (player) {
+            float* fields[] = {&player->move_x, &player->move_y, &player->aim_x, &player->aim_y};
+            *fields[axis] = confidence;
+        }
+        break;
+    }
+    case Action::shoot:
+        if (confidence >= shoot_confidence && player) player->request_shoot();
+        break;
+    case Action::prompt:
+    case Action::save:
+    case Action::nudge_left:
+    case Action::nudge_right:
+    case Action::nudge_up:
+    case Action::nudge_down:
+    case Action::delete_selected:
+    case Action::editor_toggle:
+        editor_action(action, confidence);
+        break;
+    default:
+        Gamestate_II::on_event(id, confidence, action);
+        break;
+    }
+}
+
+bool Play_State::mouse_in_view(int x, int y, int& mx, int& my) const {
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    // As 16-bit unsigned numbers, so a point left of or above the view wraps
+    // to a large number and falls outside too.
+    mx = static_cast<std::uint16_t>(x - layout.mouse_left);
+    my = static_cast<std::uint16_t>(y - layout.mouse_top);
+    return mx < layout.view_width && my < layout.view_height;
+}
+
+Point2f Play_State::view_to_room_pixels(int mx, int my) const {
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
+    if (room && room->get_view()) camera = room->get_view()->get_camera();
+    const Point2f& a = camera.first;
+    const Point2f& b = camera.second;
+    return {a.x + (b.x - a.x) * float(mx) / float(layout.view_width),
+            a.y + (b.y - a.y) * float(my) / float(layout.view_height)};
+}
+
+void Play_State::aim_at(int mx, int my) {
+    const auto player = get_player();
+    if (!player) return;
+    const float cp = float(current_cell_pixels());
+    // A point exactly on the player's centre gives the zero aim, never NaN.
+    const Vector2f aim = (view_to_room_pixels(mx, my) - player->get_center() * cp).normalized();
+    player->aim_x = aim.x;
+    player->aim_y = aim.y;
+}
+
+void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
+    const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+    const bool message = room && room->is_message_shown();
+    if (message && press) {
+        room->clear_message();
+        return;
+    }
+    int mx = 0, my = 0;
+    if (!mouse_in_view(event.x, event.y, mx, my)) return;
+
+    if (event.button == SDL_BUTTON_LEFT && !editor_mode) {
+        if (message) return;
+        if (press) {
+            aim_at(mx, my);
+            dragging = true;
+        } else {
+            // Only a press that began here jumps: the click that took a
+            // message down does not.
+            if (dragging)
+                if (const auto player = get_player()) player->jump_request = true;
+            dragging = false;
+        }
+        return;
+    }
+    editor_mouse_button(event, mx, my);
+}
+
+void Play_State::on_mouse_motion(const SDL_MouseMotionEvent& event) {
+    int mx = 0, my = 0;
+    if (!mouse_in_view(event.x, event.y, mx, my)) return;
+    if (editor_mode && event.state != 0) {
+        editor_mouse_motion(event, mx, my);
+        return;
+    }
+    if (dragging) aim_at(mx, my);
+}

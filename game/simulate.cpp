@@ -1,0 +1,289 @@
+#include "game/simulate.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <sstream>
+
+#include "engine/command_line.h"
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/sound.h"
+#include "entities/disk.h"
+#include "entities/gate.h"
+#include "entities/gate_lever.h"
+#include "entities/laserdisk.h"
+#include "entities/lever.h"
+#include "entities/player.h"
+#include "game/input_script.h"
+#include "game/play_state.h"
+#include "presentation/sound_effects.h"
+#include "world/room.h"
+
+using namespace Varno;
+
+namespace {
+
+constexpr int max_window_side = 16384;
+// How far past the last step the clock is set before a frame: half a step,
+// so exactly one step falls due whatever the rounding.
+constexpr float clock_lead = 1.5f * logic_step_seconds;
+constexpr int max_frames_per_step = 4;
+
+bool parse_window(const String& text, Point2i& out) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
+    if (w < 1 || h < 1 || w > max_window_side || h > max_window_side) return false;
+    out = Point2i(w, h);
+    return true;
+}
+
+bool parse_steps(const String& text, long& out) {
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (text.empty() || *end != '\0' || v < 0) return false;
+    out = v;
+    return true;
+}
+
+bool read_file(const String& name, String& text) {
+    std::ifstream in(name, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream s;
+    s << in.rdbuf();
+    text = s.str();
+    return true;
+}
+
+const bool registered = [] {
+    register_command_line_mode("--simulate", run_simulate);
+    return true;
+}();
+
+String json_string(const String& text) {
+    String out = "\"";
+    for (const unsigned char c : text) {
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            if (c < 0x20) {
+                char buf[8];
+                std::snprintf(buf, sizeof buf, "\\u%04x", c);
+                out += buf;
+            } else {
+                out += char(c);
+            }
+        }
+    }
+    return out + "\"";
+}
+
+// JSON has no NaN or infinity; such a value is written as null.
+String json_number(float v) {
+    if (!std::isfinite(v)) return "null";
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.6g", double(v));
+    return buf;
+}
+
+const char* json_bool(bool b) { return b ? "true" : "false"; }
+
+// The state that matters for the kind: gates open or shut, levers on or
+// off, disks taken or not; solid for every kind.
+String entity_state_json(const Entity_Base& e) {
+    String s = ",\"solid\":" + String(json_bool(e.is_solid()));
+    if (const auto* gate = dynamic_cast<const Gate*>(&e)) s += ",\"open\":" + String(json_bool(gate->is_open()));
+    if (const auto* lever = dynamic_cast<const Lever*>(&e))
+        s += ",\"on\":" + String(json_bool(lever->is_switched_on()));
+    if (const auto* lever = dynamic_cast<const Gate_Lever*>(&e))
+        s += ",\"on\":" + String(json_bool(lever->is_switched_on()));
+    if (const auto* disk = dynamic_cast<const Disk*>(&e))
+        s += ",\"collected\":" + String(json_bool(disk->is_collected()));
+    if (const auto* disk = dynamic_cast<const Laserdisk*>(&e))
+        s += ",\"collected\":" + String(json_bool(disk->is_collected()));
+    return s;
+}
+
+String entity_json(const Entity_Base& e) {
+    String s = "{\"type\":" + json_string(e.get_type_name()) + ",\"x\":" + json_number(e.get_position().x) +
+               ",\"y\":" + json_number(e.get_position().y);
+    s += entity_state_json(e);
+    return s + "}";
+}
+
+}  // namespace
+
+String trace_line(long step, Play_State& state, const std::vector<String>& sounds, bool entities) {
+    const auto& room = state.get_room();
+    String s = "{\"step\":" + std::to_string(step);
+    s += ",\"room\":" + json_string(room ? room->get_name() : String());
+    s += ",\"player\":";
+    if (const auto player = state.get_player()) {
+        s += "{\"x\":" + json_number(player->get_position().x) + ",\"y\":" + json_number(player->get_position().y) +
+             ",\"vx\":" + json_number(player->get_velocity().x) + ",\"vy\":" + json_number(player->get_velocity().y) +
+             ",\"on_ground\":" + json_bool(player->is_on_ground()) + ",\"ladder\":" +
+             json_bool(player->is_on_ladder()) + ",\"alive\":" + json_bool(player->is_alive()) + "}";
+    } else {
+        s += "null";
+    }
+    s += ",\"collected\":" + std::to_string(state.get_collected().size());
+    s += ",\"lever\":" + String(json_bool(room && room->get_lever_state()));
+    s += ",\"message\":" + String(json_bool(room && room->is_message_shown()));
+    s += ",\"finished\":" + String(json_bool(game_finished));
+    s += ",\"sounds\":[";
+    for (std::size_t i = 0; i < sounds.size(); ++i) s += (i ? "," : "") + json_string(sounds[i]);
+    s += "]";
+    if (entities) {
+        s += ",\"entities\":[";
+        if (room) {
+            bool first = true;
+            for (const auto& e : room->get_entities()) {
+                if (!e) continue;
+                s += (first ? "" : ",") + entity_json(*e);
+                first = false;
+            }
+        }
+        s += "]";
+    }
+    return s + "}";
+}
+
+std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, String& error) {
+    Simulate_Options o;
+    for (int i = 2; i < argc; ++i) {
+        const String arg = argv[i];
+        auto value = [&](String& out) {
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        String v;
+        if (arg == "--room") {
+            if (!value(o.room)) return std::nullopt;
+        } else if (arg == "--door") {
+            if (!value(o.door)) return std::nullopt;
+        } else if (arg == "--steps") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_steps(v, o.steps)) {
+                error = "--steps needs a whole number of 0 or more, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else if (arg == "--input") {
+            if (!value(o.input_file)) return std::nullopt;
+        } else if (arg == "--trace") {
+            if (!value(o.trace_file)) return std::nullopt;
+        } else if (arg == "--trace-entities") {
+            o.trace_entities = true;
+        } else if (arg == "--window") {
+            if (!value(v)) return std::nullopt;
+            if (!parse_window(v, o.window)) {
+                error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
+                return std::nullopt;
+            }
+        } else {
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        }
+    }
+    if (o.steps < 0) {
+        error = "--steps N is required";
+        return std::nullopt;
+    }
+    if (!is_safe_room_name(o.room)) {
+        error = "--room must name a file in rooms/, not '" + o.room + "'";
+        return std::nullopt;
+    }
+    return o;
+}
+
+int run_simulate(int argc, char** argv) {
+    (void)registered;
+    String error;
+    const auto options = parse_simulate_options(argc, argv, error);
+    if (!options) {
+        std::cerr << "pelmora --simulate: " << error << "\n"
+                  << "usage: pelmora --simulate [--room NAME] [--door NAME] --steps N [--input FILE]"
+                     " [--trace FILE|-] [--trace-entities] [--window WxH]\n";
+        return 2;
+    }
+
+    std::vector<Script_Event> script;
+    if (!options->input_file.empty()) {
+        String text;
+        if (!read_file(options->input_file, text)) {
+            std::cerr << "pelmora --simulate: cannot read input script '" << options->input_file << "'\n";
+            return 2;
+        }
+        Script_Parse_Result parsed = parse_input_script(text);
+        if (parsed.error_line != 0) {
+            std::cerr << options->input_file << ":" << parsed.error_line << ": " << parsed.error << "\n";
+            return 2;
+        }
+        script = std::move(parsed.events);
+    }
+
+    std::ofstream trace_file;
+    std::ostream* trace = nullptr;
+    if (options->trace_file == "-") {
+        trace = &std::cout;
+    } else if (!options->trace_file.empty()) {
+        trace_file.open(options->trace_file, std::ios::binary | std::ios::trunc);
+        if (!trace_file) {
+            std::cerr << "pelmora --simulate: cannot write trace '" << options->trace_file << "'\n";
+            return 2;
+        }
+        trace = &trace_file;
+    }
+
+    Headless::enable(options->window);
+    seed_game_random(simulate_random_seed);
+    std::srand(simulate_random_seed);
+
+    auto state = std::make_shared<Play_State>();
+    state->set_next_room(options->room, options->door);
+    get_Game().push_state(state);
+
+    Script_Event_Builder builder;
+    std::size_t next_event = 0;
+    for (long step = 0; step < options->steps; ++step) {
+        for (; next_event < script.size() && script[next_event].step <= step; ++next_event) {
+            const Script_Event& e = script[next_event];
+            if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
+                Headless::set_key_held(e.code, e.kind == Script_Event::Kind::key_down);
+            Headless::inject_event(builder.build(e));
+        }
+
+        clear_played_sounds();
+        const long before = state->get_steps_run();
+        // While the state is covered (the pause menu) its clock stands still
+        // and the frame runs without a logic step.
+        for (int frame = 0; frame < max_frames_per_step; ++frame) {
+            const float target = state->get_time_processed() + clock_lead;
+            const float lag = target - state->get_clock_seconds();
+            if (lag > 0) Headless::advance_clock(lag);
+            Headless::run_frame();
+            if (state->get_steps_run() != before || state->has_ended() || get_Game().top() != state) break;
+        }
+
+        if (trace) {
+            std::vector<String> sounds;
+            for (const auto& played : played_sounds()) sounds.push_back(played.name);
+            *trace << trace_line(step, *state, sounds, options->trace_entities) << "\n";
+            trace->flush();
+        }
+        if (state->has_ended()) break;
+    }
+    get_Game().clear_states();
+    return 0;
+}

@@ -1,0 +1,67 @@
+// The title screen: the game's name, Play, the engine's video, sound and Quit
+// controls, and the credits over a turning star field, fading in from black.
+// It stays at the bottom of the state stack for the whole run; a finished
+// game comes back to it with the closing thanks and a second fade-in.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "SDL.h"
+#include "engine/chronometer.h"
+#include "engine/title_state.h"
+#include "engine/types.h"
+#include "engine/widgets.h"
+#include "game/instructions_state.h"
+#include "game/play_state.h"
+
+class Room;
+
+constexpr float title_step_seconds = 0.03f;
+constexpr float title_fade_seconds = 5.0f;
+constexpr int title_star_cell_pixels = 64;
+// Height of the virtual window the credits are laid out in.
+constexpr float title_credits_height = 600.0f;
+
+// Where the pointer is put when the title comes up: over the Play button.
+Varno::Point2i title_pointer_spot(const Varno::Point2i& window_size);
+// Width of the credits view: 600 units high, as wide as the window's aspect.
+float title_credits_width(const Varno::Point2i& window_size);
+// Opacity of the black fade quad, 1 when a fade starts and 0 five seconds on.
+float title_fade_alpha(float fade_mark, float time_processed);
+
+using Title_Base = Varno::Title_State<Play_State, Instructions_State>;
+
+class My_Title_State : public Title_Base {
+public:
+    My_Title_State();
+
+    void perform_logic() override;
+    void render() override;
+    void on_push() override;
+    void on_cover() override;
+    void on_uncover() override;
+    void on_pop() override;
+    // Keys do nothing here, Escape included, so no pause menu opens.
+    void on_key(const SDL_KeyboardEvent&) override {}
+
+    float get_time_processed() const { return time_processed; }
+    float get_fade_mark() const { return fade_mark; }
+    const std::vector<Varno::String>& get_developers() const { return developers; }
+    const std::vector<Varno::String>& get_thanks() const { return thanks; }
+    const std::shared_ptr<Room>& get_attract_room() const { return attract_room; }
+
+private:
+    // What on_push and on_uncover both do to bring the screen up.
+    void show_screen();
+
+    Varno::Chronometer<Varno::Time> clock;
+    float time_processed = 0;
+    float fade_mark = 0;
+    // Never pushed: it only gives the background room a play state to belong to.
+    std::shared_ptr<Play_State> attract_state;
+    std::shared_ptr<Room> attract_room;
+    Varno::Widget_Renderer_Tricolor button_renderer;
+    std::vector<Varno::String> developers;
+    std::vector<Varno::String> thanks;
+};

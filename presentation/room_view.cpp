@@ -1,0 +1,129 @@
+#include "presentation/room_view.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/renderables.h"
+#include "engine/video.h"
+#include "engine/window.h"
+#include "entities/entity_base.h"
+#include "presentation/sprite.h"
+#include "presentation/star_field.h"
+#include "world/room.h"
+
+using namespace Varno;
+
+namespace {
+constexpr float cell_specular_grey = 0.2f;
+}
+
+int integer_scale_for(const Point2i& window_size) {
+    const float k = std::min(window_size.x / float(view_width_cells * base_cell_pixels),
+                             window_size.y / float(view_height_cells * base_cell_pixels));
+    const int n = static_cast<int>(k);
+    return n > 1 ? n : 1;
+}
+
+int cell_pixels_for(const Point2i& window_size) { return base_cell_pixels * integer_scale_for(window_size); }
+
+int current_cell_pixels() { return cell_pixels_for(Window::g_screen_size); }
+
+Room_View::Room_View(Room* room_) : room(room_), camera{{0, 0}, {0, 0}} { rebuild_cells(); }
+
+Room_View::~Room_View() = default;
+
+void Room_View::rebuild_cells() {
+    cell_buffer = std::make_unique<Vertex_Buffer>();
+    cell_quads = 0;
+    if (!room) return;
+
+    Material material(Color(1, 1, 1, 1), Color(1, 1, 1, 1),
+                      Color(1, cell_specular_grey, cell_specular_grey, cell_specular_grey),
+                      Color(1, 0, 0, 0), 1.0f, "");
+    Quadrilateral<Vertex2f_Texture> quad(Vertex2f_Texture(Point2f(0, 0), Point2f(0, 0)),
+                                         Vertex2f_Texture(Point2f(0, 1), Point2f(0, 1)),
+                                         Vertex2f_Texture(Point2f(1, 1), Point2f(1, 1)),
+                                         Vertex2f_Texture(Point2f(1, 0), Point2f(1, 0)));
+    quad.lend_Material(&material);
+
+    const Point2i size = room->get_size();
+    for (int x = 0; x < size.x; ++x) {
+        for (int y = 0; y < size.y; ++y) {
+            const Cell_Kind* kind = room->get_cell(x, y);
+            if (!kind || kind->texture_name == "space") continue;
+            material.set_Texture(kind->texture_name);
+            const float fx = float(x), fy = float(y);
+            quad.a.position = Point2f(fx, fy);
+            quad.b.position = Point2f(fx, fy + 1);
+            quad.c.position = Point2f(fx + 1, fy + 1);
+            quad.d.position = Point2f(fx + 1, fy);
+            cell_buffer->fax_Quadrilateral(quad);
+            ++cell_quads;
+        }
+    }
+}
+
+void Room_View::update_camera(const Point2f& follow, int cell_pixels) {
+    if (!room) return;
+    const Point2i size = room->get_size();
+    const float w = float(size.x), h = float(size.y);
+    const float half_w = view_width / 2.0f, half_h = view_height / 2.0f;
+    // The minimum first: a room smaller than the view sits at its upper left.
+    const float left = std::max(std::min(follow.x, w - half_w), half_w) - half_w;
+    const float top = std::max(std::min(follow.y, h - half_h), half_h) - half_h;
+    const float cp = float(cell_pixels);
+    camera = {{std::floor(cp * left), std::floor(cp * top)},
+              {std::floor(cp * (view_width + left)), std::floor(cp * (view_height + top))}};
+}
+
+void Room_View::set_camera(const std::pair<Point2f, Point2f>& c) { camera = c; }
+
+const std::pair<Point2f, Point2f>& Room_View::get_camera() const { return camera; }
+
+void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std::array<float, 4>& viewport) {
+    if (!room) return;
+    const int cp = current_cell_pixels();
+    const std::pair<Point2f, Point2f> port{
+        {std::trunc(viewport[0]), std::trunc(viewport[1])},
+        {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+
+    // The stars fill the whole view, whatever part of the room is shown.
+    const float area_w = float(cp) * std::trunc(view_cells.second.x);
+    const float area_h = float(cp) * std::trunc(view_cells.second.y);
+    get_Video().set_2d_view({{0, 0}, {area_w, area_h}}, port, false);
+    get_Star_Field().draw(cp);
+
+    get_Video().set_2d_view(camera, port, false);
+    {
+        get_Video().push_world_stack();
+        // Popped however the buffer's drawing ends.
+        struct Pop_On_Exit {
+            ~Pop_On_Exit() { get_Video().pop_world_stack(); }
+        } pop_on_exit;
+        get_Video().set_world_scale(Vector3f(float(cp), float(cp), 1));
+        cell_buffer->render();
+    }
+
+    bool colour_set = false;
+    for (const auto& entity : room->get_entities()) {
+        if (!entity) continue;
+        const auto& animation = entity->get_animation();
+        if (animation && animation->get_texture_id() != 0) {
+            if (!colour_set) {
+                get_Video().set_color(Color());
+                colour_set = true;
+            }
+            get_Video().apply_texture(animation->get_texture_id());
+        } else {
+            get_Video().unapply_texture();
+        }
+        entity->render(cp);
+    }
+
+    if (const auto& selected = room->get_selected())
+        draw_sprite(cp, "outline", selected->get_position(), selected->get_size(),
+                    selected->get_direction(), Point2f(0, 0), Vector2f(1, 1), 1.0f);
+
+    if (const auto& player = room->get_player()) player->render(cp);
+    get_Video().unapply_texture();
+}

@@ -1,0 +1,59 @@
+// Draws one room: the star field behind it, its cells, its entities, the
+// editor's selection outline and, on top, the player.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <utility>
+
+#include "engine/types.h"
+
+class Room;
+namespace Varno {
+class Vertex_Buffer;
+}
+
+// The view always shows 21 x 12 cells; a cell is 16 x n window pixels with n
+// the largest whole number (at least 1) for which that fits the window.
+constexpr int view_width_cells = 21;
+constexpr int view_height_cells = 12;
+constexpr int base_cell_pixels = 16;
+
+int integer_scale_for(const Varno::Point2i& window_size);
+int cell_pixels_for(const Varno::Point2i& window_size);
+// Cell pixels for the engine's current window size.
+int current_cell_pixels();
+
+class Room_View {
+public:
+    explicit Room_View(Room* room);
+    ~Room_View();
+    Room_View(const Room_View&) = delete;
+    Room_View& operator=(const Room_View&) = delete;
+
+    // view_cells: the part of the room shown, in cells (the lower-right corner
+    // gives the star-field area); viewport: left, top, right, bottom in pixels.
+    void render(const std::pair<Varno::Point2f, Varno::Point2f>& view_cells,
+                const std::array<float, 4>& viewport);
+
+    // Follows a point (the player's centre, in cells): the camera keeps it in
+    // the middle of the view unless that would show beyond the room's edge.
+    void update_camera(const Varno::Point2f& follow_cells, int cell_pixels);
+    void set_camera(const std::pair<Varno::Point2f, Varno::Point2f>& camera);
+    // Upper-left and lower-right of the visible part of the room, in pixels
+    // at the current cell size; all zeros until first set.
+    const std::pair<Varno::Point2f, Varno::Point2f>& get_camera() const;
+
+    // Builds the cell picture again from the room's cells as they are now.
+    void rebuild_cells();
+    // Quadrilaterals in the cell picture (one per cell that is not "space").
+    int cell_quad_count() const { return cell_quads; }
+
+private:
+    int view_width = view_width_cells;
+    int view_height = view_height_cells;
+    Room* room;
+    std::pair<Varno::Point2f, Varno::Point2f> camera;
+    std::unique_ptr<Varno::Vertex_Buffer> cell_buffer;
+    int cell_quads = 0;
+};

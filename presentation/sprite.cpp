@@ -1,0 +1,44 @@
+#include "presentation/sprite.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/renderables.h"
+#include "engine/video.h"
+
+using namespace Varno;
+
+void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& position,
+                 const Vector2f& size, Direction direction, const Point2f& texture_offset,
+                 const Vector2f& texture_size, float opacity) {
+    if (texture_name.empty()) return;
+
+    const float s = static_cast<float>(cell_pixels);
+    const float x0 = std::floor(s * position.x);
+    const float y0 = std::floor(s * position.y);
+    const float x1 = x0 + std::floor(s * size.x);
+    const float y1 = y0 + std::floor(s * size.y);
+
+    const float uL = texture_offset.x, vT = texture_offset.y;
+    const float uR = uL + texture_size.x, vB = vT + texture_size.y;
+
+    // Texture corner for each vertex, in vertex order, so that the top of the
+    // picture points the given way; an unknown direction leaves them all zero.
+    std::array<Point2f, 4> tex{};
+    switch (direction) {
+    case Direction::up: tex = {{{uL, vT}, {uL, vB}, {uR, vB}, {uR, vT}}}; break;
+    case Direction::down: tex = {{{uR, vB}, {uR, vT}, {uL, vT}, {uL, vB}}}; break;
+    case Direction::left: tex = {{{uR, vT}, {uL, vT}, {uL, vB}, {uR, vB}}}; break;
+    case Direction::right: tex = {{{uL, vB}, {uR, vB}, {uR, vT}, {uL, vT}}}; break;
+    default: break;
+    }
+
+    Quadrilateral<Vertex2f_Texture> quad(Vertex2f_Texture(Point2f(x0, y0), tex[0]),
+                                         Vertex2f_Texture(Point2f(x0, y1), tex[1]),
+                                         Vertex2f_Texture(Point2f(x1, y1), tex[2]),
+                                         Vertex2f_Texture(Point2f(x1, y0), tex[3]));
+    Material material(texture_name, Color(opacity, 1, 1, 1));
+    quad.lend_Material(&material);
+    get_Video().render(quad);
+    get_Video().set_color(Color());
+}

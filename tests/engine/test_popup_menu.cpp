@@ -1,0 +1,220 @@
+// The pause menu and the video settings screen over a stand-in game, and the
+// title template's widgets.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/popup_menu_state.h"
+#include "engine/settings.h"
+#include "engine/sound.h"
+#include "engine/title_state.h"
+#include "engine/video.h"
+#include "engine/window.h"
+
+using namespace Varno;
+
+namespace {
+
+struct Stand_In : Gamestate_Base {
+    int covered = 0, uncovered = 0, popped = 0, rendered = 0;
+    void on_cover() override { ++covered; }
+    void on_uncover() override { ++uncovered; }
+    void on_pop() override { ++popped; }
+    void render() override { ++rendered; }
+};
+
+SDL_Event key(SDLKey sym, bool down) {
+    SDL_Event e{};
+    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    e.key.type = e.type;
+    e.key.keysym.sym = sym;
+    return e;
+}
+
+// Every test gets its own settings folder.
+class Menu_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless::enable({800, 600});
+        Headless::reset();
+        folder = std::filesystem::temp_directory_path() / ("pelmora-menu-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+        get_Window().set_video_mode(800, 600, false);
+        set_sound_enabled(true);
+        title = std::make_shared<Stand_In>();
+        game = std::make_shared<Stand_In>();
+        get_Game().push_state(title);
+        get_Game().push_state(game);
+    }
+    void TearDown() override {
+        Headless::reset();
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(folder);
+        set_sound_enabled(true);
+    }
+    std::shared_ptr<Popup_Menu_State> open_menu() {
+        auto menu = std::make_shared<Popup_Menu_State>();
+        get_Game().push_state(menu);
+        return menu;
+    }
+    template <class T>
+    T* widget_of(Widget_Gamestate& state, int index) {
+        return dynamic_cast<T*>(state.get_widgets().get_widgets().at(std::size_t(index)));
+    }
+    String settings_text() {
+        std::ifstream in(settings_path());
+        std::ostringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+    std::filesystem::path folder;
+    std::shared_ptr<Stand_In> title, game;
+};
+
+}  // namespace
+
+TEST_F(Menu_Test, OpeningCoversTheGameAndEscapeResumes) {
+    auto menu = open_menu();
+    EXPECT_EQ(game->covered, 1);
+    EXPECT_EQ(get_Game().top(), menu);
+
+    Headless::run_frame();
+    EXPECT_EQ(game->rendered, 1);  // the game stays drawn under the menu
+
+    Headless::inject_event(key(SDLK_ESCAPE, false));  // a release does not close it
+    Headless::run_frame();
+    EXPECT_EQ(get_Game().top(), menu);
+    Headless::inject_event(key(SDLK_ESCAPE, true));
+    Headless::run_frame();
+    EXPECT_EQ(get_Game().top(), game);
+    EXPECT_EQ(game->uncovered, 1);
+}
+
+TEST_F(Menu_Test, PadStartAndEnterOnResumeClose) {
+    auto menu = open_menu();
+    SDL_Event start{};
+    start.type = SDL_JOYBUTTONDOWN;
+    start.jbutton.type = start.type;
+    start.jbutton.button = 7;
+    menu->deliver_event(start);
+    EXPECT_EQ(get_Game().top(), game);
+
+    // Resume is chosen from the start, so the keyboard alone works.
+    menu = open_menu();
+    menu->deliver_event(key(SDLK_RETURN, true));
+    EXPECT_EQ(get_Game().top(), game);
+}
+
+TEST_F(Menu_Test, TitleScreenPopsTheMenuAndTheGame) {
+    auto menu = open_menu();
+    menu->deliver_event(key(SDLK_DOWN, true));  // Resume -> Title screen
+    menu->deliver_event(key(SDLK_RETURN, true));
+    EXPECT_EQ(get_Game().stack_size(), 1u);
+    EXPECT_EQ(get_Game().top(), title);
+    EXPECT_EQ(game->popped, 1);
+    EXPECT_EQ(title->uncovered, 1);
+}
+
+TEST_F(Menu_Test, TitleScreenNeverPopsTheBottomState) {
+    get_Game().pop_state();  // only the title is left
+    auto menu = std::make_shared<Popup_Menu_State>();
+    get_Game().push_state(menu);
+    menu->back_to_title();
+    EXPECT_EQ(get_Game().top(), title);
+}
+
+TEST_F(Menu_Test, QuitEndsTheLoop) {
+    Popup_Menu_State::Quit_Button quit(Point2f(0, 0), Point2f(10, 10));
+    quit.on_accept();
+    EXPECT_TRUE(get_Game().is_quitting());
+}
+
+TEST_F(Menu_Test, SoundBoxMutesEverythingAndIsRemembered) {
+    Popup_Menu_State::Sound_Check_Box box(Point2f(0, 0), Point2f(60, 60));
+    clear_played_sounds();
+    box.on_accept();
+    EXPECT_FALSE(is_sound_enabled());
+    play_sound("jump1");
+    Sound_Source music;
+    music.set_buffer(get_Sounds()["music"]);
+    music.play();
+    ASSERT_EQ(played_sounds().size(), 2u);
+    EXPECT_EQ(played_sounds()[0].gain, 0);
+    EXPECT_EQ(played_sounds()[1].gain, 0);
+    EXPECT_NE(settings_text().find("sound 0"), String::npos);
+    EXPECT_FALSE(load_settings().sound_on);
+
+    box.on_accept();
+    EXPECT_TRUE(is_sound_enabled());
+    EXPECT_TRUE(load_settings().sound_on);
+}
+
+TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
+    auto menu = open_menu();
+    widget_of<Popup_Menu_State::Configure_Video_Button>(*menu, 3)->on_accept();
+    auto screen = std::dynamic_pointer_cast<Video_Settings_State>(get_Game().top());
+    ASSERT_TRUE(screen);
+
+    // Widgets: heading, fullscreen, the sizes, undo, back.
+    widget_of<Text_Button>(*screen, 2 + 1)->on_accept();  // 1024 x 768
+    EXPECT_EQ(Window::g_screen_size, Point2i(1024, 768));
+    widget_of<Text_Button>(*screen, 1)->on_accept();
+    EXPECT_TRUE(get_Window().is_fullscreen());
+    const Settings stored = load_settings();
+    ASSERT_TRUE(stored.window_size);
+    EXPECT_EQ(*stored.window_size, Point2i(1024, 768));
+    EXPECT_TRUE(stored.fullscreen);
+
+    screen->undo();
+    EXPECT_EQ(Window::g_screen_size, Point2i(800, 600));
+    EXPECT_FALSE(get_Window().is_fullscreen());
+    EXPECT_FALSE(load_settings().fullscreen);
+
+    screen->deliver_event(key(SDLK_ESCAPE, true));
+    EXPECT_EQ(get_Game().top(), menu);
+}
+
+namespace {
+
+struct Fake_Play : Gamestate_Base {};
+struct Fake_Instructions : Gamestate_Base {};
+
+struct Open_Title : Title_State<Fake_Play, Fake_Instructions> {
+    Open_Title() : Title_State("\nPelmora") {}
+    using Title_State::instructions_button;
+    using Title_State::play_button;
+    using Title_State::title;
+};
+
+}  // namespace
+
+TEST_F(Menu_Test, TitleTemplateLendsItsSixWidgetsInOrder) {
+    get_Video().set_clear_color(Color(1, 0.5f, 0.5f, 0.5f));
+    {
+        auto screen = std::make_shared<Open_Title>();
+        const auto& ws = screen->get_widgets().get_widgets();
+        ASSERT_EQ(ws.size(), 6u);
+        EXPECT_EQ(ws[0], &screen->title);
+        EXPECT_EQ(ws[1], &screen->play_button);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Configure_Video_Button*>(ws[3]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Sound_Check_Box*>(ws[4]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Quit_Button*>(ws[5]), nullptr);
+        EXPECT_EQ(screen->title.get_text(), "\nPelmora");
+        EXPECT_EQ(screen->title.get_vertical_justification(), 1);
+        EXPECT_EQ(screen->get_virtual_window().second, Point2f(800, 600));
+
+        get_Game().push_state(screen);
+        screen->play_button.on_accept();
+        EXPECT_NE(std::dynamic_pointer_cast<Fake_Play>(get_Game().top()), nullptr);
+        screen->instructions_button.on_accept();
+        EXPECT_NE(std::dynamic_pointer_cast<Fake_Instructions>(get_Game().top()), nullptr);
+        Headless::reset();
+    }
+    EXPECT_EQ(get_Video().get_clear_color(), Color(1, 0, 0, 0));
+}

@@ -1,0 +1,130 @@
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/file_ops.h"
+#include "engine/headless.h"
+#include "engine/resources.h"
+
+using namespace Varno;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A throwaway data folder with its own asset lists.
+class Resources_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless::enable();
+        Headless::reset();
+        char pattern[] = "/tmp/pelmora_assets_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir = pattern;
+        fs::create_directories(dir / "assets");
+        write("textures.txt",
+              "# name file\n"
+              "wall wall.png   # a comment after the entry\n"
+              "gone does_not_exist.png\n"
+              "lonely\n");
+        write("fonts.txt",
+              "title " + std::string(default_font_path) + " 30\n"
+              "broken missing.ttf 12\n"
+              "badsize x.ttf many\n");
+        write("colors.txt",
+              "title_bg 1 0.5 0.25 0\n"
+              "short 1 0.5\n"
+              "loud 2 -1 0.5 x\n");
+        std::ofstream(dir / "assets" / "wall.png") << "not really a picture";
+        File_Ops::set_data_dir(dir.string());
+        reload_all();
+    }
+    void TearDown() override {
+        File_Ops::set_data_dir("");
+        reload_all();
+        fs::remove_all(dir);
+        Headless::reset();
+    }
+    void write(const std::string& name, const std::string& text) { std::ofstream(dir / "assets" / name) << text; }
+    static void reload_all() {
+        get_Textures().reload();
+        get_Fonts().reload();
+        get_Colors().reload();
+    }
+    static int warnings_naming(const std::string& name) {
+        const auto& w = Headless::warnings();
+        return int(std::count_if(w.begin(), w.end(), [&](const String& s) { return s.find(name) != String::npos; }));
+    }
+    fs::path dir;
+};
+
+TEST_F(Resources_Test, TexturesHaveStableIdsFromOne) {
+    Texture& wall = get_Textures()["wall"];
+    EXPECT_GE(wall.get_id(), 1u);
+    EXPECT_FALSE(wall.is_placeholder());
+    EXPECT_EQ(get_Textures()["wall"].get_id(), wall.get_id());
+    EXPECT_EQ(&get_Textures()[wall.get_id()], &wall);
+    EXPECT_EQ(get_Textures()["wall"].get_name(), "wall");
+}
+
+TEST_F(Resources_Test, MissingTextureWarnsOnceAndGivesAPlaceholder) {
+    const struct {
+        const char* name;
+    } cases[] = {{"never_listed_texture"}, {"gone"}, {"lonely"}};
+    for (const auto& c : cases) {
+        Texture& t = get_Textures()[c.name];
+        EXPECT_TRUE(t.is_placeholder()) << c.name;
+        EXPECT_NE(t.get_id(), 0u) << c.name;
+        get_Textures()[c.name];
+        EXPECT_EQ(warnings_naming("texture \"" + std::string(c.name) + "\""), 1) << c.name;
+    }
+    // Two missing names are told apart, so drawings still say what was meant.
+    EXPECT_NE(get_Textures()["never_listed_texture"].get_id(), get_Textures()["gone"].get_id());
+    // Id 0 and unknown ids never fail.
+    EXPECT_TRUE(get_Textures()[Texture_ID(0)].is_placeholder());
+    EXPECT_TRUE(get_Textures()[Texture_ID(99999)].is_placeholder());
+}
+
+TEST_F(Resources_Test, FontsFallBackToTheDefault) {
+    const Font& title = get_Fonts()["title"];
+    const Font& missing = get_Fonts()["never_listed_font"];
+    const Font& broken = get_Fonts()["broken"];
+    EXPECT_GT(title.get_text_height(), missing.get_text_height());  // 30 points against the default 16
+    EXPECT_GT(missing.get_text_height(), 0);
+    EXPECT_GT(broken.get_text_height(), 0);
+    EXPECT_GT(broken.get_text_width("abc"), 0);
+    EXPECT_EQ(warnings_naming("never_listed_font"), 1);
+    EXPECT_EQ(warnings_naming("broken"), 1);
+    EXPECT_EQ(warnings_naming("badsize"), 1);
+    // Wider text measures wider; the widest line counts.
+    EXPECT_GT(title.get_text_width("abcdef"), title.get_text_width("abc"));
+    EXPECT_EQ(title.get_text_width("abc\nabcdef"), title.get_text_width("abcdef"));
+}
+
+TEST_F(Resources_Test, ColoursReadAlphaRedGreenBlue) {
+    EXPECT_EQ(get_Colors()["title_bg"], Color(1, 0.5f, 0.25f, 0));
+    // Broken and missing entries read as opaque white, with a warning.
+    EXPECT_EQ(get_Colors()["short"], Color());
+    EXPECT_EQ(get_Colors()["loud"], Color());
+    EXPECT_EQ(get_Colors()["never_listed_colour"], Color());
+    EXPECT_EQ(warnings_naming("never_listed_colour"), 1);
+    EXPECT_EQ(warnings_naming("entry \"short\""), 1);
+}
+
+TEST_F(Resources_Test, RoomsComeFromTheWorkingDirectoryWhenItHasThem) {
+    const fs::path old = fs::current_path();
+    fs::current_path(dir);
+    EXPECT_EQ(File_Ops::rooms_dir(), dir.string() + "/rooms");
+    fs::create_directories(dir / "rooms");
+    EXPECT_EQ(File_Ops::rooms_dir(), "rooms");
+    fs::current_path(old);
+    EXPECT_TRUE(File_Ops::file_exists((dir / "assets" / "colors.txt").string()));
+    EXPECT_FALSE(File_Ops::file_exists((dir / "assets").string()));
+    EXPECT_TRUE(File_Ops::directory_exists((dir / "assets").string()));
+}
+
+}  // namespace

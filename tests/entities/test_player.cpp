@@ -1,0 +1,328 @@
+#include <cmath>
+
+#include "engine/input.h"
+#include "engine/joysticks.h"
+#include "engine/sound.h"
+#include "entities/bullet.h"
+#include "entities/door.h"
+#include "entities/player.h"
+#include "tests/world/world_fixture.h"
+#include "world/entity_factory.h"
+
+using Varno::Point2f;
+using Varno::String;
+using Varno::Vector2f;
+
+namespace {
+
+constexpr float dt = 0.03f;
+
+int sounds_starting(const String& prefix) {
+    int n = 0;
+    for (const auto& s : Varno::played_sounds()) n += s.name.rfind(prefix, 0) == 0;
+    return n;
+}
+
+// A room 20 x 10 with a block floor on row 9; the player enters by the
+// left door and stands on the floor.
+struct Player_Test : ::testing::Test {
+    void SetUp() override {
+        enable_headless();
+        Varno::Headless::reset();
+    }
+    void TearDown() override { Varno::Headless::reset(); }
+
+    void build(const String& entities = "", const std::vector<String>& extra_rows = {}) {
+        std::vector<String> rows = grid(20, 9);
+        for (std::size_t i = 0; i < extra_rows.size(); ++i) rows[rows.size() - extra_rows.size() + i] = extra_rows[i];
+        rows.push_back(String(20, '_'));
+        room = room_from(rows, &services, entity_xml("door", 0, 7, {{"height", "2"}, {"door_name", "in"}}) + entities,
+                         "test.xml", "in");
+        room->enter(nullptr);
+        player = std::static_pointer_cast<Player>(room->get_player());
+    }
+    void place(const Point2f& at) {
+        player->set_position(at);
+        player->set_previous_position(at);
+    }
+    void steps(int n) {
+        for (int i = 0; i < n; ++i) room->step(dt);
+    }
+    void settle() {
+        steps(3);
+        ASSERT_TRUE(player->is_on_ground());
+    }
+    // What one airborne physics step makes of a velocity in this room.
+    Vector2f one_flight_step(const Vector2f& launch) {
+        auto probe = std::make_shared<Probe>(Point2f(5, 2));
+        probe->set_room(room);
+        probe->set_velocity(launch);
+        Entity_List s, r;
+        probe->step(dt, s, r);
+        return probe->get_velocity();
+    }
+
+    Stub_Services services;
+    std::shared_ptr<Room> room;
+    std::shared_ptr<Player> player;
+};
+
+void expect_near(const Vector2f& a, const Vector2f& b) {
+    EXPECT_NEAR(a.x, b.x, 1e-4f);
+    EXPECT_NEAR(a.y, b.y, 1e-4f);
+}
+
+}  // namespace
+
+TEST_F(Player_Test, EntersOnTheFloorBesideTheDoorAndStaysThere) {
+    build();
+    EXPECT_EQ(player->get_position(), Point2f(1, 7));
+    steps(20);
+    EXPECT_TRUE(player->is_on_ground());
+    EXPECT_NEAR(player->get_position().y, 7.5f, 1e-5f);
+    EXPECT_NEAR(player->get_position().x, 1, 1e-5f);
+}
+
+TEST_F(Player_Test, JumpsLeaveAtNinePointSixAlongTheirPush) {
+    struct Case {
+        const char* what;
+        int key;
+        Vector2f launch;
+    } cases[] = {{"standing", 0, {0, -9.6f}}, {"walking right", 'd', Vector2f(4.2f, -5.4f).normalized() * 9.6f}};
+    for (const auto& c : cases) {
+        build();
+        place({5, 7.5f});
+        settle();
+        if (c.key) Varno::Headless::set_key_held(c.key, true);
+        Varno::clear_played_sounds();
+        player->jump_request = true;
+        room->step(dt);
+        expect_near(player->get_velocity(), one_flight_step(c.launch));
+        EXPECT_FALSE(player->is_on_ground()) << c.what;
+        EXPECT_EQ(sounds_starting("jump"), 1) << c.what;
+        if (c.key) Varno::Headless::set_key_held(c.key, false);
+    }
+    EXPECT_NEAR(cases[1].launch.x, 5.89f, 0.01f);
+    EXPECT_NEAR(cases[1].launch.y, -7.58f, 0.01f);
+}
+
+TEST_F(Player_Test, JumpRequestInTheAirIsDropped) {
+    build();
+    place({5, 3});
+    player->jump_request = true;
+    room->step(dt);
+    EXPECT_FALSE(player->jump_request);
+    EXPECT_GT(player->get_velocity().y, 0);
+}
+
+TEST_F(Player_Test, KeysOverrideTheStickUnlessBothOfAPairAreHeld) {
+    struct Case {
+        bool a, d;
+        float stick, speed;
+    } cases[] = {{false, false, 0.5f, 2.1f}, {true, true, 0.5f, 2.1f}, {false, true, -1, 4.2f}, {true, false, 1, -4.2f}};
+    for (const auto& c : cases) {
+        build();
+        place({5, 7.5f});
+        settle();
+        Varno::Headless::set_key_held('a', c.a);
+        Varno::Headless::set_key_held('d', c.d);
+        player->move_x = c.stick;
+        const float x = player->get_position().x;
+        room->step(dt);
+        // One step on the ground: the walking speed is kept by the physics.
+        EXPECT_NEAR(player->get_position().x - x, c.speed * dt, 1e-5f) << c.a << c.d;
+    }
+}
+
+TEST_F(Player_Test, QuietFirstStepsGiveNoSideRumbleOrLandSound) {
+    for (const int quiet : {2, 0}) {
+        build();
+        place({0.5f, 7.5f});  // against the door side: hold left into the grid edge
+        player->quiet_steps = quiet;
+        player->move_x = -1;
+        Varno::clear_played_sounds();
+        steps(4);
+        EXPECT_EQ(sounds_starting("land") > 0, quiet == 0) << quiet;
+    }
+}
+
+TEST_F(Player_Test, LandingRumblesAndTheRumbleFades) {
+    build();
+    place({5, 6});
+    player->quiet_steps = 0;
+    Varno::clear_played_sounds();
+    int step_count = 0;
+    while (!player->is_on_ground() && step_count++ < 100) room->step(dt);
+    room->step(dt);  // the landing is seen in the player's next step
+    EXPECT_NEAR(player->rumble_left, 0.3f, 1e-5f);
+    EXPECT_EQ(sounds_starting("land"), 1);
+    EXPECT_FLOAT_EQ(Varno::get_Joysticks().get_last_vibration().left, player->rumble_left);
+    room->step(dt);
+    EXPECT_NEAR(player->rumble_left, 0.3f * 0.7f, 1e-5f);
+}
+
+TEST_F(Player_Test, LadderGrabDependsOnTheFloorBelowIt) {
+    struct Case {
+        const char* what;
+        char below_ladder;  // the floor cell under the ladder's column
+        int key;
+        bool grabs;
+    } cases[] = {
+        {"foot of a ladder, down", '_', 's', false},
+        {"foot of a ladder, up", '_', 'w', true},
+        {"ladder through a gap, down", '.', 's', true},
+    };
+    for (const auto& c : cases) {
+        String floor(20, '_');
+        floor[5] = c.below_ladder;
+        std::vector<String> rows = grid(20, 9);
+        rows.push_back(floor);
+        room = room_from(rows, &services,
+                         entity_xml("ladder", 5, 7) + entity_xml("ladder", 5, 8) + entity_xml("ladder", 5, 9), "t.xml");
+        room->enter(nullptr);
+        player = std::static_pointer_cast<Player>(room->get_player());
+        place({4.6f, 7.5f});
+        settle();
+        Varno::Headless::set_key_held(c.key, true);
+        room->step(dt);
+        Varno::Headless::set_key_held(c.key, false);
+        EXPECT_EQ(player->is_on_ladder(), c.grabs) << c.what;
+        if (c.grabs) EXPECT_FLOAT_EQ(player->get_position().x, 5) << c.what;
+    }
+}
+
+TEST_F(Player_Test, TwoLaddersSideBySideSnapToTheLeftOne) {
+    build(entity_xml("ladder", 5, 4) + entity_xml("ladder", 6, 4));
+    place({5.6f, 4});
+    room->step(dt);  // index the ladders
+    player->move_y = -1;
+    room->step(dt);
+    ASSERT_TRUE(player->is_on_ladder());
+    EXPECT_FLOAT_EQ(player->get_position().x, 5);
+    // Climbing moves at walking speed, nothing else.
+    EXPECT_EQ(player->get_velocity(), Vector2f(0, -4.2f));
+}
+
+TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
+    build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
+    place({5, 3.5f});
+    room->step(dt);
+    player->move_y = -1;
+    room->step(dt);
+    player->move_y = 0;
+    room->step(dt);
+    ASSERT_TRUE(player->is_on_ladder());
+
+    // No aim: nothing to jump along, so the player keeps holding on.
+    player->jump_request = true;
+    room->step(dt);
+    EXPECT_TRUE(player->is_on_ladder());
+    EXPECT_FALSE(std::isnan(player->get_velocity().x) || std::isnan(player->get_velocity().y));
+    EXPECT_FALSE(player->jump_request);
+
+    player->aim_x = 1;
+    player->aim_y = 0;
+    player->jump_request = true;
+    room->step(dt);
+    EXPECT_FALSE(player->is_on_ladder());
+    expect_near(player->get_velocity(), one_flight_step({9.6f, 0}));
+    EXPECT_GT(player->get_ladder_cooldown(), 0);
+}
+
+TEST_F(Player_Test, ShotsLeaveOnlyWithTheAimOutOfRest) {
+    build();
+    player->set_on_ladder(true);
+    struct Case {
+        Vector2f aim;
+        bool fires;
+    } cases[] = {{{0.3f, 0.3f}, false}, {{0, 0.8f}, true}};
+    for (const auto& c : cases) {
+        Entity_List spawned, removed;
+        player->aim_x = c.aim.x;
+        player->aim_y = c.aim.y;
+        player->request_shoot();
+        player->step(dt, spawned, removed);
+        ASSERT_EQ(spawned.size(), c.fires ? 1u : 0u);
+        if (c.fires) {
+            auto bullet = std::dynamic_pointer_cast<Bullet>(spawned[0]);
+            ASSERT_NE(bullet, nullptr);
+            EXPECT_EQ(bullet->get_velocity(), Vector2f(0, 30));
+        }
+    }
+}
+
+TEST_F(Player_Test, DeathBurstsSparksAndRespawnsAtTheDoorTwoSecondsLater) {
+    build(entity_xml("spike", 8, 8));
+    place({7.5f, 7.5f});
+    room->step(dt);
+    Varno::clear_played_sounds();
+    const std::size_t before = room->get_entities().size();
+    room->step(dt);
+    ASSERT_FALSE(player->is_alive());
+    EXPECT_EQ(room->get_entities().size(), before + 64);
+    EXPECT_EQ(sounds_starting("boom"), 1);
+    // Both motors at full, fading by the step while dead.
+    room->step(dt);
+    EXPECT_NEAR(Varno::get_Joysticks().get_last_vibration().left, 1 - dt, 1e-5f);
+    EXPECT_NEAR(Varno::get_Joysticks().get_last_vibration().right, 1 - dt, 1e-5f);
+
+    steps(65);  // 1.98 s dead
+    EXPECT_FALSE(player->is_alive());
+    room->step(dt);
+    EXPECT_TRUE(player->is_alive());
+    EXPECT_EQ(player->get_position(), Point2f(1, 7.5f));
+    EXPECT_EQ(player->get_velocity(), Vector2f());
+}
+
+TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
+    build(entity_xml("door", 19, 7, {{"target_room", "next"}}) + entity_xml("spike", 19, 7));
+    const auto& list = room->get_entities();
+    place({18.8f, 7});
+    player->on_contacts({list[2], list[1]});
+    EXPECT_FALSE(player->is_alive());
+    EXPECT_EQ(services.next_room_calls, 0);
+}
+
+TEST(Door_Exit, ThresholdsByEdge) {
+    struct Case {
+        Point2f door;
+        float player_x;
+        bool leaves;
+    } cases[] = {
+        {{0, 5}, 0.2f, true},   {{0, 5}, 0.3f, false},   {{19, 5}, 18.8f, true},
+        {{19, 5}, 18.7f, false}, {{18, 5}, 18.0f, false}, {{0, 0}, 0.1f, true},
+    };
+    for (const auto& c : cases) {
+        Stub_Services services;
+        auto room = room_from(grid(20, 15), &services,
+                              entity_xml("door", int(c.door.x), int(c.door.y), {{"target_room", "next"},
+                                                                                  {"target_door", "in"}}));
+        room->enter(nullptr);
+        auto door = room->find_door("");
+        auto player = room->get_player();
+        player->set_position({c.player_x, c.door.y});
+        player->set_previous_position({c.player_x, c.door.y - 0.5f});
+        player->on_contacts({door});
+        EXPECT_EQ(services.next_room_calls, c.leaves ? 1 : 0) << c.door.x << " " << c.player_x;
+        if (c.leaves) {
+            EXPECT_EQ(services.next_room, "next");
+            EXPECT_EQ(services.next_door, "in");
+            EXPECT_FLOAT_EQ(room->get_exit_offset(), 1.5f);
+        }
+    }
+}
+
+TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
+    enable_headless();
+    Varno::Headless::clear_console();
+    Stub_Services services;
+    auto room = room_from(grid(20, 15), &services, entity_xml("door", 0, 5, {{"target_room", "../../etc/passwd"}}));
+    room->enter(nullptr);
+    auto player = room->get_player();
+    player->set_position({0.1f, 5});
+    for (int i = 0; i < 3; ++i) player->on_contacts({room->find_door("")});
+    EXPECT_EQ(services.next_room_calls, 0);
+    int warnings = 0;
+    for (const auto& line : Varno::Headless::console_lines()) warnings += line.find("refused") != String::npos;
+    EXPECT_EQ(warnings, 1);
+}

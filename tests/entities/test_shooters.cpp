@@ -1,0 +1,167 @@
+// Cannons and their rockets.
+#include <gtest/gtest.h>
+
+#include "engine/sound.h"
+#include "entities/cannon.h"
+#include "entities/rocket.h"
+#include "entities/spark.h"
+#include "tests/world/world_fixture.h"
+#include "world/entity_factory.h"
+
+using Varno::Point2f;
+using Varno::String;
+using Varno::Vector2f;
+
+namespace {
+
+constexpr float logic_step = 0.03f;
+
+std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& entities = "") {
+    auto room = room_from(rows, nullptr, entities);
+    room->enter(nullptr);
+    return room;
+}
+
+std::vector<std::shared_ptr<Rocket>> rockets_in(const Entity_List& list) {
+    std::vector<std::shared_ptr<Rocket>> found;
+    for (const auto& e : list)
+        if (auto r = std::dynamic_pointer_cast<Rocket>(e)) found.push_back(r);
+    return found;
+}
+
+int times_played(const String& prefix) {
+    int n = 0;
+    for (const auto& s : Varno::played_sounds()) n += s.name.rfind(prefix, 0) == 0;
+    return n;
+}
+
+}  // namespace
+
+TEST(Cannon, FirstShotAtDelayPlusIntervalThenEveryInterval) {
+    auto room = entered(grid(10, 10), entity_xml("cannon", 2, 2, {{"interval", "1"}, {"delay", "0.5"}}));
+    auto cannon = std::dynamic_pointer_cast<Cannon>(room->get_entities()[0]);
+    ASSERT_TRUE(cannon);
+    EXPECT_FLOAT_EQ(cannon->get_interval(), 1.0f);
+    EXPECT_FLOAT_EQ(cannon->get_delay(), 0.5f);
+
+    std::vector<int> shots;
+    for (int step = 1; step <= 160; ++step) {
+        Entity_List spawned, removed;
+        cannon->step(logic_step, spawned, removed);
+        if (!rockets_in(spawned).empty()) shots.push_back(step);
+    }
+    const float due[] = {1.5f, 2.5f, 3.5f, 4.5f};
+    ASSERT_EQ(shots.size(), std::size(due));
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        // In the first step whose clock has reached the time: never early,
+        // never more than one step late.
+        const float at = static_cast<float>(shots[i]) * logic_step;
+        EXPECT_GE(at + 1e-4f, due[i]) << "shot " << i;
+        EXPECT_LT(at, due[i] + logic_step + 1e-4f) << "shot " << i;
+    }
+}
+
+TEST(Cannon, LaunchVelocityByDirectionAndPower) {
+    const struct {
+        const char* direction;
+        const char* power;  // nullptr: the default
+        Vector2f launch;
+        const char* texture;
+    } cases[] = {
+        {"up", nullptr, {10, -4}, "cannon"},     {"right", nullptr, {10, -4}, "cannon"},
+        {"down", nullptr, {-10, -4}, "cannon"},  {"left", nullptr, {-10, -4}, "cannon_left"},
+        {"right", "0", {10, 0}, "cannon"},       {"left", "2", {-10, -8}, "cannon_left"},
+        {"up", "half", {10, 0}, "cannon"},
+    };
+    auto room = entered(grid(10, 10));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.direction) + " " + (c.power ? c.power : "-"));
+        auto cannon = std::dynamic_pointer_cast<Cannon>(create_entity("cannon", Point2f(4, 4)));
+        cannon->apply_property("direction", c.direction);
+        cannon->apply_property("interval", "0.01");
+        if (c.power) cannon->apply_property("power", c.power);
+        cannon->set_room(room);
+
+        Entity_List spawned, removed;
+        cannon->step(logic_step, spawned, removed);
+        const auto rockets = rockets_in(spawned);
+        ASSERT_EQ(rockets.size(), 1u);
+        EXPECT_FLOAT_EQ(rockets[0]->get_velocity().x, c.launch.x);
+        EXPECT_FLOAT_EQ(rockets[0]->get_velocity().y, c.launch.y);
+        // Centred on the cannon's centre.
+        EXPECT_EQ(rockets[0]->get_center(), cannon->get_center());
+
+        Varno::Headless::clear_draws();
+        cannon->render(16);
+        ASSERT_EQ(Varno::Headless::draws().size(), 1u);
+        EXPECT_EQ(Varno::Headless::draws()[0].texture, c.texture);
+    }
+}
+
+TEST(Rocket, ExplodesAfterItsFlightTimeInOpenSpace) {
+    // Tall enough that a rocket dropped from near the top falls for 2.5 s.
+    auto room = entered(grid(80, 60));
+    auto rocket = std::make_shared<Rocket>(room, Point2f(4, 2), Vector2f(0, 0));
+    room->add_entity(rocket);
+    room->get_player()->set_position(Point2f(0, 58));
+    Varno::clear_played_sounds();
+
+    int steps = 0;
+    Entity_List last_spawned;
+    while (steps < 200) {
+        Entity_List spawned, removed;
+        rocket->step(logic_step, spawned, removed);
+        ++steps;
+        if (!removed.empty()) {
+            ASSERT_EQ(removed[0], rocket);
+            last_spawned = spawned;
+            break;
+        }
+        ASSERT_EQ(times_played("rocket"), 0);
+    }
+    EXPECT_FALSE(rocket->is_exploded());
+    EXPECT_GE(rocket->get_flight_time(), Rocket::flight_limit);
+    EXPECT_LT(rocket->get_flight_time() - logic_step, Rocket::flight_limit);
+    EXPECT_EQ(last_spawned.size(), 16u);
+    int rocket_sparks = 0;
+    for (const auto& e : last_spawned) rocket_sparks += std::dynamic_pointer_cast<Spark>(e)->get_texture_name() == "rocket";
+    EXPECT_EQ(rocket_sparks, 8);
+    EXPECT_EQ(times_played("rocket"), 1);
+}
+
+TEST(Rocket, ExplodesInTheStepItsBoxEntersABlock) {
+    auto rows = grid(12, 10);
+    for (auto& r : rows) r[8] = '_';
+    auto room = entered(rows);
+    room->get_player()->set_position(Point2f(0, 8));
+    auto rocket = std::make_shared<Rocket>(room, Point2f(6.5f, 5), Vector2f(10, 0));
+    for (int step = 0; step < 10 && !rocket->is_exploded(); ++step) {
+        Entity_List spawned, removed;
+        rocket->step(logic_step, spawned, removed);
+        const bool in_block = rocket->get_position().x + 1 > 8;
+        EXPECT_EQ(rocket->is_exploded(), in_block) << "step " << step;
+        EXPECT_EQ(removed.size(), in_block ? 1u : 0u);
+    }
+    EXPECT_TRUE(rocket->is_exploded());
+}
+
+TEST(Rocket, ExplodesOnAClearOverlapWithASolidEntityButPassesAnOpenGate) {
+    for (const char* state : {"closed", "open"}) {
+        SCOPED_TRACE(state);
+        auto room = entered(grid(12, 10), entity_xml("gate", 3, 2, {{"height", "6"}, {"default", state}}));
+        room->step(logic_step);  // the gate enters the cell index
+        room->get_player()->set_position(Point2f(11, 8));
+        auto rocket = std::make_shared<Rocket>(room, Point2f(5.5f, 5), Vector2f(-10, 0));
+        for (int step = 0; step < 12 && !rocket->is_exploded(); ++step) {
+            Entity_List spawned, removed;
+            rocket->step(logic_step, spawned, removed);
+        }
+        if (String(state) == "closed") {
+            EXPECT_TRUE(rocket->is_exploded());
+            EXPECT_GT(rocket->get_position().x, 2.0f);
+        } else {
+            EXPECT_FALSE(rocket->is_exploded());
+            EXPECT_LT(rocket->get_position().x, 2.0f);
+        }
+    }
+}

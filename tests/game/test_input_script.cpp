@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include "game/input_script.h"
+
+using Kind = Script_Event::Kind;
+
+TEST(Input_Script, ParsesEveryEventKindInStepOrder) {
+    const auto r = parse_input_script(
+        "# a comment line\n"
+        "3 key down left shift   # trailing comment\n"
+        "0 key up space\n"
+        "1 pad button down 7\n"
+        "1 pad axis 4 -0.5\n"
+        "2 mouse down 1 640 360\n"
+        "2 mouse move 650 370\n"
+        "2 action 20 1\n");
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    ASSERT_EQ(r.events.size(), 7u);
+    EXPECT_EQ(r.events[0].kind, Kind::key_up);
+    EXPECT_EQ(r.events[0].code, SDLK_SPACE);
+    EXPECT_EQ(r.events[1].kind, Kind::pad_button_down);
+    EXPECT_EQ(r.events[2].kind, Kind::pad_axis);
+    EXPECT_FLOAT_EQ(r.events[2].value, -0.5f);
+    EXPECT_EQ(r.events[5].kind, Kind::action);
+    EXPECT_EQ(r.events[5].code, 20);
+    EXPECT_EQ(r.events[6].step, 3);
+    EXPECT_EQ(r.events[6].code, SDLK_LSHIFT);
+}
+
+TEST(Input_Script, BadLinesNameTheirLine) {
+    const char* bad[] = {"x key down a", "-1 key down a", "0 key down nosuchkey", "0 pad axis 0 1.5",
+                         "0 pad axis 0 nan", "0 mouse down 1 10", "0 mouse move 70000 1", "0 action 3",
+                         "0 jump", "0 pad button down 300"};
+    for (const char* line : bad) {
+        const auto r = parse_input_script(std::string("0 key down a\n# ok\n") + line + "\n");
+        EXPECT_EQ(r.error_line, 3) << line;
+        EXPECT_TRUE(r.events.empty()) << line;
+    }
+}
+
+TEST(Input_Script, MouseMotionCarriesHeldButtonsAndRelativeMotion) {
+    Script_Event_Builder b;
+    Script_Event down{0, Kind::mouse_down, 1, 0, 100, 50};
+    Script_Event move{0, Kind::mouse_move, 0, 0, 110, 45};
+    Script_Event up{0, Kind::mouse_up, 1, 0, 110, 45};
+    b.build(down);
+    const SDL_Event m = b.build(move);
+    EXPECT_EQ(m.type, SDL_MOUSEMOTION);
+    EXPECT_EQ(m.motion.state, SDL_BUTTON(1));
+    EXPECT_EQ(m.motion.xrel, 10);
+    EXPECT_EQ(m.motion.yrel, -5);
+    b.build(up);
+    EXPECT_EQ(b.build(move).motion.state, 0);
+}
+
+TEST(Input_Script, RecordedLinesReadBackAsTheSameEvents) {
+    Script_Event_Builder b;
+    const Script_Event events[] = {{4, Kind::key_down, SDLK_F5}, {4, Kind::key_up, SDLK_SPACE},
+                                   {5, Kind::pad_axis, 3, -0.25f}, {6, Kind::pad_button_up, 2},
+                                   {7, Kind::mouse_down, 3, 0, 12, 34}};
+    for (const auto& e : events) {
+        const auto line = format_script_line(e.step, b.build(e));
+        ASSERT_TRUE(line);
+        const auto back = parse_input_script(*line);
+        ASSERT_EQ(back.events.size(), 1u) << *line << ": " << back.error;
+        EXPECT_EQ(back.events[0].kind, e.kind) << *line;
+        EXPECT_EQ(back.events[0].code, e.code) << *line;
+        EXPECT_EQ(back.events[0].step, e.step) << *line;
+        EXPECT_NEAR(back.events[0].value, e.value, 1e-4) << *line;
+    }
+    int action = 0;
+    float confidence = 0;
+    EXPECT_TRUE(read_action_event(make_action_event(13, 0.75f), action, confidence));
+    EXPECT_EQ(action, 13);
+    EXPECT_FLOAT_EQ(confidence, 0.75f);
+}

@@ -1,0 +1,286 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/sound.h"
+#include "engine/window.h"
+#include "entities/player.h"
+#include "game/play_state.h"
+#include "presentation/room_view.h"
+#include "tests/world/world_fixture.h"
+
+using namespace Varno;
+
+namespace {
+
+String door(int x, int y, const String& name, const String& target = "") {
+    std::vector<std::pair<String, String>> flags = {{"door_name", name}, {"height", "2"}};
+    if (!target.empty()) flags.push_back({"target_room", target});
+    return entity_xml("door", x, y, flags);
+}
+
+// A 10 x 6 room with a floor of blocks and a door "in" on its left edge.
+String floor_room(const String& name, const String& more = "") {
+    auto rows = grid(10, 6);
+    rows[5] = String(10, '_');
+    return room_xml(rows, door(0, 3, "in") + more, "<name>" + name + "</name>");
+}
+
+class Play_State_Test : public Scratch_Rooms {
+protected:
+    void SetUp() override {
+        Scratch_Rooms::SetUp();
+        Headless::reset();
+        Window::g_screen_size = Point2i(1366, 768);
+        write_room("room_start.xml", floor_room("room_start"));
+        clear_played_sounds();
+    }
+    void TearDown() override {
+        Headless::reset();
+        Scratch_Rooms::TearDown();
+    }
+    std::shared_ptr<Play_State> start(const String& room = "room_start", const String& door_name = "in") {
+        auto state = std::make_shared<Play_State>();
+        state->set_next_room(room, door_name);
+        get_Game().push_state(state);
+        return state;
+    }
+    // One frame with the clock moved on by `seconds`.
+    void frame(float seconds) {
+        Headless::advance_clock(seconds);
+        Headless::run_frame();
+    }
+    int sounds_named(const String& prefix) {
+        int n = 0;
+        for (const auto& s : played_sounds()) n += s.name.rfind(prefix, 0) == 0;
+        return n;
+    }
+};
+
+class Cover : public Gamestate_Base {};
+
+}  // namespace
+
+TEST(View_Layout, WholeCellsCentredAndClampedToTheWindow) {
+    struct Case {
+        Point2i window;
+        int scale, left, top, width, height, mouse_left;
+    } cases[] = {
+        {{1366, 768}, 4, 11, 0, 1344, 768, 11},
+        {{1280, 720}, 3, 136, 72, 1008, 576, 136},
+        {{336, 192}, 1, 0, 0, 336, 192, 0},
+        // Smaller than one 16-pixel view: cells stay 16 pixels and the axis
+        // that does not fit spans the whole window.
+        {{300, 150}, 1, 0, 0, 300, 150, -18},
+        {{800, 600}, 2, 64, 108, 672, 384, 64},
+    };
+    for (const auto& c : cases) {
+        const View_Layout v = view_layout_for(c.window);
+        EXPECT_EQ(v.scale, c.scale) << c.window.x;
+        EXPECT_EQ(v.cell_pixels, 16 * c.scale) << c.window.x;
+        EXPECT_EQ(v.left, c.left) << c.window.x;
+        EXPECT_EQ(v.top, c.top) << c.window.x;
+        EXPECT_EQ(v.width, c.width) << c.window.x;
+        EXPECT_EQ(v.height, c.height) << c.window.x;
+        EXPECT_EQ(v.mouse_left, c.mouse_left) << c.window.x;
+    }
+}
+
+TEST_F(Play_State_Test, BindingsEndInTheGivenOrder) {
+    Play_State state;
+    struct Case {
+        Uint8 type;
+        int subid, action;
+    } cases[] = {{SDL_KEYDOWN, SDLK_w, 6},        {SDL_KEYDOWN, SDLK_SPACE, 2}, {SDL_KEYDOWN, SDLK_e, 3},
+                 {SDL_KEYDOWN, SDLK_F5, 14},      {SDL_KEYDOWN, SDLK_BACKSPACE, 19},
+                 {SDL_JOYBUTTONDOWN, 7, 1},       {SDL_JOYBUTTONDOWN, 4, 2},   {SDL_JOYAXISMOTION, 2, 2},
+                 {SDL_JOYAXISMOTION, 4, 10},      {SDL_JOYAXISMOTION, 3, 11},  {SDL_KEYDOWN, SDLK_q, 0}};
+    for (const auto& c : cases) EXPECT_EQ(state.get_action(Varno_Input_ID(c.type, c.subid)), c.action) << c.subid;
+    EXPECT_FLOAT_EQ(state.dead_zone, 0.2500038f);
+}
+
+TEST_F(Play_State_Test, AtMostThreeStepsAFrameAndNoStepsOwedForCoveredTime) {
+    auto state = start();
+    frame(0.2f);
+    EXPECT_EQ(state->get_steps_run(), 3);
+    EXPECT_FLOAT_EQ(state->get_time_processed(), state->get_clock_seconds());
+
+    const long before = state->get_steps_run();
+    get_Game().push_state(std::make_shared<Cover>());
+    frame(10.0f);
+    get_Game().pop_state();
+    frame(0.05f);
+    EXPECT_EQ(state->get_steps_run(), before + 1);
+}
+
+TEST_F(Play_State_Test, JumpOnlyOnTheRisingEdgeAndNotWhileAMessageIsShown) {
+    auto state = start();
+    frame(0.0f);
+    auto player = state->get_player();
+    ASSERT_TRUE(player);
+    const Varno_Input_ID space(SDL_KEYDOWN, SDLK_SPACE);
+
+    state->on_event(space, 1, Action::jump);
+    EXPECT_TRUE(player->jump_request);
+    player->jump_request = false;
+    state->on_event(space, 1, Action::jump);  // still held
+    EXPECT_FALSE(player->jump_request);
+    state->on_event(space, 0, Action::jump);
+    state->on_event(space, 1, Action::jump);
+    EXPECT_TRUE(player->jump_request);
+
+    player->jump_request = false;
+    state->on_event(space, 0, Action::jump);
+    state->get_room()->show_message("hello");
+    state->on_event(space, 1, Action::jump);
+    EXPECT_FALSE(state->get_room()->is_message_shown());
+    EXPECT_FALSE(player->jump_request);
+
+    // A walking key takes the message down too, whatever its action.
+    state->get_room()->show_message("hello");
+    state->on_event(Varno_Input_ID(SDL_KEYDOWN, SDLK_d), 1, Action::right);
+    EXPECT_FALSE(state->get_room()->is_message_shown());
+}
+
+TEST_F(Play_State_Test, UseNeedsAFullPressShootHalfAndAxesAreKept) {
+    auto state = start();
+    frame(0.0f);
+    auto player = state->get_player();
+    ASSERT_TRUE(player);
+    const Varno_Input_ID pad(SDL_JOYBUTTONDOWN, 2);
+
+    state->on_event(pad, 0.5f, Action::use);
+    EXPECT_FALSE(player->use_request);
+    state->on_event(pad, 1.0f, Action::use);
+    EXPECT_TRUE(player->use_request);
+
+    state->on_event(pad, 0.4f, Action::shoot);
+    EXPECT_FALSE(player->shoot_request);
+    state->on_event(pad, 0.5f, Action::shoot);
+    EXPECT_TRUE(player->shoot_request);
+
+    state->on_event(Varno_Input_ID(SDL_JOYAXISMOTION, 0), -0.75f, Action::move_x);
+    state->on_event(Varno_Input_ID(SDL_JOYAXISMOTION, 3), 0.5f, Action::aim_y);
+    EXPECT_FLOAT_EQ(player->move_x, -0.75f);
+    EXPECT_FLOAT_EQ(player->aim_y, 0.5f);
+    EXPECT_FLOAT_EQ(state->get_control_axes()[0], -0.75f);
+    EXPECT_FLOAT_EQ(state->get_control_axes()[3], 0.5f);
+
+    // A new room's player starts with the sticks as they are.
+    write_room("room_b.xml", floor_room("room_b"));
+    state->set_next_room("room_b", "in");
+    frame(0.0f);
+    ASSERT_EQ(state->get_room()->get_name(), "room_b");
+    EXPECT_FLOAT_EQ(state->get_player()->move_x, -0.75f);
+    EXPECT_FLOAT_EQ(state->get_player()->aim_y, 0.5f);
+}
+
+TEST_F(Play_State_Test, MouseAimsInsideTheViewOnlyAndReleaseJumps) {
+    auto state = start();
+    frame(0.0f);
+    auto player = state->get_player();
+    ASSERT_TRUE(player);
+    const auto button = [&](Uint8 type, int x, int y) {
+        SDL_MouseButtonEvent e{};
+        e.type = type;
+        e.button = SDL_BUTTON_LEFT;
+        e.x = Uint16(x);
+        e.y = Uint16(y);
+        state->on_mouse_button(e);
+    };
+    // At 1366 x 768 the view starts 11 pixels in: the border is no click.
+    button(SDL_MOUSEBUTTONDOWN, 5, 300);
+    EXPECT_FALSE(state->is_dragging());
+
+    button(SDL_MOUSEBUTTONDOWN, 900, 300);
+    EXPECT_TRUE(state->is_dragging());
+    EXPECT_NEAR(std::hypot(player->aim_x, player->aim_y), 1.0f, 1e-5f);
+    EXPECT_GT(player->aim_x, 0.0f);
+    button(SDL_MOUSEBUTTONUP, 900, 300);
+    EXPECT_TRUE(player->jump_request);
+    EXPECT_FALSE(state->is_dragging());
+
+    // Exactly on the player's centre: the zero aim, never NaN.
+    const int cp = current_cell_pixels();
+    const auto camera = state->get_room()->get_view()->get_camera();
+    const Point2f c = player->get_center() * float(cp) - camera.first;
+    button(SDL_MOUSEBUTTONDOWN, int(c.x) + 11, int(c.y));
+    EXPECT_EQ(player->aim_x, 0.0f);
+    EXPECT_EQ(player->aim_y, 0.0f);
+
+    // The click that takes a message down does nothing else.
+    button(SDL_MOUSEBUTTONUP, 900, 300);
+    player->jump_request = false;
+    state->get_room()->show_message("hello");
+    button(SDL_MOUSEBUTTONDOWN, 900, 300);
+    EXPECT_FALSE(state->get_room()->is_message_shown());
+    button(SDL_MOUSEBUTTONUP, 900, 300);
+    EXPECT_FALSE(player->jump_request);
+}
+
+TEST_F(Play_State_Test, DriftingOffFadesOutThenEndsTheGame) {
+    // Cells outside room_end's grid are open wall: the player falls out.
+    write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>"));
+    auto state = start("room_end", "");
+    bool checked_fade = false;
+    for (int i = 0; i < 2000 && !state->has_ended(); ++i) {
+        frame(logic_step_seconds * 1.01f);
+        const float off = state->get_off_room_time();
+        if (!checked_fade && off >= 2.5f && off < 5.0f && !state->has_ended()) {
+            checked_fade = true;
+            ASSERT_FALSE(Headless::draws().empty());
+            EXPECT_NEAR(Headless::draws().back().color.a, off / 5.0f, 1e-4f);
+            EXPECT_FALSE(state->get_player()->is_dynamic());
+        }
+    }
+    EXPECT_TRUE(checked_fade);
+    ASSERT_TRUE(state->has_ended());
+    EXPECT_TRUE(game_finished);
+    EXPECT_GT(state->get_off_room_time(), 5.5f);
+    EXPECT_LT(state->get_off_room_time(), 5.5f + 2 * logic_step_seconds);
+    EXPECT_NE(get_Game().top(), state);
+}
+
+TEST_F(Play_State_Test, ChordOnLeavingRoom00AndMusicStartsOnceInRoomEnd0) {
+    write_room("room_00.xml", floor_room("room_00"));
+    write_room("room_end_0.xml", floor_room("room_end_0"));
+    auto state = start("room_00");
+    frame(0.0f);
+    EXPECT_EQ(sounds_named("chord"), 1);
+
+    clear_played_sounds();
+    state->set_next_room("room_start", "in");
+    state->switch_room();
+    EXPECT_EQ(sounds_named("chord"), 1);
+    EXPECT_FLOAT_EQ(state->get_chord_timer(), 3.0f);
+    for (int i = 0; i < 150; ++i) frame(0.03f);
+    EXPECT_EQ(sounds_named("chord"), 1) << "the timer only runs down outside room_00";
+    EXPECT_LT(state->get_chord_timer(), 0.0f);
+
+    clear_played_sounds();
+    state->set_next_room("room_end_0", "in");
+    state->switch_room();
+    state->set_next_room("room_end_0", "in");
+    state->switch_room();
+    const int music_plays = sounds_named("music");
+    if (state->get_music().get_duration() > 0)
+        EXPECT_EQ(music_plays, 1);
+    else
+        EXPECT_EQ(music_plays, 2);  // an empty track is no reason to stay quiet
+}
+
+TEST_F(Play_State_Test, EscapeOpensThePauseMenuAndCoveringStopsTheClock) {
+    auto state = start();
+    frame(0.1f);
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Headless::inject_event(escape);
+    frame(0.0f);
+    EXPECT_NE(get_Game().top(), state);
+    const float clock = state->get_clock_seconds();
+    frame(1.0f);
+    EXPECT_FLOAT_EQ(state->get_clock_seconds(), clock);
+}

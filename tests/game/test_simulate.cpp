@@ -1,0 +1,188 @@
+// End-to-end runs of `pelmora --simulate` over the fixture rooms in tests/sim.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+namespace {
+
+struct Trace_Step {
+    std::string line;
+    std::string room;
+    float x = 0, y = 0, vx = 0, vy = 0;
+    bool on_ground = false, ladder = false, alive = false;
+    bool has(const std::string& text) const { return line.find(text) != std::string::npos; }
+};
+
+struct Sim_Run {
+    int exit_code = -1;
+    std::vector<Trace_Step> steps;
+    std::string err;
+};
+
+std::string read_all(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::optional<Trace_Step> parse_step(const std::string& line) {
+    static const std::regex shape(
+        R"re("room":"([^"]*)","player":\{"x":([^,]+),"y":([^,]+),"vx":([^,]+),"vy":([^,]+),)re"
+        R"re("on_ground":(true|false),"ladder":(true|false),"alive":(true|false)\})re");
+    std::smatch m;
+    if (!std::regex_search(line, m, shape)) return std::nullopt;
+    Trace_Step t;
+    t.line = line;
+    t.room = m[1];
+    t.x = std::stof(m[2]);
+    t.y = std::stof(m[3]);
+    t.vx = std::stof(m[4]);
+    t.vy = std::stof(m[5]);
+    t.on_ground = m[6] == "true";
+    t.ladder = m[7] == "true";
+    t.alive = m[8] == "true";
+    return t;
+}
+
+// Runs the game in tests/sim/<name> with the case's input script.
+Sim_Run simulate(const std::string& name, const std::string& args, const std::string& input = "input.txt") {
+    const std::string dir = std::string(PELMORA_TEST_DIR) + "/sim/" + name;
+    const std::string trace = "/tmp/pelmora_sim_" + name + "_" + std::to_string(::getpid()) + ".jsonl";
+    const std::string err = trace + ".err";
+    std::string command = "cd '" + dir + "' && PELMORA_HEADLESS=1 '" + PELMORA_BINARY + "' --simulate " + args;
+    if (!input.empty()) command += " --input " + input;
+    command += " --trace '" + trace + "' >/dev/null 2>'" + err + "'";
+    Sim_Run run;
+    const int status = std::system(command.c_str());
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(read_all(trace));
+    for (std::string line; std::getline(lines, line);) {
+        auto step = parse_step(line);
+        EXPECT_TRUE(step) << "trace line of an unexpected shape: " << line;
+        if (step) run.steps.push_back(*step);
+    }
+    run.err = read_all(err);
+    std::remove(trace.c_str());
+    std::remove(err.c_str());
+    return run;
+}
+
+}  // namespace
+
+TEST(Simulate, StandingJumpLeavesStraightUpAndLandsAgain) {
+    const Sim_Run run = simulate("jump", "--steps 110");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(run.steps.size(), 110u);
+    const Trace_Step& before = run.steps[29];
+    EXPECT_TRUE(before.on_ground);
+    EXPECT_FLOAT_EQ(before.y, 3.5f);
+
+    const Trace_Step& takeoff = run.steps[30];
+    EXPECT_FALSE(takeoff.on_ground);
+    EXPECT_TRUE(takeoff.has("\"jump")) << takeoff.line;
+    // 9.6 cells/s straight up, less one step of fall.
+    EXPECT_NEAR(takeoff.vy, -9.6f + 0.288f, 0.01f);
+    // Already turned by one step of spin: -9.6 sin(0.03) plus the rim term.
+    EXPECT_NEAR(takeoff.vx, -0.2836f, 0.005f);
+
+    // The key is held one step only, yet no second jump follows the landing.
+    int landings = 0, jumps = 0;
+    for (std::size_t i = 31; i < run.steps.size(); ++i) {
+        if (run.steps[i].on_ground && !run.steps[i - 1].on_ground) ++landings;
+        if (run.steps[i].has("\"jump")) ++jumps;
+    }
+    EXPECT_EQ(landings, 1);
+    EXPECT_EQ(jumps, 0);
+    EXPECT_TRUE(run.steps.back().on_ground);
+    EXPECT_FLOAT_EQ(run.steps.back().y, 3.5f);
+    // The spin bends the flight toward +x.
+    EXPECT_GT(run.steps.back().x, before.x);
+}
+
+TEST(Simulate, WalkingThroughADoorArrivesAtTheSameHeightAboveTheDoorFloor) {
+    const Sim_Run run = simulate("door", "--steps 120");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::size_t arrival = 0;
+    for (std::size_t i = 0; i < run.steps.size() && !arrival; ++i)
+        if (run.steps[i].room == "room_b") arrival = i;
+    ASSERT_GT(arrival, 0u) << "never left room_start";
+    EXPECT_EQ(run.steps[arrival - 1].room, "room_start");
+    // Left with its top 1.5 above the bottom of the door (3 + 2), so it comes
+    // out 1.5 above the bottom of the west door (6 + 2), one door width in.
+    const Trace_Step& in = run.steps[arrival];
+    EXPECT_NEAR(in.y, 6.5f, 0.01f);
+    EXPECT_NEAR(in.x, 1.0f, 0.2f);
+    EXPECT_TRUE(in.alive);
+    // Still walking right in the new room.
+    EXPECT_GT(run.steps.back().x, in.x + 1);
+    EXPECT_EQ(run.steps.back().room, "room_b");
+}
+
+TEST(Simulate, DeathOnSpikesRespawnsTwoSecondsLaterAtTheEntryDoor) {
+    const Sim_Run run = simulate("spikes", "--steps 150");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    std::size_t death = 0;
+    for (std::size_t i = 0; i < run.steps.size() && !death; ++i)
+        if (!run.steps[i].alive) death = i;
+    ASSERT_GT(death, 0u) << "never died";
+    EXPECT_TRUE(run.steps[death].has("\"boom")) << run.steps[death].line;
+
+    std::size_t back = 0;
+    for (std::size_t i = death; i < run.steps.size() && !back; ++i)
+        if (run.steps[i].alive) back = i;
+    ASSERT_GT(back, death) << "never came back";
+    // 2 s of 0.03 s steps: the 67th step after the death brings it back.
+    EXPECT_EQ(back - death, 67u);
+    // Beside the entry door at (0, 3), feet on the door's bottom.
+    EXPECT_FLOAT_EQ(run.steps[back].x, 1.0f);
+    EXPECT_NEAR(run.steps[back].y, 3.5f, 0.01f);
+    EXPECT_EQ(run.steps[back].vx, 0.0f);
+}
+
+TEST(Simulate, LadderIsClimbedAndJumpedOffAlongTheAim) {
+    const Sim_Run run = simulate("ladder", "--steps 40");
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_GE(run.steps.size(), 20u);
+    EXPECT_FALSE(run.steps[1].ladder);
+    EXPECT_TRUE(run.steps[5].ladder);
+    EXPECT_LT(run.steps[11].y, run.steps[3].y - 1) << "did not climb";
+    // Holding still on the ladder: no fall.
+    EXPECT_TRUE(run.steps[13].ladder);
+    EXPECT_EQ(run.steps[13].vy, 0.0f);
+    EXPECT_FLOAT_EQ(run.steps[13].y, run.steps[14].y);
+
+    const Trace_Step& jump = run.steps[15];
+    EXPECT_FALSE(jump.ladder);
+    EXPECT_TRUE(jump.has("\"jump")) << jump.line;
+    EXPECT_NEAR(jump.vx, 9.6f, 0.1f);
+    EXPECT_GT(run.steps[19].x, jump.x + 0.5f);
+}
+
+TEST(Simulate, RepeatsExactly) {
+    const Sim_Run a = simulate("jump", "--steps 40");
+    const Sim_Run b = simulate("jump", "--steps 40");
+    ASSERT_EQ(a.steps.size(), b.steps.size());
+    for (std::size_t i = 0; i < a.steps.size(); ++i) EXPECT_EQ(a.steps[i].line, b.steps[i].line);
+}
+
+TEST(Simulate, BadInputIsRefusedBeforeAnythingRuns) {
+    const char* path = "/tmp/pelmora_bad_script.txt";
+    std::ofstream(path) << "# fine\n0 key down d\n\n3 key sideways d\n";
+    const Sim_Run run = simulate("jump", "--steps 10", path);
+    EXPECT_EQ(run.exit_code, 2);
+    EXPECT_NE(run.err.find(":4:"), std::string::npos) << run.err;
+    EXPECT_TRUE(run.steps.empty());
+    std::remove(path);
+
+    for (const char* args : {"", "--steps -3", "--steps 5 --room ../etc", "--steps 5 --window 0x9", "--steps 5 --bogus"})
+        EXPECT_EQ(simulate("jump", args, "").exit_code, 2) << args;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include "engine/headless.h"
+#include "engine/video.h"
+#include "engine/window.h"
+#include "presentation/room_view.h"
+#include "presentation/sprite.h"
+#include "tests/world/world_fixture.h"
+
+using namespace Varno;
+
+namespace {
+class Room_View_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        enable_headless();
+        Headless::reset();
+        Window::g_screen_size = Point2i(336, 192);  // 16-pixel cells
+        get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false);
+        Headless::clear_draws();
+    }
+    std::vector<Draw_Record> draws_of(const String& texture) {
+        std::vector<Draw_Record> out;
+        for (const auto& d : Headless::draws())
+            if (d.texture == texture) out.push_back(d);
+        return out;
+    }
+};
+}  // namespace
+
+TEST(Cell_Pixels, LargestWholeScaleThatFitsTheView) {
+    const std::pair<Point2i, int> cases[] = {
+        {{336, 192}, 16}, {{200, 100}, 16}, {{1280, 720}, 48}, {{1366, 768}, 64}, {{3000, 400}, 32}};
+    for (const auto& [window, cp] : cases) EXPECT_EQ(cell_pixels_for(window), cp) << window.x << "x" << window.y;
+}
+
+TEST_F(Room_View_Test, CellsDrawAsOneUnitQuadEachExceptSpace) {
+    auto room = room_from({"._", "-."});
+    ASSERT_TRUE(room->get_view());
+    EXPECT_EQ(room->get_view()->cell_quad_count(), 2);
+
+    room->get_view()->set_camera({{0, 0}, {336, 192}});
+    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    const auto blocks = draws_of("block");
+    ASSERT_EQ(blocks.size(), 1u);
+    const std::array<Point2f, 4> corners{{{16, 0}, {16, 16}, {32, 16}, {32, 0}}};
+    const std::array<Point2f, 4> uv{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
+    EXPECT_EQ(blocks[0].corners, corners);
+    EXPECT_EQ(blocks[0].texture_coordinates, uv);
+    ASSERT_EQ(draws_of("wall").size(), 1u);
+    EXPECT_EQ(draws_of("wall")[0].corners[0], Point2f(0, 16));
+    EXPECT_TRUE(draws_of("space").empty());
+    EXPECT_TRUE(draws_of("outline").empty()) << "no selection, no outline";
+}
+
+TEST_F(Room_View_Test, CameraFollowsButKeepsToTheRoom) {
+    auto room = room_from(grid(40, 30));
+    Room_View& view = *room->get_view();
+    struct Case {
+        Point2f follow;
+        Point2f upper_left;
+    } cases[] = {{{20, 15}, {9.5f * 16, 9 * 16}}, {{1, 1}, {0, 0}}, {{39, 29}, {19 * 16, 18 * 16}}};
+    for (const auto& c : cases) {
+        view.update_camera(c.follow, 16);
+        EXPECT_EQ(view.get_camera().first, c.upper_left) << c.follow.x;
+        EXPECT_EQ(view.get_camera().second, c.upper_left + Point2f(336, 192)) << c.follow.x;
+    }
+    // A room smaller than the view sits at its upper left.
+    auto small = room_from(grid(5, 4));
+    small->get_view()->update_camera({2.5f, 2}, 16);
+    EXPECT_EQ(small->get_view()->get_camera().first, Point2f(0, 0));
+}
+
+TEST_F(Room_View_Test, RebuildShowsAPaintedCell) {
+    auto room = room_from({"..", ".."});
+    EXPECT_EQ(room->get_view()->cell_quad_count(), 0);
+    room->set_cell({1, 1}, room->get_cell(-1, -1));  // outside the grid is block
+    room->get_view()->rebuild_cells();
+    EXPECT_EQ(room->get_view()->cell_quad_count(), 1);
+}
+
+TEST_F(Room_View_Test, SpriteTurnsItsTextureByDirection) {
+    const Point2f uL_vT(0.25f, 0.5f), uR_vB(0.75f, 1.0f), uL_vB(0.25f, 1.0f), uR_vT(0.75f, 0.5f);
+    const std::pair<Direction, std::array<Point2f, 4>> cases[] = {
+        {Direction::up, {uL_vT, uL_vB, uR_vB, uR_vT}},
+        {Direction::down, {uR_vB, uR_vT, uL_vT, uL_vB}},
+        {Direction::left, {uR_vT, uL_vT, uL_vB, uR_vB}},
+        {Direction::right, {uL_vB, uR_vB, uR_vT, uL_vT}},
+        {static_cast<Direction>(7), {}},
+    };
+    for (const auto& [direction, uv] : cases) {
+        Headless::clear_draws();
+        draw_sprite(48, "disk", {0.25f, 1.1f}, {1, 2}, direction, {0.25f, 0.5f}, {0.5f, 0.5f}, 0.5f);
+        ASSERT_EQ(Headless::draws().size(), 1u);
+        const auto& d = Headless::draws()[0];
+        EXPECT_EQ(d.texture_coordinates, uv) << direction;
+        // Products rounded down: 48 * 0.25 = 12, 48 * 1.1 = 52.8 -> 52.
+        EXPECT_EQ(d.corners[0], Point2f(12, 52));
+        EXPECT_EQ(d.corners[2], Point2f(60, 52 + 96));
+        EXPECT_FLOAT_EQ(d.color.a, 0.5f);
+    }
+    EXPECT_EQ(get_Video().get_color(), Color());
+
+    get_Video().set_color(Color(1, 0.5f, 0.5f, 0.5f));
+    Headless::clear_draws();
+    draw_sprite(48, "", {0, 0}, {1, 1}, Direction::up, {0, 0}, {1, 1}, 1);
+    EXPECT_TRUE(Headless::draws().empty());
+    EXPECT_EQ(get_Video().get_color(), Color(1, 0.5f, 0.5f, 0.5f));
+    get_Video().set_color(Color());
+}

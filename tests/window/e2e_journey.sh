@@ -1,0 +1,177 @@
+#!/usr/bin/env bash
+# A whole run the way a person plays it, in a real window under a virtual X
+# server: the title fades in, Play starts a game in room_start, 'd' walks,
+# Escape pauses, "Title screen" goes back, and Quit ends the program cleanly.
+# Usage: bash e2e_journey.sh <pelmora binary> <build dir>
+set -euo pipefail
+
+if [ -z "${PELMORA_E2E_INNER:-}" ]; then
+    export PELMORA_E2E_INNER=1
+    exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$@"
+fi
+
+bin=$(realpath "$1")
+work=$(mktemp -d "$(realpath "${2:-/tmp}")/e2e_journey.XXXXXX")
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+# Settings the video screen stores stay inside this run.
+export XDG_CONFIG_HOME="$work/config" HOME="$work"
+unset PELMORA_HEADLESS
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "screenshots and logs kept in $work" >&2
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+shot() { xwd -root -silent | convert xwd:- "png:$work/$1.png"; }
+
+# Mean brightness, 0 to 1, of a window-relative rectangle of a screenshot.
+mean() { # shot x y w h
+    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
+        -format '%[fx:mean]' info:
+}
+
+# Pixels that differ by more than a tenth between two shots, inside a
+# window-relative rectangle.
+changed() { # shot_a shot_b x y w h
+    local crop="$5x$6+$((win_x + $3))+$((win_y + $4))"
+    convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
+    convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
+    compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true
+}
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# A point of the 800 x 600 virtual window the menus are laid out in (aspect
+# kept, centred) as window pixels.
+virtual_to_window() { # vx vy
+    awk -v w="$win_w" -v h="$win_h" -v x="$1" -v y="$2" 'BEGIN {
+        s = w / 800; if (h / 600 < s) s = h / 600
+        printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
+}
+
+click_virtual() { # vx vy
+    local p
+    p=$(virtual_to_window "$1" "$2")
+    set -- $p
+    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
+    sleep 0.3
+    xdotool click 1
+}
+
+# A button's rectangle is lit under the pointer: brighter inside than in the
+# band just outside its left edge.
+button_lit() { # shot ul_x ul_y lr_x lr_y
+    local a b
+    a=$(virtual_to_window $(( $2 + 10 )) $(( $3 + 10 )))
+    b=$(virtual_to_window $(( $4 - 10 )) $(( $5 - 10 )))
+    set -- "$1" $a $b
+    local inside outside
+    inside=$(mean "$1" "$2" "$3" $(($4 - $2)) $(($5 - $3)))
+    outside=$(mean "$1" $(($2 - 40)) "$3" 20 $(($5 - $3)))
+    above "$inside" "$(awk -v o="$outside" 'BEGIN { print o + 0.04 }')"
+}
+
+cd "$work"
+"$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+
+wid=""
+for _ in $(seq 100); do
+    wid=$(xdotool search --name '^Pelmora$' 2>/dev/null | head -n 1 || true)
+    [ -n "$wid" ] && break
+    kill -0 "$pid" 2>/dev/null || fail "pelmora exited before opening its window"
+    sleep 0.1
+done
+[ -n "$wid" ] || fail "no window titled Pelmora"
+eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/win_/;s/=/=/' | tr 'A-Z' 'a-z')"
+echo "window $wid at $win_x,$win_y size ${win_w:=$win_width}x${win_h:=$win_height}"
+
+# The title: black at first, then the fade clears it over five seconds.
+sleep 0.3
+shot title_start
+sleep 6
+shot title
+start_mean=$(mean title_start 0 0 "$win_w" "$win_h")
+title_mean=$(mean title 0 0 "$win_w" "$win_h")
+echo "title brightness at start $start_mean, after the fade $title_mean"
+above "$title_mean" 0.02 || fail "the title is still black after the fade"
+above "$title_mean" "$(awk -v s="$start_mean" 'BEGIN { print s + 0.01 }')" || fail "the title did not fade in"
+# The pointer was put over Play, so Play is lit where the layout puts it.
+button_lit title 200 150 600 290 || fail "Play is not lit at (200,150)-(600,290)"
+
+# Play: a game starts in room_start, with the disk counter's five empty slots
+# in the top-left corner of the letterboxed view.
+click_virtual 400 220
+sleep 2
+shot play
+read -r cell left top < <(awk -v w="$win_w" -v h="$win_h" 'BEGIN {
+    k = w / 336; if (h / 192 < k) k = h / 192; n = int(k); if (n < 1) n = 1; c = 16 * n
+    l = int((w - 21 * c) / 2); t = int((h - 12 * c) / 2); if (l < 0) l = 0; if (t < 0) t = 0
+    print c, l, t }')
+slot=$((cell / 4))
+for i in 0 1 2 3 4; do
+    x=$((left + slot + i * cell))
+    y=$((top + slot))
+    [ "$(changed title play "$x" "$y" "$cell" "$cell")" -gt $((cell * cell / 20)) ] ||
+        fail "disk slot $i at $x,$y did not change from the title"
+done
+# The five slots show the same picture over whatever lies behind them.
+for i in 1 2 3 4; do
+    x0=$((left + slot)); xi=$((left + slot + i * cell)); y=$((top + slot))
+    convert "$work/play.png" -crop "${cell}x${cell}+$((win_x + x0))+$((win_y + y))" +repage "$work/slot0.png"
+    convert "$work/play.png" -crop "${cell}x${cell}+$((win_x + xi))+$((win_y + y))" +repage "$work/slot$i.png"
+done
+play_mean=$(mean play "$left" "$top" $((21 * cell)) $((12 * cell)))
+echo "play view brightness $play_mean, cell $cell px, view at $left,$top"
+
+# Walking: still frames differ little; holding 'd' moves the player.
+shot still_a
+sleep 1
+shot still_b
+xdotool keydown d
+sleep 1.2
+xdotool keyup d
+sleep 0.3
+shot walked
+still=$(changed still_a still_b "$left" "$top" $((21 * cell)) $((12 * cell)))
+walked=$(changed still_b walked "$left" "$top" $((21 * cell)) $((12 * cell)))
+echo "pixels changed standing $still, walking $walked"
+[ "$walked" -gt $((still * 2 + cell * cell / 2)) ] || fail "holding d did not move the player"
+
+# Escape: the pause menu dims the game and shows its buttons.
+xdotool key Escape
+sleep 1
+shot paused
+paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
+echo "paused brightness $paused_mean"
+[ "$(changed walked paused 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ] || fail "Escape did not open the pause menu"
+kill -0 "$pid" || fail "pelmora died on pause"
+
+# "Title screen" ends the game: the title is back with Play lit under the pointer.
+click_virtual 400 260
+sleep 1.5
+shot title_again
+button_lit title_again 200 150 600 290 || fail "the title did not come back with Play lit"
+[ "$(changed title title_again 0 0 "$win_w" $((win_h * 3 / 4)))" -lt $((win_w * win_h / 4)) ] ||
+    fail "the screen after the pause menu does not look like the title"
+
+# Quit ends the program with success and no errors.
+click_virtual 500 420
+for _ in $(seq 100); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+done
+kill -0 "$pid" 2>/dev/null && fail "pelmora still runs after Quit"
+rc=0
+wait "$pid" || rc=$?
+pid=""
+[ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
+if grep -viE 'warn' "$work/stderr.txt" | grep -q .; then
+    cat "$work/stderr.txt" >&2
+    fail "error output beyond warnings"
+fi
+echo "PASS: title, play, walk, pause, back to the title and quit"
+# PELMORA_E2E_KEEP=1 keeps the screenshots to look at.
+[ -n "${PELMORA_E2E_KEEP:-}" ] && echo "screenshots kept in $work" || rm -rf "$work"

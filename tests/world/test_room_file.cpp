@@ -1,0 +1,248 @@
+#include <sys/stat.h>
+
+#include "entities/spark.h"
+#include "tests/world/world_fixture.h"
+#include "world/entity_factory.h"
+
+using Varno::Point2f;
+using Varno::Point2i;
+using Varno::String;
+
+namespace {
+
+const String template_text = room_xml(grid(4, 3, '.'), entity_xml("door", 0, 1), "<name/>");
+
+String codes(const Room& room) {
+    String out;
+    for (int y = 0; y < room.get_size().y; ++y)
+        for (int x = 0; x < room.get_size().x; ++x) out += room.get_cell(x, y)->code;
+    return out;
+}
+
+struct Room_File : Scratch_Rooms {
+    void SetUp() override {
+        Scratch_Rooms::SetUp();
+        write_room("template.xml", template_text);
+    }
+};
+
+}  // namespace
+
+TEST_F(Room_File, SaveWritesTheExactTextAndLeavesTransientEntitiesOut) {
+    auto room = Room::from_text(nullptr, "small.xml",
+                                room_xml({"-.x", "___"}, entity_xml("door", 2, 1, {{"target_room", "a&amp;b&lt;c&gt;"}}) +
+                                                             entity_xml("barrel", 0, 0)));
+    room->get_entities()[0]->set_start_position({2.5f, 1});
+    room->add_entity(std::make_shared<Spark>(room, Point2f(1, 1), "sparks", 0));
+    ASSERT_TRUE(room->save());
+    EXPECT_EQ(read_room("small.xml"),
+              "<room>\n"
+              "    <name>small</name>\n"
+              "<cells>\n"
+              "        <width>3</width>\n"
+              "        <height>2</height>\n"
+              "<data>\n"
+              "        -.-\n"
+              "        ___\n"
+              "        </data>\n"
+              "    </cells>\n"
+              "    <entities>\n"
+              "        <entity>\n"
+              "            <name>door</name>\n"
+              "            <x>2.5</x>\n"
+              "            <y>1</y>\n"
+              "            <flags>\n"
+              "                <flag>\n"
+              "                    <key>target_room</key>\n"
+              "                    <value>a&amp;b&lt;c&gt;</value>\n"
+              "                </flag>\n"
+              "            </flags>\n"
+              "        </entity>\n"
+              "        <entity>\n"
+              "            <name>barrel</name>\n"
+              "            <x>0</x>\n"
+              "            <y>0</y>\n"
+              "            <flags>\n"
+              "            </flags>\n"
+              "        </entity>\n"
+              "    </entities>\n"
+              "</room>\n");
+    // No temporary file is left behind.
+    EXPECT_FALSE(std::filesystem::exists(dir / "rooms" / "small.xml.tmp"));
+}
+
+TEST_F(Room_File, WriteThenReadGivesTheSameRoom) {
+    const String entities = entity_xml("ladder", 1, 2, {{"height", "3"}, {"direction", "left"}}) +
+                            entity_xml("door", 0, 1, {{"door_name", "in"}, {"target_room", "next"}}) +
+                            entity_xml("box", 3, 0);
+    auto first = Room::from_text(nullptr, "trip.xml", room_xml({"-.__", "_-._", "...."}, entities));
+    first->get_entities()[2]->set_start_position({2.5f, 0});
+    ASSERT_TRUE(first->save());
+
+    Room again(nullptr, "trip.xml", "");
+    EXPECT_EQ(again.get_name(), "trip");
+    EXPECT_EQ(again.get_size(), Point2i(4, 3));
+    EXPECT_EQ(codes(again), codes(*first));
+    ASSERT_EQ(again.get_entities().size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto& a = first->get_entities()[i];
+        const auto& b = again.get_entities()[i];
+        EXPECT_EQ(b->get_type_name(), a->get_type_name());
+        EXPECT_EQ(b->get_properties(), a->get_properties());
+    }
+    EXPECT_EQ(again.get_entities()[0]->get_size().y, 3);
+    EXPECT_EQ(again.get_entities()[0]->get_direction(), left);
+    EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(0, 1));
+    EXPECT_EQ(again.get_entities()[2]->get_start_position(), Point2f(2, 0));  // 2.5 reads back as 2
+}
+
+TEST_F(Room_File, ReaderSkipsLayoutAndReadsRepeatedElements) {
+    auto room = Room::from_text(nullptr, "r.xml",
+                                "<room><cells><width>3</width><height>1</height><data>\n   -\r\n\t._  </data></cells>"
+                                "<cells><width>3</width><height>2</height><data>...</data></cells>"
+                                "<entities>" + entity_xml("box", 1, 0) + "</entities><junk/>"
+                                "<entities>" + entity_xml("barrel", 2, 1) + "</entities></room>");
+    EXPECT_EQ(room->get_name(), "");  // no name element
+    EXPECT_EQ(room->get_size(), Point2i(3, 2));
+    EXPECT_EQ(codes(*room), "-._...");
+    ASSERT_EQ(room->get_entities().size(), 2u);
+    EXPECT_EQ(room->get_entities()[1]->get_type_name(), "barrel");
+}
+
+TEST_F(Room_File, MissingFileReadsTheTemplateAndTheFirstSaveMakesItsOwnFile) {
+    Room room(nullptr, "fresh.xml", "");
+    EXPECT_EQ(room.get_size(), Point2i(4, 3));
+    EXPECT_EQ(room.get_name(), "fresh");  // the template's name element names the room after its file
+    EXPECT_TRUE(Varno::Headless::console_lines().empty());
+    ASSERT_TRUE(room.save());
+    EXPECT_TRUE(std::filesystem::exists(dir / "rooms" / "fresh.xml"));
+    EXPECT_EQ(read_room("template.xml"), template_text);
+}
+
+TEST_F(Room_File, BadFilesAreReportedAndNeverBreakTheRoom) {
+    struct Case {
+        const char* what;
+        String text;
+        Point2i size;      // the grid the room ends with
+        const char* says;  // what the console line mentions besides the file
+    } cases[] = {
+        {"malformed", "<room><cells><width>3</width></room>", {4, 3}, "line"},
+        {"truncated", room_xml(grid(3, 2)).substr(0, 40), {4, 3}, "line"},
+        {"binary garbage", String("\x00\xff\xfe<<\x01\x02", 7), {4, 3}, "line"},
+        {"negative width", "<room><cells><width>-3</width><height>2</height><data>______</data></cells></room>",
+         {4, 3}, "grid size"},
+        {"no cells", "<room><entities/></room>", {4, 3}, "no cell grid"},
+        {"zero height", "<room><cells><width>3</width><height>0</height><data/></cells></room>", {4, 3}, "grid size"},
+        {"absurd side", "<room><cells><width>100000</width><height>2</height><data/></cells></room>", {4, 3},
+         "grid size"},
+        {"too many cells", "<room><cells><width>4096</width><height>4096</height><data/></cells></room>", {4, 3},
+         "grid size"},
+        {"too few codes", "<room><cells><width>3</width><height>2</height><data>_.</data></cells></room>", {3, 2},
+         "cell codes"},
+        {"too many codes", "<room><cells><width>2</width><height>1</height><data>___</data></cells></room>", {2, 1},
+         "cell codes"},
+    };
+    for (const auto& c : cases) {
+        Varno::Headless::clear_console();
+        write_room("bad.xml", c.text);
+        Room room(nullptr, "bad.xml", "");
+        EXPECT_EQ(room.get_size(), c.size) << c.what;
+        EXPECT_TRUE(console_mentions("bad.xml", c.says)) << c.what;
+        // Whatever was read, every cell of the grid can be read.
+        for (int y = -1; y <= room.get_size().y; ++y)
+            for (int x = -1; x <= room.get_size().x; ++x) ASSERT_NE(room.get_cell(x, y), nullptr) << c.what;
+    }
+    write_room("bad.xml", "<room><cells><width>3</width><height>2</height><data>_.</data></cells></room>");
+    EXPECT_EQ(codes(Room(nullptr, "bad.xml", "")), "_.----");  // padded with walls
+}
+
+TEST_F(Room_File, UnknownKindsAreSkippedAndMissingChildrenReadAsNothing) {
+    write_room("kinds.xml", room_xml(grid(5, 5), entity_xml("door", 1, 1) + entity_xml("dragon", 2, 2) +
+                                                     "<entity><name>box</name></entity>" +
+                                                     "<entity><x>3</x></entity>" +
+                                                     "<entity><name>barrel</name><flags><flag><value>v</value>"
+                                                     "</flag></flags></entity>"));
+    Room room(nullptr, "kinds.xml", "");
+    ASSERT_EQ(room.get_entities().size(), 3u);
+    EXPECT_EQ(room.get_entities()[1]->get_type_name(), "box");
+    EXPECT_EQ(room.get_entities()[1]->get_start_position(), Point2f(0, 0));
+    EXPECT_EQ(room.get_entities()[2]->get_properties().at(""), "v");
+    EXPECT_TRUE(console_mentions("kinds.xml", "entity 2 of unknown kind \"dragon\""));
+    EXPECT_TRUE(console_mentions("kinds.xml", "entity 4 of unknown kind \"\""));
+}
+
+TEST_F(Room_File, MissingOrBrokenTemplateGivesTheBuiltInRoom) {
+    for (const char* t : {"", "<room><cells>"}) {
+        if (*t)
+            write_room("template.xml", t);
+        else
+            std::filesystem::remove(dir / "rooms" / "template.xml");
+        Room room(nullptr, "nowhere.xml", "");
+        EXPECT_EQ(room.get_size(), Point2i(21, 12)) << t;
+        EXPECT_EQ(room.get_cell(5, 11)->texture_name, "block");
+        EXPECT_EQ(room.get_cell(5, 10)->texture_name, "wall");
+        EXPECT_TRUE(console_mentions("template.xml"));
+    }
+}
+
+TEST_F(Room_File, SavingOverABrokenFileKeepsACopyFirst) {
+    const String broken = "<room><cells><width>2";
+    write_room("broken.xml", broken);
+    Room room(nullptr, "broken.xml", "");
+    EXPECT_TRUE(room.is_from_broken_file());
+    ASSERT_TRUE(room.save());
+    EXPECT_EQ(read_room("broken.xml.broken"), broken);
+    EXPECT_TRUE(console_mentions("broken.xml.broken"));
+    EXPECT_NE(read_room("broken.xml"), broken);
+    // The copy is kept once; a later save does not replace it.
+    write_room("broken.xml.broken", "kept");
+    ASSERT_TRUE(room.save());
+    EXPECT_EQ(read_room("broken.xml.broken"), "kept");
+}
+
+TEST_F(Room_File, FailedSaveLeavesTheOldFileWhole) {
+    const String old = room_xml(grid(2, 2));
+    write_room("held.xml", old);
+    Room room(nullptr, "held.xml", "");
+    room.set_cell({0, 0}, cell_kinds().block());
+    // A folder where the temporary file would go makes the write fail.
+    std::filesystem::create_directory(dir / "rooms" / "held.xml.tmp");
+    EXPECT_FALSE(room.save());
+    EXPECT_EQ(read_room("held.xml"), old);
+    EXPECT_TRUE(console_mentions("held.xml"));
+}
+
+TEST_F(Room_File, RoomNamesThatLeaveTheRoomsFolderAreRefused) {
+    struct Case {
+        const char* name;
+        bool safe;
+    } cases[] = {{"room_start", true}, {"room 2", true},  {"", false},       {"   ", false}, {"../x", false},
+                 {"..", false},        {"a/b", false},    {"/etc/x", false}, {"a\\b", false}, {"c:x", false}};
+    for (const auto& c : cases) EXPECT_EQ(is_safe_room_name(c.name), c.safe) << c.name;
+
+    Room room(nullptr, "../outside.xml", "");
+    EXPECT_EQ(room.get_size(), Point2i(4, 3));
+    EXPECT_FALSE(room.save());
+    EXPECT_FALSE(std::filesystem::exists(dir / "outside.xml"));
+}
+
+TEST(Room_Text, GarbageNeverCrashesTheReader) {
+    enable_headless();
+    const String inputs[] = {
+        "",
+        "<",
+        "<room/>",
+        "<room><cells><width>99999999999999999999</width><height>-99999999999999</height></cells></room>",
+        "<room><cells><width>2</width><height>2</height><data>____</data></cells><entities><entity><name>door"
+        "</name><x>2147483647</x><y>-2147483648</y><flags><flag><key>width</key><value>999999999999</value>"
+        "</flag></flags></entity></entities></room>",
+        String(5000, '<'),
+    };
+    for (const auto& text : inputs) {
+        auto room = Room::from_text(nullptr, "fuzz.xml", text);
+        ASSERT_NE(room, nullptr);
+        room->enter(nullptr);
+        for (int i = 0; i < 3; ++i) room->step(0.03f);
+        EXPECT_GT(room->get_size().x, 0);
+    }
+}

@@ -1,0 +1,143 @@
+#include "entities/spark.h"
+#include "tests/world/world_fixture.h"
+
+using Varno::Point2f;
+using Varno::Point2i;
+using Varno::Vector2f;
+
+namespace {
+
+constexpr float dt = 0.03f;
+
+std::shared_ptr<Room> entered_room() {
+    auto room = room_from(grid(10, 10));
+    room->enter(nullptr);
+    return room;
+}
+
+std::shared_ptr<Probe> add_probe(Room& room, const Point2f& at, bool dynamic = true) {
+    auto p = std::make_shared<Probe>(at, Vector2f(1, 1), dynamic);
+    room.add_entity(p);
+    return p;
+}
+
+bool indexed_anywhere(const Room& room, const Entity_Base* e) {
+    for (const auto& [cell, list] : room.get_cell_index())
+        for (const auto& x : list)
+            if (x.get() == e) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(Room_Step, RemovalsThenSpawnsThenContactsMovementAndIndex) {
+    auto room = entered_room();
+    room->set_cell({5, 6}, cell_kinds().block());
+    auto quitter = add_probe(*room, {2, 2});
+    auto spawner = add_probe(*room, {5, 2}, false);
+    auto faller = add_probe(*room, {5, 4.995f});
+    std::shared_ptr<Probe> child;
+    quitter->on_step = [&](Entity_List&, Entity_List& removed) { removed.push_back(quitter); };
+    spawner->on_step = [&](Entity_List& spawned, Entity_List&) {
+        if (!child) {
+            child = std::make_shared<Probe>(Point2f(7, 7));
+            child->set_room(room);
+            spawned.push_back(child);
+        }
+    };
+    room->rebuild_cell_index();
+    room->step(dt);
+
+    const auto& list = room->get_entities();
+    ASSERT_EQ(list.size(), 3u);
+    EXPECT_EQ(list[0], spawner);
+    EXPECT_EQ(list[2], child);
+    EXPECT_TRUE(quitter->contact_lists.empty());  // gone before the contacts
+    EXPECT_FALSE(indexed_anywhere(*room, quitter.get()));
+    // The spawned entity takes part in this step's contacts but not its own step yet.
+    EXPECT_EQ(child->steps, 0);
+    EXPECT_EQ(child->contact_lists.size(), 1u);
+    // Not dynamic: no contacts, no movement, but indexed.
+    EXPECT_TRUE(spawner->contact_lists.empty());
+    EXPECT_TRUE(indexed_anywhere(*room, spawner.get()));
+    // The faller's own contact list holds itself (from the last index); then it lands.
+    ASSERT_EQ(faller->contact_lists.size(), 1u);
+    EXPECT_NE(std::find(faller->contact_lists[0].begin(), faller->contact_lists[0].end(), faller),
+              faller->contact_lists[0].end());
+    EXPECT_EQ(faller->collisions, std::vector<Direction>{down});
+    EXPECT_FLOAT_EQ(faller->get_position().y, 5);
+    EXPECT_TRUE(faller->is_on_ground());
+    EXPECT_TRUE(indexed_anywhere(*room, child.get()));
+}
+
+TEST(Room_Step, SparksJoinTheListButNeverTheIndex) {
+    auto room = entered_room();
+    auto spawner = add_probe(*room, {5, 2}, false);
+    spawner->on_step = [&](Entity_List& spawned, Entity_List&) {
+        spawn_sparks(spawned, room, Point2f(5, 5), 3, 2.0f, "sparks");
+    };
+    room->step(dt);
+    ASSERT_EQ(room->get_entities().size(), 4u);
+    for (std::size_t i = 1; i < 4; ++i) {
+        EXPECT_EQ(room->get_entities()[i]->get_type_name(), "spark");
+        EXPECT_FALSE(indexed_anywhere(*room, room->get_entities()[i].get()));
+    }
+}
+
+TEST(Room_Step, CellIndexCoversTheBoxAndNearbyListsKeepOneCopyPerCell) {
+    auto room = entered_room();
+    struct Case {
+        Point2f at;
+        std::vector<Point2i> cells;
+    } cases[] = {
+        {{2, 3}, {{2, 3}}},
+        {{2.5f, 3}, {{2, 3}, {3, 3}}},
+        {{2.5f, 3.5f}, {{2, 3}, {2, 4}, {3, 3}, {3, 4}}},
+    };
+    for (const auto& c : cases) {
+        room->get_entities().clear();
+        add_probe(*room, c.at, false);
+        room->rebuild_cell_index();
+        std::vector<Point2i> cells;
+        for (const auto& [cell, list] : room->get_cell_index()) cells.push_back(cell);
+        EXPECT_EQ(cells, c.cells) << c.at.x << "," << c.at.y;
+    }
+    room->get_entities().clear();
+    auto wide = add_probe(*room, {2.5f, 3}, false);
+    auto narrow = add_probe(*room, {3, 3}, false);
+    room->rebuild_cell_index();
+    const Entity_List near = room->entities_near({2.5f, 3}, {1, 1});
+    ASSERT_EQ(near.size(), 3u);
+    // Sorted by identity, the two copies of the wide one side by side.
+    EXPECT_TRUE(std::is_sorted(near.begin(), near.end(),
+                               [](const auto& a, const auto& b) { return a.get() < b.get(); }));
+    EXPECT_EQ(std::count(near.begin(), near.end(), wide), 2);
+    EXPECT_TRUE(room->entities_in_cells({2, 3}, {-1, 0}).empty());
+    EXPECT_EQ(room->entities_in_cells({3, 3}, {0, 0}).size(), 2u);
+}
+
+TEST(Room_Step, HugeEntitiesCannotFloodTheIndex) {
+    auto room = entered_room();
+    auto huge = add_probe(*room, {0, 0}, false);
+    huge->apply_property("width", "2000000000");
+    huge->apply_property("height", "2000000000");
+    room->rebuild_cell_index();
+    // The grid and one cell around it at most.
+    EXPECT_LE(room->get_cell_index().size(), 12u * 12u);
+    EXPECT_FALSE(room->entities_near({-5, -5}, {1e9f, 1e9f}).empty());
+}
+
+TEST(Room_Step, SolidStaticEntityBlocksMoversButIsNeverMoved) {
+    auto room = entered_room();
+    auto wall = add_probe(*room, {4, 2}, false);
+    wall->set_solid(true);
+    wall->set_velocity({5, 5});
+    auto mover = add_probe(*room, {2.9f, 2});
+    mover->set_on_ground(true);
+    mover->set_velocity({5, 0});
+    room->rebuild_cell_index();
+    for (int i = 0; i < 5; ++i) room->step(dt);
+    EXPECT_EQ(wall->get_position(), Point2f(4, 2));
+    EXPECT_TRUE(wall->collisions.empty());
+    EXPECT_LE(mover->get_position().x, 3.0f + 1e-5f);
+}

@@ -1,0 +1,214 @@
+#include "world/room.h"
+
+#include <algorithm>
+
+#include "engine/joysticks.h"
+#include "engine/resources.h"
+#include "engine/text_box.h"
+#include "entities/door.h"
+#include "entities/gate.h"
+#include "entities/gate_lever.h"
+#include "entities/laserdisk.h"
+#include "entities/lever.h"
+#include "entities/player.h"
+#include "presentation/hud.h"
+#include "presentation/room_view.h"
+#include "presentation/sound_effects.h"
+#include "world/collision.h"
+
+using Varno::Point2f;
+using Varno::Point2i;
+using Varno::String;
+
+namespace {
+
+// The terminal message box, in the panel's virtual pixels.
+constexpr float message_left = 16, message_top = 16, message_right = 224, message_bottom = 80;
+constexpr int message_tab_width = 5;
+const char* const message_placeholder = "Can you dig it?";
+
+}  // namespace
+
+Room::Room(Play_Services* play_state_, const String& file_name_, const String& entry_door_)
+    : Room(play_state_, file_name_, entry_door_, nullptr) {}
+
+Room::Room(Play_Services* play_state_, const String& file_name_, const String& entry_door_, const String* text)
+    : entry_door(entry_door_), play_state(play_state_), file_name(file_name_) {
+    load(text);
+    finish_construction();
+}
+
+std::shared_ptr<Room> Room::from_text(Play_Services* play_state, const String& file_name, const String& text,
+                                      const String& entry_door) {
+    return std::shared_ptr<Room>(new Room(play_state, file_name, entry_door, &text));
+}
+
+Room::~Room() = default;
+
+void Room::finish_construction() {
+    view = std::make_shared<Room_View>(this);
+    message_box = std::make_unique<Varno::Text_Box>(
+        Point2f(message_left, message_top), Point2f(message_right, message_bottom), "multitude",
+        message_placeholder, Varno::get_Colors()["multitude_text"], false, 0, message_tab_width);
+    message_box->give_BG_Renderer(new Varno::Widget_Renderer_Color(Varno::Color(0, 0, 0, 0)));
+    message_box->set_color(Varno::get_Colors()["terminal_font"]);
+}
+
+const Cell_Kind* Room::get_cell(const Point2i& c) const {
+    if (c.x >= 0 && c.x < width && c.y >= 0 && c.y < height) {
+        const std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * width;
+        if (i < cells.size() && cells[i]) return cells[i];
+    }
+    // The grid is walled in, except in the last room, which lets the player drift out.
+    return file_name == "room_end.xml" ? cell_kinds().wall() : cell_kinds().block();
+}
+
+void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {
+    if (!kind || c.x < 0 || c.x >= width || c.y < 0 || c.y >= height) return;
+    const std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * width;
+    if (i < cells.size()) cells[i] = kind;
+}
+
+const Cell_Kind* Room::next_cell_kind(const Point2i& c) {
+    const Cell_Kind* kind = cell_kinds().kind_for_code(cell_kinds().next_code(get_cell(c)->code));
+    set_cell(c, kind);
+    return kind;
+}
+
+const Cell_Kind* Room::previous_cell_kind(const Point2i& c) {
+    const Cell_Kind* kind = cell_kinds().kind_for_code(cell_kinds().previous_code(get_cell(c)->code));
+    set_cell(c, kind);
+    return kind;
+}
+
+void Room::set_lever_state(bool on) {
+    lever_state = on;
+    radius = on ? lever_radius : default_radius;
+    angular_speed = on ? lever_angular_speed : default_angular_speed;
+}
+
+void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {
+    if (!e) return;
+    entities.push_back(e);
+    e->set_room(shared_from_this());
+}
+
+// Takes out the first entry holding the entity and every later one.
+static void erase_entity(Entity_List& list, const Entity_Base* target) {
+    const auto first = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == target; });
+    if (first == list.end()) return;
+    list.erase(std::remove_if(first, list.end(), [&](const auto& p) { return p.get() == target; }), list.end());
+}
+
+void Room::remove_entity(const std::shared_ptr<Entity_Base>& e) {
+    if (!e) return;
+    erase_entity(entities, e.get());
+    if (selected == e) selected.reset();
+}
+
+std::shared_ptr<Door> Room::find_door(const String& door_name) {
+    for (const auto& e : entities) {
+        auto door = std::dynamic_pointer_cast<Door>(e);
+        if (door && (door_name.empty() || door->get_property("door_name") == door_name)) return door;
+    }
+    return nullptr;
+}
+
+void Room::show_message(const String& text) {
+    if (message_box) message_box->set_text(text);
+    message_shown = true;
+    if (auto p = std::dynamic_pointer_cast<Player>(player)) p->use_request = false;
+    play_game_sound(Sound::talk);
+}
+
+void Room::attach_entities() {
+    const auto self = shared_from_this();
+    for (const auto& e : entities)
+        if (e) e->set_room(self);
+}
+
+void Room::enter(const std::shared_ptr<Room>& previous) {
+    attach_entities();
+    Point2f spawn(1, 1);
+    const std::shared_ptr<Door> door = find_door(entry_door);
+    if (door) {
+        spawn = door->get_position();
+        const int edge = door->edge_of_room();
+        if (edge == 0) spawn.x += door->get_size().x;
+        if (edge == 1) spawn.x -= door->get_size().x;
+    }
+    auto fresh = std::make_shared<Player>(shared_from_this());
+    player = fresh;
+    if (door && previous)
+        spawn.y = door->get_position().y + door->get_size().y - previous->get_exit_offset();
+    fresh->set_position(spawn);
+
+    const auto old = previous ? std::dynamic_pointer_cast<Player>(previous->get_player()) : nullptr;
+    if (old) {
+        fresh->set_bump_sides(old->get_bump_sides(), old->get_previous_bump_sides());
+        fresh->set_takeoff_velocity(old->get_takeoff_velocity());
+        fresh->set_fall_step(old->get_fall_step());
+        fresh->set_velocity(old->get_velocity());
+        fresh->set_on_ground(old->is_on_ground());
+        fresh->set_fall_started(old->is_fall_started());
+        // The move of the step in progress keeps its length and direction.
+        fresh->set_previous_position(spawn + (old->get_previous_position() - old->get_position()));
+    }
+}
+
+Point2f Room::reset() {
+    const auto p = std::dynamic_pointer_cast<Player>(player);
+    if (p) p->quiet_steps = Player::initial_quiet_steps;
+    Point2f spawn(1, 1);
+    laserdisks = 0;
+    if (const std::shared_ptr<Door> door = find_door(entry_door)) {
+        const float player_height = player ? player->get_size().y : Player::player_height;
+        spawn.x = door->get_position().x;
+        spawn.y = door->get_position().y + door->get_size().y - player_height;
+        const int edge = door->edge_of_room();
+        if (edge == 0) spawn.x += door->get_size().x;
+        if (edge == 1) spawn.x -= door->get_size().x;
+    }
+    if (player) {
+        player->set_position(spawn);
+        // No sweep from where the player died.
+        player->set_previous_position(player->get_position());
+    }
+    for (const auto& e : entities) {
+        if (!e) continue;
+        // Switches, plain gates and laserdisks go back to how the room was
+        // entered; disk gates and laserdisk gates keep their state.
+        if (e->get_type_name() == "gate")
+            if (auto* gate = dynamic_cast<Gate*>(e.get())) gate->reset_to_default();
+        if (auto* lever = dynamic_cast<Lever*>(e.get())) lever->set_switched_on(false);
+        if (auto* gate_lever = dynamic_cast<Gate_Lever*>(e.get())) gate_lever->set_switched_on(false);
+        if (auto* laserdisk = dynamic_cast<Laserdisk*>(e.get())) laserdisk->make_collectable();
+    }
+    if (lever_state) play_game_sound(Sound::trigger_down);
+    set_lever_state(false);
+    return spawn;
+}
+
+void Room::render(const Cell_Rect& view_cells, const Viewport& viewport) {
+    if (view) view->render(view_cells, viewport);
+    if (message_shown) render_terminal_panel(*this, viewport);
+}
+
+void Room::render_hud(const Cell_Rect& view_cells, const Viewport& viewport) {
+    render_disk_counter(*this, view_cells, viewport);
+}
+
+void Room::move_entity(const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates) {
+    ::move_entity(*this, entity, candidates);
+}
+
+bool is_safe_room_name(const String& room_name) {
+    const auto first = room_name.find_first_not_of(" \t\r\n");
+    if (first == String::npos) return false;
+    if (room_name.find_first_of("/\\") != String::npos) return false;
+    if (room_name.find("..") != String::npos) return false;
+    if (room_name.find('\0') != String::npos) return false;
+    // A drive letter ("c:") would make it absolute elsewhere.
+    if (room_name.find(':') != String::npos) return false;
+    return true;
+}

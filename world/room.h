@@ -1,0 +1,160 @@
+// One room of the station: the cell grid, the entities placed in it, its
+// player, the message box of its terminals, and the spin it turns with.
+#pragma once
+
+#include <array>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/types.h"
+#include "entities/entity_base.h"
+#include "world/cell_kind.h"
+#include "world/play_services.h"
+
+class Door;
+class Room_View;
+namespace Varno {
+class Text_Box;
+}
+
+using Cell_Rect = std::pair<Varno::Point2f, Varno::Point2f>;
+using Viewport = std::array<float, 4>;
+
+class Room : public std::enable_shared_from_this<Room> {
+public:
+    static constexpr float default_radius = 160.0f;
+    static constexpr float default_angular_speed = 1.0f;
+    static constexpr float lever_radius = 200.0f;
+    static constexpr float lever_angular_speed = 0.8f;
+
+    // Reads rooms_dir()/file_name, or the template room when there is none
+    // (or it cannot be read: then it says so on the console).
+    Room(Play_Services* play_state, const Varno::String& file_name, const Varno::String& entry_door);
+    // Reads the room from text in memory; `file_name` is the name it saves to
+    // and the name its warnings give. Malformed text falls back to the template.
+    static std::shared_ptr<Room> from_text(Play_Services* play_state, const Varno::String& file_name,
+                                           const Varno::String& text, const Varno::String& entry_door = "");
+    ~Room();
+
+    Room(const Room&) = delete;
+    Room& operator=(const Room&) = delete;
+
+    // Outside the grid: "block", or "wall" in "room_end.xml".
+    const Cell_Kind* get_cell(const Varno::Point2i& cell) const;
+    const Cell_Kind* get_cell(int x, int y) const { return get_cell(Varno::Point2i(x, y)); }
+    void set_cell(const Varno::Point2i& cell, const Cell_Kind* kind);
+    const Cell_Kind* next_cell_kind(const Varno::Point2i& cell);
+    const Cell_Kind* previous_cell_kind(const Varno::Point2i& cell);
+
+    Varno::Point2i get_size() const { return {width, height}; }
+    Varno::String get_name() const { return name; }
+    const Varno::String& get_file_name() const { return file_name; }
+    const Varno::String& get_entry_door() const { return entry_door; }
+
+    float get_radius() const { return radius; }
+    float get_angular_speed() const { return angular_speed; }
+    void set_lever_state(bool on);
+    bool get_lever_state() const { return lever_state; }
+
+    Play_Services* get_play_state() const { return play_state; }
+
+    Entity_List& get_entities() { return entities; }
+    const Entity_List& get_entities() const { return entities; }
+    const std::shared_ptr<Entity_Base>& get_player() const { return player; }
+    void set_player(const std::shared_ptr<Entity_Base>& p) { player = p; }
+    const std::shared_ptr<Entity_Base>& get_selected() const { return selected; }
+    void set_selected(const std::shared_ptr<Entity_Base>& e) { selected = e; }
+
+    void add_entity(const std::shared_ptr<Entity_Base>& e);
+    // Removes every entry holding that entity; clears the selection if it was it.
+    void remove_entity(const std::shared_ptr<Entity_Base>& e);
+    // The first door whose "door_name" is `door_name`; the first door of all for "".
+    std::shared_ptr<Door> find_door(const Varno::String& door_name);
+
+    // Pauses the room with the text shown until the player presses use again.
+    void show_message(const Varno::String& text);
+    void clear_message() { message_shown = false; }
+    bool is_message_shown() const { return message_shown; }
+    Varno::Text_Box* get_message_box() const { return message_box.get(); }
+
+    void attach_entities();
+    // Attaches the entities and makes a new player at the entry door, taking
+    // over the movement of the previous room's player when there is one.
+    void enter(const std::shared_ptr<Room>& previous);
+    // Back to how the room was when entered; returns the spawn point.
+    Varno::Point2f reset();
+
+    // Writes the room file through a temporary file renamed over the old one;
+    // false when nothing could be written (the old file is then untouched).
+    bool save();
+
+    void render(const Cell_Rect& view_cells, const Viewport& viewport);
+    void render_hud(const Cell_Rect& view_cells, const Viewport& viewport);
+    const std::shared_ptr<Room_View>& get_view() const { return view; }
+
+    // One fixed logic step of the whole room.
+    void step(float seconds);
+    void move_entity(const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates);
+    // The indexed entities registered on the cells such a box covers.
+    Entity_List entities_near(const Varno::Point2f& position, const Varno::Vector2f& size) const;
+    // Columns first.x..first.x+span.x, rows first.y..first.y+span.y; the
+    // result is sorted by identity, one copy per visited cell.
+    Entity_List entities_in_cells(const Varno::Point2i& first, const Varno::Point2i& span) const;
+    const std::map<Varno::Point2i, Entity_List>& get_cell_index() const { return cell_index; }
+    void rebuild_cell_index();
+
+    float get_exit_offset() const { return exit_offset; }
+    void set_exit_offset(float offset) { exit_offset = offset; }
+
+    int get_laserdisk_total() const { return laserdisk_total; }
+    int get_laserdisks() const { return laserdisks; }
+    void add_laserdisk_total() { ++laserdisk_total; }
+    void add_laserdisk() { ++laserdisks; }
+
+    // True when the room's own file was there but unreadable, so the template
+    // stands in; the first save keeps a copy of the broken file.
+    bool is_from_broken_file() const { return from_broken_file; }
+
+    // Grid limits: a file asking for more is refused and the template stands in.
+    static constexpr int max_side = 4096;
+    static constexpr long max_cells = 1000000;
+
+private:
+    struct From_Text {};
+    Room(Play_Services* play_state, const Varno::String& file_name, const Varno::String& entry_door,
+         const Varno::String* text);
+    void load(const Varno::String* text);
+    bool read_document(const Varno::String& text_or_path, bool from_memory, const Varno::String& source);
+    void load_builtin();
+    void finish_construction();
+    Varno::String room_path() const;
+
+    Varno::String entry_door;
+    float exit_offset = 0;
+    Play_Services* play_state = nullptr;
+    int width = 0;
+    int height = 0;
+    std::shared_ptr<Entity_Base> player;
+    Varno::String name;
+    std::shared_ptr<Room_View> view;
+    float radius = default_radius;
+    float angular_speed = default_angular_speed;
+    bool lever_state = false;
+    std::vector<const Cell_Kind*> cells;
+    Entity_List entities;
+    std::map<Varno::Point2i, Entity_List> cell_index;
+    Varno::String file_name;
+    std::unique_ptr<Varno::Text_Box> message_box;
+    bool message_shown = false;
+    std::shared_ptr<Entity_Base> selected;
+    int laserdisk_total = 0;
+    int laserdisks = 0;
+    bool from_broken_file = false;
+    bool broken_backup_made = false;
+};
+
+// A room name from a room file may only name a file inside the rooms folder:
+// no path separator, no "..", not absolute, not empty after trimming.
+bool is_safe_room_name(const Varno::String& room_name);

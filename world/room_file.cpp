@@ -1,0 +1,266 @@
+// Reading a room from its XML file (or text) and writing it back.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <locale>
+#include <sstream>
+
+#include "engine/file_ops.h"
+#include "engine/console.h"
+#include "engine/xml.h"
+#include "world/entity_factory.h"
+#include "world/room.h"
+
+using Varno::Point2f;
+using Varno::String;
+
+namespace {
+
+const char* const template_file = "template.xml";
+// The built-in room when even the template cannot be read: walls with a
+// block floor, the size of one view.
+constexpr int builtin_width = 21;
+constexpr int builtin_height = 12;
+
+void warn(const String& line) { Varno::write_to_console(line); }
+
+String element_text(const Varno::XML_Element_c& parent, const char* child) {
+    const Varno::XML_Element_c e = parent.child(child);
+    return e.valid() ? e.to_string() : String();
+}
+
+// Missing or non-numeric text reads as 0.
+int element_int(const Varno::XML_Element_c& parent, const char* child) {
+    return read_whole_number(element_text(parent, child));
+}
+
+bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
+
+String escaped(const String& text) {
+    String out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+bool copy_file(const String& from, const String& to) {
+    std::ifstream in(from, std::ios::binary);
+    if (!in) return false;
+    std::ofstream out(to, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << in.rdbuf();
+    out.flush();
+    return static_cast<bool>(out);
+}
+
+// Writes the whole text to `path` through a temporary file beside it, made
+// durable before it replaces the old file, so a failed save leaves the old one.
+bool write_replacing(const String& path, const String& text) {
+    const String temp = path + ".tmp";
+    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return false;
+    std::size_t done = 0;
+    bool ok = true;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = false;
+            break;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    if (ok && ::fsync(fd) != 0) ok = false;
+    if (::close(fd) != 0) ok = false;
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
+
+}  // namespace
+
+String Room::room_path() const { return Varno::File_Ops::rooms_dir() + "/" + file_name; }
+
+void Room::load(const String* text) {
+    prototypes();
+    bool loaded = false;
+    if (!is_safe_room_name(file_name)) {
+        warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; using the template");
+    } else if (text) {
+        loaded = read_document(*text, true, room_path());
+        from_broken_file = !loaded;
+    } else if (Varno::File_Ops::file_exists(room_path())) {
+        loaded = read_document(room_path(), false, room_path());
+        from_broken_file = !loaded;
+    }
+    if (loaded) return;
+
+    const String template_path = Varno::File_Ops::rooms_dir() + "/" + template_file;
+    if (Varno::File_Ops::file_exists(template_path) && read_document(template_path, false, template_path)) return;
+    warn("Room template " + template_path + " missing or unreadable; using a built-in room");
+    load_builtin();
+}
+
+bool Room::read_document(const String& source_text, bool from_memory, const String& source) {
+    const Varno::XML_Document doc = from_memory ? Varno::XML_Document::from_text(source_text)
+                                                : Varno::XML_Document(source_text);
+    if (!doc.parsed()) {
+        warn("Room file " + source + ": " + doc.error_message() + " at line " + std::to_string(doc.error_line()) +
+             "; using the template");
+        return false;
+    }
+    const Varno::XML_Element_c root = doc.root();
+    if (!root.valid()) {
+        warn("Room file " + source + ": no root element; using the template");
+        return false;
+    }
+
+    int new_width = 0, new_height = 0;
+    String new_name;
+    std::vector<const Cell_Kind*> new_cells;
+    Entity_List new_entities;
+    bool bad_size = false;
+    int entry_number = 0;
+
+    for (Varno::XML_Element_c e = root.first_child(); e.valid(); e = e.next_sibling()) {
+        const String element = e.name();
+        if (element == "name") {
+            new_name = file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
+        } else if (element == "cells") {
+            new_width = element_int(e, "width");
+            new_height = element_int(e, "height");
+            if (new_width <= 0 || new_height <= 0 || new_width > max_side || new_height > max_side ||
+                static_cast<long>(new_width) * new_height > max_cells) {
+                warn("Room file " + source + ": grid size " + std::to_string(new_width) + " x " +
+                     std::to_string(new_height) + " refused (at most " + std::to_string(max_side) + " a side and " +
+                     std::to_string(max_cells) + " cells); using the template");
+                bad_size = true;
+                break;
+            }
+            new_cells.reserve(static_cast<std::size_t>(new_width) * new_height);
+            for (const char c : element_text(e, "data")) {
+                if (is_blank(c)) continue;
+                // Codes beyond any legal grid are dropped here rather than stored.
+                if (static_cast<long>(new_cells.size()) >= max_cells) break;
+                new_cells.push_back(cell_kinds().kind_for_code(c));
+            }
+        } else if (element == "entities") {
+            for (Varno::XML_Element_c entry = e.first_child(); entry.valid(); entry = entry.next_sibling()) {
+                ++entry_number;
+                const String kind = element_text(entry, "name");
+                const Point2f at(static_cast<float>(element_int(entry, "x")),
+                                 static_cast<float>(element_int(entry, "y")));
+                const std::shared_ptr<Entity_Base> entity = create_entity(kind, at);
+                if (!entity) {
+                    warn("Room file " + source + ": entity " + std::to_string(entry_number) + " of unknown kind \"" +
+                         kind + "\" skipped");
+                    continue;
+                }
+                const Varno::XML_Element_c flags = entry.child("flags");
+                if (flags.valid()) {
+                    for (Varno::XML_Element_c flag = flags.first_child(); flag.valid(); flag = flag.next_sibling())
+                        entity->apply_property(element_text(flag, "key"), element_text(flag, "value"));
+                }
+                new_entities.push_back(entity);
+            }
+        }
+    }
+    if (!bad_size && new_width <= 0) {
+        warn("Room file " + source + ": no cell grid; using the template");
+        bad_size = true;
+    }
+    if (bad_size) return false;
+
+    const std::size_t wanted = static_cast<std::size_t>(new_width) * new_height;
+    if (new_cells.size() != wanted) {
+        warn("Room file " + source + ": " + std::to_string(new_cells.size()) + " cell codes for a grid of " +
+             std::to_string(wanted) + (new_cells.size() < wanted ? "; the rest are walls" : "; the extra are ignored"));
+        new_cells.resize(wanted, cell_kinds().wall());
+    }
+
+    width = new_width;
+    height = new_height;
+    name = new_name;
+    cells = std::move(new_cells);
+    entities.insert(entities.end(), new_entities.begin(), new_entities.end());
+    return true;
+}
+
+void Room::load_builtin() {
+    width = builtin_width;
+    height = builtin_height;
+    name = file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
+    cells.assign(static_cast<std::size_t>(width) * height, cell_kinds().wall());
+    for (int x = 0; x < width; ++x) cells[static_cast<std::size_t>(x) + (height - 1) * width] = cell_kinds().block();
+}
+
+bool Room::save() {
+    if (!is_safe_room_name(file_name)) {
+        warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; not saved");
+        return false;
+    }
+    const String path = room_path();
+    // The template stood in for a file that was there but broken: keep that
+    // file before the first save replaces it.
+    if (from_broken_file && !broken_backup_made && Varno::File_Ops::file_exists(path)) {
+        const String backup = path + ".broken";
+        if (!copy_file(path, backup)) {
+            warn("Could not keep a copy of the broken room file " + path + " as " + backup + "; not saved");
+            return false;
+        }
+        warn("The broken room file " + path + " was kept as " + backup);
+        broken_backup_made = true;
+    }
+
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << "<room>\n";
+    out << "    <name>" << escaped(name) << "</name>\n";
+    out << "<cells>\n";
+    out << "        <width>" << width << "</width>\n";
+    out << "        <height>" << height << "</height>\n";
+    out << "<data>\n";
+    for (int y = 0; y < height; ++y) {
+        out << "        ";
+        for (int x = 0; x < width; ++x) out << get_cell(x, y)->code;
+        out << "\n";
+    }
+    out << "        </data>\n";
+    out << "    </cells>\n";
+    out << "    <entities>\n";
+    for (const auto& e : entities) {
+        if (!e || e->is_transient()) continue;
+        out << "        <entity>\n";
+        out << "            <name>" << escaped(e->get_type_name()) << "</name>\n";
+        out << "            <x>" << e->get_start_position().x << "</x>\n";
+        out << "            <y>" << e->get_start_position().y << "</y>\n";
+        out << "            <flags>\n";
+        for (const auto& [key, value] : e->get_properties()) {
+            out << "                <flag>\n";
+            out << "                    <key>" << escaped(key) << "</key>\n";
+            out << "                    <value>" << escaped(value) << "</value>\n";
+            out << "                </flag>\n";
+        }
+        out << "            </flags>\n";
+        out << "        </entity>\n";
+    }
+    out << "    </entities>\n";
+    out << "</room>\n";
+
+    if (!write_replacing(path, out.str())) {
+        warn("Could not write the room file " + path + ": " + std::strerror(errno));
+        return false;
+    }
+    return true;
+}

@@ -1,5 +1,8 @@
 #include "engine/game.h"
 
+#include "engine/joysticks.h"
+#include "engine/settings.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -83,7 +86,11 @@ void Game::pop_state() {
 Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back(); }
 
 void Game::run_frame() {
-    for (const SDL_Event& event : gather_events()) {
+    Joysticks& pads = get_Joysticks();
+    pads.poll();
+    for (SDL_Event& event : gather_events()) {
+        // Pad axes reach the states, and the recorder, in the game's numbering.
+        pads.filter_event(event);
         if (event_observer()) event_observer()(event);
         if (event.type == SDL_QUIT) quit_requested = true;
         if (event.type == SDL_VIDEORESIZE) get_Window().on_resize(event.resize.w, event.resize.h);
@@ -150,8 +157,10 @@ int start_window() {
         }
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
         const Point2i desktop = info ? Point2i(info->current_w, info->current_h) : Point2i(0, 0);
-        const Point2i size = Window::default_size(desktop);
-        if (!get_Window().set_video_mode(size.x, size.y, false)) {
+        // The player's saved window choice wins over the default size.
+        const Settings saved = load_settings();
+        const Point2i size = saved.window_size.value_or(Window::default_size(desktop));
+        if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
             std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
             SDL_Quit();
             return 1;

@@ -35,6 +35,15 @@ std::function<void(const SDL_Event&)>& event_observer() {
     return observer;
 }
 
+std::function<void(const Gamestate&, bool)>& stack_observer() {
+    static std::function<void(const Gamestate&, bool)> observer;
+    return observer;
+}
+
+void notify_stack(const Gamestate& state, bool pushed) {
+    if (stack_observer()) stack_observer()(state, pushed);
+}
+
 bool screenshot_requested = false;
 
 String screenshot_name() {
@@ -60,6 +69,10 @@ std::vector<SDL_Event> gather_events() {
 
 void set_event_observer(std::function<void(const SDL_Event&)> observer) { event_observer() = std::move(observer); }
 
+void set_stack_observer(std::function<void(const Gamestate&, bool)> observer) {
+    stack_observer() = std::move(observer);
+}
+
 Game& get_Game() {
     static Game game;
     return game;
@@ -69,6 +82,7 @@ void Game::push_state(const Gamestate& state) {
     if (!state) return;
     // Held here so that a state popping itself from on_push stays alive.
     const Gamestate old_top = top();
+    notify_stack(state, true);
     if (old_top) old_top->on_cover();
     stack.push_back(state);
     state->on_push();
@@ -80,6 +94,7 @@ void Game::pop_state() {
     stack.pop_back();
     retired.push_back(leaving);
     leaving->on_pop();
+    notify_stack(leaving, false);
     if (const Gamestate new_top = top()) new_top->on_uncover();
 }
 
@@ -135,6 +150,7 @@ void Game::clear_states() {
         const Gamestate leaving = stack.back();
         stack.pop_back();
         leaving->on_pop();
+        notify_stack(leaving, false);
     }
     retired.clear();
     quit_requested = false;
@@ -187,7 +203,10 @@ int varnolib_main(int argc, char** argv) {
             return result;
         }
     }
+    return run_game();
+}
 
+int run_game() {
     const String data = File_Ops::data_dir();
     if (!assets_readable(data)) {
         std::cerr << "Pelmora: cannot find a readable assets/ folder (looked beside the executable, in "

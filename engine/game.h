@@ -58,6 +58,14 @@ Game& get_Game();
 
 // Called with every event before it reaches the top state.
 void set_event_observer(std::function<void(const SDL_Event&)> observer);
+// Called when a state joins the stack, before its on_push (pushed true), and
+// when it leaves, after its on_pop (pushed false; shutdown included).
+void set_stack_observer(std::function<void(const Gamestate& state, bool pushed)> observer);
+
+// Checks the assets, opens the window, asks g_gzi for the first state and
+// runs the frame loop until the game ends. varnolib_main calls it when argv
+// names no mode; a mode that plays the real game calls it itself.
+int run_game();
 
 // Engine start-up. argv[1] naming a registered command-line mode runs that
 // mode instead of the window (command_line.h).

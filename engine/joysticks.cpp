@@ -138,7 +138,9 @@ void Joysticks::set_xinput_vibration(int pad, float left, float right) {
 }
 
 void Joysticks::filter_event(SDL_Event& event) const {
-    if (event.type != SDL_JOYAXISMOTION || !xpad_layout) return;
+    // Only a real pad speaks the raw numbering; scripted and headless input is
+    // already in the game's.
+    if (event.type != SDL_JOYAXISMOTION || !xpad_layout || !(joystick || (fake && fake_connected))) return;
     const int raw = event.jaxis.axis;
     if (raw == raw_left_trigger || raw == raw_right_trigger) event.jaxis.value = trigger_value(event.jaxis.value);
     event.jaxis.axis = static_cast<Uint8>(standard_axis(raw));

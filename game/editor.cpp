@@ -1,10 +1,236 @@
-// Room editor inside the play state: placeholders until the editor is built.
+// The room editor inside the play state: mouse painting, selecting, copying
+// and dragging of entities, the keyboard's nudge, delete, save and prompt,
+// undo and redo, and what the editor draws over the game.
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include "engine/console.h"
+#include "engine/file_ops.h"
+#include "engine/game.h"
+#include "engine/input.h"
+#include "engine/window.h"
+#include "entities/entity_base.h"
+#include "game/editor.h"
+#include "game/editor_overlay.h"
 #include "game/play_state.h"
+#include "game/prompt_state.h"
+#include "presentation/room_view.h"
+#include "world/room.h"
 
-void Play_State::editor_action(int, float) {}
+using namespace Varno;
 
-void Play_State::editor_mouse_button(const SDL_MouseButtonEvent&, int, int) {}
+namespace {
 
-void Play_State::editor_mouse_motion(const SDL_MouseMotionEvent&, int, int) {}
+// Mapped key presses come with confidence 1; editor mode switches from half.
+constexpr float press_confidence = 1.0f;
+constexpr float toggle_confidence = 0.5f;
 
-Varno::String Play_State::editor_prompt_text() { return {}; }
+int floor_div(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
+
+bool inside_grid(const Room& room, const Point2i& cell) {
+    const Point2i size = room.get_size();
+    return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y;
+}
+
+std::size_t index_in(const Entity_List& list, const std::shared_ptr<Entity_Base>& e) {
+    return static_cast<std::size_t>(std::find(list.begin(), list.end(), e) - list.begin());
+}
+
+bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
+    // Scripted and injected keys carry no modifier bits, only held keys.
+    return (mod & mask) != 0 || get_key_state(left) || get_key_state(right);
+}
+
+}  // namespace
+
+Point2i Play_State::editor_cell(int mx, int my) const {
+    const Point2f p = view_to_room_pixels(mx, my);
+    const int cp = std::max(1, view_layout_for(Window::g_screen_size).cell_pixels);
+    return {floor_div(static_cast<int>(p.x), cp), floor_div(static_cast<int>(p.y), cp)};
+}
+
+std::shared_ptr<Entity_Base> Play_State::editor_entity_at(const Point2i& cell) const {
+    if (!room) return nullptr;
+    // The cell index orders by identity, which says nothing to a designer:
+    // of the entities on the cell take the one drawn last, the one on top.
+    // The index is a step old, so only entities still in the room count.
+    const Entity_List& list = room->get_entities();
+    std::shared_ptr<Entity_Base> best;
+    std::size_t best_index = 0;
+    for (const auto& e : room->entities_in_cells(cell, Point2i(0, 0))) {
+        const std::size_t i = index_in(list, e);
+        if (i == list.size()) continue;
+        if (!best || i > best_index) {
+            best = e;
+            best_index = i;
+        }
+    }
+    return best;
+}
+
+void Play_State::editor_pointer(bool in_view, int mx, int my) {
+    editor.pointer_in_view = in_view;
+    if (!in_view) return;
+    editor.pointer_x = mx;
+    editor.pointer_y = my;
+}
+
+void Play_State::editor_room_changed() { editor.history.clear(); }
+
+void Play_State::editor_action(int action, float confidence) {
+    if (action == Action::editor_toggle) {
+        if (confidence >= toggle_confidence) editor_mode = !editor_mode;
+        return;
+    }
+    if (confidence != press_confidence) return;
+    switch (action) {
+    case Action::prompt: editor_open_prompt(); break;
+    case Action::save: editor_save(); break;
+    case Action::nudge_left: editor_nudge(-1, 0); break;
+    case Action::nudge_right: editor_nudge(1, 0); break;
+    case Action::nudge_up: editor_nudge(0, -1); break;
+    case Action::nudge_down: editor_nudge(0, 1); break;
+    case Action::delete_selected: editor_delete(); break;
+    default: break;
+    }
+}
+
+void Play_State::editor_open_prompt() {
+    prompt = std::make_shared<Gamestate_Prompt_Text>(this, prompt_message, "");
+    prompt_pending = 1;
+    get_Game().push_state(prompt);
+}
+
+void Play_State::editor_save() {
+    if (!room) return;
+    errno = 0;
+    const bool saved = room->save();
+    const int error = errno;
+    String line;
+    if (saved) {
+        line = "Room saved to rooms/" + room->get_name();
+    } else {
+        line = "Could not save " + File_Ops::rooms_dir() + "/" + room->get_file_name() + ": " +
+               (error ? String(std::strerror(error)) : String("the room file could not be written")) +
+               "; the old file is unchanged";
+    }
+    write_to_console(line);
+    editor.notice = Save_Notice{line, saved, time_processed};
+}
+
+void Play_State::editor_nudge(int dx, int dy) {
+    const auto selected = room ? room->get_selected() : nullptr;
+    if (!selected) return;
+    const Point2f before = selected->get_position();
+    // Whole cells: a nudge lands on the grid even from a fractional place.
+    selected->set_position(Point2f(std::floor(before.x + float(dx)), std::floor(before.y + float(dy))));
+    const Point2f start = selected->get_start_position();
+    if (selected->get_position() != before)
+        editor.history.record(Place_Change{selected, before, start, selected->get_position(), start});
+}
+
+void Play_State::editor_delete() {
+    const auto selected = room ? room->get_selected() : nullptr;
+    if (!selected) return;
+    const std::size_t index = index_in(room->get_entities(), selected);
+    room->remove_entity(selected);
+    editor.history.record(List_Change{selected, index, false});
+}
+
+bool Play_State::editor_key(const SDL_KeyboardEvent& key) {
+    if (key.type != SDL_KEYDOWN) return false;
+    const SDLKey sym = key.keysym.sym;
+    if (sym != SDLK_z && sym != SDLK_y) return false;
+    if (!key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) return false;
+    const bool shift = key_held(key.keysym.mod, KMOD_SHIFT, SDLK_LSHIFT, SDLK_RSHIFT);
+    if (room) {
+        if (sym == SDLK_y || shift)
+            editor.history.redo(*room);
+        else
+            editor.history.undo(*room);
+    }
+    return true;
+}
+
+void Play_State::editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my) {
+    if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
+    const Point2i cell = editor_cell(mx, my);
+    switch (event.button) {
+    case SDL_BUTTON_LEFT: room->set_selected(editor_entity_at(cell)); break;
+    case SDL_BUTTON_RIGHT: {
+        const auto source = editor_entity_at(cell);
+        if (!source) {
+            room->set_selected(nullptr);
+            break;
+        }
+        const auto copy = source->clone();
+        if (!copy) break;
+        // Placed entities animate on their own clock, as loaded ones do.
+        copy->own_animation();
+        const Point2f at(source->get_position().x + source->get_size().x, source->get_position().y);
+        copy->set_position(at);
+        copy->set_start_position(at);
+        const std::size_t index = room->get_entities().size();
+        room->add_entity(copy);
+        room->set_selected(copy);
+        editor.history.record(List_Change{copy, index, true});
+        break;
+    }
+    case SDL_BUTTON_WHEELUP:
+    case SDL_BUTTON_WHEELDOWN: {
+        // The wheel only turns cells of the grid; beyond it there is nothing to change.
+        if (!inside_grid(*room, cell)) break;
+        const Cell_Kind* before = room->get_cell(cell);
+        const Cell_Kind* after =
+            event.button == SDL_BUTTON_WHEELUP ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
+        if (after == before) break;
+        editor.history.record(Cell_Change{cell, before, after});
+        if (room->get_view()) room->get_view()->rebuild_cells();
+        break;
+    }
+    default: break;
+    }
+}
+
+void Play_State::editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my) {
+    if (!room) return;
+    const Point2i now = editor_cell(mx, my);
+    const Point2i from = editor_cell(mx - event.xrel, my - event.yrel);
+    if (now == from) return;
+
+    if (const auto selected = room->get_selected()) {
+        const Point2f position = selected->get_position();
+        const Point2f start = selected->get_start_position();
+        const Point2f moved(position.x + float(now.x - from.x), position.y + float(now.y - from.y));
+        selected->set_position(moved);
+        selected->set_start_position(moved);
+        if (selected->get_position() != position || selected->get_start_position() != start)
+            editor.history.record(Place_Change{selected, position, start, selected->get_position(),
+                                               selected->get_start_position()},
+                                  true);
+        return;
+    }
+
+    // Paint: the cell reached takes the kind of the cell the pointer came from.
+    const Cell_Kind* before = room->get_cell(now);
+    room->set_cell(now, room->get_cell(from));
+    const Cell_Kind* after = room->get_cell(now);
+    if (after == before) return;
+    editor.history.record(Cell_Change{now, before, after}, true);
+    if (room->get_view()) room->get_view()->rebuild_cells();
+}
+
+String Play_State::editor_prompt_text() {
+    const auto p = std::dynamic_pointer_cast<Gamestate_Prompt_Text>(prompt);
+    return p ? p->get_text() : String();
+}
+
+void Play_State::editor_render() {
+    draw_save_notice(editor.notice, time_processed);
+    if (!editor_mode || !room) return;
+    const Point2i cell = editor_cell(editor.pointer_x, editor.pointer_y);
+    draw_editor_overlay(
+        editor_overlay_lines(*room, editor.pointer_in_view ? &cell : nullptr, room->get_selected().get()));
+}

@@ -73,6 +73,9 @@ constexpr Binding bindings[] = {
     {SDL_JOYAXISMOTION, 1, Action::move_y},
     {SDL_JOYAXISMOTION, 4, Action::aim_x},
     {SDL_JOYAXISMOTION, 3, Action::aim_y},
+    // The editor's own keys, free in play.
+    {SDL_KEYDOWN, editor_toggle_key, Action::editor_toggle},
+    {SDL_KEYDOWN, editor_prompt_key, Action::prompt},
 };
 
 float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_seconds, 0.0f, 1.0f); }
@@ -140,6 +143,7 @@ void Play_State::switch_room() {
     std::shared_ptr<Room> previous = room;
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
     room->enter(previous);
+    editor_room_changed();
     if (const auto& view = room->get_view()) get_Star_Field().reset(view->get_camera());
     next_room.clear();
     next_door.clear();
@@ -268,6 +272,7 @@ void Play_State::render() {
                                        Vertex2f_Color(Point2f(b.x, b.y), fade),
                                        Vertex2f_Color(Point2f(b.x, a.y), fade));
     get_Video().render(quad);
+    editor_render();
 }
 
 void Play_State::on_push() {
@@ -310,6 +315,7 @@ void Play_State::on_event(const SDL_Event& event) {
         on_mouse_button(event.button);
         return;
     case SDL_KEYDOWN:
+        if (editor_key(event.key)) return;
         // Escape is the keyboard's way to the pause menu.
         if (event.key.keysym.sym == SDLK_ESCAPE) {
             push_pause_menu();
@@ -412,6 +418,8 @@ void Play_State::aim_at(int mx, int my) {
 
 void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
     const bool press = event.type == SDL_MOUSEBUTTONDOWN;
+    // A button going down or up ends the drag an undo step gathers.
+    editor.history.end_drag();
     const bool message = room && room->is_message_shown();
     if (message && press) {
         room->clear_message();
@@ -439,7 +447,9 @@ void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
 
 void Play_State::on_mouse_motion(const SDL_MouseMotionEvent& event) {
     int mx = 0, my = 0;
-    if (!mouse_in_view(event.x, event.y, mx, my)) return;
+    const bool in_view = mouse_in_view(event.x, event.y, mx, my);
+    editor_pointer(in_view, mx, my);
+    if (!in_view) return;
     if (editor_mode && event.state != 0) {
         editor_mouse_motion(event, mx, my);
         return;

@@ -13,11 +13,13 @@
 #include "engine/chronometer.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
+#include "game/editor.h"
 #include "presentation/music_player.h"
 #include "world/play_services.h"
 
 class Room;
 class Player;
+class Entity_Base;
 
 // Set when a game ends by drifting off the station; never cleared. The title
 // screen reads it to show its closing credits.
@@ -91,6 +93,9 @@ public:
     const Varno::String& get_next_room() const { return next_room; }
     bool is_editor_mode() const { return editor_mode; }
     bool is_dragging() const { return dragging; }
+    const Editor_State& get_editor() const { return editor; }
+    // The text prompt last opened (action 13), if any.
+    const Varno::Gamestate& get_prompt() const { return prompt; }
     Music_Player& get_music() { return music; }
     // Logic steps run since the state was made (input recording counts by it).
     long get_steps_run() const { return steps_run; }
@@ -111,6 +116,19 @@ private:
     void editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my);
     // Text typed into the prompt that has just been closed.
     Varno::String editor_prompt_text();
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; true when the key was theirs.
+    bool editor_key(const SDL_KeyboardEvent& key);
+    // Every pointer motion, so the overlay knows the cell under it.
+    void editor_pointer(bool in_view, int mx, int my);
+    void editor_room_changed();
+    // The save notice and, in editor mode, the overlay; over everything else.
+    void editor_render();
+    void editor_open_prompt();
+    void editor_save();
+    void editor_nudge(int dx, int dy);
+    void editor_delete();
+    Varno::Point2i editor_cell(int mx, int my) const;
+    std::shared_ptr<Entity_Base> editor_entity_at(const Varno::Point2i& cell) const;
 
     void aim_at(int mx, int my);
     void push_pause_menu();
@@ -133,6 +151,7 @@ private:
     Music_Player music;
     bool editor_mode = false;
     float chord_timer = 1.0f;
+    Editor_State editor;
 
     // Frame figures the logic steps use (the star field's area).
     int cell_pixels = 16;

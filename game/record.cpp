@@ -5,35 +5,120 @@
 
 #include "engine/command_line.h"
 #include "engine/game.h"
+#include "engine/input.h"
+#include "engine/window.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
+#include "game/simulate.h"
+#include "presentation/sound_effects.h"
 
 using namespace Varno;
 
 namespace {
+
 const bool registered = [] {
     register_command_line_mode("--record", run_record);
     return true;
 }();
+
+// The keys the player reads itself, besides the action mapping.
+constexpr int walking_keys[] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s};
+// The pad's Start opens the pause menu, like Escape.
+constexpr Uint8 pad_pause_button = 7;
+
+bool is_walking_key(int key) {
+    for (const int k : walking_keys)
+        if (k == key) return true;
+    return false;
+}
+
+bool is_key_event(const SDL_Event& e) { return e.type == SDL_KEYDOWN || e.type == SDL_KEYUP; }
+
+// Input that opens or closes the pause menu, which a replay does not use.
+bool is_pause_input(const SDL_Event& e) {
+    if (is_key_event(e)) return e.key.keysym.sym == SDLK_ESCAPE;
+    if (e.type == SDL_JOYBUTTONDOWN || e.type == SDL_JOYBUTTONUP)
+        return e.jbutton.which == 0 && e.jbutton.button == pad_pause_button;
+    return false;
+}
+
+String size_text(const Point2i& size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
+
 }  // namespace
 
-Input_Recorder::Input_Recorder(std::ostream& out_) : out(out_) {}
+Input_Recorder::Input_Recorder(std::ostream& out_, const String& file_name_) : out(out_), file_name(file_name_) {}
 
-void Input_Recorder::observe(const SDL_Event& event, const std::shared_ptr<Play_State>& top) {
-    if (!top) return;
-    // Only the first game: a replay starts one fresh play state.
-    if (!game_seen) {
-        game = top;
-        game_seen = true;
-    }
-    if (game.lock() != top) return;
-    // The pause menu and what happens in it are not replayed.
-    if ((event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) && event.key.keysym.sym == SDLK_ESCAPE) return;
-    if (const auto line = format_script_line(top->get_steps_run(), event)) {
-        out << *line << "\n";
+void Input_Recorder::write(const std::optional<String>& line) {
+    if (!line) return;
+    out << *line << "\n";
+    out.flush();
+    ++lines;
+}
+
+void Input_Recorder::on_stack_change(const Gamestate& state, bool pushed) {
+    if (pushed) {
+        if (recording || finished) return;
+        const auto play = std::dynamic_pointer_cast<Play_State>(state);
+        if (!play) return;
+        game = play;
+        recording = true;
+        window_size = Window::g_screen_size;
+        // Before the game's first step, as a simulation seeds before its push.
+        seed_game_random(simulate_random_seed);
+        out << "# window " << size_text(window_size) << "\n";
+        for (const int key : walking_keys) {
+            if (!get_key_state(key)) continue;
+            walking_keys_down.insert(key);
+            write("0 key down " + name_for_key(key));
+        }
         out.flush();
-        ++lines;
+        return;
     }
+    if (!recording || state != game.lock()) return;
+    last_step = game.lock()->get_steps_run();
+    recording = false;
+    finished = true;
+    out << "# the game ran " << last_step << " steps; replay with: pelmora --simulate --window "
+        << size_text(window_size) << " --input " << file_name << " --steps " << last_step << "\n";
+    out.flush();
+}
+
+void Input_Recorder::observe(const SDL_Event& event, const Gamestate& top) {
+    if (!recording) return;
+    const auto play = game.lock();
+    if (!play) return;
+    const long step = play->get_steps_run();
+
+    if (event.type == SDL_VIDEORESIZE) {
+        out << "# before step " << step << " the window became " << event.resize.w << "x" << event.resize.h
+            << "; a replay keeps " << size_text(window_size) << "\n";
+        out.flush();
+        return;
+    }
+
+    if (top == play) {
+        if (is_pause_input(event)) return;
+        if (is_key_event(event) && is_walking_key(event.key.keysym.sym)) {
+            if (event.type == SDL_KEYDOWN)
+                walking_keys_down.insert(event.key.keysym.sym);
+            else
+                walking_keys_down.erase(event.key.keysym.sym);
+        }
+        write(format_script_line(step, event));
+        return;
+    }
+
+    // Covered by the pause menu: only the walking keys, so that the keys held
+    // when play goes on are the same in the replay.
+    if (!is_key_event(event) || !is_walking_key(event.key.keysym.sym)) return;
+    const int key = event.key.keysym.sym;
+    const bool down = event.type == SDL_KEYDOWN;
+    if (down == (walking_keys_down.count(key) != 0)) return;
+    if (down)
+        walking_keys_down.insert(key);
+    else
+        walking_keys_down.erase(key);
+    write(format_script_line(step, event));
 }
 
 int run_record(int argc, char** argv) {
@@ -47,15 +132,16 @@ int run_record(int argc, char** argv) {
         std::cerr << "pelmora --record: cannot write '" << argv[2] << "'\n";
         return 2;
     }
-    file << "# pelmora input recording; replay with: pelmora --simulate --input " << argv[2]
-         << " --steps N\n";
-    Input_Recorder recorder(file);
-    set_event_observer([&recorder](const SDL_Event& event) {
-        recorder.observe(event, std::dynamic_pointer_cast<Play_State>(get_Game().top()));
-    });
-    // The ordinary game, with no mode flag left on its command line.
-    char* plain_argv[] = {argv[0], nullptr};
-    const int result = varnolib_main(1, plain_argv);
+    file << "# pelmora input recording of one game\n";
+    Input_Recorder recorder(file, argv[2]);
+    set_stack_observer([&recorder](const Gamestate& state, bool pushed) { recorder.on_stack_change(state, pushed); });
+    set_event_observer([&recorder](const SDL_Event& event) { recorder.observe(event, get_Game().top()); });
+    const int result = run_game();
     set_event_observer(nullptr);
+    set_stack_observer(nullptr);
+    if (!file) {
+        std::cerr << "pelmora --record: writing '" << argv[2] << "' failed\n";
+        return 1;
+    }
     return result;
 }

@@ -1,29 +1,75 @@
-// pelmora --record FILE: plays the real game in a window and writes every
-// input event of the first game, with the logic step it arrived before, as an
-// input script that --simulate replays.
+// pelmora --record FILE: plays the real game in a window, title screen first,
+// and writes the input of the first game started from it as an input script
+// (input_script.h), each event with the logic step it arrived before, so that
+//
+//   pelmora --simulate --window WxH --input FILE --steps N
+//
+// replays the game headless. The file's first and last comment lines give
+// the window size and the number of steps for that command.
+//
+// What a replay reproduces exactly: every key, pad and mouse event that
+// reached the game, in order, before the same logic step; the keys the
+// player reads directly (a, d, w, s) held or released at the same steps,
+// keys already held when the game began included; and the randomness of
+// play (sound variants, NPC walks, sparks), because the recorded game starts
+// from the same random seed as every simulation.
+//
+// What it may not reproduce:
+// - Mouse aim: a click aims through the room view's camera, which play
+//   updates once per frame and a replay once per step; on a frame that runs
+//   several steps the aim can differ slightly.
+// - The pause menu: Escape and the pad's Start are not written, nor anything
+//   done in the menu; a replay runs straight on. Of the keys pressed or
+//   released while the menu was open only a, d, w and s are written, so that
+//   the keys held when play goes on match (such a press also takes down a
+//   message shown, which in play it did not); other keys changed there are
+//   not.
+// - A window resized during the game: the replay keeps the size it starts
+//   with (the file notes each resize in a comment).
+// - The star field's twinkle and anything else drawn only, which is not in
+//   a trace anyway.
 #pragma once
 
 #include <iosfwd>
 #include <memory>
+#include <optional>
+#include <set>
 
 #include "SDL.h"
+#include "engine/gamestate.h"
+#include "engine/types.h"
 
 class Play_State;
 
-// Writes script lines for the events that reach one game's play state.
+// Writes script lines for the events that reach the first game's play state.
 class Input_Recorder {
 public:
-    explicit Input_Recorder(std::ostream& out);
+    // `file_name` only goes into the replay command written at the end.
+    Input_Recorder(std::ostream& out, const Varno::String& file_name);
+
+    // A state joins (pushed) or leaves the engine's stack. The first play
+    // state to join is the recorded game: the random seed is set for it and
+    // the walking keys already held are written as held from step 0.
+    void on_stack_change(const Varno::Gamestate& state, bool pushed);
     // Called for every event before it is dispatched; `top` is the state the
-    // event goes to (only events for a play state are written).
-    void observe(const SDL_Event& event, const std::shared_ptr<Play_State>& top);
+    // event goes to.
+    void observe(const SDL_Event& event, const Varno::Gamestate& top);
+
+    bool is_recording() const { return recording; }
     long get_lines() const { return lines; }
 
 private:
+    void write(const std::optional<Varno::String>& line);
+
     std::ostream& out;
+    Varno::String file_name;
+    Varno::Point2i window_size;
     std::weak_ptr<Play_State> game;
-    bool game_seen = false;
+    bool recording = false;  // the game is running
+    bool finished = false;   // it has left the stack
+    long last_step = 0;
     long lines = 0;
+    std::set<int> walking_keys_down;
 };
 
 int run_record(int argc, char** argv);

@@ -325,10 +325,12 @@ SAMPLE = 0.25
 
 
 def flight(world, b, walk, max_steps=260):
-    """Runs until the body lands again; yields each box it passes through."""
+    """Runs until the body lands again; returns the path and how it ended."""
     path = []
     airborne = False
-    for _ in range(max_steps):
+    for n in range(max_steps):
+        if not airborne and n > 15:
+            break           # walked into a wall: it never left the floor
         res = world.step(b, walk if b.on_ground else 0)
         path.append((b.x, b.y))
         if res == "dead":
@@ -342,16 +344,18 @@ def flight(world, b, walk, max_steps=260):
     return path, "landed" if b.on_ground else "lost"
 
 
-def launches(world, x, feet):
-    """Every way to leave a standing spot: standing and running jumps, walking on."""
+def launches(world, x, feet, seg):
+    """Every way to leave a standing spot: standing and running jumps, and
+    walking off the ends of its floor."""
     g0 = world.radius * 2 * STEP * world.omega * math.sin(world.omega * STEP) * world.omega
     for walk in (-1, 0, 1):
         vx = WALK * walk
         n = math.hypot(vx, -JUMP_PUSH)
         b = Body(x, feet - PLAYER_H, vx / n * 9.6, -JUMP_PUSH / n * 9.6, on_ground=False, fall=0.0)
         yield ("jump", walk), b, 0
-    for walk in (-1, 1):
-        yield ("walk", walk), Body(x, feet - PLAYER_H, fall=g0), walk
+    for walk, end in ((-1, seg[0]), (1, seg[1])):
+        if abs(x - end) < 1e-6:
+            yield ("walk", walk), Body(x, feet - PLAYER_H, fall=g0), walk
 
 
 def ladder_spots(room):
@@ -421,7 +425,7 @@ def reach(room, arrival):
                             frontier.append((lever, not flipped, disk, x, feet0, False))
                         elif e.kind == "disk" and not disk:
                             frontier.append((lever, flipped, True, x, feet0, False))
-                for how, b, walk in launches(world, x, feet0):
+                for how, b, walk in launches(world, x, feet0, seg):
                     path, res = flight(world, b, walk)
                     note_path(room, path, reached, world)
                     if res == "out":
@@ -450,9 +454,10 @@ def touches_segment(ladder, seg, feet):
 
 
 def note_path(room, path, reached, world):
+    marks = [e for e in room.entities if e.kind in ("door", "disk", "lever", "gate_lever")]
     for (x, y) in path:
         box = (x, y, PLAYER_W, PLAYER_H)
-        for e in room.entities:
+        for e in marks:
             if not overlap(box, e.box()):
                 continue
             if e.kind == "door":

@@ -93,8 +93,7 @@ void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {
     e->set_room(shared_from_this());
 }
 
-// Takes out the first entry holding the entity and every later one.
-static void erase_entity(Entity_List& list, const Entity_Base* target) {
+void Room::erase_entries(Entity_List& list, const Entity_Base* target) {
     const auto first = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == target; });
     if (first == list.end()) return;
     list.erase(std::remove_if(first, list.end(), [&](const auto& p) { return p.get() == target; }), list.end());
@@ -102,7 +101,7 @@ static void erase_entity(Entity_List& list, const Entity_Base* target) {
 
 void Room::remove_entity(const std::shared_ptr<Entity_Base>& e) {
     if (!e) return;
-    erase_entity(entities, e.get());
+    erase_entries(entities, e.get());
     if (selected == e) selected.reset();
 }
 

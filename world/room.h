@@ -130,6 +130,8 @@ private:
     void load_builtin();
     void finish_construction();
     Varno::String room_path() const;
+    // Takes out the first entry holding `target` and every later one, keeping the order.
+    static void erase_entries(Entity_List& list, const Entity_Base* target);
 
     Varno::String entry_door;
     float exit_offset = 0;

@@ -48,14 +48,8 @@ void Room::step(float seconds) {
         if (const auto e = entities[i]) e->step(seconds, spawned, removed);
     if (player) player->step(seconds, spawned, removed);
 
-    for (const auto& r : removed) {
-        const Entity_Base* target = r.get();
-        const auto first =
-            std::find_if(entities.begin(), entities.end(), [&](const auto& p) { return p.get() == target; });
-        if (first == entities.end()) continue;
-        entities.erase(std::remove_if(first, entities.end(), [&](const auto& p) { return p.get() == target; }),
-                       entities.end());
-    }
+    for (const auto& r : removed)
+        if (r) erase_entries(entities, r.get());
     entities.erase(std::remove(entities.begin(), entities.end(), nullptr), entities.end());
     entities.insert(entities.end(), spawned.begin(), spawned.end());
 

@@ -43,6 +43,7 @@ TEST(Joysticks_Test, RawAxesBecomeTheStandardLayout) {
         {2, -32768, 2, 0},      {2, 32767, 2, 32767}, {5, 0, 5, 16384},  // triggers 0 at rest
     };
     Joysticks& pad = get_Joysticks();
+    pad.use_fake_pad(true, nullptr);  // a connected pad reporting raw numbers
     for (const Case& c : cases) {
         SDL_Event e = axis_event(c.raw, c.value);
         pad.filter_event(e);

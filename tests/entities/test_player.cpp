@@ -144,9 +144,9 @@ TEST_F(Player_Test, KeysOverrideTheStickUnlessBothOfAPairAreHeld) {
 TEST_F(Player_Test, QuietFirstStepsGiveNoSideRumbleOrLandSound) {
     for (const int quiet : {2, 0}) {
         build();
-        place({0.5f, 7.5f});  // against the door side: hold left into the grid edge
+        place({18.5f, 7.5f});  // hold right into the grid's edge
         player->quiet_steps = quiet;
-        player->move_x = -1;
+        player->move_x = 1;
         Varno::clear_played_sounds();
         steps(4);
         EXPECT_EQ(sounds_starting("land") > 0, quiet == 0) << quiet;

@@ -47,23 +47,26 @@ bright() { # shot x y w h
         -threshold 50% -format '%[fx:mean]' info:
 }
 
-# Cells of the 21 x 12 view that stayed still between the first two shots
-# but changed a lot between the last two: what moved because of the input,
-# not the drifting stars or an idle animation.
+# Share of changed pixels in each cell of the 21 x 12 view between two shots,
+# one "column row share*255" line a cell.
+cell_changes() { # shot_a shot_b out left top cell
+    local crop="$((21 * $6))x$((12 * $6))+$((win_x + $4))+$((win_y + $5))"
+    convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
+    convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
+    compare -fuzz 10% -compose src -highlight-color white -lowlight-color black \
+        "$work/crop_a.png" "$work/crop_b.png" "$work/diff_$3.png" 2>/dev/null || true
+    convert "$work/diff_$3.png" -colorspace Gray -scale '21x12!' -depth 8 txt:- |
+        awk -F'[ ,:()]+' 'NR > 1 { print $1, $2, $4 }' >"$work/cells_$3.txt"
+}
+
+# Cells that stayed still between the first two shots but changed a lot
+# between the last two: what moved because of the input, not the drifting
+# stars or an idle animation.
 moved_cells() { # still_a still_b after left top cell
-    local crop="$((21 * $6))x$((12 * $6))+$((win_x + $4))+$((win_y + $5))" pair
-    for pair in "$1 $2 still" "$2 $3 moved"; do
-        set -- $pair "${@:4}"
-        convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
-        convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
-        compare -fuzz 10% -compose src -highlight-color white -lowlight-color black \
-            "$work/crop_a.png" "$work/crop_b.png" "$work/diff_$3.png" 2>/dev/null || true
-        convert "$work/diff_$3.png" -colorspace Gray -scale '21x12!' -depth 8 txt:- |
-            awk -F'[ ,:()]+' 'NR > 1 { print $1, $2, $4 }' >"$work/cells_$3.txt"
-        set -- x x x "$@"
-    done
+    cell_changes "$1" "$2" still "$4" "$5" "$6"
+    cell_changes "$2" "$3" moved "$4" "$5" "$6"
     paste "$work/cells_still.txt" "$work/cells_moved.txt" |
-        awk '$3 < 255 * 0.02 && $6 > 255 * 0.1 { n++ } END { print n + 0 }'
+        awk '$3 < 255 * 0.02 && $6 > 255 * 0.25 { n++ } END { print n + 0 }'
 }
 
 above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
@@ -110,8 +113,9 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -n "$wid" ] || fail "no window titled Pelmora"
-eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/win_/;s/=/=/' | tr 'A-Z' 'a-z')"
-echo "window $wid at $win_x,$win_y size ${win_w:=$win_width}x${win_h:=$win_height}"
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
 # The title: black at first, then the fade clears it over five seconds.
 sleep 0.3
@@ -161,150 +165,14 @@ moved=$(moved_cells still_a still_b walked "$left" "$top" "$cell")
 echo "cells where the player was or is now: $moved"
 [ "$moved" -ge 2 ] || fail "holding d did not move the player"
 
-# Escape pauses, "Title screen" goes back, and Quit ends the program cleanly.
-# Usage: bash e2e_journey.sh <pelmora binary> <build dir>
-set -euo pipefail
-
-if [ -z "${PELMORA_E2E_INNER:-}" ]; then
-    export PELMORA_E2E_INNER=1
-    exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$@"
-fi
-
-bin=$(realpath "$1")
-work=$(mktemp -d "$(realpath "${2:-/tmp}")/e2e_journey.XXXXXX")
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
-# Settings the video screen stores stay inside this run.
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
-unset PELMORA_HEADLESS
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "screenshots and logs kept in $work" >&2
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-shot() { xwd -root -silent | convert xwd:- "png:$work/$1.png"; }
-
-# Mean brightness, 0 to 1, of a window-relative rectangle of a screenshot.
-mean() { # shot x y w h
-    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
-        -format '%[fx:mean]' info:
-}
-
-# Pixels that differ by more than a tenth between two shots, inside a
-# window-relative rectangle.
-changed() { # shot_a shot_b x y w h
-    local crop="$5x$6+$((win_x + $3))+$((win_y + $4))"
-    convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
-    convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
-    compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true
-}
-
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-# A point of the 800 x 600 virtual window the menus are laid out in (aspect
-# kept, centred) as window pixels.
-virtual_to_window() { # vx vy
-    awk -v w="$win_w" -v h="$win_h" -v x="$1" -v y="$2" 'BEGIN {
-        s = w / 800; if (h / 600 < s) s = h / 600
-        printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
-}
-
-click_virtual() { # vx vy
-    local p
-    p=$(virtual_to_window "$1" "$2")
-    set -- $p
-    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
-    sleep 0.3
-    xdotool click 1
-}
-
-# A button's rectangle is lit under the pointer: brighter inside than in the
-# band just outside its left edge.
-button_lit() { # shot ul_x ul_y lr_x lr_y
-    local a b
-    a=$(virtual_to_window $(( $2 + 10 )) $(( $3 + 10 )))
-    b=$(virtual_to_window $(( $4 - 10 )) $(( $5 - 10 )))
-    set -- "$1" $a $b
-    local inside outside
-    inside=$(mean "$1" "$2" "$3" $(($4 - $2)) $(($5 - $3)))
-    outside=$(mean "$1" $(($2 - 40)) "$3" 20 $(($5 - $3)))
-    above "$inside" "$(awk -v o="$outside" 'BEGIN { print o + 0.04 }')"
-}
-
-cd "$work"
-"$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
-pid=$!
-
-wid=""
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Pelmora$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "pelmora exited before opening its window"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled Pelmora"
-eval "$(xdotool getwindowgeometry --shell "$wid" | sed 's/^/win_/;s/=/=/' | tr 'A-Z' 'a-z')"
-echo "window $wid at $win_x,$win_y size ${win_w:=$win_width}x${win_h:=$win_height}"
-
-# The title: black at first, then the fade clears it over five seconds.
-sleep 0.3
-shot title_start
-sleep 6
-shot title
-start_mean=$(mean title_start 0 0 "$win_w" "$win_h")
-title_mean=$(mean title 0 0 "$win_w" "$win_h")
-echo "title brightness at start $start_mean, after the fade $title_mean"
-above "$title_mean" 0.02 || fail "the title is still black after the fade"
-above "$title_mean" "$(awk -v s="$start_mean" 'BEGIN { print s + 0.01 }')" || fail "the title did not fade in"
-# The pointer was put over Play, so Play is lit where the layout puts it.
-button_lit title 200 150 600 290 || fail "Play is not lit at (200,150)-(600,290)"
-
-# Play: a game starts in room_start, with the disk counter's five empty slots
-# in the top-left corner of the letterboxed view.
-click_virtual 400 220
-sleep 2
-shot play
-read -r cell left top < <(awk -v w="$win_w" -v h="$win_h" 'BEGIN {
-    k = w / 336; if (h / 192 < k) k = h / 192; n = int(k); if (n < 1) n = 1; c = 16 * n
-    l = int((w - 21 * c) / 2); t = int((h - 12 * c) / 2); if (l < 0) l = 0; if (t < 0) t = 0
-    print c, l, t }')
-slot=$((cell / 4))
-for i in 0 1 2 3 4; do
-    x=$((left + slot + i * cell))
-    y=$((top + slot))
-    [ "$(changed title play "$x" "$y" "$cell" "$cell")" -gt $((cell * cell / 20)) ] ||
-        fail "nothing new drawn at disk slot $i ($x,$y)"
-    # The empty slot's ring is light over any room: a sixth of the slot.
-    ring=$(bright play "$x" "$y" "$cell" "$cell")
-    above "$ring" 0.12 || fail "no ring at disk slot $i ($x,$y): $ring of it is light"
-done
-play_mean=$(mean play "$left" "$top" $((21 * cell)) $((12 * cell)))
-echo "play view brightness $play_mean, cell $cell px, view at $left,$top"
-
-# Walking: still frames differ little; holding 'd' moves the player.
-shot still_a
-sleep 1
-shot still_b
-xdotool keydown d
-sleep 1.2
-xdotool keyup d
-sleep 0.3
-shot walked
-still=$(changed still_a still_b "$left" "$top" $((21 * cell)) $((12 * cell)))
-walked=$(changed still_b walked "$left" "$top" $((21 * cell)) $((12 * cell)))
-echo "pixels changed standing $still, walking $walked"
-[ "$walked" -gt $((still * 2 + cell * cell / 2)) ] || fail "holding d did not move the player"
-
-# Escape: the pause menu dims the game and shows its buttons.
+# Escape: the pause menu dims the game, with Resume ready for Enter.
 xdotool key Escape
 sleep 1
 shot paused
 paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
 echo "paused brightness $paused_mean"
-[ "$(changed walked paused 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ] || fail "Escape did not open the pause menu"
-kill -0 "$pid" || fail "pelmora died on pause"
+above "$play_mean" "$paused_mean" || fail "Escape did not dim the game"
+button_lit paused 250 170 550 220 || fail "no pause menu with Resume lit at (250,170)-(550,220)"
 
 # "Title screen" ends the game: the title is back with Play lit under the pointer.
 click_virtual 400 260

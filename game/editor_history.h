@@ -1,0 +1,66 @@
+// The room editor's undo and redo: every edit of the current room is kept as
+// a step of changes that can be played backward and forward again.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <memory>
+#include <variant>
+#include <vector>
+
+#include "engine/types.h"
+
+class Room;
+class Entity_Base;
+struct Cell_Kind;
+
+// A cell painted or turned by the wheel.
+struct Cell_Change {
+    Varno::Point2i cell;
+    const Cell_Kind* before = nullptr;
+    const Cell_Kind* after = nullptr;
+};
+
+// An entity moved: a drag changes both positions, a nudge only the position.
+struct Place_Change {
+    std::shared_ptr<Entity_Base> entity;
+    Varno::Point2f position_before, start_before;
+    Varno::Point2f position_after, start_after;
+};
+
+// An entity added (duplicate) or taken out (delete) at a place in the list,
+// so that undoing a delete puts it back where the room file has it.
+struct List_Change {
+    std::shared_ptr<Entity_Base> entity;
+    std::size_t index = 0;
+    bool added = false;
+};
+
+using Edit_Change = std::variant<Cell_Change, Place_Change, List_Change>;
+
+class Editor_History {
+public:
+    // Undo reaches this many steps back; older ones are dropped.
+    static constexpr std::size_t kept_steps = 200;
+
+    // Records a change as a step of its own, or, with `in_drag`, as part of
+    // the step the current mouse drag began; a new step drops the redo list.
+    void record(const Edit_Change& change, bool in_drag = false);
+    // The next change starts a new step (a mouse button went down or up).
+    void end_drag() { drag_open = false; }
+
+    // Play the last step backward / the last undone step forward again.
+    // False when there is none.
+    bool undo(Room& room);
+    bool redo(Room& room);
+
+    void clear();
+    std::size_t undo_steps() const { return done.size(); }
+    std::size_t redo_steps() const { return undone.size(); }
+
+private:
+    using Step = std::vector<Edit_Change>;
+    std::deque<Step> done;
+    std::deque<Step> undone;
+    bool drag_open = false;
+};

@@ -1,0 +1,27 @@
+// A small modal prompt over the game: a fixed notice and a line to type in.
+// Releasing Escape closes it; the play state underneath then writes the typed
+// line to the console.
+#pragma once
+
+#include "engine/text_box.h"
+#include "engine/types.h"
+#include "engine/widget_gamestate.h"
+
+class Play_State;
+
+class Gamestate_Prompt_Text : public Varno::Widget_Gamestate {
+public:
+    Gamestate_Prompt_Text(Play_State* owner, const Varno::String& message, const Varno::String& initial_text);
+
+    void on_key(const SDL_KeyboardEvent& event) override;
+    void render() override;
+
+    const Varno::String& get_text() const { return entry_box.get_text(); }
+    const Varno::Text_Box& get_notice_box() const { return notice_box; }
+    const Varno::Text_Box& get_entry_box() const { return entry_box; }
+
+private:
+    Varno::Text_Box notice_box;
+    Varno::Text_Box entry_box;
+    Play_State* owner;
+};

@@ -19,7 +19,8 @@ namespace {
 
 const char* const overlay_font = "multitude_small";
 const char* const notice_font = "multitude";
-constexpr float overlay_left = 16, overlay_top = 16, overlay_padding = 8;
+// Bottom left, clear of the disk counter at the top.
+constexpr float overlay_left = 16, overlay_bottom = 752, overlay_padding = 8;
 constexpr float notice_centre_x = 683, notice_top = 24, notice_padding = 10;
 const Color panel_color(0.65f, 0, 0, 0);
 const Color overlay_text_color(1, 1, 1, 1);
@@ -87,8 +88,9 @@ void draw_editor_overlay(const std::vector<String>& lines) {
     const String text = joined(lines);
     const float width = font.get_text_width(text);
     const float height = font.get_text_height() * float(lines.size());
+    const float overlay_top = overlay_bottom - height;
     draw_panel(overlay_left - overlay_padding, overlay_top - overlay_padding, overlay_left + width + overlay_padding,
-               overlay_top + height + overlay_padding);
+               overlay_bottom + overlay_padding);
     font.render_text(text, Point2f(overlay_left, overlay_top), overlay_text_color, 0);
     Varno::get_Video().set_color(Color(1, 1, 1, 1));
 }

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/renderables.h"
 #include "engine/resources.h"
 #include "engine/video.h"
-#include "engine/renderables.h"
 #include "engine/window.h"
 #include "presentation/sound_effects.h"
 #include "presentation/star_field.h"
@@ -92,8 +92,8 @@ void My_Title_State::show_screen() {
     Title_Base::perform_logic();
     Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
 
-    // Over the Play button, so a click or Enter starts a game at once. A
-    // headless run has no pointer to move; the buttons still learn the spot.
+    // Over the Play button, so one click starts a game. A headless run has
+    // no pointer to move; the buttons still learn the spot.
     const Point2i spot = title_pointer_spot(window);
     if (Varno::get_Window().is_open()) SDL_WarpMouse(Uint16(spot.x), Uint16(spot.y));
     m_widgets.on_mouse_motion(to_virtual(spot));
@@ -150,7 +150,7 @@ void My_Title_State::render() {
     const Color white(1, 1, 1, 1);
 
     font.render_text(lines("Developed by:\n", developers, "\n"), Point2f(f, title_credits_height - 5 * f), white, 0);
-    if (game_finished && thanks.size() >= 2)
+    if (game_finished)
         font.render_text("Special Thanks to:\n" + thanks[0] + "\nand " + thanks[1],
                          Point2f(width - f, title_credits_height - 4 * f), white, 2);
 

@@ -321,7 +321,7 @@ def overlap_inset(a, b, k):
 
 
 # ---------------------------------------------------------------- reachability
-SAMPLE = 0.25
+SAMPLE = 0.5
 
 
 def flight(world, b, walk, max_steps=260):
@@ -392,6 +392,9 @@ def reach(room, arrival):
     sx = arrival.x + arrival.w if arrival.x == 0 else arrival.x - arrival.w
     # settle the arrival spot by falling onto the floor below it
     frontier = [(False, False, False, sx, start_y, True)]
+    if any(e.kind == "disk_gate" for e in room.entities):
+        # a disk taken on an earlier visit may already hold the disk gate open
+        frontier.append((False, False, True, sx, start_y, True))
     worlds = {}
     while frontier:
         lever, flipped, disk, x, feet, fresh = frontier.pop()
@@ -434,8 +437,8 @@ def reach(room, arrival):
                         d = any(overlap((px, py, 1, 1.5), e.box()) for (px, py) in path
                                 for e in room.entities if e.kind == "disk")
                         frontier.append((lever, flipped, disk or d, b.x, b.y + PLAYER_H, False))
-            for how, b, walk in ladder_launches(world, [e for e in ladder_spots(room)
-                                                        if touches_segment(e, seg, feet0)]):
+            grabbed = {e.x for e in ladder_spots(room) if touches_segment(e, seg, feet0)}
+            for how, b, walk in ladder_launches(world, [e for e in ladder_spots(room) if e.x in grabbed]):
                 path, res = flight(world, b, walk)
                 note_path(room, path, reached, world)
                 if res == "landed":

@@ -223,14 +223,15 @@ def make_space():
 
 def make_wall():
     # Background hull panel: dark, so everything in front of it reads.
+    panel = mix(NAVY, DEEP, 0.6)
     c = Canvas(16, 16, NAVY)
-    c.rect(1, 1, 14, 14, DEEP)
-    c.rect(1, 1, 14, 1, mix(DEEP, STEEL, 0.45))
-    c.rect(1, 1, 1, 14, mix(DEEP, STEEL, 0.3))
+    c.rect(1, 1, 14, 14, panel)
+    c.rect(1, 1, 14, 1, mix(panel, STEEL, 0.4))
+    c.rect(1, 1, 1, 14, mix(panel, STEEL, 0.25))
     c.rect(1, 14, 14, 14, mix(NAVY, DEEP, 0.5))
     c.rect(3, 7, 12, 8, mix(NAVY, DEEP, 0.4))      # seam across the panel
     for x, y in ((3, 3), (12, 3), (3, 12), (12, 12)):
-        c.set(x, y, mix(DEEP, STEEL_LIGHT, 0.5))   # rivets
+        c.set(x, y, mix(panel, STEEL_LIGHT, 0.4))  # rivets
     return c
 
 

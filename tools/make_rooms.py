@@ -181,6 +181,7 @@ def room_04():
     g.add("gate", 19, 9, height="3", default="open")
     g.fill(19, 1, 19, 8, "_")
     g.add("gate_lever", 15, 11)
+    g.add("gate_lever", 8, 11)             # so that the way back is never shut
     g.add("terminal", 24, 11,
           message="Gate levers open and\nshut every gate in\nthe room.",
           alt="Mind the spikes.")

@@ -38,7 +38,9 @@ changed() { # shot_a shot_b x y w h
     local crop="$5x$6+$((win_x + $3))+$((win_y + $4))"
     convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
     convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
-    compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true
+    # Large counts come out as 1.2e+06; whole numbers for the shell.
+    { compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true; } |
+        awk '{ printf "%d\n", $1 }'
 }
 
 # Share, 0 to 1, of a rectangle's pixels brighter than half.

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Records a short game in a real window under a virtual X server and replays
-# the recording headless: Play on the title, 'd' held for a second, the window
-# closed. The run must end with success, and the replay must start in
-# room_start and show the player walking right.
+# the recording headless: Play on the title, 'd' held for a second, Escape,
+# and the window closed with the pause menu open. The run must end with
+# success, and the replay must start in room_start and walk the player right.
 # Usage: bash play_record.sh <pelmora binary> <build dir>
 # PELMORA_WINDOW_KEEP=1 keeps the screenshot, the recording and the trace.
 set -euo pipefail
@@ -62,6 +62,18 @@ sleep 1
 shot play
 xdotool keyup d
 sleep 0.5
+
+# Escape, pressed and released, leaves the pause menu open over the game;
+# the recording leaves it out.
+xdotool key Escape
+sleep 1
+shot paused
+crop="${win_w}x${win_h}+${win_x}+${win_y}"
+convert "$work/play.png" -crop "$crop" +repage "$work/play_window.png"
+convert "$work/paused.png" -crop "$crop" +repage "$work/paused_window.png"
+dimmed=$(compare -metric AE -fuzz 10% "$work/play_window.png" "$work/paused_window.png" null: 2>&1 || true)
+echo "pixels changed by the pause menu: $dimmed"
+[ "$dimmed" -gt $((win_w * win_h / 4)) ] || fail "the pause menu is not open after Escape"
 
 # The window manager's close: WM_DELETE_WINDOW, which SDL turns into a quit
 # (xdotool's windowclose destroys the window under the program instead).

@@ -1,0 +1,450 @@
+// The room editor inside the play state, driven through its real input path
+// on the headless engine, in a scratch rooms folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/resources.h"
+#include "engine/window.h"
+#include "game/editor_overlay.h"
+#include "game/input_script.h"
+#include "game/play_state.h"
+#include "game/prompt_state.h"
+#include "presentation/room_view.h"
+#include "tests/world/world_fixture.h"
+
+using namespace Varno;
+
+namespace {
+
+// At 1366 x 768 cells are 64 pixels and the view starts 11 pixels in; a room
+// smaller than the view shows from its upper-left corner.
+constexpr int cell_pixels = 64;
+constexpr int view_left = 11;
+
+// A 10 x 6 room of space with a block floor, a block at (1, 2) and a door
+// "in" on the left edge, plus the given entities.
+String editor_room(const String& entities = "") {
+    auto rows = grid(10, 6, '.');
+    rows[2][1] = '_';
+    rows[5] = String(10, '_');
+    const String door = entity_xml("door", 0, 3, {{"door_name", "in"}, {"height", "2"}});
+    return room_xml(rows, door + entities, "<name>room_start</name>");
+}
+
+class Editor_Test : public Scratch_Rooms {
+protected:
+    void SetUp() override {
+        Scratch_Rooms::SetUp();
+        Headless::reset();
+        Window::g_screen_size = Point2i(1366, 768);
+    }
+    void TearDown() override {
+        Headless::reset();
+        Scratch_Rooms::TearDown();
+    }
+
+    // Starts a game in a room_start of the given text, with editor mode on or off.
+    void start(const String& room_text, bool editor_on = true) {
+        write_room("room_start.xml", room_text);
+        state = std::make_shared<Play_State>();
+        state->set_next_room("room_start", "in");
+        get_Game().push_state(state);
+        // One logic step builds the room's cell index, which clicks look up.
+        frame(1.5f * logic_step_seconds);
+        if (editor_on) tap(SDLK_F2);
+        ASSERT_EQ(state->is_editor_mode(), editor_on);
+    }
+    // One frame; the clock moves only when asked, so no logic step runs.
+    void frame(float seconds = 0) {
+        Headless::advance_clock(seconds);
+        Headless::run_frame();
+    }
+    Room& room() { return *state->get_room(); }
+    char code(int x, int y) { return room().get_cell(x, y)->code; }
+
+    void key(Uint8 type, SDLKey sym, int mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = static_cast<SDLMod>(mod);
+        state->deliver_event(e);
+    }
+    void tap(SDLKey sym, int mod = 0) {
+        key(SDL_KEYDOWN, sym, mod);
+        key(SDL_KEYUP, sym, mod);
+    }
+    void undo() { tap(SDLK_z, KMOD_LCTRL); }
+    void redo() { tap(SDLK_y, KMOD_LCTRL); }
+
+    // Mouse events at the middle of a cell (plus a pixel offset).
+    void mouse(Script_Event::Kind kind, int button, int cx, int cy, int dx = 0) {
+        Script_Event e;
+        e.kind = kind;
+        e.code = button;
+        e.x = view_left + cell_pixels * cx + cell_pixels / 2 + dx;
+        e.y = cell_pixels * cy + cell_pixels / 2;
+        state->deliver_event(builder.build(e));
+    }
+    void press(int button, int cx, int cy) { mouse(Script_Event::Kind::mouse_down, button, cx, cy); }
+    void release(int button, int cx, int cy) { mouse(Script_Event::Kind::mouse_up, button, cx, cy); }
+    void move_to(int cx, int cy, int dx = 0) { mouse(Script_Event::Kind::mouse_move, 0, cx, cy, dx); }
+    void click(int button, int cx, int cy) {
+        press(button, cx, cy);
+        release(button, cx, cy);
+    }
+
+    std::shared_ptr<Entity_Base> entity(std::size_t i) { return room().get_entities().at(i); }
+    bool drew_text_with(const String& part) {
+        for (const auto& d : Headless::draws())
+            if (d.text.find(part) != String::npos) return true;
+        return false;
+    }
+
+    std::shared_ptr<Play_State> state;
+    Script_Event_Builder builder;
+};
+
+}  // namespace
+
+TEST_F(Editor_Test, EditorKeysAreFreeInPlayAndF2SwitchesOnThePressOnly) {
+    start(editor_room(), false);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_F2)), Action::editor_toggle);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_F3)), Action::prompt);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_z)), 0);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_y)), 0);
+    key(SDL_KEYDOWN, SDLK_F2);
+    EXPECT_TRUE(state->is_editor_mode());
+    key(SDL_KEYUP, SDLK_F2);
+    EXPECT_TRUE(state->is_editor_mode());
+    tap(SDLK_F2);
+    EXPECT_FALSE(state->is_editor_mode());
+}
+
+TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
+    start(editor_room());
+    const int quads = room().get_view()->cell_quad_count();
+
+    press(SDL_BUTTON_LEFT, 1, 2);
+    move_to(1, 2, 20);  // within the cell: nothing
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+    move_to(2, 2);
+    move_to(4, 2);  // skips (3, 2)
+    release(SDL_BUTTON_LEFT, 4, 2);
+    EXPECT_EQ(code(2, 2), '_');
+    EXPECT_EQ(code(3, 2), '.');
+    EXPECT_EQ(code(4, 2), '_');
+    EXPECT_EQ(room().get_view()->cell_quad_count(), quads + 2);
+
+    // A drag started on empty space spreads space.
+    press(SDL_BUTTON_LEFT, 3, 2);
+    move_to(4, 2);
+    release(SDL_BUTTON_LEFT, 4, 2);
+    EXPECT_EQ(code(4, 2), '.');
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 2u);
+
+    tap(SDLK_z);  // without Ctrl: no undo
+    EXPECT_EQ(code(4, 2), '.');
+    undo();
+    EXPECT_EQ(code(4, 2), '_');
+    undo();
+    EXPECT_EQ(code(2, 2), '.');
+    EXPECT_EQ(code(4, 2), '.');
+    EXPECT_EQ(room().get_view()->cell_quad_count(), quads);
+    tap(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
+    EXPECT_EQ(code(2, 2), '_');
+    EXPECT_EQ(code(4, 2), '_');
+    EXPECT_EQ(room().get_view()->cell_quad_count(), quads + 2);
+}
+
+TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
+    start(editor_room());
+    struct Case {
+        int button;
+        char expected;
+    } cases[] = {{SDL_BUTTON_WHEELDOWN, '-'}, {SDL_BUTTON_WHEELDOWN, '-'}, {SDL_BUTTON_WHEELUP, '.'},
+                 {SDL_BUTTON_WHEELUP, '_'},   {SDL_BUTTON_WHEELUP, '_'}};
+    for (const auto& c : cases) {
+        click(c.button, 3, 1);
+        EXPECT_EQ(code(3, 1), c.expected);
+    }
+    // Only real changes are steps: down, up, up.
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 3u);
+    EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1 + 1);
+
+    // Column 12 lies beyond this 10-cell room but inside the view.
+    click(SDL_BUTTON_WHEELDOWN, 12, 1);
+    EXPECT_EQ(code(12, 1), '_');
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 3u);
+
+    undo();
+    EXPECT_EQ(code(3, 1), '.');
+    undo();
+    undo();
+    EXPECT_EQ(code(3, 1), '.');
+    EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1);
+    redo();
+    EXPECT_EQ(code(3, 1), '-');
+}
+
+TEST_F(Editor_Test, SelectThenDragMovesInWholeCellsAndTheSaveKeepsTheMove) {
+    start(editor_room(entity_xml("ladder", 3, 1)));
+    const auto ladder = entity(1);
+    press(SDL_BUTTON_LEFT, 3, 1);
+    ASSERT_EQ(room().get_selected(), ladder);
+    move_to(4, 1);
+    move_to(4, 2);
+    release(SDL_BUTTON_LEFT, 4, 2);
+    EXPECT_EQ(ladder->get_position(), Point2f(4, 2));
+    EXPECT_EQ(ladder->get_start_position(), Point2f(4, 2));
+
+    // With a selection a drag moves it even from elsewhere (the middle
+    // button leaves the selection alone), and paints nothing.
+    press(SDL_BUTTON_MIDDLE, 6, 3);
+    move_to(7, 3);
+    release(SDL_BUTTON_MIDDLE, 7, 3);
+    EXPECT_EQ(ladder->get_position(), Point2f(5, 2));
+    EXPECT_EQ(code(7, 3), '.');
+
+    tap(SDLK_F5);
+    const String saved = read_room("room_start.xml");
+    EXPECT_NE(saved.find("<name>ladder</name>\n            <x>5</x>\n            <y>2</y>"), String::npos) << saved;
+
+    // Each drag is one step, however many motions it took.
+    undo();
+    EXPECT_EQ(ladder->get_position(), Point2f(4, 2));
+    undo();
+    EXPECT_EQ(ladder->get_position(), Point2f(3, 1));
+    EXPECT_EQ(ladder->get_start_position(), Point2f(3, 1));
+    redo();
+    EXPECT_EQ(ladder->get_start_position(), Point2f(4, 2));
+
+    // A click on an empty cell drops the selection.
+    click(SDL_BUTTON_LEFT, 8, 1);
+    EXPECT_FALSE(room().get_selected());
+}
+
+TEST_F(Editor_Test, DuplicatePutsTheCopyOneWidthToTheRightAndSelectsIt) {
+    start(editor_room(entity_xml("ladder", 2, 1, {{"width", "2"}, {"tag", "a&b"}})));
+    const auto source = entity(1);
+    // The second cell of the two-cell ladder finds it too.
+    click(SDL_BUTTON_RIGHT, 3, 1);
+    ASSERT_EQ(room().get_entities().size(), 3u);
+    const auto copy = entity(2);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(room().get_selected(), copy);
+    EXPECT_EQ(copy->get_position(), Point2f(4, 1));
+    EXPECT_EQ(copy->get_start_position(), Point2f(4, 1));
+    EXPECT_EQ(copy->get_size(), Vector2f(2, 1));
+    EXPECT_EQ(copy->get_properties(), source->get_properties());
+    EXPECT_NE(copy->get_animation(), source->get_animation());
+    EXPECT_EQ(source->get_position(), Point2f(2, 1));
+
+    undo();
+    EXPECT_EQ(room().get_entities().size(), 2u);
+    EXPECT_FALSE(room().get_selected());
+    redo();
+    ASSERT_EQ(room().get_entities().size(), 3u);
+    EXPECT_EQ(entity(2), copy);
+    EXPECT_EQ(room().get_selected(), copy);
+
+    click(SDL_BUTTON_RIGHT, 8, 1);
+    EXPECT_FALSE(room().get_selected());
+    EXPECT_EQ(room().get_entities().size(), 3u);
+}
+
+TEST_F(Editor_Test, NudgeFloorsToWholeCellsAndLeavesTheStartPosition) {
+    start(editor_room(entity_xml("ladder", 3, 1)));
+    const auto ladder = entity(1);
+    room().set_selected(ladder);
+    struct Case {
+        SDLKey key;
+        Point2f expected;
+    } cases[] = {{SDLK_LEFT, {2, 1.5f}}, {SDLK_RIGHT, {4, 1.5f}}, {SDLK_UP, {3, 0}}, {SDLK_DOWN, {3, 2}}};
+    for (const auto& c : cases) {
+        ladder->set_position(Point2f(3.7f, 1.5f));
+        tap(c.key);
+        EXPECT_EQ(ladder->get_position().x, std::floor(c.expected.x)) << c.key;
+        EXPECT_EQ(ladder->get_position().y, std::floor(c.expected.y)) << c.key;
+        EXPECT_EQ(ladder->get_start_position(), Point2f(3, 1)) << c.key;
+        undo();
+        EXPECT_EQ(ladder->get_position(), Point2f(3.7f, 1.5f)) << c.key;
+        redo();
+        EXPECT_EQ(ladder->get_position().x, std::floor(c.expected.x)) << c.key;
+    }
+    // Nudges act on a leftover selection outside editor mode too.
+    tap(SDLK_F2);
+    ladder->set_position(Point2f(3, 1));
+    tap(SDLK_RIGHT);
+    EXPECT_EQ(ladder->get_position(), Point2f(4, 1));
+}
+
+TEST_F(Editor_Test, DeleteTakesOutTheSelectionAndUndoPutsItBackInItsPlace) {
+    start(editor_room(entity_xml("ladder", 3, 1) + entity_xml("barrel", 5, 1) + entity_xml("spike", 7, 1)));
+    const auto barrel = entity(2);
+    tap(SDLK_BACKSPACE);  // nothing selected: nothing happens
+    EXPECT_EQ(room().get_entities().size(), 4u);
+
+    click(SDL_BUTTON_LEFT, 5, 1);
+    ASSERT_EQ(room().get_selected(), barrel);
+    tap(SDLK_BACKSPACE);
+    EXPECT_EQ(room().get_entities().size(), 3u);
+    EXPECT_FALSE(room().get_selected());
+    tap(SDLK_F5);
+    EXPECT_EQ(read_room("room_start.xml").find("barrel"), String::npos);
+
+    undo();
+    ASSERT_EQ(room().get_entities().size(), 4u);
+    EXPECT_EQ(entity(2), barrel);
+    EXPECT_EQ(room().get_selected(), barrel);
+    redo();
+    EXPECT_EQ(room().get_entities().size(), 3u);
+}
+
+TEST_F(Editor_Test, F5InPlaySavesStartPositionsAndShowsANoticeForAMoment) {
+    start(editor_room(entity_xml("ladder", 3, 1)), false);
+    entity(1)->set_position(Point2f(6.5f, 2));  // moved in play, not placed
+    Headless::clear_console();
+    tap(SDLK_F5);
+    ASSERT_EQ(Headless::console_lines().size(), 1u);
+    EXPECT_EQ(Headless::console_lines()[0], "Room saved to rooms/room_start");
+    const String saved = read_room("room_start.xml");
+    EXPECT_NE(saved.find("<x>3</x>\n            <y>1</y>"), String::npos) << saved;
+    EXPECT_EQ(saved.find("6.5"), String::npos);
+
+    frame(0.5f);
+    EXPECT_TRUE(drew_text_with("Room saved to rooms/room_start"));
+    frame(2.0f);
+    EXPECT_FALSE(drew_text_with("Room saved"));
+}
+
+TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
+    start(editor_room(entity_xml("ladder", 3, 1)));
+    const String before = read_room("room_start.xml");
+    // The save writes beside the file first; a folder in that place stops
+    // it, whoever runs the test.
+    std::filesystem::create_directory(dir / "rooms" / "room_start.xml.tmp");
+    click(SDL_BUTTON_WHEELUP, 3, 3);
+    Headless::clear_console();
+    tap(SDLK_F5);
+
+    EXPECT_EQ(read_room("room_start.xml"), before);
+    EXPECT_FALSE(console_mentions("Room saved"));
+    EXPECT_TRUE(console_mentions("Could not save rooms/room_start.xml"));
+    frame(0.1f);
+    EXPECT_TRUE(drew_text_with("Could not save rooms/room_start.xml"));
+
+    // Once the way is clear the same edit saves.
+    std::filesystem::remove(dir / "rooms" / "room_start.xml.tmp");
+    tap(SDLK_F5);
+    EXPECT_TRUE(console_mentions("Room saved to rooms/room_start"));
+    EXPECT_NE(read_room("room_start.xml"), before);
+}
+
+TEST_F(Editor_Test, UndoKeepsTheLast200StepsAndARoomChangeClearsIt) {
+    start(editor_room(entity_xml("ladder", 0, 1)));
+    const auto ladder = entity(1);
+    room().set_selected(ladder);
+    // Down and up, 250 times: the ladder ends where it began.
+    for (int i = 0; i < 125; ++i) {
+        tap(SDLK_DOWN);
+        tap(SDLK_UP);
+    }
+    EXPECT_EQ(state->get_editor().history.undo_steps(), Editor_History::kept_steps);
+    for (int i = 0; i < 300; ++i) undo();
+    // 200 undone of 250: 25 down-and-up pairs are left done.
+    EXPECT_EQ(state->get_editor().history.redo_steps(), Editor_History::kept_steps);
+    EXPECT_EQ(ladder->get_position(), Point2f(0, 1));
+    redo();
+    EXPECT_EQ(ladder->get_position(), Point2f(0, 2));
+
+    // A new edit drops what was undone.
+    tap(SDLK_UP);
+    EXPECT_EQ(state->get_editor().history.redo_steps(), 0u);
+
+    write_room("room_b.xml", editor_room());
+    state->set_next_room("room_b", "in");
+    frame();
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+}
+
+TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {
+    start(editor_room());
+    tap(SDLK_F3);
+    const auto prompt = std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top());
+    ASSERT_TRUE(prompt);
+    EXPECT_EQ(prompt, state->get_prompt());
+    EXPECT_EQ(prompt->get_virtual_window(), (std::pair<Point2f, Point2f>{{0, 0}, {1366, 768}}));
+    EXPECT_TRUE(prompt->get_keep_aspect());
+
+    const float h = get_Fonts()["multitude"].get_text_height();
+    struct Box {
+        const Text_Box& box;
+        Point2f upper_left, lower_right;
+        String text;
+        bool editable;
+    } boxes[] = {{prompt->get_notice_box(), {192, 192}, {1174, 192 + h},
+                  "Enter string, then hit ESC to output to console.", false},
+                 {prompt->get_entry_box(), {192, 224 + h}, {1174, 576}, "", true}};
+    for (const auto& b : boxes) {
+        EXPECT_EQ(b.box.get_upper_left(), b.upper_left);
+        EXPECT_EQ(b.box.get_lower_right(), b.lower_right);
+        EXPECT_EQ(b.box.get_text(), b.text);
+        EXPECT_EQ(b.box.is_editable(), b.editable);
+        EXPECT_EQ(b.box.get_font_name(), "multitude");
+        EXPECT_EQ(b.box.get_color(), Color(1, 0, 0, 0));
+        EXPECT_EQ(b.box.get_justification(), 0);
+        EXPECT_EQ(b.box.get_tab_width(), 5);
+    }
+
+    // The game shows behind the prompt.
+    frame();
+    bool room_drawn = false;
+    for (const auto& d : Headless::draws()) room_drawn |= d.texture == "block";
+    EXPECT_TRUE(room_drawn);
+    EXPECT_TRUE(drew_text_with("Enter string"));
+
+    Headless::clear_console();
+    for (const SDLKey k : {SDLK_h, SDLK_i}) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = k;
+        Headless::inject_event(e);
+    }
+    SDL_Event escape{};
+    escape.type = SDL_KEYDOWN;
+    escape.key.keysym.sym = SDLK_ESCAPE;
+    Headless::inject_event(escape);
+    frame();
+    EXPECT_EQ(get_Game().top(), prompt) << "Escape pressed keeps the prompt";
+    escape.type = SDL_KEYUP;
+    Headless::inject_event(escape);
+    frame();
+    EXPECT_EQ(get_Game().top(), state);
+    ASSERT_EQ(Headless::console_lines().size(), 1u);
+    EXPECT_EQ(Headless::console_lines()[0], "hi");
+}
+
+TEST_F(Editor_Test, OverlayShowsTheCellUnderThePointerAndTheSelection) {
+    start(editor_room(entity_xml("ladder", 3, 1, {{"tag", "b"}, {"direction", "left"}})), false);
+    frame();
+    EXPECT_FALSE(drew_text_with("EDITOR"));
+    tap(SDLK_F2);
+    click(SDL_BUTTON_LEFT, 3, 1);
+    move_to(3, 1);
+    frame();
+    EXPECT_TRUE(drew_text_with("EDITOR"));
+    EXPECT_TRUE(drew_text_with("cell 3, 1: space"));
+
+    const Point2i block(1, 2), beyond(12, 0);
+    const std::vector<String> lines = editor_overlay_lines(room(), &block, entity(1).get());
+    const std::vector<String> expected = {lines[0], "cell 1, 2: block", "selected: ladder at 3, 1 (saved at 3, 1)",
+                                          "  direction = left", "  tag = b"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_EQ(editor_overlay_lines(room(), &beyond, nullptr)[1], "cell 12, 0: block (outside the grid)");
+    EXPECT_EQ(editor_overlay_lines(room(), nullptr, nullptr)[2], "selected: none");
+}

@@ -1,5 +1,7 @@
 #include "engine/file_ops.h"
 
+#include <vector>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,7 +47,18 @@ bool directory_exists(const String& path) {
 
 String data_dir() {
     if (!data_dir_override().empty()) return data_dir_override();
-    for (const String& dir : {executable_dir(), String(PELMORA_SOURCE_DATA_DIR), String(PELMORA_INSTALL_DATA_DIR)})
+    const String exe = executable_dir();
+    const String source = PELMORA_SOURCE_DATA_DIR;
+    const String build = PELMORA_BUILD_DIR;
+    // A binary in the build tree plays the source tree's data, so an older
+    // install never shadows work in progress; an installed binary finds its
+    // data relative to itself first, whatever prefix it was installed under.
+    const bool in_build_tree = exe == build || exe.rfind(build + "/", 0) == 0;
+    std::vector<String> candidates = {exe, exe + "/../share/pelmora"};
+    if (in_build_tree) candidates.push_back(source);
+    candidates.push_back(PELMORA_INSTALL_DATA_DIR);
+    candidates.push_back(source);
+    for (const String& dir : candidates)
         if (directory_exists(dir + "/assets")) return dir;
     return String();
 }

@@ -290,6 +290,9 @@ void Play_State::on_cover() {
 void Play_State::on_uncover() {
     if (prompt_pending == 1) write_to_console(editor_prompt_text());
     prompt_pending = 0;
+    // A jump released while the menu was up never reached us; without this the
+    // first press after resuming would be taken for a held key.
+    jump_input = 0;
     get_Game().gamepad_pointer = false;
     clock.start();
 }

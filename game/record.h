@@ -18,6 +18,10 @@
 // - Mouse aim: a click aims through the room view's camera, which play
 //   updates once per frame and a replay once per step; on a frame that runs
 //   several steps the aim can differ slightly.
+// - A door taken in the first or second step of a frame that ran several:
+//   play runs the frame's remaining steps in the old room and switches at
+//   the next frame, a replay switches after the step, so the player can
+//   arrive a step or two of movement apart.
 // - The pause menu: Escape and the pad's Start are not written, nor anything
 //   done in the menu; a replay runs straight on. Of the keys pressed or
 //   released while the menu was open only a, d, w and s are written, so that

@@ -5,8 +5,9 @@
   python3 tools/check_rooms.py --reach    # also plays every room out
 
 Format checks: each file parses, width x height matches the cell data, every
-door sits on the left or right edge, and every door that leads somewhere
-names a room that exists and a door there that names this one back.
+door sits on the left or right edge, every door that leads somewhere names a
+room that exists and a door there that names this one back, and terminal
+texts fit the message box.
 
 With --reach the script also simulates the player (walking at 4.2 cells/s,
 jumping at 9.6 cells/s, the turning-room physics and the grid collision) from
@@ -92,9 +93,19 @@ def load_rooms():
     return rooms
 
 
+MESSAGE_COLUMNS = 21   # what the terminal's message box holds in its font
+MESSAGE_LINES = 3
+
+
 def check_format(rooms):
     problems = []
     for name, r in rooms.items():
+        for e in r.entities:
+            for key in ("message", "alt"):
+                lines = e.props.get(key, "").split("\n")
+                if len(lines) > MESSAGE_LINES or max(len(l) for l in lines) > MESSAGE_COLUMNS:
+                    problems.append("%s: %s at (%d, %d): %s is longer than %d lines of %d characters"
+                                    % (r.file, e.kind, e.x, e.y, key, MESSAGE_LINES, MESSAGE_COLUMNS))
         if len(r.data) != r.w * r.h:
             problems.append("%s: %d cell codes for %d x %d" % (r.file, len(r.data), r.w, r.h))
         bad = set(r.data) - set(".-_")
@@ -275,12 +286,10 @@ class World:
             b.vx = WALK * walk
         ox, oy = b.x, b.y
         self.physics(b)
-        if b.x < -PLAYER_W / 2 - 0.5 or b.x > self.room.w + 0.5 or b.y < -1 or b.y > self.room.h + 0.5:
-            if self.room.file == "room_end.xml":
-                return "out"
-        if self.room.file != "room_end.xml":
-            b.x = self.clamp_grid_x(b.x)
-            b.y = self.clamp_grid_y(b.y)
+        cx, cy = b.x + PLAYER_W / 2, b.y + PLAYER_H / 2
+        if (cx < -PLAYER_W / 2 or cy < -PLAYER_H / 2 or
+                cx > self.room.w + PLAYER_W / 2 or cy > self.room.h + PLAYER_H / 2):
+            return "out"      # wholly outside the room: the game's end
         self.move(b, ox, oy)
         for box in self.deadly:
             if overlap_inset((b.x, b.y, PLAYER_W, PLAYER_H), box, 0.2):

@@ -6,6 +6,7 @@ rectangles, circles and small hand-made pixel maps; nothing is read from disk,
 so the output is the same on every run. It also writes assets/textures.txt.
 """
 
+import math
 import os
 import struct
 import zlib
@@ -286,10 +287,10 @@ def make_stars():
     c.set(4, 20, with_alpha(ICE, 200))
     c.set(11, 27, with_alpha(TEAL_LIGHT, 230))
     c.set(12, 27, with_alpha(TEAL_LIGHT, 90))
-    # a warm distant sun with a glow
-    c.disc(24.5, 24.5, 2.6, with_alpha(ORANGE, 60))
-    c.disc(24.5, 24.5, 1.5, with_alpha(AMBER, 190))
-    c.set(24, 24, CREAM)
+    # a faint warm star: a few of them colour the sky without crowding it
+    c.set(24, 24, with_alpha(CREAM, 220))
+    for dx, dy in ((1, 0), (-1, 0), (0, 1), (0, -1)):
+        c.set(24 + dx, 24 + dy, with_alpha(AMBER, 60))
     return c
 
 
@@ -810,7 +811,6 @@ def make_icon():
     c.ring(32, 32, 19, 20, TEAL_LIGHT)
     c.ring(32, 32, 24, 25, STEEL_LIGHT)
     for k in range(8):
-        import math
         a = k * math.pi / 4
         x, y = 32 + 22 * math.cos(a), 32 + 22 * math.sin(a)
         c.disc(x, y, 1.6, AMBER if k % 2 == 0 else TEAL_LIGHT)

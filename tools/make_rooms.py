@@ -131,7 +131,7 @@ def room_01():
           alt="Run right for a low,\nshort hop. Run left\nfor a long glide.")
     g.add("arrow", 27, 12, direction="up")
     g.add("arrow", 23, 8, direction="up")
-    g.add("barrel", 8, 13)
+    g.add("barrel", 8, 13)                 # a hop on the way in
     return g
 
 

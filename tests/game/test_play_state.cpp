@@ -284,3 +284,19 @@ TEST_F(Play_State_Test, EscapeOpensThePauseMenuAndCoveringStopsTheClock) {
     frame(1.0f);
     EXPECT_FLOAT_EQ(state->get_clock_seconds(), clock);
 }
+
+TEST_F(Play_State_Test, AJumpReleasedWhilePausedDoesNotSwallowTheNextPress) {
+    auto state = start();
+    frame(0.0f);
+    const Varno_Input_ID space(SDL_KEYDOWN, SDLK_SPACE);
+    state->on_event(space, 1, Action::jump);  // held when the menu opens
+    get_Game().push_state(std::make_shared<Cover>());
+    frame(0.0f);  // the release goes to the menu, not to the game
+    get_Game().pop_state();
+    frame(0.0f);
+
+    auto player = state->get_player();
+    player->jump_request = false;
+    state->on_event(space, 1, Action::jump);
+    EXPECT_TRUE(player->jump_request);
+}

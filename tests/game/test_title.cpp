@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "engine/game.h"
@@ -149,7 +150,7 @@ TEST_F(Title_Test, ThanksAndASecondFadeOnlyAfterAFinishedGame) {
 
     frame_after(0.01f);
     EXPECT_TRUE(drawn("Special Thanks to:"));
-    EXPECT_TRUE(drawn("and "));
+    EXPECT_TRUE(drawn("and " + title->get_thanks().at(1)));
     EXPECT_TRUE(drawn("Developed by:"));
     EXPECT_NEAR(fade_alpha(), 1, 0.02f);
     EXPECT_EQ(times_played("opening"), 2);
@@ -179,6 +180,39 @@ TEST_F(Title_Test, PointerIsPutOverThePlayButton) {
     EXPECT_EQ(title_pointer_spot({1280, 720}), Point2i(768, 261));
     ASSERT_NE(button("Play"), nullptr);
     EXPECT_TRUE(button("Play")->is_hovered());
+}
+
+TEST_F(Title_Test, EveryClickOnPlayStartsAFreshGame) {
+    // Low in the Play button, where the instructions button used to be.
+    const Point2i window = Varno::Window::g_screen_size;
+    const float scale = std::min(float(window.x) / 800, float(window.y) / 600);
+    const Uint16 x = Uint16((float(window.x) - 800 * scale) / 2 + 400 * scale);
+    const Uint16 y = Uint16((float(window.y) - 600 * scale) / 2 + 280 * scale);
+    auto click = [&] {
+        for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
+            SDL_Event event{};
+            event.type = type;
+            event.button.type = type;
+            event.button.button = SDL_BUTTON_LEFT;
+            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            event.button.x = x;
+            event.button.y = y;
+            Headless::inject_event(event);
+        }
+        frame_after(0.05f);
+    };
+
+    click();
+    ASSERT_EQ(Varno::get_Game().stack_size(), 2u);
+    const Varno::Gamestate first = Varno::get_Game().top();
+    EXPECT_NE(dynamic_cast<Play_State*>(first.get()), nullptr);
+    Varno::get_Game().pop_state();
+    frame_after(0.05f);
+
+    click();
+    ASSERT_EQ(Varno::get_Game().stack_size(), 2u);
+    EXPECT_NE(dynamic_cast<Play_State*>(Varno::get_Game().top().get()), nullptr);
+    EXPECT_NE(Varno::get_Game().top(), first);
 }
 
 TEST_F(Title_Test, KeysDoNothing) {

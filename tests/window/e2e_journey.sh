@@ -82,10 +82,9 @@ virtual_to_window() { # vx vy
 }
 
 click_virtual() { # vx vy
-    local p
-    p=$(virtual_to_window "$1" "$2")
-    set -- $p
-    xdotool mousemove --sync $((win_x + $1)) $((win_y + $2))
+    local x y
+    read -r x y < <(virtual_to_window "$1" "$2")
+    xdotool mousemove --sync $((win_x + x)) $((win_y + y))
     sleep 0.3
     xdotool click 1
 }
@@ -93,13 +92,11 @@ click_virtual() { # vx vy
 # A button's rectangle is lit under the pointer: brighter inside than in the
 # band just outside its left edge.
 button_lit() { # shot ul_x ul_y lr_x lr_y
-    local a b
-    a=$(virtual_to_window $(( $2 + 10 )) $(( $3 + 10 )))
-    b=$(virtual_to_window $(( $4 - 10 )) $(( $5 - 10 )))
-    set -- "$1" $a $b
-    local inside outside
-    inside=$(mean "$1" "$2" "$3" $(($4 - $2)) $(($5 - $3)))
-    outside=$(mean "$1" $(($2 - 40)) "$3" 20 $(($5 - $3)))
+    local x0 y0 x1 y1 inside outside
+    read -r x0 y0 < <(virtual_to_window $(($2 + 10)) $(($3 + 10)))
+    read -r x1 y1 < <(virtual_to_window $(($4 - 10)) $(($5 - 10)))
+    inside=$(mean "$1" "$x0" "$y0" $((x1 - x0)) $((y1 - y0)))
+    outside=$(mean "$1" $((x0 - 40)) "$y0" 20 $((y1 - y0)))
     above "$inside" "$(awk -v o="$outside" 'BEGIN { print o + 0.04 }')"
 }
 
@@ -201,4 +198,8 @@ if grep -viE 'warn' "$work/stderr.txt" | grep -q .; then
 fi
 echo "PASS: title, play, walk, pause, back to the title and quit"
 # PELMORA_E2E_KEEP=1 keeps the screenshots to look at.
-[ -n "${PELMORA_E2E_KEEP:-}" ] && echo "screenshots kept in $work" || rm -rf "$work"
+if [ -n "${PELMORA_E2E_KEEP:-}" ]; then
+    echo "screenshots kept in $work"
+else
+    rm -rf "$work"
+fi

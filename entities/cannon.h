@@ -1,8 +1,9 @@
 // Cannon: a fixed launcher that fires a rocket every "interval" seconds, the
 // first one "delay" + "interval" seconds after the room starts. Rockets leave
 // from its centre at 10 cells/s sideways and 4 x "power" cells/s upward, then
-// arc with the spin. Facing "left" or "down" it fires toward -x (drawn as
-// "cannon_left"); "up" or "right" toward +x (drawn as "cannon").
+// arc with the spin. Facing "left" or "down" it fires toward -x, "up" or
+// "right" toward +x. Only "left" is drawn as "cannon_left"; every other
+// direction, "down" included, is drawn as "cannon".
 //
 // Room-file properties (decimals, as atof reads them; no number reads as 0):
 //   "interval"  seconds between shots; default 2.5.

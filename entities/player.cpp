@@ -196,7 +196,8 @@ void Player::on_contacts(const Entity_List& contacts) {
             die();
             break;
         }
-        if (auto* door = dynamic_cast<Door*>(e.get())) door->try_exit(*this);
+        // A dead player waits for its respawn here; leaving would undo the death.
+        if (auto* door = dynamic_cast<Door*>(e.get()); door && alive) door->try_exit(*this);
         if (dynamic_cast<Ladder*>(e.get())) {
             touching = true;
             min_x = std::min(min_x, e->get_position().x);

@@ -294,6 +294,10 @@ TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     player->on_contacts({list[2], list[1]});
     EXPECT_FALSE(player->is_alive());
     EXPECT_EQ(services.next_room_calls, 0);
+
+    // Nor does a later step, with the door ahead of the spike in the list.
+    player->on_contacts({list[1], list[2]});
+    EXPECT_EQ(services.next_room_calls, 0);
 }
 
 TEST(Door_Exit, ThresholdsByEdge) {

@@ -29,6 +29,9 @@ public:
     void push_state(const Gamestate& state);
     void pop_state();
     Gamestate top() const;
+    // The state most recently popped this frame (empty when none): lets the
+    // state it uncovered tell what it is coming back from.
+    Gamestate popped_state() const { return retired.empty() ? Gamestate() : retired.back(); }
     std::size_t stack_size() const { return stack.size(); }
 
     // Ends the frame loop after the current frame (the pause menu's Quit).

@@ -137,6 +137,23 @@ void Joysticks::set_xinput_vibration(int pad, float left, float right) {
     if (!rumble->rumble(left, right)) rumble.reset();
 }
 
+std::vector<SDL_Event> Joysticks::stick_events() const {
+    std::vector<SDL_Event> events;
+    if (!joystick) return events;
+    const int count = SDL_JoystickNumAxes(joystick);
+    for (const int axis : {0, 1, 3, 4}) {  // left stick x, y; right stick y, x
+        const int raw = xpad_layout ? standard_axis(axis) : axis;  // the swap is its own inverse
+        if (raw >= count) continue;
+        SDL_Event event{};
+        event.type = SDL_JOYAXISMOTION;
+        event.jaxis.which = 0;
+        event.jaxis.axis = Uint8(axis);
+        event.jaxis.value = SDL_JoystickGetAxis(joystick, raw);
+        events.push_back(event);
+    }
+    return events;
+}
+
 void Joysticks::filter_event(SDL_Event& event) const {
     // Only a real pad speaks the raw numbering; scripted and headless input is
     // already in the game's.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "SDL.h"
 #include "engine/types.h"
@@ -45,6 +46,10 @@ public:
     void filter_event(SDL_Event& event) const;
     // Re-scans for a pad when none is open (at most every rescan_seconds).
     void poll();
+    // Where both sticks of pad 0 are now, as axis events in the game's
+    // numbering (none without a pad). Axis events only come when a stick
+    // moves, so a state that was covered reads the sticks again with these.
+    std::vector<SDL_Event> stick_events() const;
 
     // Tests: a pretend pad (with an optional rumble device) instead of SDL's.
     void use_fake_pad(bool connected, std::unique_ptr<Rumble_Device> device = nullptr);

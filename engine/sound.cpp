@@ -149,11 +149,11 @@ void Sounds::load(Sound_Buffer& buffer) {
         }
     } else {
         // No device: the length still matters (the music's countdown).
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav_format;
         Uint8* data = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(entry->second.c_str(), &spec, &data, &length)) {
-            const float rate = bytes_per_second(spec.freq, spec.format, spec.channels);
+        if (SDL_LoadWAV(entry->second.c_str(), &wav_format, &data, &length)) {
+            const float rate = bytes_per_second(wav_format.freq, wav_format.format, wav_format.channels);
             buffer.seconds = rate > 0 ? float(length) / rate : 0;
             buffer.silent_ok = true;
             SDL_FreeWAV(data);

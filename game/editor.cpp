@@ -27,8 +27,6 @@ namespace {
 constexpr float press_confidence = 1.0f;
 constexpr float toggle_confidence = 0.5f;
 
-int floor_div(int a, int b) { return a / b - ((a % b != 0) && ((a < 0) != (b < 0))); }
-
 bool inside_grid(const Room& room, const Point2i& cell) {
     const Point2i size = room.get_size();
     return cell.x >= 0 && cell.y >= 0 && cell.x < size.x && cell.y < size.y;
@@ -48,7 +46,9 @@ bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
 Point2i Play_State::editor_cell(int mx, int my) const {
     const Point2f p = view_to_room_pixels(mx, my);
     const int cp = std::max(1, view_layout_for(Window::g_screen_size).cell_pixels);
-    return {floor_div(static_cast<int>(p.x), cp), floor_div(static_cast<int>(p.y), cp)};
+    // Cut toward zero, then whole-number division: a motion that came from
+    // just left of or above the view counts as coming from the first cell.
+    return {static_cast<int>(p.x) / cp, static_cast<int>(p.y) / cp};
 }
 
 std::shared_ptr<Entity_Base> Play_State::editor_entity_at(const Point2i& cell) const {

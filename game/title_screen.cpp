@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/popup_menu_state.h"
 #include "engine/renderables.h"
 #include "engine/resources.h"
 #include "engine/video.h"
@@ -83,12 +84,15 @@ My_Title_State::My_Title_State()
     thanks = {"the SDL, pugixml and Mesa developers", "the FreeType and DejaVu font projects"};
 }
 
-void My_Title_State::show_screen() {
+void My_Title_State::new_sky() {
     const Point2i window = window_size();
     Star_Field& stars = get_Star_Field();
     stars.reset({Point2f(0, 0), Point2f(float(window.x / 4), float(window.y / 4))});
     stars.populate(window, title_star_cell_pixels);
+}
 
+void My_Title_State::show_screen() {
+    const Point2i window = window_size();
     Title_Base::perform_logic();
     Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
 
@@ -101,6 +105,7 @@ void My_Title_State::show_screen() {
 
 void My_Title_State::on_push() {
     Title_Base::on_push();
+    new_sky();
     if (!game_finished) play_game_sound(Sound::opening);
     clock.start();
     show_screen();
@@ -108,6 +113,14 @@ void My_Title_State::on_push() {
 
 void My_Title_State::on_uncover() {
     Title_Base::on_uncover();
+    // Back from the video settings: the screen simply goes on. The new sky,
+    // the pointer warp, the fade and "opening" greet the end of a game.
+    if (dynamic_cast<Varno::Video_Settings_State*>(Varno::get_Game().popped_state().get())) {
+        Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
+        clock.start();
+        return;
+    }
+    new_sky();
     show_screen();
     if (game_finished) fade_mark = time_processed;
     play_game_sound(Sound::opening);

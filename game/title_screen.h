@@ -52,7 +52,10 @@ public:
     const std::shared_ptr<Room>& get_attract_room() const { return attract_room; }
 
 private:
-    // What on_push and on_uncover both do to bring the screen up.
+    // What on_push and on_uncover both do to bring the screen up: a fresh
+    // star field (new_sky), then the widgets' logic, the clear colour and the
+    // pointer (show_screen). on_push plays "opening" between the two.
+    void new_sky();
     void show_screen();
 
     Varno::Chronometer<Varno::Time> clock;

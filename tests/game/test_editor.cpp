@@ -161,6 +161,17 @@ TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
     EXPECT_EQ(room().get_view()->cell_quad_count(), quads + 2);
 }
 
+TEST_F(Editor_Test, DragInFromLeftOfTheViewCountsAsStartingInTheFirstColumn) {
+    start(editor_room());
+    // Pressed in the border, 6 pixels left of the view: the press itself is ignored.
+    mouse(Script_Event::Kind::mouse_down, SDL_BUTTON_LEFT, 0, 2, -(cell_pixels / 2 + 6));
+    // The point came from (-6, .) cuts to column 0 as well: same cell, so
+    // nothing is painted with the "block" that lies outside the grid.
+    move_to(0, 2);
+    EXPECT_EQ(code(0, 2), '.');
+    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+}
+
 TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     start(editor_room());
     struct Case {

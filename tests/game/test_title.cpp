@@ -168,6 +168,17 @@ TEST_F(Title_Test, BackFromAnAbandonedGamePlaysOpeningWithoutFade) {
     EXPECT_EQ(times_played("opening"), 2);
 }
 
+TEST_F(Title_Test, BackFromTheVideoSettingsTheScreenSimplyGoesOn) {
+    game_finished = true;
+    frame_after(6);
+    Varno::clear_played_sounds();
+    Varno::get_Game().push_state(std::make_shared<Varno::Video_Settings_State>());
+    Varno::get_Game().pop_state();
+    frame_after(0.01f);
+    EXPECT_EQ(times_played("opening"), 0);
+    EXPECT_NEAR(fade_alpha(), 0, 0.001f);
+}
+
 TEST_F(Title_Test, FinishedGameTitleDoesNotPlayOpeningOnPush) {
     Headless::reset();
     Varno::clear_played_sounds();

@@ -293,6 +293,8 @@ void Play_State::on_uncover() {
     // A jump released while the menu was up never reached us; without this the
     // first press after resuming would be taken for a held key.
     jump_input = 0;
+    // A button released over the menu never reached us either.
+    dragging = false;
     // Likewise a stick let go while covered: read both sticks again.
     for (const SDL_Event& event : get_Joysticks().stick_events()) deliver_event(event);
     get_Game().gamepad_pointer = false;

@@ -57,6 +57,18 @@ bool may_open_device() {
     return driver && *driver;
 }
 
+// The mixer's thread must stop before the process tears down what it mixes
+// from; a program that just returns from main would otherwise race it.
+void close_device_at_exit() {
+    Mixer& m = mixer();
+    if (!m.open) return;
+    Mix_HaltChannel(-1);
+    Mix_CloseAudio();
+    if (m.we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    m.we_started_audio = false;
+    m.open = false;
+}
+
 bool ensure_device() {
     Mixer& m = mixer();
     if (m.tried) return m.open;
@@ -81,6 +93,8 @@ bool ensure_device() {
     m.gains.fill(1);
     m.owners.fill(nullptr);
     m.open = true;
+    static const bool registered = std::atexit(close_device_at_exit) == 0;
+    (void)registered;
     return true;
 }
 

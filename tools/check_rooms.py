@@ -6,14 +6,20 @@
 
 Format checks: each file parses, width x height matches the cell data, every
 door sits on the left or right edge, every door that leads somewhere names a
-room that exists and a door there that names this one back, and terminal
-texts fit the message box.
+room that exists and a door there that names this one back, an exit on one
+edge leads to an arrival on the other edge (so the player arrives facing away
+from the door it came in by), and terminal texts fit the message box.
 
 With --reach the script also simulates the player (walking at 4.2 cells/s,
 jumping at 9.6 cells/s, the turning-room physics and the grid collision) from
 every arrival door, trying standing and running jumps, walking off ledges,
-ladders and both spin settings, and reports which doors, disks and levers can
-be reached. It is a designer's aid: close to the game, not the game itself.
+ladders, both spin settings, gate levers and laserdisks, and reports which
+doors, disks and levers can be reached. Then it follows the way round the
+station from room_start, counting the disks taken on the way, with each disk
+gate open only at exactly its number, and reports the route and the count.
+Crawlers are taken as standing still at their start and rockets are left out:
+the headless play-through test covers those. It is a designer's aid: close to
+the game, not the game itself.
 Exit status is 1 when a check fails.
 """
 
@@ -137,6 +143,13 @@ def check_format(rooms):
                 problems.append("%s: door %r of %s does not lead back" % (label, t.props.get("door_name"), target))
             if t.h != d.h:
                 problems.append("%s: height differs from its partner in %s" % (label, target))
+            # Arriving beside a door on the same edge as the exit, the player
+            # walks straight back into it.
+            if d.x in (0, r.w - 1) and t.x in (0, rooms[target].w - 1):
+                if (d.x == 0) == (t.x == 0):
+                    side = "left" if d.x == 0 else "right"
+                    problems.append("%s: leaves by the %s edge and arrives at door %r of %s, also on the %s edge"
+                                    % (label, side, t.props.get("door_name", ""), target, side))
     return problems
 
 
@@ -161,8 +174,14 @@ class Body:
 class World:
     """One room in one state: lever on or off, plain gates flipped or not, disk taken or not."""
 
-    def __init__(self, room, lever, flipped, disk):
+    def __init__(self, room, lever, flipped, disk, lasers=frozenset(), disks_before=None):
+        """disk: this room's disk is taken. lasers: indices of the laserdisks
+        taken. disks_before: disks taken in other rooms; None opens every disk
+        gate once this room's disk is taken, a number opens it at exactly its
+        "number"."""
         self.room = room
+        total_lasers = sum(1 for e in room.entities if e.kind == "laserdisk")
+        has_disk = any(e.kind == "disk" for e in room.entities)
         self.radius, self.omega = SPINS[lever]
         self.solids = []
         self.deadly = []
@@ -174,10 +193,16 @@ class World:
                 if closed != flipped:
                     self.solids.append(e.box())
             elif e.kind == "disk_gate":
-                if not disk:
+                if disks_before is None:
+                    open_ = disk
+                else:
+                    count = disks_before + (1 if disk and has_disk else 0)
+                    open_ = count == leading_int(e.props.get("number", "0"))
+                if not open_:
                     self.solids.append(e.box())
             elif e.kind == "laserdisk_gate":
-                self.solids.append(e.box())
+                if len(lasers) < total_lasers:
+                    self.solids.append(e.box())
             elif e.kind in DEADLY_KINDS:
                 self.deadly.append(e.box())
 
@@ -393,22 +418,27 @@ def ladder_launches(world, ladders):
             y += 0.5
 
 
-def reach(room, arrival):
-    """Explores room states; returns what was reached and from which spin settings."""
+def reach(room, arrival, disks_before=None):
+    """Explores room states; returns what was reached and from which spin
+    settings. With disks_before (disks taken elsewhere) the disk gates follow
+    the count; "exits_with_disk" holds the doors reached after the disk."""
     seen = set()
-    reached = {"doors": set(), "out": False, "disk": False, "lever": False, "gate_lever": False}
+    reached = {"doors": set(), "out": False, "disk": False, "lever": False, "gate_lever": False,
+               "laserdisks": set(), "exits_with_disk": set()}
+    lasers = [e for e in room.entities if e.kind == "laserdisk"]
     start_y = arrival.y + arrival.h
     sx = arrival.x + arrival.w if arrival.x == 0 else arrival.x - arrival.w
     # settle the arrival spot by falling onto the floor below it
-    frontier = [(False, False, False, sx, start_y, True)]
-    if any(e.kind == "disk_gate" for e in room.entities):
+    frontier = [(False, False, False, frozenset(), sx, start_y, True)]
+    if disks_before is None and any(e.kind == "disk_gate" for e in room.entities):
         # a disk taken on an earlier visit may already hold the disk gate open
-        frontier.append((False, False, True, sx, start_y, True))
+        frontier.append((False, False, True, frozenset(), sx, start_y, True))
     worlds = {}
     while frontier:
-        lever, flipped, disk, x, feet, fresh = frontier.pop()
-        key = (lever, flipped, disk)
-        world = worlds.get(key) or worlds.setdefault(key, World(room, *key))
+        lever, flipped, disk, taken, x, feet, fresh = frontier.pop()
+        key = (lever, flipped, disk, taken)
+        world = worlds.get(key) or worlds.setdefault(key, World(room, lever, flipped, disk, taken, disks_before))
+        reached["state"] = (disk, taken)
         if fresh:
             b = Body(x, feet - PLAYER_H, on_ground=False, fall=0.0)
             path, res = flight(world, b, 0)
@@ -432,11 +462,13 @@ def reach(room, arrival):
                 for e in room.entities:
                     if overlap(box, e.box()):
                         if e.kind == "lever":
-                            frontier.append((not lever, flipped, disk, x, feet0, False))
+                            frontier.append((not lever, flipped, disk, taken, x, feet0, False))
                         elif e.kind == "gate_lever":
-                            frontier.append((lever, not flipped, disk, x, feet0, False))
+                            frontier.append((lever, not flipped, disk, taken, x, feet0, False))
                         elif e.kind == "disk" and not disk:
-                            frontier.append((lever, flipped, True, x, feet0, False))
+                            frontier.append((lever, flipped, True, taken, x, feet0, False))
+                        elif e.kind == "laserdisk" and lasers.index(e) not in taken:
+                            frontier.append((lever, flipped, disk, taken | {lasers.index(e)}, x, feet0, False))
                 for how, b, walk in launches(world, x, feet0, seg):
                     path, res = flight(world, b, walk)
                     note_path(room, path, reached, world)
@@ -445,13 +477,15 @@ def reach(room, arrival):
                     elif res == "landed":
                         d = any(overlap((px, py, 1, 1.5), e.box()) for (px, py) in path
                                 for e in room.entities if e.kind == "disk")
-                        frontier.append((lever, flipped, disk or d, b.x, b.y + PLAYER_H, False))
+                        got = {i for i, e in enumerate(lasers)
+                               if any(overlap((px, py, 1, 1.5), e.box()) for (px, py) in path)}
+                        frontier.append((lever, flipped, disk or d, taken | got, b.x, b.y + PLAYER_H, False))
             grabbed = {e.x for e in ladder_spots(room) if touches_segment(e, seg, feet0)}
             for how, b, walk in ladder_launches(world, [e for e in ladder_spots(room) if e.x in grabbed]):
                 path, res = flight(world, b, walk)
                 note_path(room, path, reached, world)
                 if res == "landed":
-                    frontier.append((lever, flipped, disk, b.x, b.y + PLAYER_H, False))
+                    frontier.append((lever, flipped, disk, taken, b.x, b.y + PLAYER_H, False))
                 elif res == "out":
                     reached["out"] = True
     return reached
@@ -466,7 +500,7 @@ def touches_segment(ladder, seg, feet):
 
 
 def note_path(room, path, reached, world):
-    marks = [e for e in room.entities if e.kind in ("door", "disk", "lever", "gate_lever")]
+    marks = [e for e in room.entities if e.kind in ("door", "disk", "lever", "gate_lever", "laserdisk")]
     for (x, y) in path:
         box = (x, y, PLAYER_W, PLAYER_H)
         for e in marks:
@@ -477,6 +511,10 @@ def note_path(room, path, reached, world):
                 right = e.x == room.w - 1 and abs(x + PLAYER_W - e.x - e.w) <= 0.25
                 if left or right:
                     reached["doors"].add(e.props.get("door_name", ""))
+                    if reached["state"][0]:
+                        reached["exits_with_disk"].add(e.props.get("door_name", ""))
+            elif e.kind == "laserdisk":
+                reached["laserdisks"].add((e.x, e.y))
             elif e.kind in ("disk", "lever", "gate_lever"):
                 reached[e.kind] = True
 
@@ -537,6 +575,55 @@ def check_reach(rooms):
                 problems.append("%s: the disk cannot be reached from %r" % (r.file, d.props.get("door_name")))
             if r.file == "room_end.xml" and not got["out"]:
                 problems.append("%s: there is no way out into space" % r.file)
+            missing = [e for e in r.entities if e.kind == "laserdisk" and (e.x, e.y) not in got["laserdisks"]]
+            for e in missing:
+                problems.append("%s: the laserdisk at (%d, %d) cannot be reached from %r"
+                                % (r.file, e.x, e.y, d.props.get("door_name")))
+    return problems
+
+
+FIRST_ROOM, FIRST_DOOR, LAST_ROOM = "room_start", "in", "room_end"
+HUD_SLOTS = 5
+
+
+def check_route(rooms):
+    """Follows the way round from the first room: in each room the one door
+    that leads to a room not yet visited, taking every disk on the way (the
+    disk gates count them), until the drift out of the last room."""
+    problems = []
+    name, door, disks, route = FIRST_ROOM, FIRST_DOOR, 0, []
+    visited = set()
+    while True:
+        r = rooms.get(name)
+        if r is None:
+            return problems + ["route: room %r has no file" % name]
+        arrival = [d for d in r.doors() if d.props.get("door_name") == door]
+        if not arrival:
+            return problems + ["route: %s has no door %r" % (r.file, door)]
+        visited.add(name)
+        route.append(name)
+        got = reach(r, arrival[0], disks)
+        has_disk = any(e.kind == "disk" for e in r.entities)
+        if has_disk:
+            if not got["disk"]:
+                return problems + ["route: the disk of %s cannot be taken with %d disks" % (r.file, disks)]
+            disks += 1
+        if name == LAST_ROOM:
+            if not got["out"]:
+                problems.append("route: no way out into space from %s" % r.file)
+            break
+        exits = got["exits_with_disk"] if has_disk else got["doors"]
+        onward = [d for d in r.doors() if d.props.get("door_name") in exits
+                  and d.props.get("target_room") and d.props.get("target_room") not in visited]
+        if len(onward) != 1:
+            return problems + ["route: %s with %d disks has %d ways on (%s)" % (
+                r.file, disks, len(onward), ", ".join(d.props.get("door_name", "") for d in onward) or "none")]
+        name, door = onward[0].props["target_room"], onward[0].props.get("target_door", "")
+    print("route: %s, out into space with %d disks" % (" -> ".join(route), disks))
+    disk_rooms = sum(1 for r in rooms.values() if any(e.kind == "disk" for e in r.entities))
+    if disks != disk_rooms or disks != HUD_SLOTS:
+        problems.append("route: takes %d disks; the station has %d disk rooms and the counter %d slots"
+                        % (disks, disk_rooms, HUD_SLOTS))
     return problems
 
 
@@ -545,6 +632,7 @@ def main():
     problems = check_format(rooms)
     if "--reach" in sys.argv[1:]:
         problems += check_reach(rooms)
+        problems += check_route(rooms)
     for p in problems:
         print("problem:", p)
     print("%d rooms checked, %d problems" % (len(rooms), len(problems)))

@@ -9,15 +9,19 @@ this script leaves it alone unless --force is given. Each room is built from
 a grid of wall cells with a block border, then floors, ledges and windows are
 painted as rectangles and the entities are placed by cell.
 
-The way round the station (doors named by side):
+The way round the station (doors named by side; every exit on one edge
+arrives on the other edge, so the player keeps walking into the new room):
   room_start  in (start) ... east -> room_01   walk, jump
   room_01     west ... east (high) -> room_02   jumps bend with the spin
   room_02     west ... east (top)  -> room_03   a ladder
-  room_03     east ... west (high) -> room_04   the lever
+  room_03     west_low ... west (high) -> room_04   the lever; disk 1; the way turns back
   room_04     east ... west -> room_05          gate lever, gates, spikes
-  room_05     east ... west -> room_00          a disk opens the disk gate
-  room_00     east ... west -> room_end_0       the humming hall, a second disk
-  room_end_0  east ... west -> room_end         the music starts
+  room_05     east ... west -> room_06          disk 2; a disk gate at two
+  room_06     east ... west -> room_07          crawlers; disk 3 over one of them
+  room_07     east ... west -> room_08          a cannon; disk 4; a disk gate at four
+  room_08     east ... west -> room_00          laserdisks and their gate, an NPC
+  room_00     east ... west -> room_end_0       the humming hall, lever, disk 5
+  room_end_0  east ... west -> room_end         the music starts; the hatch at five
   room_end    east ... open space               drift out to finish
 """
 
@@ -90,6 +94,14 @@ class Grid:
         return "\n".join(out) + "\n"
 
 
+def return_passage(g, x):
+    """A bulkhead at column x over a gate in rows 9-11, with a gap at its top
+    that only a ladder on its left side reaches: a counting gate may shut
+    behind the player, but the way back stays open."""
+    g.fill(x, 4, x, 8, "_")
+    g.ladder(x - 1, 2, 11)
+
+
 def windows(g, spans, y0, y1):
     # Space cells are not drawn, so the star field shows through them.
     for (x0, x1) in spans:
@@ -143,7 +155,7 @@ def room_02():
     windows(g, [(3, 7), (17, 21)], 1, 3)
     windows(g, [(15, 21)], 8, 10)
     g.door("west", "left", 14, "room_01", "east")
-    g.door("east", "right", 5, "room_03", "east")
+    g.door("east", "right", 5, "room_03", "west_low")
     g.ladder(12, 4, 13)
     g.add("terminal", 6, 13,
           message="Climb with W and S.\nClick, drag and let\ngo to leap off.",
@@ -155,18 +167,21 @@ def room_02():
 
 
 def room_03():
+    # The way turns back here: in at the foot of the left wall, out high up on
+    # the same wall, over a ledge that only a jump in the weaker spin reaches.
     g = Grid("room_03", 30, 16)
     g.floor(14)
-    g.fill(1, 8, 18, 8, "_")               # the high ledge: only a jump with the lever on reaches it
+    g.fill(1, 8, 18, 8, "_")               # the high ledge
     windows(g, [(20, 26)], 2, 5)
     windows(g, [(3, 9)], 10, 12)
-    g.door("east", "right", 14, "room_02", "east")
+    g.door("west_low", "left", 14, "room_02", "east")
     g.door("west", "left", 8, "room_04", "east")
     g.add("lever", 24, 13)
     g.add("terminal", 26, 13,
           message="A lever shifts the\nspin: the pull grows\nweak, jumps soar.",
           alt="Use the lever (E),\nthen jump for the\nhigh ledge.")
     g.add("arrow", 20, 10, direction="up")
+    g.add("disk", 9, 7)                    # the first disk, on the way to the high door
     return g
 
 
@@ -195,14 +210,79 @@ def room_05():
     g.floor(12)
     windows(g, [(9, 15), (21, 26)], 2, 4)
     g.door("east", "right", 12, "room_04", "west")
-    g.door("west", "left", 12, "room_00", "east")
+    g.door("west", "left", 12, "room_06", "east")
     g.fill(10, 9, 16, 9, "_")              # the disk's ledge, a standing jump from x 17
     g.add("disk", 12, 8)
-    g.fill(5, 1, 5, 8, "_")
-    g.add("disk_gate", 5, 9, height="3", number="1")
+    return_passage(g, 5)
+    # Open at exactly two disks: the one of room_03 and this one.
+    g.add("disk_gate", 5, 9, height="3", number="2")
     g.add("terminal", 24, 11,
-          message="A data disk! Take it:\nthe golden gate opens\nfor one disk.")
+          message="Five disks hold the\nstation's log. Gold\ngates count them.",
+          alt="This gate opens at\ntwo disks, and shuts\nagain at three.")
     g.add("arrow", 18, 7, direction="up")
+    return g
+
+
+def room_06():
+    # A crawler paces its platform; a running leap clears it and snatches the
+    # disk that floats over it. A second crawler keeps to the high shelf.
+    g = Grid("room_06", 34, 14)
+    g.floor(12)
+    windows(g, [(3, 10), (24, 30)], 2, 5)
+    g.door("east", "right", 12, "room_05", "west")
+    g.door("west", "left", 12, "room_07", "east")
+    g.fill(14, 11, 21, 11, "_")            # the crawler's platform
+    g.add("enemy", 17, 10)
+    g.add("disk", 17, 7)
+    g.fill(25, 5, 31, 5, "_")              # the high shelf, out of reach
+    g.add("enemy", 27, 4)
+    g.add("terminal", 30, 11,
+          message="Crawlers pace their\ndecks. Touch one and\nyou are thrown back.",
+          alt="Run left and leap:\nthe spin carries a\nleftward jump far.")
+    g.add("arrow", 24, 9, direction="left")
+    return g
+
+
+def room_07():
+    # The cannon's rockets bend down with the spin onto the disk's spot:
+    # go just after a blast.
+    g = Grid("room_07", 32, 14)
+    g.floor(12)
+    windows(g, [(10, 16), (22, 28)], 2, 4)
+    g.door("east", "right", 12, "room_06", "west")
+    g.door("west", "left", 12, "room_08", "east")
+    return_passage(g, 5)                   # a bulkhead with the cannon on its shelf
+    g.fill(6, 6, 7, 6, "_")
+    g.add("cannon", 6, 5, direction="right", power="0.5", interval="4")
+    g.add("disk_gate", 5, 9, height="3", number="4")
+    g.add("disk", 16, 11)
+    for x in (19, 20, 21):
+        g.add("spike", x, 11)
+    g.add("terminal", 27, 11,
+          message="Cannon bay. Rockets\ncurve down with the\nspin. Go after one.",
+          alt="Jump the spikes from\nhere; the disk waits\nwhere rockets fall.")
+    return g
+
+
+def room_08():
+    # Three laserdisks open the laserdisk gate; a death puts them all back.
+    g = Grid("room_08", 30, 14)
+    g.floor(12)
+    windows(g, [(9, 16), (21, 27)], 2, 4)
+    g.door("east", "right", 12, "room_07", "west")
+    g.door("west", "left", 12, "room_00", "east")
+    g.fill(18, 9, 22, 9, "_")              # a ledge: a standing jump from x 25
+    g.add("laserdisk", 19, 8)
+    for x in (14, 15, 16):
+        g.add("spike", x, 11)
+    g.add("laserdisk", 12, 6)              # a leap from the ledge's end over the spikes
+    g.add("laserdisk", 8, 11)
+    return_passage(g, 5)
+    g.add("laserdisk_gate", 5, 9, height="3")
+    g.add("npc", 24, 11,
+          message="Beep. I sort the\nlaserdisks. Three\nopen the red gate.",
+          alt="Beep boop. Fall, and\nthey all go back in\ntheir racks.")
+    g.add("arrow", 25, 9, direction="up")
     return g
 
 
@@ -210,14 +290,14 @@ def room_00():
     g = Grid("room_00", 34, 14)
     g.floor(12)
     windows(g, [(2, 9), (12, 21), (24, 31)], 1, 6)
-    g.door("east", "right", 12, "room_05", "west")
+    g.door("east", "right", 12, "room_08", "west")
     g.door("west", "left", 12, "room_end_0", "east")
     g.fill(2, 5, 9, 5, "_")                # a high shelf with the hall's own disk
     g.add("disk", 4, 4)
     g.add("lever", 14, 11)
     g.add("npc", 20, 11,
           message="Beep. This hall hums\nwith the ring's song.",
-          alt="Beep boop. Mind the\nspin out there.")
+          alt="Beep boop. The last\ndisk is up on the\nshelf. Use the lever.")
     g.add("barrel", 28, 11)
     g.add("box", 29, 11)
     return g
@@ -229,9 +309,11 @@ def room_end_0():
     windows(g, [(3, 12), (17, 26)], 2, 7)
     g.door("east", "right", 12, "room_00", "west")
     g.door("west", "left", 12, "room_end", "east")
+    g.fill(8, 1, 8, 8, "_")                # the outer hatch takes all five disks
+    g.add("disk_gate", 8, 9, height="3", number="5")
     g.add("terminal", 15, 11,
-          message="All disks found? The\nouter hatch is open.\nDrift out, and rest.",
-          alt="Thank you,\ntechnician.")
+          message="Five disks: the log\nis whole. The hatch\nopens. Go home.",
+          alt="Thank you,\ntechnician. Drift\nout, and rest.")
     g.add("arrow", 6, 9, direction="left")
     return g
 
@@ -252,7 +334,7 @@ def room_end():
 
 
 ROOM_BUILDERS = [template, room_start, room_01, room_02, room_03, room_04, room_05,
-                 room_00, room_end_0, room_end]
+                 room_06, room_07, room_08, room_00, room_end_0, room_end]
 
 
 def main():

@@ -118,8 +118,11 @@ public:
     bool is_from_broken_file() const { return from_broken_file; }
 
     // Grid limits: a file asking for more is refused and the template stands in.
+    // Every cell is drawn every frame, so a million-cell grid from a few bytes
+    // of file cost hundreds of MB and a tenth of a second a frame; 65536 cells
+    // is still a hundred times the largest room of the station.
     static constexpr int max_side = 4096;
-    static constexpr long max_cells = 1000000;
+    static constexpr long max_cells = 65536;
 
 private:
     struct From_Text {};

@@ -1,0 +1,43 @@
+// The rooms the benchmarks run on: text of room files shaped like busy rooms
+// of the game, and the scratch working folder the benchmarks read and write in.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "engine/types.h"
+#include "world/play_services.h"
+
+class Room;
+
+namespace Bench {
+
+constexpr int busy_width = 40;
+constexpr int busy_height = 16;
+
+// A 40 x 16 room: walls, a block floor, ledges and pillars, a door on each
+// side and `entity_count` placed entities of every kind that matters to the
+// step (cannons, enemies, gates, levers, disks, scenery).
+Varno::String busy_room_text(int entity_count);
+
+// Every benchmark runs inside one scratch folder (on tmpfs when there is
+// one) holding rooms/ with the real template; made once.
+void enter_scratch_folder();
+const Varno::String& scratch_folder();
+
+// A play-state stand-in for rooms built outside a play state.
+class Services : public Play_Services {
+public:
+    bool is_collected(const Varno::String& room_name) const override;
+    void add_collected(const Varno::String& room_name) override;
+    const std::vector<Varno::String>& get_collected() const override { return collected; }
+    void set_next_room(const Varno::String&, const Varno::String&) override {}
+
+private:
+    std::vector<Varno::String> collected;
+};
+
+// A busy room read from text and entered, with sparks thrown around.
+std::shared_ptr<Room> make_busy_room(Services& services, int entity_count, int sparks);
+
+}  // namespace Bench

@@ -4,7 +4,9 @@
 # with the mouse), in a scratch copy of the rooms. Each run must exit 0, and
 # its peak memory must not grow with the length of the run: each room is run
 # twice, for a tenth of the steps and for all of them, and the two peaks are
-# compared.
+# compared. The sound database keeps every sound once played, decoded, so a
+# long run that first reaches a room with new sounds (the chords of room_00)
+# shows their size as growth; look at which rooms a flagged run visited.
 #
 #   bash tools/soak.sh [PELMORA_BINARY] [STEPS] [JOBS]
 #

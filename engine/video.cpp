@@ -193,6 +193,11 @@ void Video::draw_text_quad(const std::array<Point2f, 4>& position, unsigned int 
         pixels[i] = to_pixels(position[i]);
         colors[i] = color * current_color;
     }
+    // Text shrunk by a view loses whole strokes under nearest sampling
+    // (dots of i, thin bars); averaging keeps it readable. Enlarged text
+    // stays sharp.
+    glBindTexture(GL_TEXTURE_2D, gl_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     gl_draw(pixels, tex, colors, gl_texture, view.viewport);
 }
 

@@ -1,10 +1,7 @@
 #include "entities/disk.h"
 
-#include "entities/player.h"
-#include "entities/spark.h"
-#include "presentation/sound_effects.h"
+#include "entities/collectible.h"
 #include "presentation/sprite.h"
-#include "world/collision.h"
 #include "world/play_services.h"
 #include "world/room.h"
 
@@ -13,12 +10,6 @@ using Varno::Vector2f;
 
 namespace {
 
-constexpr int sparkle_count = 1;
-constexpr float sparkle_speed = 3.0f;
-constexpr int burst_count = 64;
-constexpr float burst_speed = 7.0f;
-constexpr int burst_pieces = 16;
-constexpr float burst_pieces_speed = 4.0f;
 constexpr float rumble_strength = 1.0f;
 
 }  // namespace
@@ -47,25 +38,8 @@ void Disk::step(float seconds, Entity_List& spawned, Entity_List&) {
     if (collected) return;
     const std::shared_ptr<Room> owner = room.lock();
     if (!owner) return;
-    const std::shared_ptr<Entity_Base>& player = owner->get_player();
-
-    if (!player || !boxes_overlap(*this, *player)) {
-        effect_clock += seconds;
-        // Whole periods, so a late step does not shift the later sparkles.
-        if (effect_clock - last_effect > collectible_sparkle_period) {
-            last_effect += collectible_sparkle_period;
-            spawn_sparks(spawned, owner, get_center(), sparkle_count, sparkle_speed, "sparks");
-        }
-        return;
-    }
-
-    collected = true;
-    if (Play_Services* play = owner->get_play_state()) play->add_collected(owner->get_name());
-    spawn_sparks(spawned, owner, get_center(), burst_count, burst_speed, "sparks");
-    spawn_sparks(spawned, owner, get_center(), burst_pieces, burst_pieces_speed, "disk");
-    play_game_sound(Sound::disk);
-    if (auto* controls = dynamic_cast<Player*>(player.get())) {
-        controls->rumble_left = rumble_strength;
-        controls->rumble_right = rumble_strength;
-    }
+    take_when_touched(*this, owner, seconds, effect_clock, last_effect, spawned, "disk", rumble_strength, [&] {
+        collected = true;
+        if (Play_Services* play = owner->get_play_state()) play->add_collected(owner->get_name());
+    });
 }

@@ -9,10 +9,8 @@
 // "width", "height" (default 1 x 1).
 #pragma once
 
+#include "entities/collectible.h"
 #include "entities/entity_base.h"
-
-// The sparkle period of the collectibles, in seconds.
-constexpr float collectible_sparkle_period = 0.4f;
 
 class Disk : public Entity_Base {
 public:

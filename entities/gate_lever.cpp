@@ -3,11 +3,7 @@
 #include "entities/gate.h"
 #include "entities/player.h"
 #include "presentation/sound_effects.h"
-#include "presentation/sprite.h"
 #include "world/room.h"
-
-using Varno::Point2f;
-using Varno::Vector2f;
 
 namespace {
 
@@ -15,18 +11,11 @@ constexpr float rumble_strength = 0.3f;
 
 }  // namespace
 
-Gate_Lever::Gate_Lever()
-    : Trigger("gate_lever", std::make_shared<Animation>(""), "action_button", Vector2f(1, 1)) {}
+Gate_Lever::Gate_Lever() : Switch_Trigger("gate_lever", "gate_lever_left", "gate_lever_right") {}
 
 Gate_Lever::~Gate_Lever() = default;
 
 std::shared_ptr<Entity_Base> Gate_Lever::clone() const { return std::make_shared<Gate_Lever>(*this); }
-
-void Gate_Lever::render(int cell_pixels) {
-    Trigger::render(cell_pixels);
-    draw_sprite(cell_pixels, switched_on ? "gate_lever_right" : "gate_lever_left", position, size, direction,
-                Point2f(0, 0), Vector2f(1, 1), 1.0f);
-}
 
 void Gate_Lever::activate(Activation how) {
     if (how != Activation::used) return;

@@ -9,21 +9,13 @@
 // "width", "height" (default 1 x 1).
 #pragma once
 
-#include "entities/trigger.h"
+#include "entities/switch_trigger.h"
 
-class Gate_Lever : public Trigger {
+class Gate_Lever : public Switch_Trigger {
 public:
     Gate_Lever();
     ~Gate_Lever() override;
 
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
     void activate(Activation how) override;
-    virtual void reset_switch() { switched_on = false; }
-
-    bool is_switched_on() const { return switched_on; }
-    void set_switched_on(bool on) { switched_on = on; }
-
-private:
-    bool switched_on = false;
 };

@@ -2,10 +2,8 @@
 
 #include "entities/player.h"
 #include "presentation/sound_effects.h"
-#include "presentation/sprite.h"
 #include "world/room.h"
 
-using Varno::Point2f;
 using Varno::Vector2f;
 
 namespace {
@@ -16,17 +14,11 @@ constexpr Vector2f rumble_off(0.5f, 1.0f);
 
 }  // namespace
 
-Lever::Lever() : Trigger("lever", std::make_shared<Animation>(""), "action_button", Vector2f(1, 1)) {}
+Lever::Lever() : Switch_Trigger("lever", "lever_left", "lever_right") {}
 
 Lever::~Lever() = default;
 
 std::shared_ptr<Entity_Base> Lever::clone() const { return std::make_shared<Lever>(*this); }
-
-void Lever::render(int cell_pixels) {
-    Trigger::render(cell_pixels);
-    draw_sprite(cell_pixels, switched_on ? "lever_right" : "lever_left", position, size, direction, Point2f(0, 0),
-                Vector2f(1, 1), 1.0f);
-}
 
 void Lever::activate(Activation how) {
     if (how != Activation::used) return;

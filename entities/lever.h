@@ -8,21 +8,13 @@
 // "width", "height" (default 1 x 1).
 #pragma once
 
-#include "entities/trigger.h"
+#include "entities/switch_trigger.h"
 
-class Lever : public Trigger {
+class Lever : public Switch_Trigger {
 public:
     Lever();
     ~Lever() override;
 
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
     void activate(Activation how) override;
-    virtual void reset_switch() { switched_on = false; }
-
-    bool is_switched_on() const { return switched_on; }
-    void set_switched_on(bool on) { switched_on = on; }
-
-private:
-    bool switched_on = false;
 };

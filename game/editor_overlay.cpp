@@ -1,12 +1,14 @@
 #include "game/editor_overlay.h"
 
 #include <algorithm>
+#include <cmath>
 #include <locale>
 #include <sstream>
 
 #include "engine/renderables.h"
 #include "engine/resources.h"
 #include "engine/video.h"
+#include "engine/window.h"
 #include "entities/entity_base.h"
 #include "game/editor.h"
 #include "world/room.h"
@@ -19,9 +21,11 @@ namespace {
 
 const char* const overlay_font = "multitude_small";
 const char* const notice_font = "multitude";
-// Bottom left, clear of the disk counter at the top.
-constexpr float overlay_left = 16, overlay_bottom = 752, overlay_padding = 8;
-constexpr float notice_centre_x = 683, notice_top = 24, notice_padding = 10;
+// Bottom left, clear of the disk counter at the top; in text pixels (below).
+constexpr float overlay_left = 16, overlay_bottom_margin = 16, overlay_padding = 8;
+constexpr float notice_offset_top = 24, notice_padding = 10;
+// The play screen's virtual height: text pixels grow by whole steps of it.
+constexpr float virtual_screen_height = 768;
 const Color panel_color(0.65f, 0, 0, 0);
 const Color overlay_text_color(1, 1, 1, 1);
 const Color saved_color(1, 0.55f, 1, 0.55f);
@@ -52,6 +56,38 @@ String joined(const std::vector<String>& lines) {
     return text;
 }
 
+std::size_t line_count(const String& text) { return 1 + std::size_t(std::count(text.begin(), text.end(), '\n')); }
+
+// Small text scaled by a fraction loses strokes, so the panel and the notice
+// are drawn in whole pixels (times a whole zoom on big screens), placed by
+// the viewport the caller set but clipped only by the window: in a small view
+// a wide panel runs into the border instead of being cut off. The caller's
+// view comes back afterwards.
+class Text_Pixel_View {
+public:
+    Text_Pixel_View() : saved(Varno::get_Video().get_view()) {
+        const Varno::Rect2f& vp = saved.viewport;
+        const float h = vp.second.y - vp.first.y;
+        const float zoom = std::max(1.0f, std::floor(h / virtual_screen_height + 0.5f));
+        origin = Point2f(std::floor(vp.first.x / zoom), std::floor(vp.first.y / zoom));
+        size = Point2f(std::floor((vp.second.x - vp.first.x) / zoom), std::floor(h / zoom));
+        const Point2f window(float(Varno::Window::g_screen_size.x), float(Varno::Window::g_screen_size.y));
+        Varno::get_Video().set_2d_view({{0, 0}, Point2f(window.x / zoom, window.y / zoom)}, {{0, 0}, window}, false);
+    }
+    ~Text_Pixel_View() {
+        Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
+        Varno::get_Video().set_color(Color(1, 1, 1, 1));
+    }
+    Text_Pixel_View(const Text_Pixel_View&) = delete;
+    Text_Pixel_View& operator=(const Text_Pixel_View&) = delete;
+
+    Point2f origin;  // the viewport's upper-left corner, in text pixels
+    Point2f size;    // the viewport's size, in text pixels
+
+private:
+    Varno::View_2D saved;
+};
+
 }  // namespace
 
 std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell, const Entity_Base* selected) {
@@ -78,30 +114,40 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     std::vector<std::pair<String, String>> properties(selected->get_properties().begin(),
                                                       selected->get_properties().end());
     std::sort(properties.begin(), properties.end());
-    for (const auto& [key, value] : properties) lines.push_back("  " + key + " = " + value);
+    for (const auto& [key, value] : properties) {
+        // Continuation lines of a long message stay under their key.
+        String shown;
+        for (char c : value) shown += c == '\n' ? String("\n      ") : String(1, c);
+        lines.push_back("  " + key + " = " + shown);
+    }
     return lines;
 }
 
 void draw_editor_overlay(const std::vector<String>& lines) {
     if (lines.empty()) return;
+    const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
     const String text = joined(lines);
     const float width = font.get_text_width(text);
-    const float height = font.get_text_height() * float(lines.size());
-    const float overlay_top = overlay_bottom - height;
-    draw_panel(overlay_left - overlay_padding, overlay_top - overlay_padding, overlay_left + width + overlay_padding,
-               overlay_bottom + overlay_padding);
-    font.render_text(text, Point2f(overlay_left, overlay_top), overlay_text_color, 0);
-    Varno::get_Video().set_color(Color(1, 1, 1, 1));
+    // A property value may hold newlines of its own.
+    const float height = font.get_text_height() * float(line_count(text));
+    const float left = view.origin.x + overlay_left;
+    const float top = std::floor(view.origin.y + view.size.y - overlay_bottom_margin - height);
+    draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
+               top + height + overlay_padding);
+    font.render_text(text, Point2f(left, top), overlay_text_color, 0);
 }
 
 void draw_save_notice(const Save_Notice& notice, float now) {
     if (notice.shown_at < 0 || notice.text.empty()) return;
     if (now < notice.shown_at || now - notice.shown_at >= save_notice_seconds) return;
+    const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[notice_font];
-    const float half = font.get_text_width(notice.text) / 2;
+    const float notice_centre_x = view.origin.x + std::floor(view.size.x / 2);
+    const float half = std::floor(font.get_text_width(notice.text) / 2);
+    const float notice_top = view.origin.y + notice_offset_top;
     draw_panel(notice_centre_x - half - notice_padding, notice_top - notice_padding,
                notice_centre_x + half + notice_padding, notice_top + font.get_text_height() + notice_padding);
-    font.render_text(notice.text, Point2f(notice_centre_x, notice_top), notice.ok ? saved_color : failed_color, 1);
-    Varno::get_Video().set_color(Color(1, 1, 1, 1));
+    font.render_text(notice.text, Point2f(notice_centre_x - half, notice_top), notice.ok ? saved_color : failed_color,
+                     0);
 }

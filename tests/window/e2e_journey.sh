@@ -4,50 +4,14 @@
 # Escape pauses, "Title screen" goes back, and Quit ends the program cleanly.
 # Usage: bash e2e_journey.sh <pelmora binary> <build dir>
 set -euo pipefail
-
-if [ -z "${PELMORA_E2E_INNER:-}" ]; then
-    export PELMORA_E2E_INNER=1
-    exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$@"
-fi
+source "$(dirname "$0")/lib/window_test.bash"
+run_under_xvfb "$@"
 
 bin=$(realpath "$1")
 work=$(mktemp -d "$(realpath "${2:-/tmp}")/e2e_journey.XXXXXX")
-export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+use_real_window
 # Settings the video screen stores stay inside this run.
 export XDG_CONFIG_HOME="$work/config" HOME="$work"
-unset PELMORA_HEADLESS
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "screenshots and logs kept in $work" >&2
-    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
-    exit 1
-}
-
-shot() { xwd -root -silent | convert xwd:- "png:$work/$1.png"; }
-
-# Mean brightness, 0 to 1, of a window-relative rectangle of a screenshot.
-mean() { # shot x y w h
-    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
-        -format '%[fx:mean]' info:
-}
-
-# Pixels that differ by more than a tenth between two shots, inside a
-# window-relative rectangle.
-changed() { # shot_a shot_b x y w h
-    local crop="$5x$6+$((win_x + $3))+$((win_y + $4))"
-    convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
-    convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
-    # Large counts come out as 1.2e+06; whole numbers for the shell.
-    { compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true; } |
-        awk '{ printf "%d\n", $1 }'
-}
-
-# Share, 0 to 1, of a rectangle's pixels brighter than half.
-bright() { # shot x y w h
-    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
-        -threshold 50% -format '%[fx:mean]' info:
-}
 
 # Share of changed pixels in each cell of the 21 x 12 view between two shots,
 # one "column row share*255" line a cell.
@@ -71,24 +35,6 @@ moved_cells() { # still_a still_b after left top cell
         awk '$3 < 255 * 0.02 && $6 > 255 * 0.25 { n++ } END { print n + 0 }'
 }
 
-above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
-
-# A point of the 800 x 600 virtual window the menus are laid out in (aspect
-# kept, centred) as window pixels.
-virtual_to_window() { # vx vy
-    awk -v w="$win_w" -v h="$win_h" -v x="$1" -v y="$2" 'BEGIN {
-        s = w / 800; if (h / 600 < s) s = h / 600
-        printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
-}
-
-click_virtual() { # vx vy
-    local x y
-    read -r x y < <(virtual_to_window "$1" "$2")
-    xdotool mousemove --sync $((win_x + x)) $((win_y + y))
-    sleep 0.3
-    xdotool click 1
-}
-
 # A button's rectangle is lit under the pointer: brighter inside than in the
 # band just outside its left edge.
 button_lit() { # shot ul_x ul_y lr_x lr_y
@@ -103,17 +49,7 @@ button_lit() { # shot ul_x ul_y lr_x lr_y
 cd "$work"
 "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
-
-wid=""
-for _ in $(seq 100); do
-    wid=$(xdotool search --name '^Pelmora$' 2>/dev/null | head -n 1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$pid" 2>/dev/null || fail "pelmora exited before opening its window"
-    sleep 0.1
-done
-[ -n "$wid" ] || fail "no window titled Pelmora"
-eval "$(xdotool getwindowgeometry --shell "$wid")"
-win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
 # The title: black at first, then the fade clears it over five seconds.
@@ -134,10 +70,7 @@ button_lit title 200 150 600 290 || fail "Play is not lit at (200,150)-(600,290)
 click_virtual 400 220
 sleep 2
 shot play
-read -r cell left top < <(awk -v w="$win_w" -v h="$win_h" 'BEGIN {
-    k = w / 336; if (h / 192 < k) k = h / 192; n = int(k); if (n < 1) n = 1; c = 16 * n
-    l = int((w - 21 * c) / 2); t = int((h - 12 * c) / 2); if (l < 0) l = 0; if (t < 0) t = 0
-    print c, l, t }')
+read -r cell left top < <(view_layout)
 slot=$((cell / 4))
 for i in 0 1 2 3 4; do
     x=$((left + slot + i * cell))
@@ -183,19 +116,9 @@ button_lit title_again 200 150 600 290 || fail "the title did not come back with
 
 # Quit ends the program with success and no errors.
 click_virtual 500 420
-for _ in $(seq 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-kill -0 "$pid" 2>/dev/null && fail "pelmora still runs after Quit"
-rc=0
-wait "$pid" || rc=$?
-pid=""
+await_exit "after Quit"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
-if grep -viE 'warn' "$work/stderr.txt" | grep -q .; then
-    cat "$work/stderr.txt" >&2
-    fail "error output beyond warnings"
-fi
+no_errors_beyond_warnings "$work/stderr.txt"
 echo "PASS: title, play, walk, pause, back to the title and quit"
 # PELMORA_E2E_KEEP=1 keeps the screenshots to look at.
 if [ -n "${PELMORA_E2E_KEEP:-}" ]; then

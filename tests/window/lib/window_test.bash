@@ -1,0 +1,151 @@
+# What the window tests share: a virtual X server, the game's window, the
+# pointer on the menus' layout, screenshots measured with ImageMagick and the
+# close a desktop sends. Sourced by the scripts next to this folder; it lives
+# outside their glob so it is no test of its own.
+
+# Runs the calling script again inside a virtual X server, once.
+run_under_xvfb() { # "$@" of the script
+    if [ -z "${PELMORA_WINDOW_INNER:-}" ]; then
+        export PELMORA_WINDOW_INNER=1
+        exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$@"
+    fi
+}
+
+# The real window and a silent sound device.
+use_real_window() {
+    export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+    unset PELMORA_HEADLESS
+}
+
+# Needs $work (kept for a look) and $pid (the game, stopped) when they are set.
+fail() {
+    echo "FAIL: $*" >&2
+    echo "files kept in ${work:-}" >&2
+    [ -n "${pid:-}" ] && kill "$pid" 2>/dev/null
+    exit 1
+}
+
+# Waits for the window titled Pelmora of the game $pid and sets wid, win_x,
+# win_y, win_w and win_h.
+find_game_window() {
+    wid=""
+    for _ in $(seq 200); do
+        wid=$(xdotool search --name '^Pelmora$' 2>/dev/null | head -n 1 || true)
+        [ -n "$wid" ] && break
+        kill -0 "$pid" 2>/dev/null || fail "pelmora exited before opening its window"
+        sleep 0.1
+    done
+    [ -n "$wid" ] || fail "no window titled Pelmora"
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+}
+
+# A point of the 800 x 600 virtual window the menus are laid out in (aspect
+# kept, centred) as window pixels.
+virtual_to_window() { # vx vy
+    awk -v w="$win_w" -v h="$win_h" -v x="$1" -v y="$2" 'BEGIN {
+        s = w / 800; if (h / 600 < s) s = h / 600
+        printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
+}
+
+click_virtual() { # vx vy
+    local x y
+    read -r x y < <(virtual_to_window "$1" "$2")
+    xdotool mousemove --sync $((win_x + x)) $((win_y + y))
+    sleep 0.3
+    xdotool click 1
+}
+
+# The play view's cell in pixels and its upper-left corner in the window:
+# 21 x 12 cells of 16 pixels, scaled by the largest whole factor that fits.
+view_layout() {
+    awk -v w="$win_w" -v h="$win_h" 'BEGIN {
+        k = w / 336; if (h / 192 < k) k = h / 192; n = int(k); if (n < 1) n = 1; c = 16 * n
+        l = int((w - 21 * c) / 2); t = int((h - 12 * c) / 2); if (l < 0) l = 0; if (t < 0) t = 0
+        print c, l, t }'
+}
+
+shot() { xwd -root -silent | convert xwd:- "png:$work/$1.png"; }
+
+# Mean brightness, 0 to 1, of a window-relative rectangle of a screenshot.
+mean() { # shot x y w h
+    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
+        -format '%[fx:mean]' info:
+}
+
+# Share, 0 to 1, of a rectangle's pixels brighter than half.
+bright() { # shot x y w h
+    convert "$work/$1.png" -crop "$4x$5+$((win_x + $2))+$((win_y + $3))" +repage -colorspace Gray \
+        -threshold 50% -format '%[fx:mean]' info:
+}
+
+# Pixels that differ by more than a tenth between two shots, inside a
+# window-relative rectangle.
+changed() { # shot_a shot_b x y w h
+    local crop="$5x$6+$((win_x + $3))+$((win_y + $4))"
+    convert "$work/$1.png" -crop "$crop" +repage "$work/crop_a.png"
+    convert "$work/$2.png" -crop "$crop" +repage "$work/crop_b.png"
+    # Large counts come out as 1.2e+06; whole numbers for the shell.
+    { compare -metric AE -fuzz 10% "$work/crop_a.png" "$work/crop_b.png" null: 2>&1 || true; } |
+        awk '{ printf "%d\n", $1 }'
+}
+
+above() { awk -v a="$1" -v b="$2" 'BEGIN { exit !(a > b) }'; }
+
+# What a desktop sends when its close button is used: WM_DELETE_WINDOW,
+# which SDL turns into a quit (xdotool's windowclose destroys the window
+# under the program instead).
+close_window() { # window id
+    python3 - "$1" <<'PY'
+import ctypes, sys
+x11 = ctypes.cdll.LoadLibrary("libX11.so.6")
+x11.XOpenDisplay.restype = ctypes.c_void_p
+x11.XOpenDisplay.argtypes = [ctypes.c_char_p]
+x11.XInternAtom.restype = ctypes.c_ulong
+x11.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+class ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+class Event(ctypes.Union):
+    _fields_ = [("xclient", ClientMessage), ("pad", ctypes.c_long * 24)]
+x11.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(Event)]
+x11.XFlush.argtypes = [ctypes.c_void_p]
+x11.XCloseDisplay.argtypes = [ctypes.c_void_p]
+display = x11.XOpenDisplay(None)
+if not display:
+    sys.exit("cannot open the display")
+window = int(sys.argv[1])
+event = Event()
+event.xclient.type = 33  # ClientMessage
+event.xclient.window = window
+event.xclient.message_type = x11.XInternAtom(display, b"WM_PROTOCOLS", 0)
+event.xclient.format = 32
+event.xclient.data[0] = x11.XInternAtom(display, b"WM_DELETE_WINDOW", 0)
+x11.XSendEvent(display, window, 0, 0, ctypes.byref(event))
+x11.XFlush(display)
+x11.XCloseDisplay(display)
+PY
+}
+
+# Waits up to ten seconds for the game $pid to end, then sets rc to its exit
+# code and clears pid. `after` says what should have ended it.
+await_exit() { # after
+    for _ in $(seq 100); do
+        kill -0 "$pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$pid" 2>/dev/null && fail "pelmora still runs $1"
+    rc=0
+    wait "$pid" || rc=$?
+    pid=""
+}
+
+# Warnings on the error output are fine; anything else fails.
+no_errors_beyond_warnings() { # stderr file
+    if grep -viE 'warn' "$1" | grep -q .; then
+        cat "$1" >&2
+        fail "error output beyond warnings"
+    fi
+}

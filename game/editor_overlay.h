@@ -1,6 +1,7 @@
 // What the room editor shows over the game: a panel while editor mode is on
 // (the cell under the pointer, the selected entity) and the notice a save
-// leaves for a moment. Drawn in the play state's virtual screen, 1366 x 768.
+// leaves for a moment. Drawn in whole window pixels over the room view, so
+// it stays readable in any window.
 #pragma once
 
 #include <vector>

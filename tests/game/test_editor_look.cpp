@@ -1,0 +1,98 @@
+// What the editor's panel and text prompt put on the screen, read back from
+// the headless video's record of draws.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/headless.h"
+#include "engine/video.h"
+#include "engine/window.h"
+#include "game/editor.h"
+#include "game/editor_overlay.h"
+#include "game/prompt_state.h"
+
+using namespace Varno;
+
+namespace {
+
+class Editor_Look_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static const bool once = (Headless::enable(), true);
+        (void)once;
+        Headless::reset();
+        Window::g_screen_size = Point2i(1366, 768);
+    }
+    void TearDown() override { Headless::reset(); }
+
+    static std::vector<Draw_Record> text_draws() {
+        std::vector<Draw_Record> out;
+        for (const auto& d : Headless::draws())
+            if (!d.text.empty()) out.push_back(d);
+        return out;
+    }
+    static bool whole(float v) { return v == std::floor(v); }
+    // Upper-left and lower-right of a draw, in window pixels.
+    static Rect2f bounds(const Draw_Record& d) {
+        Rect2f r{d.corners[0], d.corners[0]};
+        for (const Point2f& p : d.corners) {
+            r.first = Point2f(std::min(r.first.x, p.x), std::min(r.first.y, p.y));
+            r.second = Point2f(std::max(r.second.x, p.x), std::max(r.second.y, p.y));
+        }
+        return r;
+    }
+    static bool inside(const Rect2f& inner, const Rect2f& outer) {
+        return inner.first.x >= outer.first.x && inner.first.y >= outer.first.y &&
+               inner.second.x <= outer.second.x && inner.second.y <= outer.second.y;
+    }
+};
+
+}  // namespace
+
+// The panel holds every line, a message's own newlines included, its text
+// lands on whole pixels even under a view that shrinks the play screen, and
+// the caller's view is left as it was.
+TEST_F(Editor_Look_Test, OverlayPanelHoldsEveryLineInWholePixels) {
+    const Rect2f camera{{0, 0}, {1366, 768}};
+    const Rect2f viewport{{136, 72}, {1144, 648}};  // a 48-pixel-cell view in a 1280 x 720 window
+    Window::g_screen_size = Point2i(1280, 720);
+    get_Video().set_2d_view(camera, viewport, false);
+    draw_editor_overlay({"EDITOR", "selected: terminal", "  message = one\ntwo\nthree"});
+
+    const auto texts = text_draws();
+    ASSERT_EQ(texts.size(), 5u);
+    const Draw_Record* panel = nullptr;
+    for (const auto& d : Headless::draws())
+        if (d.text.empty() && d.texture.empty()) panel = &d;
+    ASSERT_TRUE(panel);
+    for (const auto& t : texts) {
+        EXPECT_TRUE(inside(bounds(t), bounds(*panel))) << t.text;
+        EXPECT_TRUE(whole(t.corners[0].x) && whole(t.corners[0].y)) << t.text;
+    }
+    EXPECT_TRUE(inside(bounds(*panel), viewport));
+    EXPECT_EQ(get_Video().get_view().camera, camera);
+    EXPECT_EQ(get_Video().get_view().viewport, viewport);
+}
+
+// Black prompt text over the dark game would not be read: each box sits on a
+// light, nearly opaque card drawn before its text.
+TEST_F(Editor_Look_Test, PromptTextSitsOnLightCards) {
+    Gamestate_Prompt_Text prompt(nullptr, "Enter string", "typed");
+    prompt.render();
+
+    const auto& draws = Headless::draws();
+    int cards = 0;
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        if (draws[i].text.empty()) continue;
+        ++cards;
+        bool on_card = false;
+        for (std::size_t j = 0; j < i; ++j) {
+            const Draw_Record& d = draws[j];
+            const bool light = d.color.a > 0.85f && d.color.r > 0.7f && d.color.g > 0.7f && d.color.b > 0.7f;
+            on_card |= d.text.empty() && d.texture.empty() && light && inside(bounds(draws[i]), bounds(d));
+        }
+        EXPECT_TRUE(on_card) << draws[i].text;
+    }
+    EXPECT_GE(cards, 2);
+}

@@ -11,6 +11,8 @@ import os
 import struct
 import zlib
 
+from gen_random import Rng
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 ART = os.path.join(ASSETS, "art")
@@ -203,18 +205,6 @@ class Canvas:
             f.write(png)
 
 
-class Rng:
-    """Small fixed-seed generator so that noise in the art never changes."""
-
-    def __init__(self, seed):
-        self.s = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.s = (self.s * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.s >> 8
-
-    def uniform(self):
-        return self.next() / float(1 << 24)
 
 
 # ---------------------------------------------------------------- cells

@@ -12,6 +12,8 @@ import os
 import struct
 import wave
 
+from gen_random import Rng
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 SOUNDS = os.path.join(ASSETS, "sounds")
@@ -26,21 +28,6 @@ EFFECT_PEAK = 0.8     # one-shot effects peak below full scale: no clipping
 CHORD_PEAK = 0.5      # chords overlap in room 00, so they sit lower
 MUSIC_PEAK = 0.6
 MUSIC_SECONDS = 80.0  # ten chords of eight seconds, looping seamlessly
-
-
-class Rng:
-    def __init__(self, seed):
-        self.s = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.s = (self.s * 1664525 + 1013904223) & 0xFFFFFFFF
-        return self.s >> 8
-
-    def uniform(self):
-        return self.next() / float(1 << 24)
-
-    def noise(self):
-        return self.uniform() * 2.0 - 1.0
 
 
 def note_freq(midi):

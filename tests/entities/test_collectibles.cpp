@@ -19,14 +19,6 @@ std::vector<String> floor_room() {
     return rows;
 }
 
-template <class Kind>
-std::vector<std::shared_ptr<Kind>> all_of(const Room& room) {
-    std::vector<std::shared_ptr<Kind>> found;
-    for (const auto& e : room.get_entities())
-        if (auto k = std::dynamic_pointer_cast<Kind>(e)) found.push_back(k);
-    return found;
-}
-
 int sparks_of(const Entity_List& list, const String& texture) {
     int n = 0;
     for (const auto& e : list)

@@ -22,14 +22,6 @@ std::shared_ptr<Kind> made(const String& type, const std::vector<std::pair<Strin
     return std::dynamic_pointer_cast<Kind>(e);
 }
 
-template <class Kind>
-std::vector<std::shared_ptr<Kind>> all_of(const Room& room) {
-    std::vector<std::shared_ptr<Kind>> found;
-    for (const auto& e : room.get_entities())
-        if (auto k = std::dynamic_pointer_cast<Kind>(e)) found.push_back(k);
-    return found;
-}
-
 }  // namespace
 
 TEST(Gate, DefaultPropertyAndResetAfterToggling) {

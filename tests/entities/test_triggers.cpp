@@ -34,14 +34,6 @@ std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& ent
 
 std::shared_ptr<Player> player_of(const Room& room) { return std::dynamic_pointer_cast<Player>(room.get_player()); }
 
-template <class Kind>
-std::vector<std::shared_ptr<Kind>> all_of(const Room& room) {
-    std::vector<std::shared_ptr<Kind>> found;
-    for (const auto& e : room.get_entities())
-        if (auto k = std::dynamic_pointer_cast<Kind>(e)) found.push_back(k);
-    return found;
-}
-
 int times_played(const String& name) {
     int n = 0;
     for (const auto& s : Varno::played_sounds()) n += s.name == name;

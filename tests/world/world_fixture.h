@@ -107,6 +107,15 @@ inline std::vector<Varno::String> grid(int w, int h, char code = '-') {
     return std::vector<Varno::String>(static_cast<std::size_t>(h), Varno::String(static_cast<std::size_t>(w), code));
 }
 
+// Every entity of the room that is a Kind, in list order.
+template <class Kind>
+std::vector<std::shared_ptr<Kind>> all_of(const Room& room) {
+    std::vector<std::shared_ptr<Kind>> found;
+    for (const auto& e : room.get_entities())
+        if (auto k = std::dynamic_pointer_cast<Kind>(e)) found.push_back(k);
+    return found;
+}
+
 inline std::shared_ptr<Room> room_from(const std::vector<Varno::String>& rows, Play_Services* services = nullptr,
                                        const Varno::String& entities = "", const Varno::String& file = "test.xml",
                                        const Varno::String& entry_door = "") {

@@ -2,6 +2,7 @@
 
 #include "engine/joysticks.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -231,6 +232,7 @@ int run_game() {
     get_Game().push_state(first);
     first.reset();
     get_Game().run();
+    close_sound_device();  // stop the mixer before SDL goes away under it
     if (!Backend::headless()) SDL_Quit();
     return 0;
 }

@@ -135,7 +135,7 @@ void Play_State::editor_delete() {
     const auto selected = room ? room->get_selected() : nullptr;
     if (!selected) return;
     const std::size_t index = index_in(room->get_entities(), selected);
-    room->remove_entity(selected);
+    remove_for_edit(*room, selected);
     editor.history.record(List_Change{selected, index, false});
 }
 

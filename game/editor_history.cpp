@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entities/entity_base.h"
+#include "entities/laserdisk.h"
 #include "presentation/room_view.h"
 #include "world/room.h"
 
@@ -17,8 +18,24 @@ void insert_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, std::
     const std::size_t at = std::min(index, list.size());
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), entity);
     const std::shared_ptr<Room> self = room.shared_from_this();
-    if (entity->get_room() != self) entity->set_room(self);
+    if (entity->get_room() != self)
+        entity->set_room(self);  // counts a laserdisk itself
+    else if (const auto* disk = dynamic_cast<const Laserdisk*>(entity.get()))
+        room.laserdisk_returned(disk->is_collected());
 }
+
+}  // namespace
+
+void remove_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity) {
+    if (!entity) return;
+    const Entity_List& list = room.get_entities();
+    const bool listed = std::find(list.begin(), list.end(), entity) != list.end();
+    room.remove_entity(entity);
+    if (const auto* disk = dynamic_cast<const Laserdisk*>(entity.get()); disk && listed)
+        room.laserdisk_left(disk->is_collected());
+}
+
+namespace {
 
 void place(Entity_Base& entity, const Varno::Point2f& position, const Varno::Point2f& start) {
     // Only what differs is set, so a position the file gave outside the grid
@@ -47,7 +64,7 @@ bool apply(Room& room, const Edit_Change& change, bool forward) {
         // a duplicate redone is selected, as it was when it was made.
         room.set_selected(l.entity);
     } else {
-        room.remove_entity(l.entity);
+        remove_for_edit(room, l.entity);
     }
     return false;
 }

@@ -38,6 +38,9 @@ struct List_Change {
 
 using Edit_Change = std::variant<Cell_Change, Place_Change, List_Change>;
 
+// Takes an entity out of the room as an edit: the room's laserdisk counts follow.
+void remove_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity);
+
 class Editor_History {
 public:
     // Undo reaches this many steps back; older ones are dropped.

@@ -112,6 +112,16 @@ public:
     int get_laserdisks() const { return laserdisks; }
     void add_laserdisk_total() { ++laserdisk_total; }
     void add_laserdisk() { ++laserdisks; }
+    // The editor takes laserdisks out and puts them back: the room's counts
+    // follow, so its laserdisk gates still open when the last one is taken.
+    void laserdisk_left(bool was_collected) {
+        --laserdisk_total;
+        if (was_collected) --laserdisks;
+    }
+    void laserdisk_returned(bool was_collected) {
+        ++laserdisk_total;
+        if (was_collected) ++laserdisks;
+    }
 
     // True when the room's own file was there but unreadable, so the template
     // stands in; the first save keeps a copy of the broken file.

@@ -316,6 +316,18 @@ TEST_F(Editor_Test, DeleteTakesOutTheSelectionAndUndoPutsItBackInItsPlace) {
     EXPECT_EQ(room().get_entities().size(), 3u);
 }
 
+TEST_F(Editor_Test, DeletingALaserdiskKeepsTheRoomsCountsTrue) {
+    start(editor_room(entity_xml("laserdisk", 3, 1) + entity_xml("laserdisk", 6, 1)));
+    ASSERT_EQ(room().get_laserdisk_total(), 2);
+    click(SDL_BUTTON_LEFT, 6, 1);
+    tap(SDLK_BACKSPACE);
+    EXPECT_EQ(room().get_laserdisk_total(), 1);  // the one left now opens the gates
+    undo();
+    EXPECT_EQ(room().get_laserdisk_total(), 2);
+    redo();
+    EXPECT_EQ(room().get_laserdisk_total(), 1);
+}
+
 TEST_F(Editor_Test, F5InPlaySavesStartPositionsAndShowsANoticeForAMoment) {
     start(editor_room(entity_xml("ladder", 3, 1)), false);
     entity(1)->set_position(Point2f(6.5f, 2));  // moved in play, not placed

@@ -95,7 +95,8 @@ Settings load_settings() {
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return {};
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // A folder opens like a file here but reads as nothing: say so too.
+    if (!in || !std::filesystem::is_regular_file(path, ec)) {
         warn("cannot read " + path + "; using the default settings");
         return {};
     }

@@ -2,6 +2,7 @@
 // title template's widgets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -86,6 +87,13 @@ TEST_F(Menu_Test, OpeningCoversTheGameAndEscapeResumes) {
 
     Headless::run_frame();
     EXPECT_EQ(game->rendered, 1);  // the game stays drawn under the menu
+    // ...and dimmed: a translucent black quad over the whole window.
+    const auto& drawn = Headless::draws();
+    const bool dimmed = std::any_of(drawn.begin(), drawn.end(), [](const Draw_Record& d) {
+        return d.texture.empty() && d.color.a > 0 && d.color.a < 1 && d.color.r == 0 && d.color.g == 0 &&
+               d.color.b == 0 && d.corners[0] == Point2f(0, 0) && d.corners[2] == Point2f(800, 600);
+    });
+    EXPECT_TRUE(dimmed);
 
     Headless::inject_event(key(SDLK_ESCAPE, false));  // a release does not close it
     Headless::run_frame();

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/file_ops.h"
+#include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/resources.h"
 
@@ -125,6 +126,27 @@ TEST_F(Resources_Test, RoomsComeFromTheWorkingDirectoryWhenItHasThem) {
     EXPECT_TRUE(File_Ops::file_exists((dir / "assets" / "colors.txt").string()));
     EXPECT_FALSE(File_Ops::file_exists((dir / "assets").string()));
     EXPECT_TRUE(File_Ops::directory_exists((dir / "assets").string()));
+}
+
+// Without its assets the game stops at once with a message and a failure code.
+// A quit is asked first, so a wrong start-up ends its loop instead of hanging.
+TEST_F(Resources_Test, StartUpWithoutAssetsFailsWithAMessage) {
+    const struct {
+        const char* what;
+        bool file_in_place;
+    } cases[] = {{"no assets folder", false}, {"assets is a plain file", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "assets");
+        if (c.file_in_place) std::ofstream(dir / "assets") << "not a folder";
+        get_Game().quit();
+        testing::internal::CaptureStderr();
+        const int rc = run_game();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(rc, 0);
+        EXPECT_NE(err.find("assets/"), std::string::npos) << err;
+        get_Game().clear_states();
+    }
 }
 
 }  // namespace

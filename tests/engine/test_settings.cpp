@@ -65,7 +65,10 @@ TEST(Settings_Test, RoundTripThroughTheConfigFolder) {
     // A folder in the way of the file: reading falls back, writing fails and says so.
     std::filesystem::remove(settings_path());
     std::filesystem::create_directory(settings_path());
+    Headless::clear_warnings();
     EXPECT_TRUE(load_settings().sound_on);
+    ASSERT_FALSE(Headless::warnings().empty());  // ignored, but not silently
+    EXPECT_NE(Headless::warnings().back().find(settings_path()), std::string::npos);
     EXPECT_FALSE(save_settings(s));
 
     std::filesystem::remove_all(folder);

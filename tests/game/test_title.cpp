@@ -109,6 +109,33 @@ TEST_F(Title_Test, WidgetsAreLiftedAndPlayTakesTheInstructionsPlace) {
     EXPECT_EQ(button("Instructions"), nullptr);
 }
 
+TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {
+    using Varno::Color;
+    using Varno::Widget_Look;
+    const auto& widgets = title->get_widgets().get_widgets();
+    ASSERT_EQ(widgets.size(), 5u);
+    const auto* look = dynamic_cast<const Varno::Widget_Renderer_Tricolor*>(widgets[1]->get_Renderer());
+    ASSERT_NE(look, nullptr);
+    for (std::size_t i : {std::size_t(2), std::size_t(4)})  // video settings, quit
+        EXPECT_EQ(widgets[i]->get_Renderer(), look) << "widget " << i;
+    const struct {
+        Widget_Look look;
+        Color fill, border;
+    } colours[] = {{Widget_Look::normal, Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1)},
+                   {Widget_Look::hovered, Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1)},
+                   {Widget_Look::pressed, Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)}};
+    for (const auto& c : colours) {
+        EXPECT_EQ(look->fill(c.look), c.fill) << int(c.look);
+        EXPECT_EQ(look->border(c.look), c.border) << int(c.look);
+    }
+
+    // The stars come first, so everything else is drawn over them.
+    frame_after(6);
+    const auto& draws = Headless::draws();
+    ASSERT_FALSE(draws.empty());
+    EXPECT_EQ(draws.front().texture, "stars");
+}
+
 TEST_F(Title_Test, FadesInFromBlackOverFiveSecondsOfLogicTime) {
     // Steps run in whole 0.03 s, one step behind the clock.
     constexpr float tolerance = 0.02f;

@@ -7,6 +7,7 @@
 #include "engine/game.h"
 #include "engine/gamestate.h"
 #include "engine/headless.h"
+#include "tests/sdl_events.h"
 
 using namespace Varno;
 
@@ -51,32 +52,6 @@ private:
     std::string name;
 };
 
-SDL_Event key_event(Uint8 type, SDLKey key) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = key;
-    return e;
-}
-
-SDL_Event axis_event(int axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_JOYAXISMOTION;
-    e.jaxis.type = SDL_JOYAXISMOTION;
-    e.jaxis.axis = Uint8(axis);
-    e.jaxis.value = value;
-    return e;
-}
-
-SDL_Event joy_button_event(Uint8 type, int button) {
-    SDL_Event e{};
-    e.type = type;
-    e.jbutton.type = type;
-    e.jbutton.button = Uint8(button);
-    return e;
-}
-
 class Gamestate_Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -102,7 +77,7 @@ TEST_F(Gamestate_Test, FrameRunsEventsLogicPrerenderRenderOnTopOnly) {
     get_Game().push_state(std::make_shared<Logging_State>("under"));
     get_Game().push_state(std::make_shared<Logging_State>("top"));
     journal.clear();
-    Headless::inject_event(key_event(SDL_KEYDOWN, SDLK_a));
+    Headless::inject_event(key_event(SDLK_a, true));
     Headless::run_frame();
     EXPECT_EQ(journal, (std::vector<std::string>{"top:key_down", "top:logic", "top:prerender", "top:render"}));
 }
@@ -117,7 +92,7 @@ TEST_F(Gamestate_Test, StatePoppingItselfInsideCallbacksStaysAliveUntilFrameEnds
         get_Game().push_state(top);
     }
     journal.clear();
-    Headless::inject_event(key_event(SDL_KEYDOWN, SDLK_ESCAPE));
+    Headless::inject_event(key_event(SDLK_ESCAPE, true));
     Headless::run_frame();
     // The rest of the frame goes to the uncovered state; the popped one is
     // freed only after the frame.
@@ -158,7 +133,7 @@ TEST_F(Gamestate_Test, EventObserverSeesEveryEventFirst) {
     get_Game().push_state(std::make_shared<Logging_State>("a"));
     journal.clear();
     set_event_observer([](const SDL_Event& e) { journal.push_back("observer:" + std::to_string(e.type)); });
-    Headless::inject_event(key_event(SDL_KEYUP, SDLK_b));
+    Headless::inject_event(key_event(SDLK_b, false));
     Headless::run_frame();
     set_event_observer(nullptr);
     ASSERT_GE(journal.size(), 2u);
@@ -171,8 +146,8 @@ TEST_F(Gamestate_Test, BindingAgainReplacesTheAction) {
     s->set_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_w), 2);
     s->set_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_w), 6);
     get_Game().push_state(s);
-    Headless::inject_event(key_event(SDL_KEYDOWN, SDLK_w));
-    Headless::inject_event(key_event(SDL_KEYDOWN, SDLK_q));  // unbound: no mapped call
+    Headless::inject_event(key_event(SDLK_w, true));
+    Headless::inject_event(key_event(SDLK_q, true));  // unbound: no mapped call
     Headless::run_frame();
     ASSERT_EQ(s->mapped.size(), 1u);
     EXPECT_EQ(s->mapped[0].action, 6);
@@ -184,10 +159,10 @@ TEST_F(Gamestate_Test, ReleasesReportZeroUnderTheDownBinding) {
     s->set_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_SPACE), 2);
     s->set_action(Varno_Input_ID(SDL_JOYBUTTONDOWN, 7), 1);
     get_Game().push_state(s);
-    Headless::inject_event(key_event(SDL_KEYDOWN, SDLK_SPACE));
-    Headless::inject_event(key_event(SDL_KEYUP, SDLK_SPACE));
-    Headless::inject_event(joy_button_event(SDL_JOYBUTTONDOWN, 7));
-    Headless::inject_event(joy_button_event(SDL_JOYBUTTONUP, 7));
+    Headless::inject_event(key_event(SDLK_SPACE, true));
+    Headless::inject_event(key_event(SDLK_SPACE, false));
+    Headless::inject_event(pad_button_event(7, true));
+    Headless::inject_event(pad_button_event(7, false));
     Headless::run_frame();
     ASSERT_EQ(s->mapped.size(), 4u);
     const float expected_confidence[] = {1, 0, 1, 0};

@@ -3,6 +3,7 @@
 
 #include "engine/headless.h"
 #include "engine/joysticks.h"
+#include "tests/sdl_events.h"
 
 using namespace Varno;
 
@@ -18,15 +19,6 @@ struct Fake_Rumble : Rumble_Device {
         return !refuse;
     }
 };
-
-SDL_Event axis_event(Uint8 axis, Sint16 value) {
-    SDL_Event e{};
-    e.type = SDL_JOYAXISMOTION;
-    e.jaxis.type = e.type;
-    e.jaxis.axis = axis;
-    e.jaxis.value = value;
-    return e;
-}
 
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "engine/title_state.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "tests/sdl_events.h"
 
 using namespace Varno;
 
@@ -28,14 +29,6 @@ struct Stand_In : Gamestate_Base {
     void on_pop() override { ++popped; }
     void render() override { ++rendered; }
 };
-
-SDL_Event key(SDLKey sym, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.keysym.sym = sym;
-    return e;
-}
 
 // Every test gets its own settings folder.
 class Menu_Test : public ::testing::Test {
@@ -95,10 +88,10 @@ TEST_F(Menu_Test, OpeningCoversTheGameAndEscapeResumes) {
     });
     EXPECT_TRUE(dimmed);
 
-    Headless::inject_event(key(SDLK_ESCAPE, false));  // a release does not close it
+    Headless::inject_event(key_event(SDLK_ESCAPE, false));  // a release does not close it
     Headless::run_frame();
     EXPECT_EQ(get_Game().top(), menu);
-    Headless::inject_event(key(SDLK_ESCAPE, true));
+    Headless::inject_event(key_event(SDLK_ESCAPE, true));
     Headless::run_frame();
     EXPECT_EQ(get_Game().top(), game);
     EXPECT_EQ(game->uncovered, 1);
@@ -115,14 +108,14 @@ TEST_F(Menu_Test, PadStartAndEnterOnResumeClose) {
 
     // Resume is chosen from the start, so the keyboard alone works.
     menu = open_menu();
-    menu->deliver_event(key(SDLK_RETURN, true));
+    menu->deliver_event(key_event(SDLK_RETURN, true));
     EXPECT_EQ(get_Game().top(), game);
 }
 
 TEST_F(Menu_Test, TitleScreenPopsTheMenuAndTheGame) {
     auto menu = open_menu();
-    menu->deliver_event(key(SDLK_DOWN, true));  // Resume -> Title screen
-    menu->deliver_event(key(SDLK_RETURN, true));
+    menu->deliver_event(key_event(SDLK_DOWN, true));  // Resume -> Title screen
+    menu->deliver_event(key_event(SDLK_RETURN, true));
     EXPECT_EQ(get_Game().stack_size(), 1u);
     EXPECT_EQ(get_Game().top(), title);
     EXPECT_EQ(game->popped, 1);
@@ -184,7 +177,7 @@ TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
     EXPECT_FALSE(get_Window().is_fullscreen());
     EXPECT_FALSE(load_settings().fullscreen);
 
-    screen->deliver_event(key(SDLK_ESCAPE, true));
+    screen->deliver_event(key_event(SDLK_ESCAPE, true));
     EXPECT_EQ(get_Game().top(), menu);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
 #include "engine/window.h"
+#include "tests/sdl_events.h"
 
 using namespace Varno;
 
@@ -30,34 +31,6 @@ public:
     Counting_Button a, b, c;
 };
 
-SDL_Event key(SDLKey sym, bool down = true, Uint16 unicode = 0) {
-    SDL_Event e{};
-    e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
-    e.key.type = e.type;
-    e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
-    return e;
-}
-
-SDL_Event mouse_button(int x, int y, bool down) {
-    SDL_Event e{};
-    e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-    e.button.type = e.type;
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = Uint16(x);
-    e.button.y = Uint16(y);
-    return e;
-}
-
-SDL_Event mouse_motion(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.type = e.type;
-    e.motion.x = Uint16(x);
-    e.motion.y = Uint16(y);
-    return e;
-}
-
 class Widgets_Test : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -71,21 +44,21 @@ protected:
 
 TEST_F(Widgets_Test, PointerHoversPressesAndClicksOnlyInside) {
     Menu menu;
-    menu.deliver_event(mouse_motion(150, 220));
+    menu.deliver_event(mouse_motion_event(150, 220));
     EXPECT_TRUE(menu.b.is_hovered());
     EXPECT_FALSE(menu.a.is_hovered());
     EXPECT_EQ(menu.b.get_look(), Widget_Look::hovered);
 
-    menu.deliver_event(mouse_button(150, 220, true));
+    menu.deliver_event(mouse_button_event(150, 220, true));
     EXPECT_EQ(menu.b.get_look(), Widget_Look::pressed);
-    menu.deliver_event(mouse_button(150, 220, false));
+    menu.deliver_event(mouse_button_event(150, 220, false));
     EXPECT_EQ(menu.b.accepted, 1);
 
     // Pressed inside, released outside: no click; and the reverse neither.
-    menu.deliver_event(mouse_button(150, 220, true));
-    menu.deliver_event(mouse_button(150, 400, false));
-    menu.deliver_event(mouse_button(150, 20, true));
-    menu.deliver_event(mouse_button(150, 220, false));
+    menu.deliver_event(mouse_button_event(150, 220, true));
+    menu.deliver_event(mouse_button_event(150, 400, false));
+    menu.deliver_event(mouse_button_event(150, 20, true));
+    menu.deliver_event(mouse_button_event(150, 220, false));
     EXPECT_EQ(menu.b.accepted, 1);
     EXPECT_FALSE(menu.b.is_pressed());
 }
@@ -97,22 +70,22 @@ TEST_F(Widgets_Test, MouseMapsThroughTheLetterbox) {
     Menu menu;
     EXPECT_FLOAT_EQ(menu.to_virtual(Point2i(400, 0)).x, 0);
     EXPECT_FLOAT_EQ(menu.to_virtual(Point2i(1200, 300)).x, 800);
-    menu.deliver_event(mouse_motion(400 + 150, 120));
+    menu.deliver_event(mouse_motion_event(400 + 150, 120));
     EXPECT_TRUE(menu.a.is_hovered());
-    menu.deliver_event(mouse_motion(150, 120));
+    menu.deliver_event(mouse_motion_event(150, 120));
     EXPECT_FALSE(menu.a.is_hovered());
 }
 
 TEST_F(Widgets_Test, KeyboardAndPadChooseAndAccept) {
     Menu menu;
-    menu.deliver_event(key(SDLK_DOWN));
+    menu.deliver_event(key_event(SDLK_DOWN));
     EXPECT_TRUE(menu.a.is_chosen());
-    menu.deliver_event(key(SDLK_DOWN));
-    menu.deliver_event(key(SDLK_RETURN));
+    menu.deliver_event(key_event(SDLK_DOWN));
+    menu.deliver_event(key_event(SDLK_RETURN));
     EXPECT_EQ(menu.b.accepted, 1);
-    menu.deliver_event(key(SDLK_UP));
-    menu.deliver_event(key(SDLK_UP));  // wraps to the last
-    menu.deliver_event(key(SDLK_SPACE));
+    menu.deliver_event(key_event(SDLK_UP));
+    menu.deliver_event(key_event(SDLK_UP));  // wraps to the last
+    menu.deliver_event(key_event(SDLK_SPACE));
     EXPECT_EQ(menu.c.accepted, 1);
 
     // The stick moves once per push past the threshold; button 0 accepts.
@@ -138,11 +111,11 @@ TEST_F(Widgets_Test, KeyboardAndPadChooseAndAccept) {
 
 TEST_F(Widgets_Test, HoveredButtonIsWhereTheArrowsStart) {
     Menu menu;
-    menu.deliver_event(mouse_motion(150, 220));
-    menu.deliver_event(key(SDLK_DOWN));
+    menu.deliver_event(mouse_motion_event(150, 220));
+    menu.deliver_event(key_event(SDLK_DOWN));
     EXPECT_TRUE(menu.c.is_chosen());
     // Moving the pointer hands the choice back to it.
-    menu.deliver_event(mouse_motion(150, 120));
+    menu.deliver_event(mouse_motion_event(150, 120));
     EXPECT_FALSE(menu.c.is_chosen());
     EXPECT_EQ(menu.c.get_look(), Widget_Look::normal);
 }
@@ -175,22 +148,22 @@ TEST_F(Widgets_Test, EditableBoxTakesTypedText) {
         const char* text_after;
     };
     const Step steps[] = {
-        {key(SDLK_c, true, 'C'), "abC"},
-        {key(SDLK_c, false, 'C'), "abC"},              // releases type nothing
-        {key(SDLK_BACKSPACE), "ab"},
-        {key(SDLK_e, true, 0x00e9), "ab\xc3\xa9"},     // é, two bytes
-        {key(SDLK_BACKSPACE), "ab"},                   // removes the whole character
-        {key(SDLK_SPACE, true, ' '), "ab "},
-        {key(SDLK_x), "ab x"},                          // no unicode: the key itself
-        {key(SDLK_RETURN, true, '\r'), "ab x"},
-        {key(SDLK_F5), "ab x"},
+        {key_event(SDLK_c, true, 'C'), "abC"},
+        {key_event(SDLK_c, false, 'C'), "abC"},              // releases type nothing
+        {key_event(SDLK_BACKSPACE), "ab"},
+        {key_event(SDLK_e, true, 0x00e9), "ab\xc3\xa9"},     // é, two bytes
+        {key_event(SDLK_BACKSPACE), "ab"},                   // removes the whole character
+        {key_event(SDLK_SPACE, true, ' '), "ab "},
+        {key_event(SDLK_x), "ab x"},                          // no unicode: the key itself
+        {key_event(SDLK_RETURN, true, '\r'), "ab x"},
+        {key_event(SDLK_F5), "ab x"},
     };
     for (const Step& s : steps) {
         prompt.deliver_event(s.event);
         EXPECT_EQ(entry.get_text(), s.text_after);
     }
     EXPECT_EQ(notice.get_text(), "fixed");
-    for (int i = 0; i < 10; ++i) prompt.deliver_event(key(SDLK_BACKSPACE));
+    for (int i = 0; i < 10; ++i) prompt.deliver_event(key_event(SDLK_BACKSPACE));
     EXPECT_EQ(entry.get_text(), "");
 }
 

@@ -16,6 +16,7 @@
 #include "game/simulate.h"
 #include "presentation/sound_effects.h"
 #include "tests/world/world_fixture.h"
+#include "tests/sdl_events.h"
 
 using namespace Varno;
 
@@ -23,22 +24,6 @@ namespace {
 
 // Stands in for the title screen under the game.
 class Title_Stand_In : public Gamestate_Base {};
-
-SDL_Event key(Uint8 type, SDLKey sym) {
-    SDL_Event e{};
-    e.type = type;
-    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.key.keysym.sym = sym;
-    return e;
-}
-
-SDL_Event pad_button(Uint8 type, Uint8 button) {
-    SDL_Event e{};
-    e.type = type;
-    e.jbutton.button = button;
-    e.jbutton.state = type == SDL_JOYBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    return e;
-}
 
 class Record_Test : public Scratch_Rooms {
 protected:
@@ -85,8 +70,8 @@ protected:
 
 TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
     get_Game().push_state(std::make_shared<Title_Stand_In>());
-    send(key(SDL_KEYDOWN, SDLK_d));  // on the title: not the game's
-    send(key(SDL_KEYDOWN, SDLK_x));
+    send(key_event(SDLK_d, true));  // on the title: not the game's
+    send(key_event(SDLK_x, true));
     frame(0.1f);
 
     // 'd' held since the title: the game starts with it held.
@@ -97,27 +82,27 @@ TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
     const long s1 = game->get_steps_run();
     ASSERT_GT(s1, 0);
 
-    send(key(SDL_KEYDOWN, SDLK_ESCAPE));  // opens the pause menu
+    send(key_event(SDLK_ESCAPE, true));  // opens the pause menu
     frame(0.05f);
     ASSERT_NE(get_Game().top(), game);
-    send(key(SDL_KEYUP, SDLK_ESCAPE));
-    send(key(SDL_KEYUP, SDLK_d));   // released in the menu: written
-    send(key(SDL_KEYUP, SDLK_x));   // not a walking key: left out
+    send(key_event(SDLK_ESCAPE, false));
+    send(key_event(SDLK_d, false));   // released in the menu: written
+    send(key_event(SDLK_x, false));   // not a walking key: left out
     frame(0.05f);
     ASSERT_NE(get_Game().top(), game) << "the release of Escape closed the menu";
-    send(key(SDL_KEYDOWN, SDLK_ESCAPE));  // closes it
+    send(key_event(SDLK_ESCAPE, true));  // closes it
     frame(0.05f);
     ASSERT_EQ(get_Game().top(), game);
-    send(pad_button(SDL_JOYBUTTONDOWN, 7));  // the pad's Start: pause again
+    send(pad_button_event(7, true));  // the pad's Start: pause again
     frame(0.05f);
-    send(pad_button(SDL_JOYBUTTONDOWN, 7));
-    send(pad_button(SDL_JOYBUTTONUP, 7));
+    send(pad_button_event(7, true));
+    send(pad_button_event(7, false));
     frame(0.05f);
     ASSERT_EQ(get_Game().top(), game);
     frame(0.1f);
     const long s2 = game->get_steps_run();
-    send(key(SDL_KEYDOWN, SDLK_SPACE));
-    send(pad_button(SDL_JOYBUTTONDOWN, 0));
+    send(key_event(SDLK_SPACE, true));
+    send(pad_button_event(0, true));
     frame(0.1f);
 
     const long end = game->get_steps_run();
@@ -125,7 +110,7 @@ TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
     EXPECT_FALSE(recorder.is_recording());
     // A second game from the title is not part of this recording.
     get_Game().push_state(std::make_shared<Play_State>());
-    send(key(SDL_KEYDOWN, SDLK_a));
+    send(key_event(SDLK_a, true));
     frame(0.1f);
 
     // 'x' is held from the title too, but only the walking keys count as held.
@@ -170,10 +155,10 @@ TEST_F(Record_Test, AReplayWalksTheRecordedSteps) {
         SDL_Event event;
     };
     const std::vector<Frame_Input> inputs = {
-        {2, key(SDL_KEYDOWN, SDLK_d)},      {9, key(SDL_KEYDOWN, SDLK_SPACE)}, {12, key(SDL_KEYUP, SDLK_SPACE)},
-        {20, key(SDL_KEYDOWN, SDLK_SPACE)}, {20, key(SDL_KEYUP, SDLK_SPACE)},  {31, key(SDL_KEYUP, SDLK_d)},
-        {33, key(SDL_KEYDOWN, SDLK_a)},     {40, key(SDL_KEYDOWN, SDLK_w)},    {41, key(SDL_KEYUP, SDLK_w)},
-        {47, key(SDL_KEYUP, SDLK_a)},
+        {2, key_event(SDLK_d, true)},      {9, key_event(SDLK_SPACE, true)}, {12, key_event(SDLK_SPACE, false)},
+        {20, key_event(SDLK_SPACE, true)}, {20, key_event(SDLK_SPACE, false)},  {31, key_event(SDLK_d, false)},
+        {33, key_event(SDLK_a, true)},     {40, key_event(SDLK_w, true)},    {41, key_event(SDLK_w, false)},
+        {47, key_event(SDLK_a, false)},
     };
     const float lengths[] = {0.01f, 0.03f, 0.07f, 0.1f, 0.016f, 0.2f, 0.045f};
     std::vector<std::pair<long, Point2f>> after_frame;  // last step of a frame, the player then

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Runs the real game in a window under a virtual X server and prints JSON with,
+# for the title, the first room, the station's densest room and a generated
+# 200 x 200 room of 5,000 entities: frames per second, CPU % of one core (all
+# threads), CPU ms per frame, OpenGL calls per frame, start to first frame (s)
+# and peak memory (MB).
+#
+#   bash bench/window_bench.sh [--build DIR] [--cores LIST] [--seconds S]
+#   bash bench/window_bench.sh --peer NAME [--cores LIST] -- COMMAND...
+#
+# --peer measures another game's opening screen the same way, for comparison
+# (it is started with its own empty home folder and left on its first screen).
+# --cores 0,1 pins the game to those cores (taskset). Needs xvfb-run, xdotool
+# and python3.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=$root/build cores="" seconds=5 warmup=2 peer=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --peer) peer=$2; shift 2 ;;
+        --) shift; break ;;
+        --build) build=$(cd "$2" && pwd); shift 2 ;;
+        --cores) cores=$2; shift 2 ;;
+        --seconds) seconds=$2; shift 2 ;;
+        *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S]" >&2; exit 2 ;;
+    esac
+done
+if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
+    export PELMORA_BENCH_INNER=1
+    exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" \
+        ${cores:+--cores "$cores"} ${peer:+--peer "$peer" -- "$@"}
+fi
+
+if [ -n "$peer" ]; then
+    [ $# -gt 0 ] || { echo "--peer needs -- COMMAND" >&2; exit 2; }
+    game=$(command -v "$1") || { echo "no $1 installed" >&2; exit 1; }
+    shift; game_args=("$@")
+else
+    game=$build/pelmora game_args=()
+fi
+[ -x "$game" ] || { echo "no game at $game; build first" >&2; exit 1; }
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+bash "$root/bench/frame_counter.sh" "$game" "$work/counter.so"
+export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
+unset PELMORA_HEADLESS
+hz=$(getconf CLK_TCK)
+
+# A working folder whose rooms/ starts play in room ROOM (its first door
+# becomes "in"); empty ROOM keeps the shipped rooms.
+make_scene_dir() { # dir room-file-or-empty
+    mkdir -p "$1/home" "$1/rooms"
+    [ -n "$2" ] || { rmdir "$1/rooms"; return; }
+    cp "$root"/rooms/*.xml "$1/rooms/"
+    python3 - "$2" "$1/rooms/room_start.xml" <<'PY'
+import re, sys
+text = open(sys.argv[1]).read()
+text = re.sub(r"<name>[^<]*</name>", "<name>room_start</name>", text, count=1)
+text = re.sub(r"(<key>door_name</key>\s*<value>)[^<]*(</value>)", r"\1in\2", text, count=1)
+open(sys.argv[2], "w").write(text)
+PY
+}
+
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+# Prints one JSON object for a scene.
+measure() { # name dir click-play(0/1)
+    local name=$1 dir=$2 click=$3
+    local out=$dir/counter.txt
+    local t0 pid
+    t0=$(date +%s.%N)
+    (cd "$dir" && HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_DATA_HOME=$dir/home/.local/share \
+        PELMORA_COUNTER_OUT=$out LD_PRELOAD=$work/counter.so exec ${cores:+taskset -c "$cores"} "$game" "${game_args[@]}") \
+        >"$dir/stdout" 2>"$dir/stderr" &
+    pid=$!
+    for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
+    [ -s "$out" ] || { echo "{\"$name\": \"no frame\"}"; kill "$pid"; return; }
+    # Only our game's own pid is the one to sample; a peer may be a wrapper script.
+    local child; child=$(pgrep -P "$pid" | head -n 1 || true)
+    [ -n "$child" ] && [ -n "$peer" ] && pid=$child
+    local first; first=$(awk '{print $3}' "$out")
+    if [ "$click" = 1 ]; then
+        sleep 1
+        local wid; wid=$(xdotool search --name '^Pelmora$' | head -n 1)
+        eval "$(xdotool getwindowgeometry --shell "$wid")"
+        # Play sits at (400, 220) of the 800 x 600 menu layout.
+        read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600
+            printf "%d %d\n", X + (w - 800 * s) / 2 + 400 * s, (h - 600 * s) / 2 + 220 * s }' X="$X")
+        xdotool mousemove --sync "$px" $((Y + py)) click 1
+        sleep 0.5
+        xdotool mousemove --sync 5 5
+    fi
+    sleep "$warmup"
+    local f1 g1 c1 f2 g2 c2 s1 s2
+    read -r f1 g1 _ s1 < "$out"; c1=$(cpu_ticks "$pid")
+    sleep "$seconds"
+    read -r f2 g2 _ s2 < "$out"; c2=$(cpu_ticks "$pid")
+    local peak; peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
+    kill "$pid"; wait "$pid" 2>/dev/null || true
+    python3 - <<PY
+import json
+frames = $f2 - $f1
+span = $s2 - $s1
+cpu_s = ($c2 - $c1) / $hz
+print(json.dumps({"$name": {
+    "fps": round(frames / span, 1) if span > 0 else 0,
+    "cpu_percent": round(100 * cpu_s / span, 1) if span > 0 else 0,
+    "cpu_ms_per_frame": round(1000 * cpu_s / frames, 2) if frames else None,
+    "gl_calls_per_frame": round(($g2 - $g1) / frames) if frames else None,
+    "start_to_first_frame_s": round($first - $t0, 3),
+    "peak_memory_mb": round($peak / 1024, 1)}}))
+PY
+}
+
+if [ -n "$peer" ]; then
+    make_scene_dir "$work/peer" ""
+    measure "$peer" "$work/peer" 0 | python3 -c '
+import json, sys
+result = {"cores": sys.argv[1] or "all"}
+for line in sys.stdin:
+    result.update(json.loads(line))
+print(json.dumps(result, indent=2))' "$cores"
+    exit 0
+fi
+
+densest=$(python3 - "$root/rooms" <<'PY'
+import glob, os, sys
+best = max((open(p).read().count("<entity>"), p) for p in glob.glob(os.path.join(sys.argv[1], "*.xml"))
+           if not p.endswith("template.xml"))
+print(best[1])
+PY
+)
+make_scene_dir "$work/title" ""
+make_scene_dir "$work/first" ""
+make_scene_dir "$work/densest" "$densest"
+python3 "$root/bench/make_big_room.py" 200 200 5000 generated > "$work/generated.xml"
+make_scene_dir "$work/generated" "$work/generated.xml"
+
+{
+    measure title "$work/title" 0
+    measure first_room "$work/first" 1
+    measure densest_room "$work/densest" 1
+    measure generated_200x200 "$work/generated" 1
+} | python3 -c '
+import json, sys
+result = {"cores": sys.argv[1] or "all", "densest": sys.argv[2]}
+for line in sys.stdin:
+    result.update(json.loads(line))
+print(json.dumps(result, indent=2))' "$cores" "$(basename "$densest")"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds a small preloadable counter for the window benchmark:
 #   bash bench/frame_counter.sh PELMORA_BINARY OUT.so
-# It counts presented frames (SDL_GL_SwapBuffers, or SDL_GL_SwapWindow for
-# other games measured the same way) and every OpenGL call the
+# It counts presented frames (SDL_GL_SwapBuffers, or SDL_GL_SwapWindow or
+# SDL_RenderPresent for other games measured the same way) and every OpenGL call the
 # binary makes straight into libGL (one trampoline per imported gl* symbol, so
 # no prototypes are needed), and every quarter second writes
 #   "frames gl_calls first_frame_realtime now_realtime"
@@ -42,6 +42,12 @@ static void (*real_swap_window)(void*);
 void SDL_GL_SwapWindow(void* window) {
     if (!real_swap_window) real_swap_window = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_GL_SwapWindow");
     real_swap_window(window);
+    count_frame();
+}
+static void (*real_present)(void*);
+void SDL_RenderPresent(void* renderer) {
+    if (!real_present) real_present = (void (*)(void*))dlsym(RTLD_NEXT, "SDL_RenderPresent");
+    real_present(renderer);
     count_frame();
 }
 static void count_frame(void) {

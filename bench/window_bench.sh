@@ -19,7 +19,7 @@ while [ $# -gt 0 ]; do
     case $1 in
         --peer) peer=$2; shift 2 ;;
         --) shift; break ;;
-        --build) build=$(cd "$2" && pwd); shift 2 ;;
+        --build) build=$(realpath -m "$2"); shift 2 ;;
         --cores) cores=$2; shift 2 ;;
         --seconds) seconds=$2; shift 2 ;;
         *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S]" >&2; exit 2 ;;
@@ -33,7 +33,7 @@ fi
 
 if [ -n "$peer" ]; then
     [ $# -gt 0 ] || { echo "--peer needs -- COMMAND" >&2; exit 2; }
-    game=$(command -v "$1") || { echo "no $1 installed" >&2; exit 1; }
+    game=$(PATH=$PATH:/usr/games command -v "$1") || { echo "no $1 installed" >&2; exit 1; }
     shift; game_args=("$@")
 else
     game=$build/pelmora game_args=()
@@ -61,6 +61,13 @@ open(sys.argv[2], "w").write(text)
 PY
 }
 
+stop() { # pid: asked first, then forced
+    kill "$1" 2>/dev/null || return 0
+    for _ in $(seq 30); do kill -0 "$1" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$1" 2>/dev/null || true
+    wait "$1" 2>/dev/null || true
+}
+
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Prints one JSON object for a scene.
@@ -74,7 +81,7 @@ measure() { # name dir click-play(0/1)
         >"$dir/stdout" 2>"$dir/stderr" &
     pid=$!
     for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
-    [ -s "$out" ] || { echo "{\"$name\": \"no frame\"}"; kill "$pid"; return; }
+    [ -s "$out" ] || { echo "{\"$name\": \"no frame\"}"; stop "$pid"; return; }
     # Only our game's own pid is the one to sample; a peer may be a wrapper script.
     local child; child=$(pgrep -P "$pid" | head -n 1 || true)
     [ -n "$child" ] && [ -n "$peer" ] && pid=$child
@@ -96,7 +103,7 @@ measure() { # name dir click-play(0/1)
     sleep "$seconds"
     read -r f2 g2 _ s2 < "$out"; c2=$(cpu_ticks "$pid")
     local peak; peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
-    kill "$pid"; wait "$pid" 2>/dev/null || true
+    stop "$pid"
     python3 - <<PY
 import json
 frames = $f2 - $f1

@@ -1,6 +1,5 @@
-// The room editor inside the play state: mouse painting, selecting, copying
-// and dragging of entities, the keyboard's nudge, delete, save and prompt,
-// undo and redo, and what the editor draws over the game.
+#include "game/editor.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -10,11 +9,9 @@
 #include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/input.h"
-#include "engine/window.h"
 #include "entities/entity_base.h"
-#include "game/editor.h"
+#include "game/actions.h"
 #include "game/editor_overlay.h"
-#include "game/play_state.h"
 #include "game/prompt_state.h"
 #include "presentation/room_view.h"
 #include "world/room.h"
@@ -43,15 +40,23 @@ bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
 
 }  // namespace
 
-Point2i Play_State::editor_cell(int mx, int my) const {
-    const Point2f p = view_to_room_pixels(mx, my);
-    const int cp = std::max(1, view_layout_for(Window::g_screen_size).cell_pixels);
+Room_Editor::Room_Editor(Play_State* owner_) : owner(owner_) {}
+
+void Room_Editor::set_room(std::shared_ptr<Room> room_) {
+    room = std::move(room_);
+    history.clear();
+}
+
+
+Point2i Room_Editor::cell_at(int mx, int my, const View_Layout& layout) const {
+    const Point2f p = view_to_room_pixels(layout, room.get(), mx, my);
+    const int cp = std::max(1, layout.cell_pixels);
     // Cut toward zero, then whole-number division: a motion that came from
     // just left of or above the view counts as coming from the first cell.
     return {static_cast<int>(p.x) / cp, static_cast<int>(p.y) / cp};
 }
 
-std::shared_ptr<Entity_Base> Play_State::editor_entity_at(const Point2i& cell) const {
+std::shared_ptr<Entity_Base> Room_Editor::entity_at(const Point2i& cell) const {
     if (!room) return nullptr;
     // The cell index orders by identity, which says nothing to a designer:
     // of the entities on the cell take the one drawn last, the one on top.
@@ -70,40 +75,52 @@ std::shared_ptr<Entity_Base> Play_State::editor_entity_at(const Point2i& cell) c
     return best;
 }
 
-void Play_State::editor_pointer(bool in_view, int mx, int my) {
-    editor.pointer_in_view = in_view;
+void Room_Editor::on_pointer(bool in_view, int mx, int my) {
+    pointer_in_view = in_view;
     if (!in_view) return;
-    editor.pointer_x = mx;
-    editor.pointer_y = my;
+    pointer_x = mx;
+    pointer_y = my;
 }
 
-void Play_State::editor_room_changed() { editor.history.clear(); }
+bool Room_Editor::handles_action(int action) {
+    switch (action) {
+    case Action::prompt:
+    case Action::save:
+    case Action::nudge_left:
+    case Action::nudge_right:
+    case Action::nudge_up:
+    case Action::nudge_down:
+    case Action::delete_selected:
+    case Action::editor_toggle: return true;
+    default: return false;
+    }
+}
 
-void Play_State::editor_action(int action, float confidence) {
+void Room_Editor::on_action(int action, float confidence, float now) {
     if (action == Action::editor_toggle) {
         if (confidence >= toggle_confidence) editor_mode = !editor_mode;
         return;
     }
     if (confidence != press_confidence) return;
     switch (action) {
-    case Action::prompt: editor_open_prompt(); break;
-    case Action::save: editor_save(); break;
-    case Action::nudge_left: editor_nudge(-1, 0); break;
-    case Action::nudge_right: editor_nudge(1, 0); break;
-    case Action::nudge_up: editor_nudge(0, -1); break;
-    case Action::nudge_down: editor_nudge(0, 1); break;
-    case Action::delete_selected: editor_delete(); break;
+    case Action::prompt: open_prompt(); break;
+    case Action::save: save(now); break;
+    case Action::nudge_left: nudge(-1, 0); break;
+    case Action::nudge_right: nudge(1, 0); break;
+    case Action::nudge_up: nudge(0, -1); break;
+    case Action::nudge_down: nudge(0, 1); break;
+    case Action::delete_selected: delete_selected(); break;
     default: break;
     }
 }
 
-void Play_State::editor_open_prompt() {
-    prompt = std::make_shared<Gamestate_Prompt_Text>(this, prompt_message, "");
+void Room_Editor::open_prompt() {
+    prompt = std::make_shared<Gamestate_Prompt_Text>(owner, prompt_message, "");
     prompt_pending = 1;
     get_Game().push_state(prompt);
 }
 
-void Play_State::editor_save() {
+void Room_Editor::save(float now) {
     if (!room) return;
     errno = 0;
     const bool saved = room->save();
@@ -117,10 +134,10 @@ void Play_State::editor_save() {
                "; the old file is unchanged";
     }
     write_to_console(line);
-    editor.notice = Save_Notice{line, saved, time_processed};
+    notice = Save_Notice{line, saved, now};
 }
 
-void Play_State::editor_nudge(int dx, int dy) {
+void Room_Editor::nudge(int dx, int dy) {
     const auto selected = room ? room->get_selected() : nullptr;
     if (!selected) return;
     const Point2f before = selected->get_position();
@@ -128,18 +145,18 @@ void Play_State::editor_nudge(int dx, int dy) {
     selected->set_position(Point2f(std::floor(before.x + float(dx)), std::floor(before.y + float(dy))));
     const Point2f start = selected->get_start_position();
     if (selected->get_position() != before)
-        editor.history.record(Place_Change{selected, before, start, selected->get_position(), start});
+        history.record(Place_Change{selected, before, start, selected->get_position(), start});
 }
 
-void Play_State::editor_delete() {
+void Room_Editor::delete_selected() {
     const auto selected = room ? room->get_selected() : nullptr;
     if (!selected) return;
     const std::size_t index = index_in(room->get_entities(), selected);
     remove_for_edit(*room, selected);
-    editor.history.record(List_Change{selected, index, false});
+    history.record(List_Change{selected, index, false});
 }
 
-bool Play_State::editor_key(const SDL_KeyboardEvent& key) {
+bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     if (key.type != SDL_KEYDOWN) return false;
     const SDLKey sym = key.keysym.sym;
     if (sym != SDLK_z && sym != SDLK_y) return false;
@@ -147,20 +164,20 @@ bool Play_State::editor_key(const SDL_KeyboardEvent& key) {
     const bool shift = key_held(key.keysym.mod, KMOD_SHIFT, SDLK_LSHIFT, SDLK_RSHIFT);
     if (room) {
         if (sym == SDLK_y || shift)
-            editor.history.redo(*room);
+            history.redo(*room);
         else
-            editor.history.undo(*room);
+            history.undo(*room);
     }
     return true;
 }
 
-void Play_State::editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my) {
+void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
     if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
-    const Point2i cell = editor_cell(mx, my);
+    const Point2i cell = cell_at(mx, my, layout);
     switch (event.button) {
-    case SDL_BUTTON_LEFT: room->set_selected(editor_entity_at(cell)); break;
+    case SDL_BUTTON_LEFT: room->set_selected(entity_at(cell)); break;
     case SDL_BUTTON_RIGHT: {
-        const auto source = editor_entity_at(cell);
+        const auto source = entity_at(cell);
         if (!source) {
             room->set_selected(nullptr);
             break;
@@ -175,7 +192,7 @@ void Play_State::editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, 
         const std::size_t index = room->get_entities().size();
         room->add_entity(copy);
         room->set_selected(copy);
-        editor.history.record(List_Change{copy, index, true});
+        history.record(List_Change{copy, index, true});
         break;
     }
     case SDL_BUTTON_WHEELUP:
@@ -186,7 +203,7 @@ void Play_State::editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, 
         const Cell_Kind* after =
             event.button == SDL_BUTTON_WHEELUP ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
         if (after == before) break;
-        editor.history.record(Cell_Change{cell, before, after});
+        history.record(Cell_Change{cell, before, after});
         if (room->get_view()) room->get_view()->rebuild_cells();
         break;
     }
@@ -194,10 +211,10 @@ void Play_State::editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, 
     }
 }
 
-void Play_State::editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my) {
+void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my, const View_Layout& layout) {
     if (!room) return;
-    const Point2i now = editor_cell(mx, my);
-    const Point2i from = editor_cell(mx - event.xrel, my - event.yrel);
+    const Point2i now = cell_at(mx, my, layout);
+    const Point2i from = cell_at(mx - event.xrel, my - event.yrel, layout);
     if (now == from) return;
 
     if (const auto selected = room->get_selected()) {
@@ -207,7 +224,7 @@ void Play_State::editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, 
         selected->set_position(moved);
         selected->set_start_position(moved);
         if (selected->get_position() != position || selected->get_start_position() != start)
-            editor.history.record(Place_Change{selected, position, start, selected->get_position(),
+            history.record(Place_Change{selected, position, start, selected->get_position(),
                                                selected->get_start_position()},
                                   true);
         return;
@@ -218,19 +235,24 @@ void Play_State::editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, 
     room->set_cell(now, room->get_cell(from));
     const Cell_Kind* after = room->get_cell(now);
     if (after == before) return;
-    editor.history.record(Cell_Change{now, before, after}, true);
+    history.record(Cell_Change{now, before, after}, true);
     if (room->get_view()) room->get_view()->rebuild_cells();
 }
 
-String Play_State::editor_prompt_text() {
+String Room_Editor::prompt_text() const {
     const auto p = std::dynamic_pointer_cast<Gamestate_Prompt_Text>(prompt);
     return p ? p->get_text() : String();
 }
 
-void Play_State::editor_render() {
-    draw_save_notice(editor.notice, time_processed);
+void Room_Editor::on_uncover() {
+    if (prompt_pending == 1) write_to_console(prompt_text());
+    prompt_pending = 0;
+}
+
+void Room_Editor::render(float now, const View_Layout& layout) const {
+    draw_save_notice(notice, now);
     if (!editor_mode || !room) return;
-    const Point2i cell = editor_cell(editor.pointer_x, editor.pointer_y);
+    const Point2i cell = cell_at(pointer_x, pointer_y, layout);
     draw_editor_overlay(
-        editor_overlay_lines(*room, editor.pointer_in_view ? &cell : nullptr, room->get_selected().get()));
+        editor_overlay_lines(*room, pointer_in_view ? &cell : nullptr, room->get_selected().get()));
 }

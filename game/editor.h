@@ -1,11 +1,21 @@
-// What the room editor keeps inside the play state between events: the undo
-// history of the current room, where the pointer is, and the notice a save
-// leaves on screen.
+// The room editor: mouse painting, selecting, copying and dragging of
+// entities, the keyboard's nudge, delete, save and prompt, undo and redo, and
+// what the editor draws over the game. The play state owns one, hands it the
+// current room and the view's layout, and forwards its editor actions and
+// mouse events to it; the room keeps running under it.
 #pragma once
 
+#include <memory>
+
 #include "SDL.h"
+#include "engine/gamestate.h"
 #include "engine/types.h"
 #include "game/editor_history.h"
+#include "game/view_layout.h"
+
+class Room;
+class Entity_Base;
+class Play_State;
 
 // Actions 13 and 20 have no key of their own in play; these are theirs.
 constexpr SDLKey editor_toggle_key = SDLK_F2;
@@ -22,7 +32,58 @@ struct Save_Notice {
     float shown_at = -1;  // the play state's logic time of the save; < 0 none yet
 };
 
-struct Editor_State {
+class Room_Editor {
+public:
+    // `owner` is the play state the text prompt draws behind itself.
+    explicit Room_Editor(Play_State* owner);
+
+    // The room edited from now on; a new room starts with no undo history.
+    void set_room(std::shared_ptr<Room> room);
+
+    bool is_on() const { return editor_mode; }
+    const Editor_History& get_history() const { return history; }
+    const Save_Notice& get_notice() const { return notice; }
+    // The text prompt last opened (action 13), if any.
+    const Varno::Gamestate& get_prompt() const { return prompt; }
+    bool is_prompt_pending() const { return prompt_pending == 1; }
+
+    // Whether a mapped action is one of the editor's (13 to 20).
+    static bool handles_action(int action);
+    // A mapped editor action; `now` is the play state's logic time.
+    void on_action(int action, float confidence, float now);
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; true when the key was theirs.
+    bool on_key(const SDL_KeyboardEvent& key);
+    // Every pointer motion, so the overlay knows the cell under it.
+    void on_pointer(bool in_view, int mx, int my);
+    // A press in the view (mx, my in view pixels), editor mode on or off.
+    void on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout);
+    // A motion with a button held while editor mode is on.
+    void on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my, const View_Layout& layout);
+    // A mouse button went down or up: the next change starts a new undo step.
+    void end_drag() { history.end_drag(); }
+    // The play state is uncovered: the line typed into a closed prompt goes
+    // to the console.
+    void on_uncover();
+    // The save notice and, in editor mode, the overlay; over everything else.
+    void render(float now, const View_Layout& layout) const;
+
+    void open_prompt();
+    void save(float now);
+    void nudge(int dx, int dy);
+    void delete_selected();
+
+    // The cell under a view point, and the entity on a cell the editor picks.
+    Varno::Point2i cell_at(int mx, int my, const View_Layout& layout) const;
+    std::shared_ptr<Entity_Base> entity_at(const Varno::Point2i& cell) const;
+
+private:
+    Varno::String prompt_text() const;
+
+    Play_State* owner;
+    std::shared_ptr<Room> room;
+    bool editor_mode = false;
+    Varno::Gamestate prompt;
+    int prompt_pending = 0;
     Editor_History history;
     // The last pointer position over the view, in view pixels.
     bool pointer_in_view = false;

@@ -1,7 +1,6 @@
 #include "game/play_state.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/console.h"
 #include "engine/game.h"
@@ -87,30 +86,6 @@ bool is_walk_key(const Varno_Input_ID& id) {
 
 }  // namespace
 
-View_Layout view_layout_for(const Point2i& window) {
-    View_Layout v{};
-    v.scale = integer_scale_for(window);
-    v.cell_pixels = base_cell_pixels * v.scale;
-    v.view_width = view_width_cells * v.cell_pixels;
-    v.view_height = view_height_cells * v.cell_pixels;
-    // Integer division rounds toward zero, as the centring wants.
-    v.mouse_left = (window.x - v.view_width) / 2;
-    v.mouse_top = (window.y - v.view_height) / 2;
-    v.left = v.mouse_left;
-    v.top = v.mouse_top;
-    v.width = v.view_width;
-    v.height = v.view_height;
-    if (v.left < 0) {
-        v.left = 0;
-        v.width = window.x;
-    }
-    if (v.top < 0) {
-        v.top = 0;
-        v.height = window.y;
-    }
-    return v;
-}
-
 Play_State::Play_State() {
     joystick_mapping = true;
     dead_zone = mapping_dead_zone;
@@ -143,7 +118,7 @@ void Play_State::switch_room() {
     std::shared_ptr<Room> previous = room;
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
     room->enter(previous);
-    editor_room_changed();
+    editor.set_room(room);
     if (const auto& view = room->get_view()) get_Star_Field().reset(view->get_camera());
     next_room.clear();
     next_door.clear();
@@ -272,7 +247,7 @@ void Play_State::render() {
                                        Vertex2f_Color(Point2f(b.x, b.y), fade),
                                        Vertex2f_Color(Point2f(b.x, a.y), fade));
     get_Video().render(quad);
-    editor_render();
+    editor.render(time_processed, layout);
 }
 
 void Play_State::on_push() {
@@ -288,8 +263,7 @@ void Play_State::on_cover() {
 }
 
 void Play_State::on_uncover() {
-    if (prompt_pending == 1) write_to_console(editor_prompt_text());
-    prompt_pending = 0;
+    editor.on_uncover();
     // A jump released while the menu was up never reached us; without this the
     // first press after resuming would be taken for a held key.
     jump_input = 0;
@@ -322,7 +296,7 @@ void Play_State::on_event(const SDL_Event& event) {
         on_mouse_button(event.button);
         return;
     case SDL_KEYDOWN:
-        if (editor_key(event.key)) return;
+        if (editor.on_key(event.key)) return;
         // Escape is the keyboard's way to the pause menu.
         if (event.key.keysym.sym == SDLK_ESCAPE) {
             push_pause_menu();
@@ -378,39 +352,21 @@ void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action
     case Action::shoot:
         if (confidence >= shoot_confidence && player) player->request_shoot();
         break;
-    case Action::prompt:
-    case Action::save:
-    case Action::nudge_left:
-    case Action::nudge_right:
-    case Action::nudge_up:
-    case Action::nudge_down:
-    case Action::delete_selected:
-    case Action::editor_toggle:
-        editor_action(action, confidence);
-        break;
     default:
-        Gamestate_II::on_event(id, confidence, action);
+        if (Room_Editor::handles_action(action))
+            editor.on_action(action, confidence, time_processed);
+        else
+            Gamestate_II::on_event(id, confidence, action);
         break;
     }
 }
 
 bool Play_State::mouse_in_view(int x, int y, int& mx, int& my) const {
-    const View_Layout layout = view_layout_for(Window::g_screen_size);
-    // As 16-bit unsigned numbers, so a point left of or above the view wraps
-    // to a large number and falls outside too.
-    mx = static_cast<std::uint16_t>(x - layout.mouse_left);
-    my = static_cast<std::uint16_t>(y - layout.mouse_top);
-    return mx < layout.view_width && my < layout.view_height;
+    return ::mouse_in_view(view_layout_for(Window::g_screen_size), x, y, mx, my);
 }
 
 Point2f Play_State::view_to_room_pixels(int mx, int my) const {
-    const View_Layout layout = view_layout_for(Window::g_screen_size);
-    std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
-    if (room && room->get_view()) camera = room->get_view()->get_camera();
-    const Point2f& a = camera.first;
-    const Point2f& b = camera.second;
-    return {a.x + (b.x - a.x) * float(mx) / float(layout.view_width),
-            a.y + (b.y - a.y) * float(my) / float(layout.view_height)};
+    return ::view_to_room_pixels(view_layout_for(Window::g_screen_size), room.get(), mx, my);
 }
 
 void Play_State::aim_at(int mx, int my) {
@@ -426,7 +382,7 @@ void Play_State::aim_at(int mx, int my) {
 void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
     const bool press = event.type == SDL_MOUSEBUTTONDOWN;
     // A button going down or up ends the drag an undo step gathers.
-    editor.history.end_drag();
+    editor.end_drag();
     const bool message = room && room->is_message_shown();
     if (message && press) {
         room->clear_message();
@@ -435,7 +391,7 @@ void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
     int mx = 0, my = 0;
     if (!mouse_in_view(event.x, event.y, mx, my)) return;
 
-    if (event.button == SDL_BUTTON_LEFT && !editor_mode) {
+    if (event.button == SDL_BUTTON_LEFT && !editor.is_on()) {
         if (message) return;
         if (press) {
             aim_at(mx, my);
@@ -449,16 +405,16 @@ void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
         }
         return;
     }
-    editor_mouse_button(event, mx, my);
+    editor.on_mouse_button(event, mx, my, view_layout_for(Window::g_screen_size));
 }
 
 void Play_State::on_mouse_motion(const SDL_MouseMotionEvent& event) {
     int mx = 0, my = 0;
     const bool in_view = mouse_in_view(event.x, event.y, mx, my);
-    editor_pointer(in_view, mx, my);
+    editor.on_pointer(in_view, mx, my);
     if (!in_view) return;
-    if (editor_mode && event.state != 0) {
-        editor_mouse_motion(event, mx, my);
+    if (editor.is_on() && event.state != 0) {
+        editor.on_mouse_motion(event, mx, my, view_layout_for(Window::g_screen_size));
         return;
     }
     if (dragging) aim_at(mx, my);

@@ -1,7 +1,8 @@
 // The in-game state: owns the current room, runs its logic in fixed steps,
 // switches rooms when a door asks, keeps the collected disks of the whole
 // game, fades the picture and the music as the player drifts off, and ends
-// the game by popping itself. The room editor lives in it too (editor.cpp).
+// the game by popping itself. It owns the room editor (game/editor.h) and
+// forwards the editor's actions and mouse events to it.
 #pragma once
 
 #include <array>
@@ -13,7 +14,9 @@
 #include "engine/chronometer.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
+#include "game/actions.h"
 #include "game/editor.h"
+#include "game/view_layout.h"
 #include "presentation/music_player.h"
 #include "world/play_services.h"
 
@@ -25,31 +28,8 @@ class Entity_Base;
 // screen reads it to show its closing credits.
 extern bool game_finished;
 
-// Mapped actions.
-namespace Action {
-enum : int {
-    pause = 1, jump = 2, use = 3, left = 4, right = 5, up = 6, down = 7,
-    move_x = 8, move_y = 9, aim_x = 10, aim_y = 11, shoot = 12,
-    prompt = 13, save = 14, nudge_left = 15, nudge_right = 16, nudge_up = 17,
-    nudge_down = 18, delete_selected = 19, editor_toggle = 20
-};
-}
-
 constexpr float logic_step_seconds = 0.03f;
 constexpr int max_steps_per_frame = 3;
-
-// Where the 21 x 12 cell view sits in a window.
-struct View_Layout {
-    int scale;        // n: whole multiples of 16-pixel cells
-    int cell_pixels;  // 16 n
-    int view_width, view_height;  // the view in pixels
-    // Letterboxed viewport: centred, clamped to the window on an axis that
-    // does not fit.
-    int left, top, width, height;
-    // Offsets the mouse uses: the same centring, not clamped.
-    int mouse_left, mouse_top;
-};
-View_Layout view_layout_for(const Varno::Point2i& window_size);
 
 class Play_State : public Varno::Gamestate_II, public Play_Services {
 public:
@@ -91,11 +71,11 @@ public:
     const std::pair<Varno::Point2f, Varno::Point2f>& get_view_cells() const { return view_cells; }
     const std::pair<Varno::Point2f, Varno::Point2f>& get_virtual_screen() const { return virtual_screen; }
     const Varno::String& get_next_room() const { return next_room; }
-    bool is_editor_mode() const { return editor_mode; }
+    bool is_editor_mode() const { return editor.is_on(); }
     bool is_dragging() const { return dragging; }
-    const Editor_State& get_editor() const { return editor; }
+    const Room_Editor& get_editor() const { return editor; }
     // The text prompt last opened (action 13), if any.
-    const Varno::Gamestate& get_prompt() const { return prompt; }
+    const Varno::Gamestate& get_prompt() const { return editor.get_prompt(); }
     Music_Player& get_music() { return music; }
     // Logic steps run since the state was made (input recording counts by it).
     long get_steps_run() const { return steps_run; }
@@ -110,26 +90,6 @@ public:
     Varno::Point2f view_to_room_pixels(int mx, int my) const;
 
 private:
-    // Room editor hooks, in editor.cpp.
-    void editor_action(int action, float confidence);
-    void editor_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my);
-    void editor_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my);
-    // Text typed into the prompt that has just been closed.
-    Varno::String editor_prompt_text();
-    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; true when the key was theirs.
-    bool editor_key(const SDL_KeyboardEvent& key);
-    // Every pointer motion, so the overlay knows the cell under it.
-    void editor_pointer(bool in_view, int mx, int my);
-    void editor_room_changed();
-    // The save notice and, in editor mode, the overlay; over everything else.
-    void editor_render();
-    void editor_open_prompt();
-    void editor_save();
-    void editor_nudge(int dx, int dy);
-    void editor_delete();
-    Varno::Point2i editor_cell(int mx, int my) const;
-    std::shared_ptr<Entity_Base> editor_entity_at(const Varno::Point2i& cell) const;
-
     void aim_at(int mx, int my);
     void push_pause_menu();
 
@@ -140,8 +100,6 @@ private:
     std::pair<Varno::Point2f, Varno::Point2f> view_cells{{0, 0}, {21, 12}};
     float jump_input = 0;
     std::array<float, 6> control_axes{};
-    Varno::Gamestate prompt;
-    int prompt_pending = 0;
     std::shared_ptr<Room> room;
     std::pair<Varno::Point2f, Varno::Point2f> virtual_screen{{0, 0}, {1366, 768}};
     Varno::String next_room = "room_start";
@@ -149,9 +107,9 @@ private:
     bool dragging = false;
     std::vector<Varno::String> collected;
     Music_Player music;
-    bool editor_mode = false;
     float chord_timer = 1.0f;
-    Editor_State editor;
+    // Its mode, prompt and undo history are the play state's editor fields.
+    Room_Editor editor{this};
 
     // Frame figures the logic steps use (the star field's area).
     int cell_pixels = 16;

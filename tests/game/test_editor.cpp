@@ -131,7 +131,7 @@ TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
 
     press(SDL_BUTTON_LEFT, 1, 2);
     move_to(1, 2, 20);  // within the cell: nothing
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
     move_to(2, 2);
     move_to(4, 2);  // skips (3, 2)
     release(SDL_BUTTON_LEFT, 4, 2);
@@ -145,7 +145,7 @@ TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
     move_to(4, 2);
     release(SDL_BUTTON_LEFT, 4, 2);
     EXPECT_EQ(code(4, 2), '.');
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 2u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 2u);
 
     tap(SDLK_z);  // without Ctrl: no undo
     EXPECT_EQ(code(4, 2), '.');
@@ -169,7 +169,7 @@ TEST_F(Editor_Test, DragInFromLeftOfTheViewCountsAsStartingInTheFirstColumn) {
     // nothing is painted with the "block" that lies outside the grid.
     move_to(0, 2);
     EXPECT_EQ(code(0, 2), '.');
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
 }
 
 TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
@@ -184,13 +184,13 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
         EXPECT_EQ(code(3, 1), c.expected);
     }
     // Only real changes are steps: down, up, up.
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 3u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 3u);
     EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1 + 1);
 
     // Column 12 lies beyond this 10-cell room but inside the view.
     click(SDL_BUTTON_WHEELDOWN, 12, 1);
     EXPECT_EQ(code(12, 1), '_');
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 3u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 3u);
 
     undo();
     EXPECT_EQ(code(3, 1), '.');
@@ -377,22 +377,22 @@ TEST_F(Editor_Test, UndoKeepsTheLast200StepsAndARoomChangeClearsIt) {
         tap(SDLK_DOWN);
         tap(SDLK_UP);
     }
-    EXPECT_EQ(state->get_editor().history.undo_steps(), Editor_History::kept_steps);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), Editor_History::kept_steps);
     for (int i = 0; i < 300; ++i) undo();
     // 200 undone of 250: 25 down-and-up pairs are left done.
-    EXPECT_EQ(state->get_editor().history.redo_steps(), Editor_History::kept_steps);
+    EXPECT_EQ(state->get_editor().get_history().redo_steps(), Editor_History::kept_steps);
     EXPECT_EQ(ladder->get_position(), Point2f(0, 1));
     redo();
     EXPECT_EQ(ladder->get_position(), Point2f(0, 2));
 
     // A new edit drops what was undone.
     tap(SDLK_UP);
-    EXPECT_EQ(state->get_editor().history.redo_steps(), 0u);
+    EXPECT_EQ(state->get_editor().get_history().redo_steps(), 0u);
 
     write_room("room_b.xml", editor_room());
     state->set_next_room("room_b", "in");
     frame();
-    EXPECT_EQ(state->get_editor().history.undo_steps(), 0u);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
 }
 
 TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {

@@ -1,0 +1,50 @@
+#include "game/view_layout.h"
+
+#include <cstdint>
+#include <utility>
+
+#include "presentation/room_view.h"
+#include "world/room.h"
+
+using namespace Varno;
+
+View_Layout view_layout_for(const Point2i& window) {
+    View_Layout v{};
+    v.scale = integer_scale_for(window);
+    v.cell_pixels = base_cell_pixels * v.scale;
+    v.view_width = view_width_cells * v.cell_pixels;
+    v.view_height = view_height_cells * v.cell_pixels;
+    // Integer division rounds toward zero, as the centring wants.
+    v.mouse_left = (window.x - v.view_width) / 2;
+    v.mouse_top = (window.y - v.view_height) / 2;
+    v.left = v.mouse_left;
+    v.top = v.mouse_top;
+    v.width = v.view_width;
+    v.height = v.view_height;
+    if (v.left < 0) {
+        v.left = 0;
+        v.width = window.x;
+    }
+    if (v.top < 0) {
+        v.top = 0;
+        v.height = window.y;
+    }
+    return v;
+}
+
+bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my) {
+    // As 16-bit unsigned numbers, so a point left of or above the view wraps
+    // to a large number and falls outside too.
+    mx = static_cast<std::uint16_t>(x - layout.mouse_left);
+    my = static_cast<std::uint16_t>(y - layout.mouse_top);
+    return mx < layout.view_width && my < layout.view_height;
+}
+
+Point2f view_to_room_pixels(const View_Layout& layout, const Room* room, int mx, int my) {
+    std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
+    if (room && room->get_view()) camera = room->get_view()->get_camera();
+    const Point2f& a = camera.first;
+    const Point2f& b = camera.second;
+    return {a.x + (b.x - a.x) * float(mx) / float(layout.view_width),
+            a.y + (b.y - a.y) * float(my) / float(layout.view_height)};
+}

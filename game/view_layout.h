@@ -1,0 +1,26 @@
+// Where the 21 x 12 cell view sits in a window, and how a point of the view
+// maps onto the room: shared by play (aiming) and the room editor.
+#pragma once
+
+#include "engine/types.h"
+
+class Room;
+
+struct View_Layout {
+    int scale;        // n: whole multiples of 16-pixel cells
+    int cell_pixels;  // 16 n
+    int view_width, view_height;  // the view in pixels
+    // Letterboxed viewport: centred, clamped to the window on an axis that
+    // does not fit.
+    int left, top, width, height;
+    // Offsets the mouse uses: the same centring, not clamped.
+    int mouse_left, mouse_top;
+};
+View_Layout view_layout_for(const Varno::Point2i& window_size);
+
+// The mouse point relative to the letterboxed view, or false when it lies
+// outside the view (left of or above it included).
+bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my);
+// The room-pixel point under a view point, on the room view's camera (all
+// zeros while there is no room or view).
+Varno::Point2f view_to_room_pixels(const View_Layout& layout, const Room* room, int mx, int my);

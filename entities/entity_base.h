@@ -9,10 +9,10 @@
 #pragma once
 
 #include <memory>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/types.h"
+#include "entities/property_map.h"
 #include "presentation/animation.h"
 #include "world/direction.h"
 
@@ -20,7 +20,6 @@ class Room;
 class Entity_Base;
 
 using Entity_List = std::vector<std::shared_ptr<Entity_Base>>;
-using Property_Map = std::unordered_map<Varno::String, Varno::String>;
 
 class Entity_Base : public std::enable_shared_from_this<Entity_Base> {
 public:
@@ -89,6 +88,8 @@ public:
     void own_animation();
     // The room loader's entry point for one key/value of the file.
     void apply_property(const Varno::String& key, const Varno::String& value);
+    // The loader has applied every property of the file: later keys sort after them.
+    void end_file_properties() { properties.end_file_order(); }
 
     // Movement state a room change carries over to the new player.
     void set_takeoff_velocity(const Varno::Vector2f& v) { takeoff_velocity = v; }

@@ -172,6 +172,7 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
                     for (Varno::XML_Element_c flag = flags.first_child(); flag.valid(); flag = flag.next_sibling())
                         entity->apply_property(element_text(flag, "key"), element_text(flag, "value"));
                 }
+                entity->end_file_properties();
                 new_entities.push_back(entity);
             }
         }

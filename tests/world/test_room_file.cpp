@@ -246,3 +246,46 @@ TEST(Room_Text, GarbageNeverCrashesTheReader) {
         EXPECT_GT(room->get_size().x, 0);
     }
 }
+
+TEST_F(Room_File, SavingAnUnchangedRoomGivesBackItsBytes) {
+    // Every shipped room is in the writer's own form: reading and saving it
+    // must give the same file, and a second save the same again.
+    int rooms = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PELMORA_SOURCE_DIR) / "rooms")) {
+        if (entry.path().extension() != ".xml") continue;
+        const String file = entry.path().filename().string();
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream original;
+        original << in.rdbuf();
+        write_room(file, original.str());
+        Room room(nullptr, file, "");
+        ASSERT_TRUE(room.save()) << file;
+        EXPECT_EQ(read_room(file), original.str()) << file;
+        ASSERT_TRUE(room.save()) << file;
+        EXPECT_EQ(read_room(file), original.str()) << file;
+        ++rooms;
+    }
+    EXPECT_GT(rooms, 0);
+}
+
+TEST_F(Room_File, KeysKeepTheFileOrderAndLaterKeysFollowSorted) {
+    const String flags = entity_xml("terminal", 1, 1, {{"message", "hi"}, {"alt", "a"}, {"height", "1"}});
+    auto room = Room::from_text(nullptr, "order.xml", room_xml(grid(3, 3), flags));
+    const auto terminal = room->get_entities()[0];
+    // Set after reading, looked up, and set again: the order never depends on when.
+    terminal->apply_property("width", "1");
+    terminal->get_property("direction");
+    terminal->apply_property("message", "bye");
+    terminal->apply_property("default", "x");
+    std::vector<String> keys;
+    for (const auto& [key, value] : terminal->get_properties()) keys.push_back(key);
+    EXPECT_EQ(keys, (std::vector<String>{"message", "alt", "height", "default", "direction", "width"}));
+    EXPECT_EQ(terminal->get_properties().at("message"), "bye");
+
+    ASSERT_TRUE(room->save());
+    const String first = read_room("order.xml");
+    Room again(nullptr, "order.xml", "");
+    EXPECT_EQ(again.get_entities()[0]->get_properties(), terminal->get_properties());
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(read_room("order.xml"), first);
+}

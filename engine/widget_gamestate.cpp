@@ -1,6 +1,5 @@
 #include "engine/widget_gamestate.h"
 
-#include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/text_button.h"
 #include "engine/video.h"
@@ -111,6 +110,8 @@ private:
     Uint32 started = 0;
 };
 
+}  // namespace
+
 int widgets_selftest(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) return 2;
     if (!get_Window().set_video_mode(800, 600, false)) {
@@ -124,12 +125,5 @@ int widgets_selftest(int, char**) {
     SDL_Quit();
     return clicked ? 0 : 1;
 }
-
-const bool selftest_registered = [] {
-    register_command_line_mode("--widgets-selftest", widgets_selftest);
-    return true;
-}();
-
-}  // namespace
 
 }  // namespace Varno

@@ -49,4 +49,7 @@ private:
     int stick_step = 0;
 };
 
+// The "--widgets-selftest" mode: a window with one button; 0 once it is clicked.
+int widgets_selftest(int argc, char** argv);
+
 }  // namespace Varno

@@ -1,11 +1,18 @@
 // The start-up object: the engine asks it for the first state once the window
-// is open. Its one instance registers itself before main runs.
+// is open. Its one instance stores itself in the engine's start-up pointer
+// when it is made, and start_up stores it again, so that main never depends
+// on the order of static initialisation.
+#include "game/bootstrap.h"
+
+#include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/joysticks.h"
 #include "engine/resources.h"
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/record.h"
+#include "game/simulate.h"
 #include "game/title_screen.h"
 
 namespace Bootstrap {
@@ -39,5 +46,22 @@ Varno::Gamestate_Base* Gamestate_One_Initializer::operator()() {
 }
 
 Gamestate_One_Initializer g_one_initializer;
+
+void register_command_line_modes() {
+    Varno::register_engine_command_line_modes();
+    Varno::register_command_line_mode(
+        "--simulate",
+        "[--room NAME] [--door NAME] --steps N [--input FILE] [--trace FILE|-] [--trace-entities] [--window WxH]",
+        "play N logic steps headless (no window, no sound, a manual clock), driven by an input script",
+        run_simulate);
+    Varno::register_command_line_mode("--record", "FILE",
+                                      "play in a window and write every input event to FILE as an input script",
+                                      run_record);
+}
+
+void start_up() {
+    Varno::g_gzi = &g_one_initializer;
+    register_command_line_modes();
+}
 
 }  // namespace Bootstrap

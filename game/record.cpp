@@ -3,7 +3,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/window.h"
@@ -15,11 +14,6 @@
 using namespace Varno;
 
 namespace {
-
-const bool registered = [] {
-    register_command_line_mode("--record", run_record);
-    return true;
-}();
 
 // The keys the player reads itself, besides the action mapping.
 constexpr int walking_keys[] = {SDLK_a, SDLK_d, SDLK_w, SDLK_s};
@@ -122,7 +116,6 @@ void Input_Recorder::observe(const SDL_Event& event, const Gamestate& top) {
 }
 
 int run_record(int argc, char** argv) {
-    (void)registered;
     if (argc != 3) {
         std::cerr << "usage: pelmora --record FILE\n";
         return 2;

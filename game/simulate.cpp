@@ -8,7 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
@@ -58,11 +57,6 @@ bool read_file(const String& name, String& text) {
     text = s.str();
     return true;
 }
-
-const bool registered = [] {
-    register_command_line_mode("--simulate", run_simulate);
-    return true;
-}();
 
 String json_string(const String& text) {
     String out = "\"";
@@ -208,7 +202,6 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
 }
 
 int run_simulate(int argc, char** argv) {
-    (void)registered;
     String error;
     const auto options = parse_simulate_options(argc, argv, error);
     if (!options) {

@@ -5,12 +5,15 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <vector>
 
+#include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
 #include "engine/text_button.h"
 #include "engine/window.h"
+#include "game/bootstrap.h"
 #include "game/play_state.h"
 #include "game/title_screen.h"
 
@@ -288,6 +291,7 @@ TEST_F(Title_Test, ThanksStayAgainstTheRightEdgeInAnyAspect) {
 TEST(Bootstrap, FirstStateIsTheTitleInThePelmoraWindow) {
     Headless::enable();
     Headless::reset();
+    Bootstrap::start_up();
     ASSERT_NE(Varno::g_gzi, nullptr);
     const int speed = Varno::get_Game().gamepad_pointer_speed;
     std::unique_ptr<Varno::Gamestate_Base> first((*Varno::g_gzi)());
@@ -295,6 +299,22 @@ TEST(Bootstrap, FirstStateIsTheTitleInThePelmoraWindow) {
     EXPECT_EQ(Varno::Window::get_title(), "Pelmora");
     EXPECT_TRUE(Varno::get_Game().gamepad_pointer);
     EXPECT_EQ(Varno::get_Game().gamepad_pointer_speed, speed * 4 / 3);
+}
+
+TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
+    Varno::clear_command_line_modes();
+    Bootstrap::start_up();
+    std::vector<Varno::String> flags;
+    for (const auto& mode : Varno::command_line_modes()) {
+        flags.push_back(mode.flag);
+        EXPECT_TRUE(mode.run) << mode.flag;
+        EXPECT_FALSE(mode.description.empty()) << mode.flag;
+        EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
+    }
+    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--record"}));
+    // Once is enough: a second call leaves the same list.
+    Bootstrap::start_up();
+    EXPECT_EQ(Varno::command_line_modes().size(), flags.size());
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdlib>
+
+#include "engine/backend.h"
 
 namespace Varno::File_Ops {
 namespace {
@@ -67,6 +71,42 @@ String rooms_dir() {
     if (directory_exists("rooms")) return "rooms";
     const String data = data_dir();
     return data.empty() ? String("rooms") : data + "/rooms";
+}
+
+String user_data_dir() {
+    constexpr const char* game_folder = "pelmora";
+    // Relative values are ignored, as the XDG rules ask.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/') return String(xdg) + "/" + game_folder;
+    if (Backend::headless()) return String();
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return String(home) + "/.local/share/" + game_folder;
+    return String();
+}
+
+bool project_rooms() { return directory_exists("rooms"); }
+
+String rooms_write_dir() {
+    if (project_rooms()) return "rooms";
+    const String user = user_data_dir();
+    return user.empty() ? String() : user + "/rooms";
+}
+
+String room_read_path(const String& file_name) {
+    const String written = rooms_write_dir();
+    if (!written.empty() && file_exists(written + "/" + file_name)) return written + "/" + file_name;
+    return rooms_dir() + "/" + file_name;
+}
+
+bool make_directories(const String& path) {
+    if (path.empty()) return false;
+    if (directory_exists(path)) return true;
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const String part = path.substr(0, slash);
+        if (!directory_exists(part) && mkdir(part.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (slash == String::npos) break;
+    }
+    return directory_exists(path);
 }
 
 void set_data_dir(const String& path) { data_dir_override() = path; }

@@ -17,7 +17,13 @@ Laserdisk::Laserdisk()
 
 Laserdisk::~Laserdisk() = default;
 
-std::shared_ptr<Entity_Base> Laserdisk::clone() const { return std::make_shared<Laserdisk>(*this); }
+std::shared_ptr<Entity_Base> Laserdisk::clone() const {
+    auto copy = std::make_shared<Laserdisk>(*this);
+    // A copy is one more laserdisk for the room to count, so it must be one
+    // the player can still take, whatever became of the original.
+    copy->collected = false;
+    return copy;
+}
 
 void Laserdisk::set_room(const std::shared_ptr<Room>& room_) {
     Entity_Base::set_room(room_);

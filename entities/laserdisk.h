@@ -15,6 +15,7 @@ public:
     Laserdisk();
     ~Laserdisk() override;
 
+    // The copy waits to be taken even when this one was.
     std::shared_ptr<Entity_Base> clone() const override;
     // Counts this laserdisk among the room's placed ones.
     void set_room(const std::shared_ptr<Room>& room) override;

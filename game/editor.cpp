@@ -125,15 +125,23 @@ void Room_Editor::save(float now) {
     errno = 0;
     const bool saved = room->save();
     const int error = errno;
+    const String path = room->save_path();
     String line;
     if (saved) {
         line = "Room saved to rooms/" + room->get_name();
+        write_to_console(line);
+        // Outside a project folder the file goes to the player's data folder:
+        // say where, so nobody looks for it among the shipped rooms.
+        if (!File_Ops::project_rooms()) {
+            line = "Room saved to " + path;
+            write_to_console(line);
+        }
     } else {
-        line = "Could not save " + File_Ops::rooms_dir() + "/" + room->get_file_name() + ": " +
+        line = "Could not save " + (path.empty() ? room->get_file_name() : path) + ": " +
                (error ? String(std::strerror(error)) : String("the room file could not be written")) +
                "; the old file is unchanged";
+        write_to_console(line);
     }
-    write_to_console(line);
     notice = Save_Notice{line, saved, now};
 }
 
@@ -152,6 +160,13 @@ void Room_Editor::delete_selected() {
     const auto selected = room ? room->get_selected() : nullptr;
     if (!selected) return;
     const std::size_t index = index_in(room->get_entities(), selected);
+    // The game may have taken it out already (a rocket that burst, a spark
+    // that faded): then there is nothing to delete, and nothing an undo may
+    // bring back.
+    if (index == room->get_entities().size()) {
+        room->set_selected(nullptr);
+        return;
+    }
     remove_for_edit(*room, selected);
     history.record(List_Change{selected, index, false});
 }

@@ -29,7 +29,7 @@ public:
     static constexpr float lever_radius = 200.0f;
     static constexpr float lever_angular_speed = 0.8f;
 
-    // Reads rooms_dir()/file_name, or the template room when there is none
+    // Reads File_Ops::room_read_path(file_name), or the template room when there is none
     // (or it cannot be read: then it says so on the console).
     Room(Play_Services* play_state, const Varno::String& file_name, const Varno::String& entry_door);
     // Reads the room from text in memory; `file_name` is the name it saves to
@@ -126,6 +126,9 @@ public:
     // True when the room's own file was there but unreadable, so the template
     // stands in; the first save keeps a copy of the broken file.
     bool is_from_broken_file() const { return from_broken_file; }
+    // The file a save writes: rooms/ of a project folder, else the player's
+    // data folder (File_Ops::rooms_write_dir). Empty when there is none.
+    Varno::String save_path() const;
 
     // Grid limits: a file asking for more is refused and the template stands in.
     // Every cell is drawn every frame, so a million-cell grid from a few bytes
@@ -142,7 +145,8 @@ private:
     bool read_document(const Varno::String& text_or_path, bool from_memory, const Varno::String& source);
     void load_builtin();
     void finish_construction();
-    Varno::String room_path() const;
+    // The file the room is read from: an edited copy first, else the shipped one.
+    Varno::String read_path() const;
     // Takes out the first entry holding `target` and every later one, keeping the order.
     static void erase_entries(Entity_List& list, const Entity_Base* target);
 

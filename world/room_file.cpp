@@ -90,7 +90,12 @@ bool write_replacing(const String& path, const String& text) {
 
 }  // namespace
 
-String Room::room_path() const { return Varno::File_Ops::rooms_dir() + "/" + file_name; }
+String Room::read_path() const { return Varno::File_Ops::room_read_path(file_name); }
+
+String Room::save_path() const {
+    const String dir = Varno::File_Ops::rooms_write_dir();
+    return dir.empty() ? String() : dir + "/" + file_name;
+}
 
 void Room::load(const String* text) {
     prototypes();
@@ -98,15 +103,15 @@ void Room::load(const String* text) {
     if (!is_safe_room_name(file_name)) {
         warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; using the template");
     } else if (text) {
-        loaded = read_document(*text, true, room_path());
+        loaded = read_document(*text, true, read_path());
         from_broken_file = !loaded;
-    } else if (Varno::File_Ops::file_exists(room_path())) {
-        loaded = read_document(room_path(), false, room_path());
+    } else if (Varno::File_Ops::file_exists(read_path())) {
+        loaded = read_document(read_path(), false, read_path());
         from_broken_file = !loaded;
     }
     if (loaded) return;
 
-    const String template_path = Varno::File_Ops::rooms_dir() + "/" + template_file;
+    const String template_path = Varno::File_Ops::room_read_path(template_file);
     if (Varno::File_Ops::file_exists(template_path) && read_document(template_path, false, template_path)) return;
     warn("Room template " + template_path + " missing or unreadable; using a built-in room");
     load_builtin();
@@ -211,7 +216,16 @@ bool Room::save() {
         warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; not saved");
         return false;
     }
-    const String path = room_path();
+    const String path = save_path();
+    if (path.empty()) {
+        warn("No folder to save the room in: no rooms/ in the working folder and no user data folder (XDG_DATA_HOME or HOME); not saved");
+        return false;
+    }
+    const String dir = Varno::File_Ops::rooms_write_dir();
+    if (!Varno::File_Ops::make_directories(dir)) {
+        warn("Could not make the folder " + dir + ": " + std::strerror(errno) + "; not saved");
+        return false;
+    }
     // The template stood in for a file that was there but broken: keep that
     // file before the first save replaces it.
     if (from_broken_file && !broken_backup_made && Varno::File_Ops::file_exists(path)) {

@@ -2,12 +2,19 @@
 // on the headless engine, in a scratch rooms folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/resources.h"
+#include "engine/file_ops.h"
 #include "engine/window.h"
+#include "entities/laserdisk.h"
+#include "entities/player.h"
+#include "entities/spark.h"
 #include "game/editor_overlay.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
@@ -328,6 +335,50 @@ TEST_F(Editor_Test, DeletingALaserdiskKeepsTheRoomsCountsTrue) {
     EXPECT_EQ(room().get_laserdisk_total(), 1);
 }
 
+TEST_F(Editor_Test, DeletingWhatTheGameHadTakenOutLeavesNothingToUndo) {
+    start(editor_room(entity_xml("ladder", 3, 1)));
+    const auto spark = std::make_shared<Spark>(state->get_room(), Point2f(5, 1), "sparks", 0);
+    room().add_entity(spark);
+    room().set_selected(spark);
+    // The spark fades out while it is selected.
+    for (int i = 0; i < 100 && std::find(room().get_entities().begin(), room().get_entities().end(), spark) !=
+                                   room().get_entities().end();
+         ++i)
+        state->logic_step();
+    ASSERT_EQ(room().get_entities().size(), 2u);
+    tap(SDLK_BACKSPACE);
+    EXPECT_FALSE(room().get_selected());
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
+    undo();
+    EXPECT_EQ(room().get_entities().size(), 2u);
+}
+
+TEST_F(Editor_Test, DuplicatingATakenLaserdiskGivesOneThatCanBeTaken) {
+    // The player arrives at (1, 3) and takes the first laserdisk at once.
+    start(editor_room(entity_xml("laserdisk", 1, 3)));
+    auto disk = std::dynamic_pointer_cast<Laserdisk>(entity(1));
+    ASSERT_TRUE(disk->is_collected());
+    ASSERT_EQ(room().get_laserdisks(), 1);
+    // Its sparks fade first, so the click finds the laserdisk.
+    for (int i = 0; i < 100; ++i) state->logic_step();
+    ASSERT_EQ(room().get_entities().size(), 2u);
+    click(SDL_BUTTON_RIGHT, 1, 3);
+    ASSERT_EQ(room().get_entities().size(), 3u);
+    auto copy = std::dynamic_pointer_cast<Laserdisk>(entity(2));
+    ASSERT_TRUE(copy);
+    EXPECT_FALSE(copy->is_collected());
+    EXPECT_EQ(room().get_laserdisk_total(), 2);
+    // The player walks onto the copy: every laserdisk of the room is taken.
+    state->get_player()->set_position(Point2f(2, 3));
+    state->logic_step();
+    EXPECT_TRUE(copy->is_collected());
+    EXPECT_EQ(room().get_laserdisks(), room().get_laserdisk_total());
+    // Undone, the copy takes its count with it.
+    undo();
+    EXPECT_EQ(room().get_laserdisk_total(), 1);
+    EXPECT_EQ(room().get_laserdisks(), 1);
+}
+
 TEST_F(Editor_Test, F5InPlaySavesStartPositionsAndShowsANoticeForAMoment) {
     start(editor_room(entity_xml("ladder", 3, 1)), false);
     entity(1)->set_position(Point2f(6.5f, 2));  // moved in play, not placed
@@ -470,4 +521,96 @@ TEST_F(Editor_Test, OverlayShowsTheCellUnderThePointerAndTheSelection) {
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(editor_overlay_lines(room(), &beyond, nullptr)[1], "cell 12, 0: block (outside the grid)");
     EXPECT_EQ(editor_overlay_lines(room(), nullptr, nullptr)[2], "selected: none");
+}
+
+namespace {
+
+// A game started outside any project folder: shipped rooms in a data folder,
+// the player's data folder elsewhere, a working folder with no rooms/.
+class Data_Folder_Test : public Editor_Test {
+protected:
+    void SetUp() override {
+        Editor_Test::SetUp();
+        std::filesystem::remove_all(dir / "rooms");
+        std::filesystem::create_directories(dir / "data" / "assets");
+        std::filesystem::create_directories(dir / "data" / "rooms");
+        std::filesystem::create_directories(dir / "work");
+        std::ofstream(dir / "data" / "rooms" / "room_start.xml") << editor_room(entity_xml("ladder", 3, 1));
+        std::ofstream(dir / "data" / "rooms" / "template.xml") << room_xml(grid(4, 3, '.'));
+        std::filesystem::current_path(dir / "work");
+        File_Ops::set_data_dir((dir / "data").string());
+        const char* old = std::getenv("XDG_DATA_HOME");
+        had_xdg = old != nullptr;
+        if (old) old_xdg = old;
+        setenv("XDG_DATA_HOME", (dir / "xdg").c_str(), 1);
+        shipped = listing(dir / "data");
+    }
+    void TearDown() override {
+        File_Ops::set_data_dir("");
+        if (had_xdg)
+            setenv("XDG_DATA_HOME", old_xdg.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        Editor_Test::TearDown();
+    }
+    void begin() {
+        state = std::make_shared<Play_State>();
+        state->set_next_room("room_start", "in");
+        get_Game().push_state(state);
+        frame(1.5f * logic_step_seconds);
+        tap(SDLK_F2);
+    }
+    // Every file under a folder with its bytes.
+    static std::map<String, String> listing(const std::filesystem::path& root) {
+        std::map<String, String> files;
+        for (const auto& f : std::filesystem::recursive_directory_iterator(root)) {
+            std::ifstream in(f.path(), std::ios::binary);
+            std::ostringstream bytes;
+            bytes << in.rdbuf();
+            files[f.path().string()] = bytes.str();
+        }
+        return files;
+    }
+
+    std::map<String, String> shipped;
+    bool had_xdg = false;
+    String old_xdg;
+};
+
+}  // namespace
+
+TEST_F(Data_Folder_Test, EditsGoToThePlayersDataFolderAndAreReadBackFromThere) {
+    begin();
+    click(SDL_BUTTON_WHEELUP, 3, 3);
+    Headless::clear_console();
+    tap(SDLK_F5);
+    const String saved = (dir / "xdg" / "pelmora" / "rooms" / "room_start.xml").string();
+    EXPECT_EQ(Headless::console_lines(),
+              (std::vector<String>{"Room saved to rooms/room_start", "Room saved to " + saved}));
+    EXPECT_TRUE(std::filesystem::exists(saved));
+    EXPECT_EQ(listing(dir / "data"), shipped);
+    frame(0.1f);
+    EXPECT_TRUE(drew_text_with(saved));
+
+    // A new game reads the edited room; the shipped one is still the template's source.
+    state = std::make_shared<Play_State>();
+    state->set_next_room("room_start", "in");
+    get_Game().push_state(state);
+    frame(1.5f * logic_step_seconds);
+    EXPECT_EQ(code(3, 3), '_');
+    EXPECT_EQ(listing(dir / "data"), shipped);
+}
+
+TEST_F(Data_Folder_Test, WithNoDataFolderToBeHadNothingIsWritten) {
+    // A headless run with no XDG_DATA_HOME has no user folder (it never
+    // writes into the home folder): the save is refused, nothing else changes.
+    unsetenv("XDG_DATA_HOME");
+    begin();
+    click(SDL_BUTTON_WHEELUP, 3, 3);
+    Headless::clear_console();
+    tap(SDLK_F5);
+    EXPECT_FALSE(console_mentions("Room saved"));
+    EXPECT_TRUE(console_mentions("Could not save"));
+    EXPECT_EQ(listing(dir / "data"), shipped);
+    EXPECT_FALSE(std::filesystem::exists(dir / "work" / "rooms"));
 }

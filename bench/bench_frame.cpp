@@ -43,12 +43,12 @@ void BM_Play_State_Frame(benchmark::State& state) {
     play->set_next_room("busy", "in");
     Varno::get_Game().push_state(play);
     for (int i = 0; i < 100; ++i) {
-        Varno::Headless::advance_clock(0.03f);
+        Varno::Headless::advance_clock(logic_step_seconds);
         Varno::Headless::run_frame();
     }
     std::size_t draws = 0;
     for (auto _ : state) {
-        Varno::Headless::advance_clock(0.03f);
+        Varno::Headless::advance_clock(logic_step_seconds);
         Varno::Headless::run_frame();
         draws = Varno::Headless::draws().size();
         state.PauseTiming();

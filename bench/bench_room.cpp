@@ -5,11 +5,11 @@
 #include "bench/bench_rooms.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
+#include "world/logic_step.h"
 #include "world/room.h"
 
 namespace {
 
-constexpr float step_seconds = 0.03f;
 constexpr int busy_entities = 200;
 constexpr int busy_sparks = 60;
 // The headless sound and console records grow with every rocket; they are
@@ -24,11 +24,11 @@ void BM_Room_Step_Busy(benchmark::State& state) {
     Bench::Services services;
     auto room = Bench::make_busy_room(services, busy_entities, busy_sparks);
     // Let the cannons start and the room settle before measuring.
-    for (int i = 0; i < 100; ++i) room->step(step_seconds);
+    for (int i = 0; i < 100; ++i) room->step(logic_step_seconds);
     long steps = 0;
     double entity_total = 0;
     for (auto _ : state) {
-        room->step(step_seconds);
+        room->step(logic_step_seconds);
         entity_total += static_cast<double>(room->get_entities().size());
         if (++steps % steps_between_clears == 0) {
             state.PauseTiming();

@@ -13,6 +13,7 @@
 #include "presentation/sprite.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
+#include "world/logic_step.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -24,7 +25,6 @@ namespace {
 constexpr int key_a = 'a', key_d = 'd', key_w = 'w', key_s = 's';
 
 constexpr float ladder_block_seconds = 0.25f;
-constexpr float contact_step = 0.03f;       // the ladder cooldown counts down by this per contact pass
 constexpr float deadly_inset = 0.2f;        // a deadly touch must be a clear one
 constexpr float sideways_stick = 0.85f;     // stick push that steps off a ladder sideways
 constexpr float aim_at_rest = 0.01f;        // aim below this on both axes counts as none
@@ -208,7 +208,7 @@ void Player::on_contacts(const Entity_List& contacts) {
     }
     if (ladder_cooldown > 0) {
         touching = false;
-        ladder_cooldown -= contact_step;
+        ladder_cooldown -= logic_step_seconds;
     }
     if (no_gravity && !touching) no_gravity = false;
 

@@ -18,6 +18,7 @@
 #include "game/editor.h"
 #include "game/view_layout.h"
 #include "presentation/music_player.h"
+#include "world/logic_step.h"
 #include "world/play_services.h"
 
 class Room;
@@ -28,7 +29,6 @@ class Entity_Base;
 // screen reads it to show its closing credits.
 extern bool game_finished;
 
-constexpr float logic_step_seconds = 0.03f;
 constexpr int max_steps_per_frame = 3;
 
 class Play_State : public Varno::Gamestate_II, public Play_Services {
@@ -58,7 +58,7 @@ public:
     // Builds the pending room, if any, and enters it. perform_logic and
     // on_push call it; the title screen calls it to own its background room.
     void switch_room();
-    // One fixed logic step of 0.03 s.
+    // One fixed logic step of logic_step_seconds.
     void logic_step();
 
     const std::shared_ptr<Room>& get_room() const { return room; }

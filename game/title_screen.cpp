@@ -143,9 +143,9 @@ void My_Title_State::perform_logic() {
     Varno::get_Window().mouse_hide(false);
 
     const Point2i window = window_size();
-    while (time_processed < clock.seconds() - title_step_seconds) {
+    while (time_processed < clock.seconds() - logic_step_seconds) {
         get_Star_Field().step(window, title_star_cell_pixels, *attract_room);
-        time_processed += title_step_seconds;
+        time_processed += logic_step_seconds;
     }
 }
 

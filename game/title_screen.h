@@ -17,7 +17,6 @@
 
 class Room;
 
-constexpr float title_step_seconds = 0.03f;
 constexpr float title_fade_seconds = 5.0f;
 constexpr int title_star_cell_pixels = 64;
 // Height of the virtual window the credits are laid out in.

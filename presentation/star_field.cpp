@@ -8,12 +8,12 @@
 #include "engine/renderables.h"
 #include "engine/video.h"
 #include "presentation/room_view.h"
+#include "world/logic_step.h"
 #include "world/room.h"
 
 using namespace Varno;
 
 namespace {
-constexpr float step_seconds = 0.03f;
 // The sky turns an eighth as fast as the station's default spin, and a fifth
 // of that while the spin is changed.
 constexpr float turn_share = 0.125f;
@@ -78,7 +78,7 @@ void Star_Field::step(const Point2i& area, int cell_pixels, const std::pair<Poin
     const Vector2f m = (new_centre - old_centre) / fs;
 
     const float rate = angular_speed == 1.0f ? 1.0f : slow_turn_rate;
-    const Quaternion q = Quaternion::Axis_Angle(Vector3f(0, 0, -1), rate * step_seconds * turn_share);
+    const Quaternion q = Quaternion::Axis_Angle(Vector3f(0, 0, -1), rate * logic_step_seconds * turn_share);
 
     const float half_w = float(W / (2 * s));
     const float half_h = float(H / (2 * s));

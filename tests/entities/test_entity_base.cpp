@@ -1,13 +1,14 @@
 #include <cmath>
 
 #include "tests/world/world_fixture.h"
+#include "world/logic_step.h"
 
 using Varno::Point2f;
 using Varno::Vector2f;
 
 namespace {
 
-constexpr float dt = 0.03f;
+constexpr float dt = logic_step_seconds;
 
 struct Base_Test : ::testing::Test {
     void SetUp() override { room = room_from(grid(20, 15)); }

@@ -8,6 +8,7 @@
 #include "entities/door.h"
 #include "entities/player.h"
 #include "tests/world/world_fixture.h"
+#include "world/logic_step.h"
 #include "world/entity_factory.h"
 
 using Varno::Point2f;
@@ -16,7 +17,7 @@ using Varno::Vector2f;
 
 namespace {
 
-constexpr float dt = 0.03f;
+constexpr float dt = logic_step_seconds;
 
 int sounds_starting(const String& prefix) {
     int n = 0;

@@ -6,6 +6,7 @@
 #include "entities/rocket.h"
 #include "entities/spark.h"
 #include "tests/world/world_fixture.h"
+#include "world/logic_step.h"
 #include "world/entity_factory.h"
 
 using Varno::Point2f;
@@ -14,7 +15,7 @@ using Varno::Vector2f;
 
 namespace {
 
-constexpr float logic_step = 0.03f;
+constexpr float logic_step = logic_step_seconds;
 
 std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& entities = "") {
     auto room = room_from(rows, nullptr, entities);

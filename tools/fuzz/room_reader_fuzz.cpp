@@ -18,6 +18,7 @@
 #include "engine/sound.h"
 #include "presentation/sound_effects.h"
 #include "world/play_services.h"
+#include "world/logic_step.h"
 #include "world/room.h"
 
 namespace {
@@ -25,7 +26,6 @@ namespace {
 // Enough steps for cannons to fire, sparks to bounce and doors to be reached
 // by whatever a room sets moving, without slowing the fuzzer much.
 constexpr int steps_per_input = 40;
-constexpr float step_seconds = 0.03f;
 
 class Fuzz_Services : public Play_Services {
 public:
@@ -76,7 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const char* file = (size > 0 && (data[0] & 1)) ? "room_end.xml" : "fuzz.xml";
         std::shared_ptr<Room> room = Room::from_text(&services, file, text, "in");
         room->enter(nullptr);
-        for (int i = 0; i < steps_per_input; ++i) room->step(step_seconds);
+        for (int i = 0; i < steps_per_input; ++i) room->step(logic_step_seconds);
         room->render({{0, 0}, {21, 12}}, {0, 0, 1344, 768});
         room->save();
         // Entities hold their room weakly; the room must go with the last owner.

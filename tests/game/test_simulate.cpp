@@ -1,6 +1,7 @@
 // End-to-end runs of `pelmora --simulate` over the fixture rooms in tests/sim.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -79,12 +80,14 @@ Sim_Run simulate(const std::string& name, const std::string& args, const std::st
 }  // namespace
 
 TEST(Simulate, StandingJumpLeavesStraightUpAndLandsAgain) {
+    // The room is wide and high enough that nothing but the floor is met:
+    // the player stands at the east door with 22 cells of floor to its left.
     const Sim_Run run = simulate("jump", "--steps 110");
     ASSERT_EQ(run.exit_code, 0) << run.err;
     ASSERT_EQ(run.steps.size(), 110u);
     const Trace_Step& before = run.steps[29];
     EXPECT_TRUE(before.on_ground);
-    EXPECT_FLOAT_EQ(before.y, 3.5f);
+    EXPECT_FLOAT_EQ(before.y, 9.5f);
 
     const Trace_Step& takeoff = run.steps[30];
     EXPECT_FALSE(takeoff.on_ground);
@@ -94,18 +97,32 @@ TEST(Simulate, StandingJumpLeavesStraightUpAndLandsAgain) {
     // Already turned by one step of spin: -9.6 sin(0.03) plus the rim term.
     EXPECT_NEAR(takeoff.vx, -0.2836f, 0.005f);
 
-    // The key is held one step only, yet no second jump follows the landing.
-    int landings = 0, jumps = 0;
+    // A free flight: airborne until it lands, the fall speeding up and the
+    // spin carrying it toward -x every step, nothing hit on the way.
+    std::size_t landing = 0;
+    float apex = before.y;
     for (std::size_t i = 31; i < run.steps.size(); ++i) {
-        if (run.steps[i].on_ground && !run.steps[i - 1].on_ground) ++landings;
-        if (run.steps[i].has("\"jump")) ++jumps;
+        const Trace_Step& s = run.steps[i];
+        apex = std::min(apex, s.y);
+        if (s.on_ground) {
+            landing = i;
+            break;
+        }
+        EXPECT_GT(s.vy, run.steps[i - 1].vy) << i;
+        EXPECT_LT(s.x, run.steps[i - 1].x) << i;
     }
-    EXPECT_EQ(landings, 1);
-    EXPECT_EQ(jumps, 0);
-    EXPECT_TRUE(run.steps.back().on_ground);
-    EXPECT_FLOAT_EQ(run.steps.back().y, 3.5f);
-    // The spin bends the flight toward +x.
-    EXPECT_GT(run.steps.back().x, before.x);
+    ASSERT_GT(landing, 0u) << "never landed";
+    EXPECT_EQ(landing, 96u);
+    EXPECT_NEAR(before.y - apex, 4.71f, 0.01f);
+    EXPECT_FLOAT_EQ(run.steps[landing].y, before.y);
+    EXPECT_NEAR(run.steps[landing].x - before.x, -6.49f, 0.01f);
+
+    // The key is held one step only, yet no second jump follows the landing.
+    for (std::size_t i = landing; i < run.steps.size(); ++i) {
+        EXPECT_TRUE(run.steps[i].on_ground) << i;
+        EXPECT_FALSE(run.steps[i].has("\"jump")) << i;
+    }
+    EXPECT_FLOAT_EQ(run.steps.back().x, run.steps[landing].x);
 }
 
 TEST(Simulate, WalkingThroughADoorArrivesAtTheSameHeightAboveTheDoorFloor) {

@@ -1,17 +1,25 @@
-// The per-frame work outside the room step: the star field, and a whole
-// headless frame of the play state (input, logic, camera, drawing recorded
-// by the headless video).
+// The per-frame work outside the room step: the star field, a whole
+// headless frame of the play state (input, logic, camera and the building of
+// the draw calls, recorded by the headless video), and the whole station
+// played through along its route.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "bench/bench_rooms.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
 #include "engine/window.h"
+#include "game/input_script.h"
 #include "game/play_state.h"
+#include "game/simulate.h"
+#include "presentation/sound_effects.h"
 #include "presentation/star_field.h"
+#include "world/logic_step.h"
 
 namespace {
 
@@ -33,14 +41,14 @@ void BM_Star_Field_Step(benchmark::State& state) {
 }
 BENCHMARK(BM_Star_Field_Step);
 
-// One frame of the play state in the busy room: the clock moved on 0.03 s
-// (so one logic step), then logic, camera and the recorded drawing.
-void BM_Play_State_Frame(benchmark::State& state) {
-    std::ofstream("rooms/busy.xml", std::ios::binary) << Bench::busy_room_text(200);
+// One frame of the play state in a room: the clock moved on 0.03 s (so one
+// logic step), then logic, camera and the recorded drawing, at 1366 x 768.
+void play_frames(benchmark::State& state, const Varno::String& room, const Varno::String& door) {
     Varno::Headless::reset();
     Varno::Window::g_screen_size = Varno::Point2i(1366, 768);
+    seed_game_random(7);
     auto play = std::make_shared<Play_State>();
-    play->set_next_room("busy", "in");
+    play->set_next_room(room, door);
     Varno::get_Game().push_state(play);
     for (int i = 0; i < 100; ++i) {
         Varno::Headless::advance_clock(logic_step_seconds);
@@ -59,6 +67,93 @@ void BM_Play_State_Frame(benchmark::State& state) {
     state.counters["draws"] = static_cast<double>(draws);
     Varno::Headless::reset();
 }
-BENCHMARK(BM_Play_State_Frame);
+
+// The route through the whole station, as a level designer's input script.
+Varno::String station_route() {
+    const std::filesystem::path source(PELMORA_SOURCE_DIR);
+    std::ifstream file(source / "tests" / "routes" / "station.txt", std::ios::binary);
+    if (file) {
+        std::ostringstream text;
+        text << file.rdbuf();
+        return text.str();
+    }
+    // Until routes have files of their own, the play-through script holds it
+    // between its here-document markers.
+    std::ifstream script(source / "tests" / "scripts" / "play_through.sh", std::ios::binary);
+    std::ostringstream text;
+    bool inside = false;
+    for (std::string line; std::getline(script, line);) {
+        if (!inside && line.find("<<'EOF'") != std::string::npos) {
+            inside = true;
+        } else if (inside && line == "EOF") {
+            break;
+        } else if (inside) {
+            text << line << "\n";
+        }
+    }
+    return text.str();
+}
+
+// The whole station played headless along its route, as --simulate plays
+// it: one logic step a frame until the game ends. "steps" is the number of
+// logic steps, "x_real_time" how much faster than play that ran.
+void BM_route_replay(benchmark::State& state) {
+    const Script_Parse_Result parsed = parse_input_script(station_route());
+    if (parsed.error_line != 0 || parsed.events.empty()) {
+        state.SkipWithError("no station route");
+        return;
+    }
+    constexpr long step_limit = 200000;
+    long steps = 0;
+    double seconds = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        Varno::Headless::reset();
+        Varno::Window::g_screen_size = Varno::Point2i(1366, 768);
+        seed_game_random(simulate_random_seed);
+        std::srand(simulate_random_seed);
+        auto play = std::make_shared<Play_State>();
+        play->set_next_room("room_start", "in");
+        Varno::get_Game().push_state(play);
+        Script_Event_Builder builder;
+        std::size_t next = 0;
+        long step = 0;
+        for (; step < step_limit && !play->has_ended(); ++step) {
+            for (; next < parsed.events.size() && parsed.events[next].step <= step; ++next) {
+                const Script_Event& e = parsed.events[next];
+                if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
+                    Varno::Headless::set_key_held(e.code, e.kind == Script_Event::Kind::key_down);
+                Varno::Headless::inject_event(builder.build(e));
+            }
+            Varno::clear_played_sounds();
+            Varno::Headless::clear_console();
+            const long before = play->get_steps_run();
+            for (int frame = 0; frame < 4 && play->get_steps_run() == before && !play->has_ended(); ++frame) {
+                const float lag = play->get_time_processed() + 1.5f * logic_step_seconds - play->get_clock_seconds();
+                if (lag > 0) Varno::Headless::advance_clock(lag);
+                Varno::Headless::run_frame();
+            }
+        }
+        steps = step;
+        Varno::get_Game().clear_states();
+        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    Varno::Headless::reset();
+    state.counters["steps"] = static_cast<double>(steps);
+    const double played = static_cast<double>(steps) * logic_step_seconds * static_cast<double>(state.iterations());
+    state.counters["x_real_time"] = seconds > 0 ? played / seconds : 0;
+}
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark("BM_frame/station_densest",
+                                 [](benchmark::State& s) { play_frames(s, Bench::station_densest(), ""); })
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_frame/generated_200x200", [](benchmark::State& s) {
+        std::ofstream("rooms/generated_200.xml", std::ios::binary) << Bench::generated_room_text(200, 200, 5000);
+        play_frames(s, "generated_200", "in");
+    })->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_route_replay", BM_route_replay)->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 }  // namespace

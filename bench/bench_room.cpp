@@ -1,45 +1,131 @@
-// The room world: one room step of a busy room, the movement resolution and
-// the cell-index query it uses, and reading and writing a room file.
+// The room world: the room step of the station's densest room and of
+// generated stress rooms, loading rooms, the movement resolution and the
+// cell-index query it uses, and writing a room file.
 #include <benchmark/benchmark.h>
+
+#include <fstream>
 
 #include "bench/bench_rooms.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
+#include "presentation/sound_effects.h"
 #include "world/logic_step.h"
 #include "world/room.h"
 
 namespace {
 
 constexpr int busy_entities = 200;
-constexpr int busy_sparks = 60;
 // The headless sound and console records grow with every rocket; they are
 // emptied now and then, outside the measured time.
 constexpr int steps_between_clears = 50;
 
-// One room step (0.03 s) of a 40 x 16 room with 200 placed entities (five
-// cannons firing rockets, enemies pacing, gates, levers, scenery) and the
-// player standing at the door. The rockets' explosions keep some 200
-// sparks in the air: the "entities" counter is the mean list length.
-void BM_Room_Step_Busy(benchmark::State& state) {
+void clear_records() {
+    Varno::clear_played_sounds();
+    Varno::Headless::clear_console();
+}
+
+// One room step (0.03 s) of the station room with the most entities, the
+// player standing at its entry door.
+void room_step_station(benchmark::State& state) {
     Bench::Services services;
-    auto room = Bench::make_busy_room(services, busy_entities, busy_sparks);
-    // Let the cannons start and the room settle before measuring.
+    auto room = std::make_shared<Room>(&services, Bench::station_densest() + ".xml", "");
+    room->enter(nullptr);
     for (int i = 0; i < 100; ++i) room->step(logic_step_seconds);
+    long steps = 0;
+    for (auto _ : state) {
+        room->step(logic_step_seconds);
+        if (++steps % steps_between_clears == 0) {
+            state.PauseTiming();
+            clear_records();
+            state.ResumeTiming();
+        }
+    }
+    state.counters["entities"] = static_cast<double>(room->get_entities().size());
+    state.SetLabel(Bench::station_densest());
+}
+
+// One room step of a generated room with 1,000 entities and 2,000 sparks in
+// the air per unit of the argument, on a grid that grows with it (100 x 50
+// cells a unit), so every unit is the same crowd: the step should grow in
+// proportion. The sparks are topped up now and then, outside the timing.
+void room_step_stress(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    const int sparks = 2000 * n;
+    std::ofstream("rooms/stress.xml", std::ios::binary) << Bench::generated_room_text(100 * n, 50, 1000 * n);
+    Bench::Services services;
+    seed_game_random(7);
+    auto room = std::make_shared<Room>(&services, "stress.xml", "in");
+    room->enter(nullptr);
+    Bench::top_up_sparks(*room, sparks);
+    for (int i = 0; i < 30; ++i) room->step(logic_step_seconds);
     long steps = 0;
     double entity_total = 0;
     for (auto _ : state) {
         room->step(logic_step_seconds);
         entity_total += static_cast<double>(room->get_entities().size());
-        if (++steps % steps_between_clears == 0) {
+        if (++steps % 10 == 0) {
             state.PauseTiming();
-            Varno::clear_played_sounds();
-            Varno::Headless::clear_console();
+            clear_records();
+            Bench::top_up_sparks(*room, sparks);
             state.ResumeTiming();
         }
     }
     state.counters["entities"] = entity_total / static_cast<double>(steps ? steps : 1);
 }
-BENCHMARK(BM_Room_Step_Busy);
+
+// Reading a room file from the scratch rooms folder and entering it: the
+// parse, the grid, the factory, the properties, the view, the player.
+void load_and_enter(benchmark::State& state, const Varno::String& file_name) {
+    Bench::Services services;
+    double extra = 0;
+    for (auto _ : state) {
+        auto room = std::make_shared<Room>(&services, file_name, "in");
+        room->enter(nullptr);
+        benchmark::DoNotOptimize(room.get());
+    }
+    // What a loaded room holds beyond an empty one of one cell (outside the
+    // timed loop, so untimed).
+    std::ofstream("rooms/empty.xml", std::ios::binary) << Bench::generated_room_text(1, 1, 0);
+    const double before = Bench::heap_in_use();
+    {
+        auto empty = std::make_shared<Room>(&services, "empty.xml", "in");
+        empty->enter(nullptr);
+        const double with_empty = Bench::heap_in_use();
+        auto room = std::make_shared<Room>(&services, file_name, "in");
+        room->enter(nullptr);
+        room->rebuild_cell_index();
+        extra = Bench::heap_in_use() - with_empty;
+        state.counters["cells"] = static_cast<double>(room->get_size().x) * room->get_size().y;
+        state.counters["entities"] = static_cast<double>(room->get_entities().size());
+    }
+    benchmark::DoNotOptimize(before);
+    state.counters["bytes"] = benchmark::Counter(extra, benchmark::Counter::kDefaults, benchmark::Counter::kIs1024);
+}
+
+void room_load_station(benchmark::State& state) {
+    load_and_enter(state, Bench::station_largest() + ".xml");
+    state.SetLabel(Bench::station_largest());
+}
+
+void room_load_generated(benchmark::State& state, int side) {
+    const Varno::String file = "generated_" + std::to_string(side) + ".xml";
+    std::ofstream("rooms/" + file, std::ios::binary) << Bench::generated_room_text(side, side, 5000);
+    load_and_enter(state, file);
+}
+
+const bool registered = [] {
+    benchmark::RegisterBenchmark("BM_room_step/station_densest", room_step_station);
+    benchmark::RegisterBenchmark("BM_room_step/stress", room_step_stress)->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_room_load/station_largest", room_load_station)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_room_load/generated_200x200",
+                                 [](benchmark::State& s) { room_load_generated(s, 200); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_room_load/generated_1000x1000",
+                                 [](benchmark::State& s) { room_load_generated(s, 1000); })
+        ->Unit(benchmark::kMillisecond);
+    return true;
+}();
 
 // The movement resolution of one entity against the grid and a candidate
 // list from the cell index: arg 0 a free diagonal move, 1 a fall onto the
@@ -90,21 +176,8 @@ void BM_Entities_Near(benchmark::State& state) {
 }
 BENCHMARK(BM_Entities_Near)->Arg(1)->Arg(2)->Arg(4);
 
-// Reading a 40 x 16 room with 100 entities from text in memory: parsing,
-// the grid, the factory, the properties, the room's view and message box.
-void BM_Room_Read(benchmark::State& state) {
-    Bench::Services services;
-    const Varno::String text = Bench::busy_room_text(100);
-    for (auto _ : state) {
-        auto room = Room::from_text(&services, "busy.xml", text, "in");
-        benchmark::DoNotOptimize(room.get());
-    }
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
-}
-BENCHMARK(BM_Room_Read);
-
-// Writing the same room through the safe save (temporary file, sync,
-// rename) into the scratch rooms folder, which is on tmpfs where there is one.
+// Writing a 40 x 16 room with 100 entities through the safe save (temporary
+// file, sync, rename) into the scratch rooms folder, on tmpfs where there is one.
 void BM_Room_Write(benchmark::State& state) {
     Bench::Services services;
     auto room = Room::from_text(&services, "busy.xml", Bench::busy_room_text(100), "in");

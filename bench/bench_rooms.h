@@ -1,5 +1,6 @@
 // The rooms the benchmarks run on: text of room files shaped like busy rooms
-// of the game, and the scratch working folder the benchmarks read and write in.
+// of the game, generated rooms of any size, the station's own rooms, and the
+// scratch working folder the benchmarks read and write in.
 #pragma once
 
 #include <memory>
@@ -20,10 +21,19 @@ constexpr int busy_height = 16;
 // step (cannons, enemies, gates, levers, disks, scenery).
 Varno::String busy_room_text(int entity_count);
 
+// A room of any size built the same way: a block border, ledges every few
+// rows, a door "in" on the left, and `entity_count` entities spread evenly
+// over the free rows (one cannon in forty, firing every few seconds).
+Varno::String generated_room_text(int width, int height, int entity_count);
+
 // Every benchmark runs inside one scratch folder (on tmpfs when there is
-// one) holding rooms/ with the real template; made once.
+// one) holding rooms/ with copies of the station's rooms; made once.
 void enter_scratch_folder();
 const Varno::String& scratch_folder();
+
+// The station room with the most entities, and the one with the most cells.
+Varno::String station_densest();
+Varno::String station_largest();
 
 // A play-state stand-in for rooms built outside a play state.
 class Services : public Play_Services {
@@ -39,5 +49,11 @@ private:
 
 // A busy room read from text and entered, with sparks thrown around.
 std::shared_ptr<Room> make_busy_room(Services& services, int entity_count, int sparks);
+
+// Throws sparks over the room until it holds at least `sparks` of them.
+void top_up_sparks(Room& room, int sparks);
+
+// Bytes of heap in use, for memory counters.
+double heap_in_use();
 
 }  // namespace Bench

@@ -8,10 +8,21 @@
 
 namespace Varno {
 
+namespace {
+bool& console_echo() {
+    static bool on = true;
+    return on;
+}
+}  // namespace
+
+void set_console_echo(bool on) { console_echo() = on; }
+
 void write_to_console(const String& line) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-    std::fflush(stdout);
+    if (console_echo()) {
+        std::fwrite(line.data(), 1, line.size(), stdout);
+        std::fputc('\n', stdout);
+        std::fflush(stdout);
+    }
     if (Backend::headless()) Backend::record_console(line);
 }
 

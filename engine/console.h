@@ -7,5 +7,8 @@ namespace Varno {
 
 // Prints the line (flushed); a headless run also keeps it (headless.h).
 void write_to_console(const String& line);
+// Off: lines are only kept (headless), not printed; for tools that report
+// the lines in their own words.
+void set_console_echo(bool on);
 
 }  // namespace Varno

@@ -19,6 +19,11 @@ String& data_dir_override() {
     return dir;
 }
 
+String& rooms_dir_override() {
+    static String dir;
+    return dir;
+}
+
 String& executable_path() {
     static String path;
     return path;
@@ -68,6 +73,7 @@ String data_dir() {
 }
 
 String rooms_dir() {
+    if (!rooms_dir_override().empty()) return rooms_dir_override();
     if (directory_exists("rooms")) return "rooms";
     const String data = data_dir();
     return data.empty() ? String("rooms") : data + "/rooms";
@@ -93,6 +99,7 @@ String rooms_write_dir() {
 }
 
 String room_read_path(const String& file_name) {
+    if (!rooms_dir_override().empty()) return rooms_dir_override() + "/" + file_name;
     const String written = rooms_write_dir();
     if (!written.empty() && file_exists(written + "/" + file_name)) return written + "/" + file_name;
     return rooms_dir() + "/" + file_name;
@@ -110,6 +117,8 @@ bool make_directories(const String& path) {
 }
 
 void set_data_dir(const String& path) { data_dir_override() = path; }
+
+void set_rooms_dir(const String& path) { rooms_dir_override() = path; }
 
 void set_executable_path(const String& path) { executable_path() = path; }
 

@@ -31,6 +31,9 @@ String rooms_write_dir();
 String room_read_path(const String& file_name);
 // Makes a folder and any missing parents; true when it exists afterwards.
 bool make_directories(const String& path);
+// Reads rooms from this folder only, edited copies left aside (the room
+// checker); empty restores the search.
+void set_rooms_dir(const String& path);
 // Replaces the data folder search (tests and tools); empty restores it.
 void set_data_dir(const String& path);
 // Where the running executable lies (from argv[0] or /proc); set at start-up.

@@ -11,6 +11,7 @@
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/check_rooms.h"
 #include "game/record.h"
 #include "game/simulate.h"
 #include "game/title_screen.h"
@@ -54,6 +55,10 @@ void register_command_line_modes() {
         "[--room NAME] [--door NAME] --steps N [--input FILE] [--trace FILE|-] [--trace-entities] [--window WxH]",
         "play N logic steps headless (no window, no sound, a manual clock), driven by an input script",
         run_simulate);
+    Varno::register_command_line_mode("--check-rooms", "[DIR] [--reach]",
+                                      "check every room file of DIR (default: the rooms the game loads); exit 1 on "
+                                      "a problem",
+                                      run_check_rooms);
     Varno::register_command_line_mode("--record", "FILE",
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);

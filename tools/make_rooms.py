@@ -108,7 +108,8 @@ def windows(g, spans, y0, y1):
         g.fill(x0, y0, x1, y1, ".")
 
 
-# Messages stay within three lines of 21 characters: the terminal's box is small.
+# Messages stay within three lines of 20 characters: the terminal's box is small
+# (pelmora --check-rooms measures them in its font).
 def template():
     return Grid("template", 21, 12)
 
@@ -159,7 +160,7 @@ def room_02():
     g.ladder(12, 4, 13)
     g.add("terminal", 6, 13,
           message="Climb with W and S.\nClick, drag and let\ngo to leap off.",
-          alt="On a ladder, step off\nwith A or D.")
+          alt="Step off a ladder\nwith A or D.")
     g.add("box", 18, 13)
     g.add("box", 19, 13)
     g.add("box", 19, 12)
@@ -296,8 +297,8 @@ def room_00():
     g.add("disk", 4, 4)
     g.add("lever", 14, 11)
     g.add("npc", 20, 11,
-          message="Beep. This hall hums\nwith the ring's song.",
-          alt="Beep boop. The last\ndisk is up on the\nshelf. Use the lever.")
+          message="Beep. This hall hums\nwith the ring song.",
+          alt="Beep boop. The last\ndisk is up high.\nUse the lever.")
     g.add("barrel", 28, 11)
     g.add("box", 29, 11)
     return g

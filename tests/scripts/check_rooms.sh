@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
-# Every shipped room parses, its grid matches its size, and its doors pair up.
+# Every shipped room passes the game's own room checker.
+# Usage: bash check_rooms.sh <pelmora binary> <build dir>
 set -euo pipefail
-exec python3 tools/check_rooms.py
+PELMORA_HEADLESS=1 "$1" --check-rooms rooms

@@ -1,0 +1,310 @@
+#include "game/check_rooms.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <set>
+
+#include "engine/console.h"
+#include "engine/file_ops.h"
+#include "engine/headless.h"
+#include "engine/resources.h"
+#include "engine/text_box.h"
+#include "entities/disk.h"
+#include "entities/disk_gate.h"
+#include "entities/door.h"
+#include "entities/terminal.h"
+#include "world/cell_kind.h"
+#include "world/room.h"
+
+using Varno::String;
+
+namespace {
+
+const char* const template_file = "template.xml";
+
+
+String describe(const Entity_Base& e) {
+    return e.get_type_name() + " at (" + std::to_string(int(e.get_start_position().x)) + ", " +
+           std::to_string(int(e.get_start_position().y)) + ")";
+}
+
+String prop(const Entity_Base& e, const String& key) {
+    const auto& props = e.get_properties();
+    const auto it = props.find(key);
+    return it == props.end() ? String() : it->second;
+}
+
+std::vector<std::shared_ptr<Door>> doors_of(const Room& room) {
+    std::vector<std::shared_ptr<Door>> doors;
+    for (const auto& e : room.get_entities())
+        if (auto d = std::dynamic_pointer_cast<Door>(e)) doors.push_back(d);
+    return doors;
+}
+
+// The door a traveller comes out at: the named one, or the room's first door
+// for an empty name (as the game places the player).
+std::shared_ptr<Door> arrival_door(const Room& room, const String& name) {
+    for (const auto& d : doors_of(room))
+        if (name.empty() || prop(*d, "door_name") == name) return d;
+    return nullptr;
+}
+
+// 0 left edge, 1 right edge, -1 neither.
+int side_of(const Door& door, const Room& room) {
+    const float x = door.get_start_position().x;
+    if (x == 0) return 0;
+    if (x == float(room.get_size().x - 1)) return 1;
+    return -1;
+}
+
+std::vector<String> words_of(const String& text) {
+    std::vector<String> words;
+    String word;
+    for (const char c : text) {
+        if (c == ' ' || c == '\t') {
+            if (!word.empty()) words.push_back(word);
+            word.clear();
+        } else {
+            word += c;
+        }
+    }
+    if (!word.empty()) words.push_back(word);
+    return words;
+}
+
+std::vector<String> split_lines(const String& text) {
+    std::vector<String> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == String::npos ? String::npos : nl - start));
+        if (nl == String::npos) return lines;
+        start = nl + 1;
+    }
+}
+
+void check_doors(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
+    const Room& room = *here.room;
+    const String path = station.path_of(here.file);
+    std::map<String, int> names;
+    for (const auto& d : doors_of(room)) ++names[prop(*d, "door_name")];
+    for (const auto& d : doors_of(room)) {
+        const String name = prop(*d, "door_name");
+        const String label = "door \"" + name + "\"";
+        auto problem = [&](const String& text) { out.push_back({path, label + " " + text}); };
+        if (names[name] > 1) problem("has the name of another door of the room");
+        const int side = side_of(*d, room);
+        if (side < 0)
+            problem("is not on the left or right edge (x = " + std::to_string(int(d->get_start_position().x)) + ")");
+        const String target = prop(*d, "target_room");
+        if (target.empty()) {
+            // A new game's arrival needs no way back through it.
+            if (!(here.name == first_room_name && name == first_door_name)) problem("names no target room");
+            continue;
+        }
+        const Station_Room* there = station.find(target);
+        if (!there) {
+            problem("leads to room \"" + target + "\", which has no file");
+            continue;
+        }
+        const String target_door = prop(*d, "target_door");
+        const auto back = arrival_door(*there->room, target_door);
+        if (!back) {
+            problem("leads to door \"" + target_door + "\" of " + there->file + ", which has no such door");
+            continue;
+        }
+        const auto return_door = arrival_door(*room.shared_from_this(), prop(*back, "target_door"));
+        if (prop(*back, "target_room") != here.name || return_door != d) {
+            problem("leads to door \"" + prop(*back, "door_name") + "\" of " + there->file +
+                    ", which does not lead back to it");
+            continue;
+        }
+        // Arriving beside a door on the edge it left by, the player would
+        // walk straight back out.
+        const int arrival_side = side_of(*back, *there->room);
+        if (side >= 0 && side == arrival_side)
+            problem("leaves by the " + String(side == 0 ? "left" : "right") + " edge and arrives at door \"" +
+                    prop(*back, "door_name") + "\" of " + there->file + " on the same edge");
+        if (d->get_size().y != back->get_size().y)
+            problem("is not as high as door \"" + prop(*back, "door_name") + "\" of " + there->file);
+    }
+}
+
+// Rooms reachable from the first room through doors.
+std::set<String> reachable_rooms(const Station& station) {
+    std::set<String> seen;
+    std::vector<String> todo;
+    if (station.find(first_room_name)) todo.push_back(first_room_name);
+    while (!todo.empty()) {
+        const String name = todo.back();
+        todo.pop_back();
+        if (!seen.insert(name).second) continue;
+        for (const auto& d : doors_of(*station.find(name)->room)) {
+            const String target = prop(*d, "target_room");
+            if (station.find(target) && !seen.count(target)) todo.push_back(target);
+        }
+    }
+    return seen;
+}
+
+void check_messages(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
+    const Varno::Text_Box* box = here.room->get_message_box();
+    if (!box) return;
+    for (const auto& e : here.room->get_entities()) {
+        const auto* terminal = dynamic_cast<const Terminal*>(e.get());
+        if (!terminal) continue;
+        for (const auto& [key, text] : {std::pair<String, String>("message", terminal->get_message()),
+                                        std::pair<String, String>("alt", terminal->get_alt())}) {
+            if (key == "alt" && text.empty()) continue;
+            for (const String& p : message_fit_problems(*box, text))
+                out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " " + p});
+        }
+    }
+}
+
+}  // namespace
+
+const Station_Room* Station::find(const String& name) const {
+    for (const auto& r : rooms)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+String Station::path_of(const String& file) const {
+    const auto it = paths.find(file);
+    return it == paths.end() ? dir + "/" + file : it->second;
+}
+
+std::vector<String> message_fit_problems(const Varno::Text_Box& box, const String& text) {
+    std::vector<String> problems;
+    const Varno::Font& font = Varno::get_Fonts()[box.get_font_name()];
+    const float width = box.get_lower_right().x - box.get_upper_left().x;
+    const float height = box.get_lower_right().y - box.get_upper_left().y;
+    const int room_for = font.get_text_height() > 0 ? int(height / font.get_text_height()) : 0;
+    // The box's own layout, a paragraph at a time, so that a line the wrap
+    // made can be told from one the writer broke.
+    Varno::Text_Box probe(box.get_upper_left(), box.get_lower_right(), box.get_font_name(), "", box.get_color(),
+                          false, box.get_justification(), box.get_tab_width());
+    int lines = 0;
+    for (const String& paragraph : split_lines(text)) {
+        for (const String& word : words_of(paragraph))
+            if (font.get_text_width(word) > width) problems.push_back("has the word \"" + word + "\", wider than the panel");
+        probe.set_text(paragraph);
+        const std::vector<String> laid = split_lines(probe.layout_text());
+        lines += int(laid.size());
+        if (laid.size() > 1 && words_of(laid.back()).size() == 1)
+            problems.push_back("leaves \"" + words_of(laid.back()).front() + "\" alone on a line");
+    }
+    if (lines > room_for)
+        problems.push_back("runs past the panel: " + std::to_string(lines) + " lines, room for " +
+                           std::to_string(room_for));
+    return problems;
+}
+
+namespace {
+
+void add_room_files(const String& dir, std::set<String>& files, std::vector<Room_Problem>& out) {
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
+        const String file = entry.path().filename().string();
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0 && entry.is_regular_file(error))
+            files.insert(file);
+    }
+    if (error) out.push_back({dir, "cannot read the folder: " + error.message()});
+}
+
+}  // namespace
+
+std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
+    std::vector<Room_Problem> out;
+    station = Station();
+    std::set<String> files;
+    station.dir = dir.empty() ? Varno::File_Ops::rooms_dir() : dir;
+    if (dir.empty()) {
+        // The game's own choice: the shipped rooms, each under its edited copy
+        // when the player has one.
+        add_room_files(Varno::File_Ops::rooms_dir(), files, out);
+        const String edited = Varno::File_Ops::rooms_write_dir();
+        if (!edited.empty() && Varno::File_Ops::directory_exists(edited)) add_room_files(edited, files, out);
+    } else {
+        add_room_files(dir, files, out);
+        Varno::File_Ops::set_rooms_dir(dir);
+    }
+    if (!out.empty()) {
+        Varno::File_Ops::set_rooms_dir("");
+        return out;
+    }
+    for (const String& file : files) station.paths[file] = Varno::File_Ops::room_read_path(file);
+
+    Varno::set_console_echo(false);
+    for (const String& file : files) {
+        const std::size_t before = Varno::Headless::console_lines().size();
+        auto room = std::make_shared<Room>(nullptr, file, "");
+        const auto& lines = Varno::Headless::console_lines();
+        // The reader says "Room file PATH: what"; the path is ours to give.
+        const String prefix = "Room file " + station.path_of(file) + ": ";
+        for (std::size_t i = before; i < lines.size(); ++i) {
+            const String& line = lines[i];
+            out.push_back({station.path_of(file), line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});
+        }
+        room->attach_entities();
+        if (file != template_file) station.rooms.push_back({file, file.substr(0, file.size() - 4), room});
+    }
+    Varno::set_console_echo(true);
+    Varno::File_Ops::set_rooms_dir("");
+
+    const Station_Room* first = station.find(first_room_name);
+    if (!first)
+        out.push_back({station.path_of(String(first_room_name) + ".xml"), "missing: a new game starts there"});
+    else if (!arrival_door(*first->room, first_door_name) ||
+             prop(*arrival_door(*first->room, first_door_name), "door_name") != first_door_name)
+        out.push_back({station.path_of(first->file), "has no door \"" + String(first_door_name) +
+                                                         "\", where a new game starts"});
+
+    int disks = 0;
+    for (const auto& r : station.rooms)
+        for (const auto& e : r.room->get_entities()) disks += dynamic_cast<const Disk*>(e.get()) != nullptr;
+
+    const std::set<String> reached = reachable_rooms(station);
+    for (const auto& r : station.rooms) {
+        check_doors(station, r, out);
+        check_messages(station, r, out);
+        if (first && !reached.count(r.name))
+            out.push_back({station.path_of(r.file), "cannot be reached through doors from " +
+                                                        String(first_room_name)});
+        for (const auto& e : r.room->get_entities())
+            if (const auto* gate = dynamic_cast<const Disk_Gate*>(e.get()); gate && gate->get_number() > disks)
+                out.push_back({station.path_of(r.file), describe(*e) + " asks for " +
+                                                            std::to_string(gate->get_number()) +
+                                                            " disks; the station holds " + std::to_string(disks)});
+    }
+    return out;
+}
+
+int run_check_rooms(int argc, char** argv) {
+    String dir;
+    bool reach = false;
+    for (int i = 2; i < argc; ++i) {
+        const String arg = argv[i];
+        if (arg == "--reach") {
+            reach = true;
+        } else if (arg.rfind("--", 0) == 0 || !dir.empty()) {
+            std::cerr << "pelmora --check-rooms: unknown option '" << arg << "'\n"
+                      << "usage: pelmora --check-rooms [DIR] [--reach]\n";
+            return 2;
+        } else {
+            dir = arg;
+        }
+    }
+    Varno::Headless::enable();
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+
+    Station station;
+    std::vector<Room_Problem> problems = check_rooms(dir, station);
+    (void)reach;
+    for (const auto& p : problems) std::cout << p.file << ": " << p.text << "\n";
+    std::cout << station.rooms.size() << " rooms checked, " << problems.size() << " problems\n";
+    return problems.empty() ? 0 : 1;
+}

@@ -1,0 +1,60 @@
+// The room checker, built into the game so that it judges rooms with the
+// game's own reader, entities and font metrics:
+//
+//   pelmora --check-rooms [DIR] [--reach]
+//
+// DIR defaults to the rooms the game would load. Every file must read
+// without a warning; every door must sit on the left or right edge and lead
+// to a door that leads back; "room_start" must have the door "in"; every
+// room must be reachable through doors from it; no disk gate may ask for
+// more disks than the station holds; every terminal and character text must
+// fit the message panel as drawn. One `FILE: problem` line per problem; exit
+// 1 when there is any, 0 otherwise, 2 for a bad command line. With --reach
+// the rooms are also played out on the real physics (game/reach.h).
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/types.h"
+
+class Room;
+namespace Varno {
+class Text_Box;
+}
+
+struct Room_Problem {
+    Varno::String file;  // the path of the room file, as it is reported
+    Varno::String text;
+};
+
+struct Station_Room {
+    Varno::String file;  // "room_03.xml"
+    Varno::String name;  // "room_03"
+    std::shared_ptr<Room> room;
+};
+
+struct Station {
+    std::vector<Station_Room> rooms;              // by file name; the template is not one of them
+    std::map<Varno::String, Varno::String> paths;  // file name -> the file it was read from
+    Varno::String dir;                             // where a file it lacks would be
+    const Station_Room* find(const Varno::String& name) const;
+    Varno::String path_of(const Varno::String& file) const;
+};
+
+// Reads every room file of `dir` (empty: the rooms the game would load) with
+// the game's reader and runs the checks above except reachability on the
+// physics. `station` receives the rooms.
+std::vector<Room_Problem> check_rooms(const Varno::String& dir, Station& station);
+
+// What is wrong with showing `text` in `box` (a room's message box): lines
+// that run past its bottom, words wider than it, a word left alone on the
+// last line of a wrapped paragraph. Empty when it fits.
+std::vector<Varno::String> message_fit_problems(const Varno::Text_Box& box, const Varno::String& text);
+
+int run_check_rooms(int argc, char** argv);
+
+// The room a new game starts in, and its door.
+constexpr const char* first_room_name = "room_start";
+constexpr const char* first_door_name = "in";

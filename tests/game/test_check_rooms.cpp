@@ -1,0 +1,144 @@
+// The room checker over small stations written into a scratch folder.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/text_box.h"
+#include "game/check_rooms.h"
+#include "tests/world/world_fixture.h"
+
+using Varno::String;
+
+namespace {
+
+using Files = std::map<String, String>;
+
+String door(int x, int y, const String& name, const String& target_room = "", const String& target_door = "",
+            int height = 1) {
+    std::vector<std::pair<String, String>> flags = {{"door_name", name}, {"height", std::to_string(height)}};
+    if (!target_room.empty()) flags.push_back({"target_room", target_room});
+    if (!target_door.empty()) flags.push_back({"target_door", target_door});
+    return entity_xml("door", x, y, flags);
+}
+
+// A good station of two rooms: room_start (door "in", door "east" on the
+// right) and room_a (door "west" on the left, a disk, a gate for one disk).
+Files good_station() {
+    return {{"room_start.xml", room_xml(grid(8, 4), door(0, 2, "in") + door(7, 2, "east", "room_a", "west"))},
+            {"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") + entity_xml("disk", 3, 2) +
+                                                    entity_xml("disk_gate", 5, 2, {{"number", "1"}}))},
+            {"template.xml", room_xml(grid(4, 4))}};
+}
+
+class Check_Rooms_Test : public Scratch_Rooms {
+protected:
+    std::vector<Room_Problem> check(const Files& files) {
+        for (const auto& [file, text] : files) write_room(file, text);
+        Station station;
+        return check_rooms("rooms", station);
+    }
+};
+
+TEST_F(Check_Rooms_Test, GoodStationHasNoProblems) {
+    Station station;
+    for (const auto& [file, text] : good_station()) write_room(file, text);
+    EXPECT_TRUE(check_rooms("rooms", station).empty());
+    ASSERT_EQ(station.rooms.size(), 2u);  // the template is read but is no room of the station
+    EXPECT_EQ(station.rooms[0].name, "room_a");
+    EXPECT_NE(station.find("room_start"), nullptr);
+}
+
+TEST_F(Check_Rooms_Test, EachFaultIsReportedAgainstItsFile) {
+    struct Case {
+        const char* what;
+        Files changes;
+        const char* file;
+        const char* expected;
+    };
+    const std::vector<Case> cases = {
+        {"unreadable file", {{"room_a.xml", "<room><cells>"}}, "rooms/room_a.xml", "using the template"},
+        {"unknown kind",
+         {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") + entity_xml("dragon", 2, 2))}},
+         "rooms/room_a.xml", "unknown kind \"dragon\""},
+        {"short grid",
+         {{"room_a.xml", "<room><cells><width>8</width><height>4</height><data>........</data></cells><entities>" +
+                             door(0, 2, "west", "room_start", "east") + "</entities></room>"}},
+         "rooms/room_a.xml", "8 cell codes for a grid of 32"},
+        {"door inside the room",
+         {{"room_start.xml", room_xml(grid(8, 4), door(0, 2, "in") + door(5, 2, "east", "room_a", "west"))}},
+         "rooms/room_start.xml", "door \"east\" is not on the left or right edge"},
+        {"door to a missing room",
+         {{"room_start.xml", room_xml(grid(8, 4), door(0, 2, "in") + door(7, 2, "east", "room_b", "west"))}},
+         "rooms/room_start.xml", "room \"room_b\", which has no file"},
+        {"door to a missing door",
+         {{"room_start.xml", room_xml(grid(8, 4), door(0, 2, "in") + door(7, 2, "east", "room_a", "north"))}},
+         "rooms/room_start.xml", "which has no such door"},
+        {"door that does not lead back",
+         {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "in"))}}, "rooms/room_start.xml",
+         "does not lead back"},
+        {"door without a target", {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west"))}}, "rooms/room_a.xml",
+         "door \"west\" names no target room"},
+        {"same edge both ways",
+         {{"room_a.xml", room_xml(grid(8, 4), door(7, 2, "west", "room_start", "east"))}}, "rooms/room_a.xml",
+         "on the same edge"},
+        {"doors of different heights",
+         {{"room_a.xml", room_xml(grid(8, 4), door(0, 1, "west", "room_start", "east", 2))}}, "rooms/room_a.xml",
+         "not as high as door \"east\""},
+        {"no door in",
+         {{"room_start.xml", room_xml(grid(8, 4), door(7, 2, "east", "room_a", "west"))}}, "rooms/room_start.xml",
+         "has no door \"in\""},
+        {"no first room", {{"room_start.xml", ""}}, "rooms/room_start.xml", "missing"},
+        {"room beyond every door",
+         {{"room_c.xml", room_xml(grid(8, 4), door(0, 2, "w", "room_c", "e") + door(7, 2, "e", "room_c", "w"))}},
+         "rooms/room_c.xml", "cannot be reached through doors from room_start"},
+        {"disk gate for more disks than there are",
+         {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") +
+                                                  entity_xml("disk_gate", 5, 2, {{"number", "2"}}))}},
+         "rooms/room_a.xml", "disk_gate at (5, 2) asks for 2 disks; the station holds 0"},
+        {"message too long",
+         {{"room_a.xml",
+           room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") +
+                                    entity_xml("terminal", 2, 2, {{"message", "one\ntwo\nthree\nfour"}}))}},
+         "rooms/room_a.xml", "terminal at (2, 2): message runs past the panel: 4 lines, room for 3"},
+        {"character's second text with a lone word",
+         {{"room_a.xml",
+           room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") +
+                                    entity_xml("npc", 2, 2, {{"alt", "The quick brown fox jumped."}}))}},
+         "rooms/room_a.xml", "npc at (2, 2): alt leaves \"jumped.\" alone on a line"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir / "rooms", ignored);
+        std::filesystem::create_directory(dir / "rooms");
+        Files files = good_station();
+        for (const auto& [file, text] : c.changes) {
+            if (text.empty())
+                files.erase(file);
+            else
+                files[file] = text;
+        }
+        const auto problems = check(files);
+        bool found = false;
+        String all;
+        for (const auto& p : problems) {
+            all += p.file + ": " + p.text + "\n";
+            found = found || (p.file == c.file && p.text.find(c.expected) != String::npos);
+        }
+        EXPECT_TRUE(found) << all;
+    }
+}
+
+TEST_F(Check_Rooms_Test, MessagesAreMeasuredWithTheBoxFont) {
+    const auto room = room_from(grid(4, 4));
+    const Varno::Text_Box& box = *room->get_message_box();
+    // 21 characters of the terminal font are wider than the box; 20 fit.
+    EXPECT_TRUE(message_fit_problems(box, "Walk with A and D, or\nthe stick.").size() == 1);
+    EXPECT_TRUE(message_fit_problems(box, "Walk with A and D or\nthe stick.").empty());
+    EXPECT_TRUE(message_fit_problems(box, "A\nlone\nword").empty());  // the writer's own breaks
+    const auto wide = message_fit_problems(box, "Supercalifragilisticexpialidocious");
+    ASSERT_FALSE(wide.empty());
+    EXPECT_NE(wide[0].find("wider than the panel"), String::npos);
+}
+
+}  // namespace

@@ -9,12 +9,17 @@
 #include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/input.h"
+#include "engine/window.h"
+#include "entities/door.h"
 #include "entities/entity_base.h"
 #include "game/actions.h"
 #include "game/editor_overlay.h"
+#include "game/editor_properties.h"
 #include "game/prompt_state.h"
 #include "presentation/room_view.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
+#include "world/room_doors.h"
 
 using namespace Varno;
 
@@ -114,11 +119,7 @@ void Room_Editor::on_action(int action, float confidence, float now) {
     }
 }
 
-void Room_Editor::open_prompt() {
-    prompt = std::make_shared<Gamestate_Prompt_Text>(owner, prompt_message, "");
-    prompt_pending = 1;
-    get_Game().push_state(prompt);
-}
+void Room_Editor::open_prompt() { ask(Prompt_Use::console, prompt_message, ""); }
 
 void Room_Editor::save(float now) {
     if (!room) return;
@@ -174,16 +175,203 @@ void Room_Editor::delete_selected() {
 bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     if (key.type != SDL_KEYDOWN) return false;
     const SDLKey sym = key.keysym.sym;
-    if (sym != SDLK_z && sym != SDLK_y) return false;
-    if (!key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) return false;
     const bool shift = key_held(key.keysym.mod, KMOD_SHIFT, SDLK_LSHIFT, SDLK_RSHIFT);
-    if (room) {
-        if (sym == SDLK_y || shift)
-            history.redo(*room);
-        else
-            history.undo(*room);
+    if ((sym == SDLK_z || sym == SDLK_y) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
+        if (room) {
+            if (sym == SDLK_y || shift)
+                history.redo(*room);
+            else
+                history.undo(*room);
+        }
+        return true;
     }
+    if (!editor_mode || !room) return false;
+    return on_editor_key(sym, shift);
+}
+
+bool Room_Editor::on_editor_key(SDLKey sym, bool shift) {
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    const Point2i cell = cell_at(pointer_x, pointer_y, layout);
+    const auto& kinds = prototype_names();
+    const auto selected = room->get_selected();
+
+    const bool arrow = sym == SDLK_LEFT || sym == SDLK_RIGHT || sym == SDLK_UP || sym == SDLK_DOWN;
+    if (resize_mode && arrow) {
+        // Arrows grow the grid at the edge they point to; with Shift they take
+        // a row or column away there.
+        const int by = shift ? -1 : 1;
+        const bool done = resize(sym == SDLK_LEFT ? by : 0, sym == SDLK_UP ? by : 0, sym == SDLK_RIGHT ? by : 0,
+                                 sym == SDLK_DOWN ? by : 0);
+        if (!done)
+            tell("The grid stays " + std::to_string(room->get_size().x) + " x " + std::to_string(room->get_size().y) +
+                     ": the room reader would refuse that size",
+                 false);
+        return true;
+    }
+    switch (sym) {
+    case Editor_Key::help: help_shown = !help_shown; return true;
+    case Editor_Key::palette_previous:
+    case Editor_Key::palette_next:
+        if (!kinds.empty())
+            palette_index = (palette_index + (sym == Editor_Key::palette_next ? 1 : kinds.size() - 1)) % kinds.size();
+        return true;
+    case Editor_Key::place:
+        if (!pointer_in_view || !place(cell)) tell("Point at a cell of the grid to place a " + palette_kind(), false);
+        return true;
+    case Editor_Key::row_up:
+    case Editor_Key::row_down:
+        if (selected) {
+            const std::size_t rows = property_rows(*selected).size();
+            property_row = (property_row + (sym == Editor_Key::row_down ? 1 : rows - 1)) % rows;
+        }
+        return true;
+    case Editor_Key::edit_value:
+    case SDLK_KP_ENTER:
+        if (selected) {
+            const std::vector<String> rows = property_rows(*selected);
+            const String key = rows[property_row % rows.size()];
+            const auto& p = selected->get_properties();
+            const auto it = p.find(key);
+            prompt_key = key;
+            prompt_entity = selected;
+            ask(Prompt_Use::property,
+                selected->get_type_name() + " " + key + ": type the value, Enter sets it, Escape leaves it",
+                it == p.end() ? String() : it->second);
+        }
+        return true;
+    case Editor_Key::value_previous:
+    case Editor_Key::value_next: step_choice(sym == Editor_Key::value_next ? 1 : -1); return true;
+    case Editor_Key::new_room:
+        ask(Prompt_Use::new_room, "Name of the new room (from the template): Enter makes it, Escape leaves it", "");
+        return true;
+    case Editor_Key::resize: resize_mode = !resize_mode; return true;
+    case Editor_Key::try_here:
+        if (pointer_in_view) try_here(cell);
+        return true;
+    default: return false;
+    }
+}
+
+const String& Room_Editor::palette_kind() const {
+    static const String none;
+    const auto& kinds = prototype_names();
+    return kinds.empty() ? none : kinds[palette_index % kinds.size()];
+}
+
+bool Room_Editor::place(const Point2i& cell) {
+    if (!room || !inside_grid(*room, cell)) return false;
+    const auto entity = create_entity(palette_kind(), Point2f(float(cell.x), float(cell.y)));
+    if (!entity) return false;
+    // Keys set from now on sort after none: it has no file order yet.
+    entity->end_file_properties();
+    const std::size_t index = room->get_entities().size();
+    room->add_entity(entity);
+    room->set_selected(entity);
+    property_row = 0;
+    history.record(List_Change{entity, index, true});
     return true;
+}
+
+bool Room_Editor::set_property(const String& key, const String& value) {
+    const auto selected = room ? room->get_selected() : nullptr;
+    if (!selected || key.empty()) return false;
+    const auto& p = selected->get_properties();
+    if (const auto it = p.find(key); it != p.end() && it->second == value) return true;
+    const auto fresh = rebuilt_with(*selected, key, value);
+    if (!fresh || !replace_for_edit(*room, selected, fresh)) return false;
+    history.record(Swap_Change{selected, fresh});
+    return true;
+}
+
+void Room_Editor::step_choice(int by) {
+    const auto selected = room->get_selected();
+    if (!selected) return;
+    const std::vector<String> rows = property_rows(*selected);
+    const String key = rows[property_row % rows.size()];
+    const std::vector<String> choices = property_choices(*room, *selected, key);
+    if (choices.empty()) {
+        tell(key + " has no list to step through: Enter types it", false);
+        return;
+    }
+    const auto& p = selected->get_properties();
+    const auto it = p.find(key);
+    const auto at = it == p.end() ? choices.end() : std::find(choices.begin(), choices.end(), it->second);
+    const std::size_t n = choices.size();
+    std::size_t next = by > 0 ? 0 : n - 1;
+    if (at != choices.end()) next = (std::size_t(at - choices.begin()) + (by > 0 ? 1 : n - 1)) % n;
+    set_property(key, choices[next]);
+}
+
+bool Room_Editor::resize(int left, int top, int right, int bottom) {
+    if (!room) return false;
+    const Point2i before = room->get_size();
+    const long w = long(before.x) + left + right, h = long(before.y) + top + bottom;
+    if (w < 1 || h < 1 || w > Room::max_side || h > Room::max_side || w * h > Room::max_cells) return false;
+    Grid_Change change{before, Point2i(int(w), int(h)), room->get_cells(), {}, {}};
+    change.cells_after.reserve(std::size_t(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const Point2i old(x - left, y - top);
+            change.cells_after.push_back(inside_grid(*room, old) ? room->get_cell(old) : cell_kinds().wall());
+        }
+    room->set_grid(change.size_after, change.cells_after);
+    // Everything keeps its cell: what was at column 0 is at column `left` now.
+    const Vector2f shift{float(left), float(top)};
+    Entity_List moved = room->get_entities();
+    if (room->get_player()) moved.push_back(room->get_player());
+    for (const auto& e : moved) {
+        if (!e) continue;
+        const Point2f position = e->get_position(), start = e->get_start_position();
+        e->set_position(position + shift);
+        e->set_start_position(start + shift);
+        e->set_previous_position(e->get_previous_position() + shift);
+        change.places.push_back(Place_Change{e, position, start, e->get_position(), e->get_start_position()});
+    }
+    history.record(change);
+    return true;
+}
+
+bool Room_Editor::make_room(const String& name, String& refused) {
+    if (!room) return false;
+    if (!is_safe_room_name(name + ".xml") || name != name.substr(0, name.find_last_not_of(" \t") + 1) ||
+        name.find_first_not_of(" \t") != 0) {
+        refused = "\"" + name + "\" cannot name a room: no /, \\, .., :, spaces at the ends or empty names";
+        return false;
+    }
+    if (name == "template" || room_file_exists(name)) {
+        refused = "A room named " + name + " exists already";
+        return false;
+    }
+    Room fresh(nullptr, name + ".xml", "");
+    if (!fresh.save()) {
+        refused = "Could not save the new room " + name;
+        return false;
+    }
+    if (Play_Services* play = room->get_play_state()) play->set_next_room(name, "");
+    return true;
+}
+
+void Room_Editor::try_here(const Point2i& cell) {
+    const auto player = room ? room->get_player() : nullptr;
+    if (!player) return;
+    player->set_position(Point2f(float(cell.x), float(cell.y)));
+    // No sweep from where it stood, and no speed carried to the new place.
+    player->set_previous_position(player->get_position());
+    player->set_velocity(Vector2f(0, 0));
+}
+
+void Room_Editor::tell(const String& line, bool ok) {
+    write_to_console(line);
+    notice = Save_Notice{line, ok, last_now};
+}
+
+void Room_Editor::ask(Prompt_Use use, const String& message, const String& initial) {
+    auto p = std::make_shared<Gamestate_Prompt_Text>(owner, message, initial);
+    if (use != Prompt_Use::console) p->take_with_enter();
+    prompt_use = use;
+    prompt = p;
+    prompt_pending = 1;
+    get_Game().push_state(prompt);
 }
 
 void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
@@ -260,14 +448,99 @@ String Room_Editor::prompt_text() const {
 }
 
 void Room_Editor::on_uncover() {
-    if (prompt_pending == 1) write_to_console(prompt_text());
+    if (prompt_pending != 1) return;
     prompt_pending = 0;
+    const auto p = std::dynamic_pointer_cast<Gamestate_Prompt_Text>(prompt);
+    switch (prompt_use) {
+    case Prompt_Use::console: write_to_console(prompt_text()); break;
+    case Prompt_Use::property:
+        // Only the entity the prompt was opened for takes the value.
+        if (p && p->was_taken() && room && prompt_entity.lock() == room->get_selected())
+            set_property(prompt_key, p->get_text());
+        break;
+    case Prompt_Use::new_room: {
+        if (!p || !p->was_taken()) break;
+        String refused;
+        if (make_room(p->get_text(), refused))
+            tell("Room " + p->get_text() + " made from the template", true);
+        else
+            tell(refused, false);
+        break;
+    }
+    }
+}
+
+namespace {
+
+String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, const Point2i* cell) {
+    const auto& selected = room.get_selected();
+    String line = under ? "click: select the " + under->get_type_name() + " (right click copies it)"
+                        : String("click: clear the selection");
+    if (selected)
+        line += "; drag: move the selected " + selected->get_type_name();
+    else if (cell)
+        line += "; drag: paint " + room.get_cell(*cell)->texture_name + " (wheel turns the cell)";
+    return line;
+}
+
+}  // namespace
+
+std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
+    Overlay_Extras extras;
+    extras.mode = resize_mode ? "EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends"
+                              : "EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo";
+    extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell);
+    extras.palette = "palette [ ]: " + palette_kind() + "  P places it on the cell under the pointer";
+    extras.property_row = property_row;
+    // The far ends are read from their files: once a second is often enough,
+    // unless a door of this room changed.
+    const std::vector<Door_Names> doors = doors_in_room(*room);
+    if (doors != link_doors || link_room != room->get_name() || last_now < links_at || last_now - links_at > 1.0f) {
+        link_doors = doors;
+        link_room = room->get_name();
+        links_at = last_now;
+        link_lines.clear();
+        for (const auto& d : doors) link_lines.push_back(describe_link(d, check_door_link(link_room, doors, d)));
+    }
+    extras.doors = link_lines;
+    return editor_overlay_lines(*room, cell, room->get_selected().get(), extras);
 }
 
 void Room_Editor::render(float now, const View_Layout& layout) const {
+    last_now = now;
     draw_save_notice(notice, now);
     if (!editor_mode || !room) return;
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
-    draw_editor_overlay(
-        editor_overlay_lines(*room, pointer_in_view ? &cell : nullptr, room->get_selected().get()));
+    if (pointer_in_view)
+        draw_cell_outline(*room, cell,
+                          {float(layout.left), float(layout.top), float(layout.left + layout.width),
+                           float(layout.top + layout.height)});
+    draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr));
+    if (help_shown) draw_editor_help(editor_help_rows());
+}
+
+const std::vector<std::pair<String, String>>& editor_help_rows() {
+    static const std::vector<std::pair<String, String>> rows = {
+        {"F1", "this help, on or off"},
+        {"F2", "editor mode on or off"},
+        {"left click", "select the entity under the pointer, or clear the selection"},
+        {"right click", "copy the entity under the pointer one width to the right"},
+        {"drag", "move the selection in whole cells; with none, paint the cell kind dragged from"},
+        {"middle drag", "move the selection without changing it"},
+        {"wheel", "next or previous kind of the cell under the pointer"},
+        {"[  ]", "previous or next kind in the palette"},
+        {"P", "place the palette's kind on the cell under the pointer"},
+        {"PgUp  PgDn", "previous or next property of the selection"},
+        {"Enter", "type the property's value (Enter sets it, Escape leaves it)"},
+        {",  .", "step the property through its values (rooms, doors, directions)"},
+        {"arrows", "nudge the selection one cell"},
+        {"Backspace", "delete the selection"},
+        {"R", "resize mode: arrows add a column or row at that edge, Shift+arrows take one away"},
+        {"N", "new room from the template, under a name you type"},
+        {"T", "try it here: the player to the cell under the pointer"},
+        {"Ctrl+Z  Ctrl+Y", "undo, redo"},
+        {"F5", "save the room"},
+        {"F3", "text prompt; releasing Escape writes the line to the console"},
+    };
+    return rows;
 }

@@ -6,12 +6,15 @@
 #pragma once
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "SDL.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
 #include "game/editor_history.h"
 #include "game/view_layout.h"
+#include "world/room_doors.h"
 
 class Room;
 class Entity_Base;
@@ -20,6 +23,26 @@ class Play_State;
 // Actions 13 and 20 have no key of their own in play; these are theirs.
 constexpr SDLKey editor_toggle_key = SDLK_F2;
 constexpr SDLKey editor_prompt_key = SDLK_F3;
+
+// The editor's own keys, read only while editor mode is on; none of them is
+// a play key. The help panel (F1) and the README list them all.
+namespace Editor_Key {
+constexpr SDLKey help = SDLK_F1;
+constexpr SDLKey palette_previous = SDLK_LEFTBRACKET;
+constexpr SDLKey palette_next = SDLK_RIGHTBRACKET;
+constexpr SDLKey place = SDLK_p;
+constexpr SDLKey row_up = SDLK_PAGEUP;
+constexpr SDLKey row_down = SDLK_PAGEDOWN;
+constexpr SDLKey edit_value = SDLK_RETURN;
+constexpr SDLKey value_previous = SDLK_COMMA;
+constexpr SDLKey value_next = SDLK_PERIOD;
+constexpr SDLKey new_room = SDLK_n;
+constexpr SDLKey resize = SDLK_r;
+constexpr SDLKey try_here = SDLK_t;
+}  // namespace Editor_Key
+
+// Every editor key and mouse action, as the help panel shows them.
+const std::vector<std::pair<Varno::String, Varno::String>>& editor_help_rows();
 
 // How long the notice of a save stays on screen, in logic seconds.
 constexpr float save_notice_seconds = 2.0f;
@@ -47,11 +70,18 @@ public:
     const Varno::Gamestate& get_prompt() const { return prompt; }
     bool is_prompt_pending() const { return prompt_pending == 1; }
 
+    bool is_help_shown() const { return help_shown; }
+    bool is_resizing() const { return resize_mode; }
+    // The kind the palette places, and the properties panel's current row.
+    const Varno::String& palette_kind() const;
+    std::size_t get_property_row() const { return property_row; }
+
     // Whether a mapped action is one of the editor's (13 to 20).
     static bool handles_action(int action);
     // A mapped editor action; `now` is the play state's logic time.
     void on_action(int action, float confidence, float now);
-    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; true when the key was theirs.
+    // Ctrl+Z undoes, Ctrl+Y and Ctrl+Shift+Z redo; in editor mode the
+    // editor's own keys (Editor_Key) too. True when the key was theirs.
     bool on_key(const SDL_KeyboardEvent& key);
     // Every pointer motion, so the overlay knows the cell under it.
     void on_pointer(bool in_view, int mx, int my);
@@ -71,6 +101,18 @@ public:
     void save(float now);
     void nudge(int dx, int dy);
     void delete_selected();
+    // A new entity of the palette's kind on the cell, selected; false off the grid.
+    bool place(const Varno::Point2i& cell);
+    // The selected entity rebuilt with the property set, as the reader reads it.
+    bool set_property(const Varno::String& key, const Varno::String& value);
+    // Adds (positive) or takes away (negative) columns or rows at each edge;
+    // entities keep their cells. False when the reader would refuse the size.
+    bool resize(int left, int top, int right, int bottom);
+    // Makes a room from the template under the name, saves it and goes there;
+    // the reason when the name is refused.
+    bool make_room(const Varno::String& name, Varno::String& refused);
+    // The player to the cell, standing still.
+    void try_here(const Varno::Point2i& cell);
 
     // The cell under a view point, and the entity on a cell the editor picks.
     Varno::Point2i cell_at(int mx, int my, const View_Layout& layout) const;
@@ -78,6 +120,13 @@ public:
 
 private:
     Varno::String prompt_text() const;
+    enum class Prompt_Use { console, property, new_room };
+    void ask(Prompt_Use use, const Varno::String& message, const Varno::String& initial);
+    bool on_editor_key(SDLKey sym, bool shift);
+    void step_choice(int by);
+    void tell(const Varno::String& line, bool ok);
+    // The overlay's lines: mode, click, palette, cell, selection, properties, doors.
+    std::vector<Varno::String> overlay_lines(const Varno::Point2i* cell) const;
 
     Play_State* owner;
     std::shared_ptr<Room> room;
@@ -89,4 +138,18 @@ private:
     bool pointer_in_view = false;
     int pointer_x = 0, pointer_y = 0;
     Save_Notice notice;
+    // Logic time of the last frame drawn, for notices that keys leave.
+    mutable float last_now = 0;
+    bool help_shown = false;
+    bool resize_mode = false;
+    std::size_t palette_index = 0;
+    std::size_t property_row = 0;
+    Prompt_Use prompt_use = Prompt_Use::console;
+    Varno::String prompt_key;
+    std::weak_ptr<Entity_Base> prompt_entity;
+    // The overlay's door lines and what they were worked out from.
+    mutable std::vector<Door_Names> link_doors;
+    mutable Varno::String link_room;
+    mutable float links_at = -1;
+    mutable std::vector<Varno::String> link_lines;
 };

@@ -35,6 +35,20 @@ void remove_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity) {
         room.laserdisk_left(disk->is_collected());
 }
 
+bool replace_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity,
+                      const std::shared_ptr<Entity_Base>& replacement) {
+    if (!entity || !replacement) return false;
+    const Entity_List& list = room.get_entities();
+    const auto it = std::find(list.begin(), list.end(), entity);
+    if (it == list.end()) return false;
+    const std::size_t index = static_cast<std::size_t>(it - list.begin());
+    const bool was_selected = room.get_selected() == entity;
+    remove_for_edit(room, entity);
+    insert_entity(room, replacement, index);
+    if (was_selected) room.set_selected(replacement);
+    return true;
+}
+
 namespace {
 
 void place(Entity_Base& entity, const Varno::Point2f& position, const Varno::Point2f& start) {
@@ -54,6 +68,21 @@ bool apply(Room& room, const Edit_Change& change, bool forward) {
         if (p->entity)
             place(*p->entity, forward ? p->position_after : p->position_before,
                   forward ? p->start_after : p->start_before);
+        return false;
+    }
+    if (const auto* w = std::get_if<Swap_Change>(&change)) {
+        if (forward)
+            replace_for_edit(room, w->before, w->after);
+        else
+            replace_for_edit(room, w->after, w->before);
+        return false;
+    }
+    if (const auto* g = std::get_if<Grid_Change>(&change)) {
+        // The grid first: a position is clamped into the grid it is set in.
+        room.set_grid(forward ? g->size_after : g->size_before, forward ? g->cells_after : g->cells_before);
+        for (const auto& p : g->places)
+            if (p.entity)
+                place(*p.entity, forward ? p.position_after : p.position_before, forward ? p.start_after : p.start_before);
         return false;
     }
     const auto& l = std::get<List_Change>(change);

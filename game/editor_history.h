@@ -36,10 +36,28 @@ struct List_Change {
     bool added = false;
 };
 
-using Edit_Change = std::variant<Cell_Change, Place_Change, List_Change>;
+// An entity rebuilt with a changed property: the rebuilt one takes the old
+// one's place in the list (and the selection), and back again.
+struct Swap_Change {
+    std::shared_ptr<Entity_Base> before, after;
+};
+
+// The grid grown or shrunk at its edges; every entity that moved to stay in
+// its cell is in `places`.
+struct Grid_Change {
+    Varno::Point2i size_before, size_after;
+    std::vector<const Cell_Kind*> cells_before, cells_after;
+    std::vector<Place_Change> places;
+};
+
+using Edit_Change = std::variant<Cell_Change, Place_Change, List_Change, Swap_Change, Grid_Change>;
 
 // Takes an entity out of the room as an edit: the room's laserdisk counts follow.
 void remove_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity);
+// Puts `replacement` where `entity` is in the room's list, as an edit; false
+// when `entity` is not in the room.
+bool replace_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity,
+                      const std::shared_ptr<Entity_Base>& replacement);
 
 class Editor_History {
 public:

@@ -11,6 +11,9 @@
 #include "engine/window.h"
 #include "entities/entity_base.h"
 #include "game/editor.h"
+#include "game/editor_properties.h"
+#include "presentation/room_view.h"
+#include "presentation/sprite.h"
 #include "world/room.h"
 
 using Varno::Color;
@@ -28,6 +31,7 @@ constexpr float notice_offset_top = 24, notice_padding = 10;
 constexpr float virtual_screen_height = 768;
 const Color panel_color(0.65f, 0, 0, 0);
 const Color overlay_text_color(1, 1, 1, 1);
+const Color help_key_color(1, 1, 0.85f, 0.4f);
 const Color saved_color(1, 0.55f, 1, 0.55f);
 const Color failed_color(1, 1, 0.45f, 0.4f);
 
@@ -90,9 +94,12 @@ private:
 
 }  // namespace
 
-std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell, const Entity_Base* selected) {
+std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell, const Entity_Base* selected,
+                                         const Overlay_Extras& extras) {
     std::vector<String> lines;
-    lines.push_back("EDITOR (F2 leaves)  Ctrl+Z undo  Ctrl+Y redo  F5 save");
+    lines.push_back(extras.mode);
+    lines.push_back(extras.click);
+    lines.push_back(extras.palette);
     if (cell) {
         const Varno::Point2i size = room.get_size();
         const bool inside = cell->x >= 0 && cell->y >= 0 && cell->x < size.x && cell->y < size.y;
@@ -104,21 +111,29 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     }
     if (!selected) {
         lines.push_back("selected: none");
-        return lines;
+    } else {
+        const Point2f& at = selected->get_position();
+        const Point2f& start = selected->get_start_position();
+        lines.push_back("selected: " + selected->get_type_name() + " at " + pair_text(at.x, at.y) + " (saved at " +
+                        pair_text(start.x, start.y) + ")  PgUp/PgDn row, Enter types, , . steps");
+        const std::vector<String> rows = property_rows(*selected);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& p = selected->get_properties();
+            const auto it = p.find(rows[i]);
+            const String mark = i == extras.property_row ? "> " : "  ";
+            if (it == p.end()) {
+                lines.push_back(mark + rows[i] + ": (not set)");
+                continue;
+            }
+            // Continuation lines of a long message stay under their key.
+            String shown;
+            for (char c : it->second) shown += c == '\n' ? String("\n      ") : String(1, c);
+            lines.push_back(mark + rows[i] + " = " + shown);
+        }
     }
-    const Point2f& at = selected->get_position();
-    const Point2f& start = selected->get_start_position();
-    lines.push_back("selected: " + selected->get_type_name() + " at " + pair_text(at.x, at.y) + " (saved at " +
-                    pair_text(start.x, start.y) + ")");
-    // The map has no order of its own; sorted keys keep the panel still.
-    std::vector<std::pair<String, String>> properties(selected->get_properties().begin(),
-                                                      selected->get_properties().end());
-    std::sort(properties.begin(), properties.end());
-    for (const auto& [key, value] : properties) {
-        // Continuation lines of a long message stay under their key.
-        String shown;
-        for (char c : value) shown += c == '\n' ? String("\n      ") : String(1, c);
-        lines.push_back("  " + key + " = " + shown);
+    if (!extras.doors.empty()) {
+        lines.push_back("doors of " + room.get_name() + ":");
+        for (const auto& d : extras.doors) lines.push_back("  " + d);
     }
     return lines;
 }
@@ -150,4 +165,38 @@ void draw_save_notice(const Save_Notice& notice, float now) {
                notice_centre_x + half + notice_padding, notice_top + font.get_text_height() + notice_padding);
     font.render_text(notice.text, Point2f(notice_centre_x - half, notice_top), notice.ok ? saved_color : failed_color,
                      0);
+}
+
+void draw_editor_help(const std::vector<std::pair<String, String>>& rows) {
+    if (rows.empty()) return;
+    const Text_Pixel_View view;
+    const Varno::Font& font = Varno::get_Fonts()[overlay_font];
+    String keys, effects;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        keys += (i ? "\n" : "") + rows[i].first;
+        effects += (i ? "\n" : "") + rows[i].second;
+    }
+    const float gap = 24;
+    const float keys_width = font.get_text_width(keys);
+    const float width = keys_width + gap + font.get_text_width(effects);
+    const float height = font.get_text_height() * float(rows.size());
+    const float left = std::floor(view.origin.x + std::max(overlay_left, (view.size.x - width) / 2));
+    const float top = std::floor(view.origin.y + std::max(overlay_left, (view.size.y - height) / 2));
+    draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
+               top + height + overlay_padding);
+    font.render_text(keys, Point2f(left, top), help_key_color, 0);
+    font.render_text(effects, Point2f(left + keys_width + gap, top), overlay_text_color, 0);
+}
+
+void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
+    const auto& view = room.get_view();
+    if (!view) return;
+    const Varno::View_2D saved = Varno::get_Video().get_view();
+    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+    Varno::get_Video().set_2d_view(view->get_camera(), port, false);
+    draw_sprite(current_cell_pixels(), "outline", Point2f(float(cell.x), float(cell.y)), Varno::Vector2f(1, 1), up,
+                Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
+    Varno::get_Video().unapply_texture();
+    Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
 }

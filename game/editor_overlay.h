@@ -4,6 +4,8 @@
 // it stays readable in any window.
 #pragma once
 
+#include <array>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -12,10 +14,25 @@ class Room;
 class Entity_Base;
 struct Save_Notice;
 
-// The panel's lines. `cell` is the cell under the pointer, if it is over the view.
+// What the editor adds to the panel besides the room's own facts.
+struct Overlay_Extras {
+    Varno::String mode;     // the mode and how to leave it
+    Varno::String click;    // what a click and a drag will do here
+    Varno::String palette;  // the kind P places
+    std::size_t property_row = 0;
+    std::vector<Varno::String> doors;  // each door's link, checked both ways
+};
+
+// The panel's lines. `cell` is the cell under the pointer, if it is over the
+// view; the selected entity's properties are listed by property_rows with
+// the current row marked.
 std::vector<Varno::String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell,
-                                                const Entity_Base* selected);
+                                                const Entity_Base* selected, const Overlay_Extras& extras);
 
 void draw_editor_overlay(const std::vector<Varno::String>& lines);
+// The help panel over the middle of the view: one key or mouse action a row.
+void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>& rows);
+// An outline around one cell of the room, on the room view's camera.
+void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
 // Draws the notice while it is fresh at logic time `now`.
 void draw_save_notice(const Save_Notice& notice, float now);

@@ -60,7 +60,13 @@ Gamestate_Prompt_Text::Gamestate_Prompt_Text(Play_State* owner_, const Varno::St
 }
 
 void Gamestate_Prompt_Text::on_key(const SDL_KeyboardEvent& event) {
-    if (event.keysym.sym == SDLK_ESCAPE) {
+    const SDLKey sym = event.keysym.sym;
+    if (enter_takes && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
+        if (event.type == SDL_KEYDOWN) taken = true;
+        if (event.type == SDL_KEYUP && taken) Varno::get_Game().pop_state();
+        return;
+    }
+    if (sym == SDLK_ESCAPE) {
         // Closing on the release keeps the press from reaching the game below.
         if (event.type == SDL_KEYUP) Varno::get_Game().pop_state();
         return;

@@ -1,6 +1,7 @@
 // A small modal prompt over the game: a fixed notice and a line to type in.
 // Releasing Escape closes it; the play state underneath then writes the typed
-// line to the console.
+// line to the console. The room editor also asks for values with it: then
+// Enter takes the line and Escape leaves it untaken.
 #pragma once
 
 #include "engine/text_box.h"
@@ -17,6 +18,9 @@ public:
     void render() override;
 
     const Varno::String& get_text() const { return entry_box.get_text(); }
+    // Enter closes the prompt with the line taken; Escape closes it untaken.
+    void take_with_enter() { enter_takes = true; }
+    bool was_taken() const { return taken; }
     const Varno::Text_Box& get_notice_box() const { return notice_box; }
     const Varno::Text_Box& get_entry_box() const { return entry_box; }
 
@@ -24,4 +28,6 @@ private:
     Varno::Text_Box notice_box;
     Varno::Text_Box entry_box;
     Play_State* owner;
+    bool enter_takes = false;
+    bool taken = false;
 };

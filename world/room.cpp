@@ -155,6 +155,15 @@ void Room::enter(const std::shared_ptr<Room>& previous) {
     }
 }
 
+void Room::set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> new_cells) {
+    if (size.x <= 0 || size.y <= 0 || new_cells.size() != static_cast<std::size_t>(size.x) * size.y) return;
+    width = size.x;
+    height = size.y;
+    cells = std::move(new_cells);
+    rebuild_cell_index();
+    if (view) view->rebuild_cells();
+}
+
 Point2f Room::reset() {
     const auto p = std::dynamic_pointer_cast<Player>(player);
     if (p) p->quiet_steps = Player::initial_quiet_steps;

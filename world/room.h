@@ -49,6 +49,10 @@ public:
     const Cell_Kind* previous_cell_kind(const Varno::Point2i& cell);
 
     Varno::Point2i get_size() const { return {width, height}; }
+    const std::vector<const Cell_Kind*>& get_cells() const { return cells; }
+    // Replaces the whole grid (the editor's resize); `cells` holds size.x *
+    // size.y kinds, row by row. The picture of the cells follows at once.
+    void set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> new_cells);
     Varno::String get_name() const { return name; }
     const Varno::String& get_file_name() const { return file_name; }
     const Varno::String& get_entry_door() const { return entry_door; }

@@ -515,12 +515,17 @@ TEST_F(Editor_Test, OverlayShowsTheCellUnderThePointerAndTheSelection) {
     EXPECT_TRUE(drew_text_with("cell 3, 1: space"));
 
     const Point2i block(1, 2), beyond(12, 0);
-    const std::vector<String> lines = editor_overlay_lines(room(), &block, entity(1).get());
-    const std::vector<String> expected = {lines[0], "cell 1, 2: block", "selected: ladder at 3, 1 (saved at 3, 1)",
-                                          "  direction = left", "  tag = b"};
+    const Overlay_Extras extras{"mode", "click", "palette", 0, {"door in: no target room, not an exit"}};
+    const std::vector<String> lines = editor_overlay_lines(room(), &block, entity(1).get(), extras);
+    // The kind's rows first, the keys every kind reads, then the rest.
+    const std::vector<String> expected = {
+        "mode", "click", "palette", "cell 1, 2: block",
+        "selected: ladder at 3, 1 (saved at 3, 1)  PgUp/PgDn row, Enter types, , . steps",
+        "> direction = left", "  width: (not set)", "  height: (not set)", "  tag = b",
+        "doors of room_start:", "  door in: no target room, not an exit"};
     EXPECT_EQ(lines, expected);
-    EXPECT_EQ(editor_overlay_lines(room(), &beyond, nullptr)[1], "cell 12, 0: block (outside the grid)");
-    EXPECT_EQ(editor_overlay_lines(room(), nullptr, nullptr)[2], "selected: none");
+    EXPECT_EQ(editor_overlay_lines(room(), &beyond, nullptr, {})[3], "cell 12, 0: block (outside the grid)");
+    EXPECT_EQ(editor_overlay_lines(room(), nullptr, nullptr, {})[4], "selected: none");
 }
 
 namespace {

@@ -1,0 +1,96 @@
+#include "game/editor_properties.h"
+
+#include <algorithm>
+
+#include "entities/entity_base.h"
+#include "world/entity_factory.h"
+#include "world/room.h"
+#include "world/room_doors.h"
+
+using Varno::String;
+
+namespace {
+
+struct Kind_Keys {
+    const char* kind;
+    std::vector<const char*> keys;
+};
+
+// Each kind's own keys, as the kinds' headers list them.
+const std::vector<Kind_Keys>& kind_keys() {
+    static const std::vector<Kind_Keys> table = {
+        {"door", {"door_name", "target_room", "target_door"}},
+        {"terminal", {"message", "alt"}},
+        {"npc", {"message", "alt"}},
+        {"gate", {"default"}},
+        {"laserdisk_gate", {"default"}},
+        {"disk_gate", {"number"}},
+        {"cannon", {"interval", "delay", "power"}},
+    };
+    return table;
+}
+
+const char* const every_kind_keys[] = {"direction", "width", "height"};
+
+String value_of(const Entity_Base& entity, const String& key) {
+    const auto& p = entity.get_properties();
+    const auto it = p.find(key);
+    return it == p.end() ? String() : it->second;
+}
+
+}  // namespace
+
+std::vector<String> property_rows(const Entity_Base& entity) {
+    std::vector<String> rows;
+    auto add = [&](const String& key) {
+        if (std::find(rows.begin(), rows.end(), key) == rows.end()) rows.push_back(key);
+    };
+    for (const auto& k : kind_keys())
+        if (entity.get_type_name() == k.kind)
+            for (const char* key : k.keys) add(key);
+    for (const char* key : every_kind_keys) add(key);
+    for (const auto& [key, value] : entity.get_properties()) add(key);
+    return rows;
+}
+
+std::vector<String> property_choices(const Room& room, const Entity_Base& entity, const String& key) {
+    if (key == "direction") return {"up", "down", "left", "right"};
+    if (key == "default") return {"closed", "open"};
+    if (entity.get_type_name() != "door") return {};
+    if (key == "target_room") {
+        std::vector<String> rooms = existing_room_names();
+        // The room being edited may have no file yet.
+        const String own = room.get_name();
+        if (!own.empty() && std::find(rooms.begin(), rooms.end(), own) == rooms.end()) {
+            rooms.push_back(own);
+            std::sort(rooms.begin(), rooms.end());
+        }
+        return rooms;
+    }
+    if (key == "target_door") {
+        const String target = value_of(entity, "target_room");
+        const std::vector<Door_Names> doors =
+            target == room.get_name() ? doors_in_room(room) : doors_in_room_file(target);
+        std::vector<String> names;
+        for (const auto& d : doors)
+            if (!d.door_name.empty() && std::find(names.begin(), names.end(), d.door_name) == names.end())
+                names.push_back(d.door_name);
+        return names;
+    }
+    return {};
+}
+
+std::shared_ptr<Entity_Base> rebuilt_with(const Entity_Base& entity, const String& key, const String& value) {
+    std::shared_ptr<Entity_Base> fresh = create_entity(entity.get_type_name(), entity.get_start_position());
+    if (!fresh) return nullptr;
+    bool had_key = false;
+    for (const auto& [k, v] : entity.get_properties()) {
+        if (k == key) had_key = true;
+        fresh->apply_property(k, k == key ? value : v);
+    }
+    fresh->end_file_properties();
+    if (!had_key) fresh->apply_property(key, value);
+    // Where it stands now, not only where it is saved.
+    fresh->set_position(entity.get_position());
+    return fresh;
+}

@@ -1,0 +1,137 @@
+#include "world/room_doors.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+
+#include "engine/file_ops.h"
+#include "engine/xml.h"
+#include "entities/door.h"
+#include "world/room.h"
+
+using Varno::String;
+
+namespace {
+
+constexpr const char* room_ending = ".xml";
+constexpr const char* template_name = "template";
+
+String element_text(const Varno::XML_Element_c& parent, const char* child) {
+    const Varno::XML_Element_c e = parent.child(child);
+    return e.valid() ? e.to_string() : String();
+}
+
+void add_rooms_in(const String& dir, std::vector<String>& names) {
+    if (dir.empty()) return;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const std::filesystem::path& p = it->path();
+        if (p.extension() != room_ending) continue;
+        const String name = p.stem().string();
+        if (name == template_name || !is_safe_room_name(name)) continue;
+        names.push_back(name);
+    }
+}
+
+// The door a player arriving by `name` comes out at, as the room's enter finds it.
+const Door_Names* find_named(const std::vector<Door_Names>& doors, const String& name) {
+    for (const auto& d : doors)
+        if (name.empty() || d.door_name == name) return &d;
+    return nullptr;
+}
+
+}  // namespace
+
+std::vector<String> existing_room_names() {
+    std::vector<String> names;
+    add_rooms_in(Varno::File_Ops::rooms_write_dir(), names);
+    add_rooms_in(Varno::File_Ops::rooms_dir(), names);
+    std::sort(names.begin(), names.end());
+    names.erase(std::unique(names.begin(), names.end()), names.end());
+    return names;
+}
+
+bool room_file_exists(const String& room_name) {
+    return is_safe_room_name(room_name) &&
+           Varno::File_Ops::file_exists(Varno::File_Ops::room_read_path(room_name + room_ending));
+}
+
+std::vector<Door_Names> doors_in_room_file(const String& room_name) {
+    std::vector<Door_Names> doors;
+    if (!room_file_exists(room_name)) return doors;
+    const Varno::XML_Document doc(Varno::File_Ops::room_read_path(room_name + room_ending));
+    if (!doc.parsed() || !doc.root().valid()) return doors;
+    for (Varno::XML_Element_c e = doc.root().first_child(); e.valid(); e = e.next_sibling()) {
+        if (e.name() != "entities") continue;
+        for (Varno::XML_Element_c entry = e.first_child(); entry.valid(); entry = entry.next_sibling()) {
+            if (element_text(entry, "name") != "door") continue;
+            Door_Names d;
+            const Varno::XML_Element_c flags = entry.child("flags");
+            for (Varno::XML_Element_c f = flags.valid() ? flags.first_child() : Varno::XML_Element_c(); f.valid();
+                 f = f.next_sibling()) {
+                const String key = element_text(f, "key");
+                const String value = element_text(f, "value");
+                if (key == "door_name") d.door_name = value;
+                if (key == "target_room") d.target_room = value;
+                if (key == "target_door") d.target_door = value;
+            }
+            doors.push_back(d);
+        }
+    }
+    return doors;
+}
+
+std::vector<Door_Names> doors_in_room(const Room& room) {
+    std::vector<Door_Names> doors;
+    for (const auto& e : room.get_entities()) {
+        if (!e || !dynamic_cast<const Door*>(e.get())) continue;
+        const auto& p = e->get_properties();
+        auto value = [&](const char* key) {
+            const auto it = p.find(key);
+            return it == p.end() ? String() : it->second;
+        };
+        doors.push_back({value("door_name"), value("target_room"), value("target_door")});
+    }
+    return doors;
+}
+
+Link_Check check_door_link(const String& room_name, const std::vector<Door_Names>& own_doors, const Door_Names& door) {
+    Link_Check check;
+    if (door.target_room.empty()) return check;
+    const bool same_room = door.target_room == room_name;
+    if (!same_room && !room_file_exists(door.target_room)) {
+        check.state = Link_State::no_room;
+        return check;
+    }
+    const std::vector<Door_Names> far_doors = same_room ? own_doors : doors_in_room_file(door.target_room);
+    const Door_Names* far = find_named(far_doors, door.target_door);
+    if (!far) {
+        check.state = Link_State::no_door;
+        return check;
+    }
+    check.far_door = *far;
+    const Door_Names* back = far->target_room == room_name ? find_named(own_doors, far->target_door) : nullptr;
+    // Doors are told apart by name; two doors of one room with one name are one door to a traveller.
+    const bool leads_back = back && back->door_name == door.door_name;
+    check.state = leads_back ? Link_State::both_ways : Link_State::one_way;
+    return check;
+}
+
+String describe_link(const Door_Names& door, const Link_Check& check) {
+    const String name = door.door_name.empty() ? String("(unnamed)") : door.door_name;
+    const String far = door.target_room + "/" + (door.target_door.empty() ? String("(first door)") : door.target_door);
+    switch (check.state) {
+    case Link_State::no_target: return "door " + name + ": no target room, not an exit";
+    case Link_State::no_room: return "door " + name + " -> " + far + ": DANGLING, no room " + door.target_room;
+    case Link_State::no_door:
+        return "door " + name + " -> " + far + ": DANGLING, " + door.target_room + " has no door " +
+               (door.target_door.empty() ? String("at all") : door.target_door);
+    case Link_State::one_way: {
+        const Door_Names& f = check.far_door;
+        return "door " + name + " -> " + far + ": ONE-WAY, it leads to " +
+               (f.target_room.empty() ? String("nowhere") : f.target_room + "/" + f.target_door);
+    }
+    case Link_State::both_ways: return "door " + name + " -> " + far + ": linked both ways";
+    }
+    return String();
+}

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "engine/backend.h"
 
@@ -121,5 +123,24 @@ void set_data_dir(const String& path) { data_dir_override() = path; }
 void set_rooms_dir(const String& path) { rooms_dir_override() = path; }
 
 void set_executable_path(const String& path) { executable_path() = path; }
+
+bool write_file_atomically(const String& path, const String& text) {
+    if (path.empty()) return false;
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty()) std::filesystem::create_directories(parent, ec);
+    const String temp = path + ".tmp" + std::to_string(getpid());
+    std::FILE* f = std::fopen(temp.c_str(), "wb");
+    bool ok = f != nullptr;
+    if (ok) {
+        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+        ok = (std::fflush(f) == 0) && ok;
+        ok = (fsync(fileno(f)) == 0) && ok;
+        ok = (std::fclose(f) == 0) && ok;
+    }
+    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
+    if (!ok) std::remove(temp.c_str());
+    return ok;
+}
 
 }  // namespace Varno::File_Ops

@@ -176,6 +176,7 @@ int start_window() {
         const Point2i desktop = info ? Point2i(info->current_w, info->current_h) : Point2i(0, 0);
         // The player's saved window choice wins over the default size.
         const Settings saved = load_settings();
+        get_Window().set_scaling(saved.scaling);
         const Point2i size = saved.window_size.value_or(Window::default_size(desktop));
         if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
             std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
@@ -232,6 +233,12 @@ int run_game() {
     get_Game().push_state(first);
     first.reset();
     get_Game().run();
+    // A window sized by hand opens at that size next time.
+    if (get_Window().was_resized_by_hand() && !get_Window().is_fullscreen()) {
+        Settings s = load_settings();
+        s.window_size = Window::g_screen_size;
+        save_settings(s);
+    }
     close_sound_device();  // stop the mixer before SDL goes away under it
     if (!Backend::headless()) SDL_Quit();
     return 0;

@@ -20,6 +20,9 @@ public:
     virtual void perform_logic() {}
     virtual void prerender() {}
     virtual void render() {}
+    // What a screen laid over this one shows of it: by default all of it; a
+    // menu gives what lies under itself, a title only its background.
+    virtual void render_backdrop() { render(); }
 
     // Stack notifications. Push: the old top is covered, then the new state
     // is pushed. Pop: the top is popped, then the new top is uncovered.
@@ -77,6 +80,8 @@ public:
     void set_action(const Varno_Input_ID& id, int action);
     // The action bound to an input, or 0 when none.
     int get_action(const Varno_Input_ID& id) const;
+    // Forgets every binding (before binding anew).
+    void clear_actions() { actions.clear(); }
 
     using Gamestate_Base::on_event;
     // Called for every event of a bound input, after the raw on_event.

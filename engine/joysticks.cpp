@@ -128,8 +128,8 @@ bool Joysticks::is_xinput_connected(int pad) {
 }
 
 void Joysticks::set_xinput_vibration(int pad, float left, float right) {
-    left = std::clamp(left, 0.0f, 1.0f);
-    right = std::clamp(right, 0.0f, 1.0f);
+    left = std::clamp(left, 0.0f, 1.0f) * rumble_strength;
+    right = std::clamp(right, 0.0f, 1.0f) * rumble_strength;
     const bool same = last_vibration.pad == pad && last_vibration.left == left && last_vibration.right == right;
     last_vibration = {pad, left, right};
     if (pad != 0 || same || !rumble) return;

@@ -5,6 +5,7 @@
 // plugged in later is found by a re-scan every couple of seconds.
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -39,7 +40,12 @@ public:
     bool is_xinput_connected(int pad);
     // Left is the strong (low) motor, right the weak one; each 0 to 1.
     void set_xinput_vibration(int pad, float left, float right);
+    // What the motors were last given, after the rumble strength.
     const Vibration& get_last_vibration() const { return last_vibration; }
+    // Scales every vibration, 0 (off) to 1 (as the game asks); the player's
+    // setting.
+    void set_rumble_strength(float strength) { rumble_strength = std::clamp(strength, 0.0f, 1.0f); }
+    float get_rumble_strength() const { return rumble_strength; }
 
     // Renumbers a raw SDL pad event to the standard layout, in place. The
     // frame loop calls it for every event before any state sees it.
@@ -68,6 +74,7 @@ private:
     Uint32 last_scan = 0;
     std::unique_ptr<Rumble_Device> rumble;
     Vibration last_vibration;
+    float rumble_strength = 1;
 };
 
 Joysticks& get_Joysticks();

@@ -1,5 +1,7 @@
 #include "engine/popup_menu_state.h"
 
+#include <algorithm>
+
 #include "engine/game.h"
 #include "engine/renderables.h"
 #include "engine/resources.h"
@@ -13,8 +15,9 @@ namespace {
 
 constexpr const char* menu_font = "system_36_800x600";
 constexpr float menu_left = 250, menu_right = 550;
-constexpr float menu_button_height = 50, menu_button_pitch = 65;
-constexpr float menu_first_button = 170;
+constexpr float menu_button_height = 48, menu_button_pitch = 56;
+constexpr float menu_first_button = 140;
+constexpr int volume_step = 10;
 const Color dim_color(0.6f, 0, 0, 0);
 constexpr Uint8 pad_start_button = 7;
 constexpr Uint8 pad_back_button = 1;
@@ -41,27 +44,38 @@ void dim_window() {
         .render();
 }
 
-void render_under(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
+void render_backdrop_of(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
     const Gamestate below = under.lock();
-    if (!below || below.get() == self) return;
-    below->render();
-    Video& video = get_Video();
-    video.set_color(Color());
-    video.unapply_texture();
-    dim_window();
+    if (below && below.get() != self) below->render_backdrop();
 }
 
 void remember_video() {
     Settings s = load_settings();
     s.window_size = Window::g_screen_size;
     s.fullscreen = get_Window().is_fullscreen();
+    s.scaling = get_Window().get_scaling();
     save_settings(s);
 }
 
+std::function<Gamestate()>& controls_screen() {
+    static std::function<Gamestate()> make;
+    return make;
+}
+
 enum Menu_Item { resume_item, title_item };
-enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3 };
+enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4 };
 
 }  // namespace
+
+void set_controls_screen(std::function<Gamestate()> make) { controls_screen() = std::move(make); }
+
+void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
+    render_backdrop_of(under, self);
+    Video& video = get_Video();
+    video.set_color(Color());
+    video.unapply_texture();
+    dim_window();
+}
 
 Popup_Menu_State::Configure_Video_Button::Configure_Video_Button(const Point2f& upper_left,
                                                                  const Point2f& lower_right)
@@ -71,30 +85,63 @@ void Popup_Menu_State::Configure_Video_Button::on_accept() {
     get_Game().push_state(std::make_shared<Video_Settings_State>());
 }
 
-Popup_Menu_State::Sound_Check_Box::Sound_Check_Box(const Point2f& upper_left, const Point2f& lower_right)
-    : Text_Button(upper_left, lower_right, menu_font, "") {}
+Popup_Menu_State::Controls_Button::Controls_Button(const Point2f& upper_left, const Point2f& lower_right)
+    : Text_Button(upper_left, lower_right, menu_font, "Controls") {}
 
-void Popup_Menu_State::Sound_Check_Box::on_accept() {
-    set_sound_enabled(!is_sound_enabled());
-    Settings s = load_settings();
-    s.sound_on = is_sound_enabled();
-    save_settings(s);
+void Popup_Menu_State::Controls_Button::on_accept() {
+    if (controls_screen())
+        if (const Gamestate screen = controls_screen()()) get_Game().push_state(screen);
 }
 
-void Popup_Menu_State::Sound_Check_Box::render_content() {
-    const Point2f ul = get_upper_left(), lr = get_lower_right();
-    const Color mark = get_Renderer() ? get_Renderer()->text_color(get_look()) : Color();
-    // The tick: an inner square while sound is on.
-    if (is_sound_enabled()) {
-        const float inset = (lr.x - ul.x) / 4;
-        const Point2f a(ul.x + inset, ul.y + inset), b(lr.x - inset, lr.y - inset);
-        get_Video().unapply_texture();
-        Quadrilateral<Vertex2f_Color>(Vertex2f_Color(a, mark), Vertex2f_Color(Point2f(a.x, b.y), mark),
-                                      Vertex2f_Color(b, mark), Vertex2f_Color(Point2f(b.x, a.y), mark))
-            .render();
+Popup_Menu_State::Volume_Button::Volume_Button(const Point2f& upper_left, const Point2f& lower_right, Kind kind_)
+    : Text_Button(upper_left, lower_right, menu_font, ""), kind(kind_) {
+    perform_logic();
+}
+
+int Popup_Menu_State::Volume_Button::percent() const {
+    return int((kind == effects ? effects_volume() : music_volume()) * 100 + 0.5f);
+}
+
+void Popup_Menu_State::Volume_Button::set_percent(int value) {
+    value = std::clamp(value, 0, 100);
+    const float v = float(value) / 100;
+    if (kind == effects)
+        set_volumes(v, music_volume());
+    else
+        set_volumes(effects_volume(), v);
+    Settings s = load_settings();
+    (kind == effects ? s.effects_volume : s.music_volume) = value;
+    save_settings(s);
+    perform_logic();
+}
+
+void Popup_Menu_State::Volume_Button::on_accept() {
+    const int now = percent();
+    set_percent(now >= 100 ? 0 : now + volume_step);
+}
+
+bool Popup_Menu_State::Volume_Button::adjust(int step) {
+    set_percent(percent() + step * volume_step);
+    return true;
+}
+
+void Popup_Menu_State::Volume_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
+    // The half clicked says which way: the left half lowers, the right raises.
+    if (down && button == SDL_BUTTON_LEFT && contains(p))
+        click_step = p.x < (get_upper_left().x + get_lower_right().x) / 2 ? -1 : 1;
+    const bool was_pressed = is_pressed();
+    Widget::on_mouse_button(p, button, down);
+    if (button != SDL_BUTTON_LEFT) return;
+    if (down) {
+        set_pressed(contains(p));
+        return;
     }
-    const Font& font = get_Fonts()[get_font_name()];
-    font.render_text("Sound", Point2f(lr.x + 10, (ul.y + lr.y - font.get_text_height()) / 2), Color(), 0);
+    set_pressed(false);
+    if (was_pressed && contains(p)) adjust(click_step);
+}
+
+void Popup_Menu_State::Volume_Button::perform_logic() {
+    set_text(String(kind == effects ? "Effects " : "Music ") + std::to_string(percent()) + " %");
 }
 
 Popup_Menu_State::Quit_Button::Quit_Button(const Point2f& upper_left, const Point2f& lower_right)
@@ -116,32 +163,35 @@ void Popup_Menu_State::Menu_Button::on_accept() {
 Popup_Menu_State::Popup_Menu_State()
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       under(get_Game().top()),
-      heading(Point2f(0, 60), Point2f(800, 150), menu_font, "Paused", Color(), false, 1, 4),
+      heading(Point2f(0, 40), Point2f(800, 130), menu_font, "Paused", Color(), false, 1, 4),
       resume_button(button_ul(0), button_lr(0), "Resume", *this, resume_item),
       title_button(button_ul(1), button_lr(1), "Title screen", *this, title_item),
-      video_button(button_ul(2), button_lr(2)),
-      sound_box(button_ul(3), Point2f(menu_left + menu_button_height, button_lr(3).y)),
-      quit_button(button_ul(4), button_lr(4)),
+      controls_button(button_ul(2), button_lr(2)),
+      video_button(button_ul(3), button_lr(3)),
+      effects_button(button_ul(4), Point2f((menu_left + menu_right) / 2 - 5, button_lr(4).y), Volume_Button::effects),
+      music_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(4).y), button_lr(4), Volume_Button::music),
+      quit_button(button_ul(5), button_lr(5)),
       button_look(menu_look()) {
     heading.set_vertical_justification(1);
-    for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&title_button),
-                           static_cast<Text_Button*>(&video_button), static_cast<Text_Button*>(&sound_box),
-                           static_cast<Text_Button*>(&quit_button)})
-        b->lend_Renderer(&button_look);
     m_widgets.lend_Widget(heading);
-    m_widgets.lend_Widget(resume_button);
-    m_widgets.lend_Widget(title_button);
-    m_widgets.lend_Widget(video_button);
-    m_widgets.lend_Widget(sound_box);
-    m_widgets.lend_Widget(quit_button);
+    for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&title_button),
+                           static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&video_button),
+                           static_cast<Text_Button*>(&effects_button), static_cast<Text_Button*>(&music_button),
+                           static_cast<Text_Button*>(&quit_button)}) {
+        b->lend_Renderer(&button_look);
+        m_widgets.lend_Widget(*b);
+    }
     // Without a mouse the first choice is ready for Enter or pad A.
     resume_button.set_chosen(true);
 }
 
 void Popup_Menu_State::render() {
-    render_under(under, this);
+    render_dimmed_backdrop(under, this);
     Widget_Gamestate::render();
 }
+
+// A screen over the menu shows the game, not the menu's buttons.
+void Popup_Menu_State::render_backdrop() { render_backdrop_of(under, this); }
 
 void Popup_Menu_State::on_push() {
     Widget_Gamestate::on_push();
@@ -183,8 +233,10 @@ Video_Settings_State::Video_Settings_State()
       under(get_Game().top()),
       original_size(Window::g_screen_size),
       original_fullscreen(get_Window().is_fullscreen()),
-      heading(Point2f(0, 20), Point2f(800, 90), menu_font, "Video settings", Color(), false, 1, 4),
-      fullscreen_button(Point2f(menu_left, 100), Point2f(menu_right, 145), "", *this, fullscreen_item),
+      original_scaling(get_Window().get_scaling()),
+      heading(Point2f(0, 10), Point2f(800, 80), menu_font, "Video settings", Color(), false, 1, 4),
+      fullscreen_button(Point2f(menu_left, 85), Point2f(menu_right, 130), "", *this, fullscreen_item),
+      scaling_button(Point2f(menu_left - 50, 140), Point2f(menu_right + 50, 185), "", *this, scaling_item),
       undo_button(Point2f(menu_left, 470), Point2f(390, 515), "Undo", *this, undo_item),
       back_button(Point2f(410, 470), Point2f(menu_right, 515), "Back", *this, back_item),
       button_look(menu_look()) {
@@ -192,11 +244,13 @@ Video_Settings_State::Video_Settings_State()
     m_widgets.lend_Widget(heading);
     m_widgets.lend_Widget(fullscreen_button);
     fullscreen_button.lend_Renderer(&button_look);
+    m_widgets.lend_Widget(scaling_button);
+    scaling_button.lend_Renderer(&button_look);
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const float top = 160 + 60 * float(i);
+        const float top = 200 + 53 * float(i);
         size_buttons.push_back(std::make_unique<Choice_Button>(Point2f(menu_left, top),
-                                                               Point2f(menu_right, top + 50), "", *this, int(i)));
+                                                               Point2f(menu_right, top + 45), "", *this, int(i)));
         size_buttons.back()->lend_Renderer(&button_look);
         m_widgets.lend_Widget(*size_buttons.back());
     }
@@ -215,6 +269,8 @@ const std::vector<Point2i>& Video_Settings_State::offered_sizes() {
 
 void Video_Settings_State::refresh_labels() {
     fullscreen_button.set_text(get_Window().is_fullscreen() ? "Fullscreen" : "Windowed");
+    scaling_button.set_text(get_Window().get_scaling() == Scaling::fill ? "Scaling: fill the window"
+                                                                        : "Scaling: whole pixels");
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const bool current = sizes[i] == Window::g_screen_size;
@@ -230,7 +286,10 @@ bool Video_Settings_State::apply(int width, int height, bool fullscreen) {
     return ok;
 }
 
-void Video_Settings_State::undo() { apply(original_size.x, original_size.y, original_fullscreen); }
+void Video_Settings_State::undo() {
+    get_Window().set_scaling(original_scaling);
+    apply(original_size.x, original_size.y, original_fullscreen);
+}
 
 void Video_Settings_State::close() {
     Game& game = get_Game();
@@ -238,9 +297,11 @@ void Video_Settings_State::close() {
 }
 
 void Video_Settings_State::render() {
-    render_under(under, this);
+    render_dimmed_backdrop(under, this);
     Widget_Gamestate::render();
 }
+
+void Video_Settings_State::render_backdrop() { render_backdrop_of(under, this); }
 
 void Video_Settings_State::on_key(const SDL_KeyboardEvent& event) {
     if (event.keysym.sym == SDLK_ESCAPE) {
@@ -267,6 +328,12 @@ void Video_Settings_State::Choice_Button::on_accept() {
     switch (which) {
     case fullscreen_item: screen.apply(size.x, size.y, !get_Window().is_fullscreen()); break;
     case undo_item: screen.undo(); break;
+    case scaling_item:
+        get_Window().set_scaling(get_Window().get_scaling() == Scaling::fill ? Scaling::whole_pixels
+                                                                              : Scaling::fill);
+        remember_video();
+        screen.refresh_labels();
+        break;
     case back_item: screen.close(); break;
     default: {
         const Point2i chosen = offered_sizes()[std::size_t(which)];

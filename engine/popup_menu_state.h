@@ -1,13 +1,15 @@
 // The pause menu: drawn over the dimmed state under it, with Resume (also
-// Escape or the pad's Start), Title screen (ends the game), Video settings,
-// Sound on/off and Quit. The video, sound and quit widgets are nested here
-// so the title screen can use them too.
+// Escape or the pad's Start), Title screen (ends the game), Controls, Video
+// settings, effects and music volume and Quit. The controls, video, volume
+// and quit widgets are nested here so the title screen can use them too.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 #include "engine/gamestate.h"
+#include "engine/settings.h"
 #include "engine/text_box.h"
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
@@ -23,14 +25,33 @@ public:
         void on_accept() override;
     };
 
-    // Ticked while sound is on; a click switches all sound and music.
-    class Sound_Check_Box : public Text_Button {
+    // Opens the game's controls screen (set_controls_screen); nothing
+    // without one.
+    class Controls_Button : public Text_Button {
     public:
-        Sound_Check_Box(const Point2f& upper_left, const Point2f& lower_right);
+        Controls_Button(const Point2f& upper_left, const Point2f& lower_right);
         void on_accept() override;
+    };
 
-    protected:
-        void render_content() override;
+    // One volume, 0 to 100 % in steps of 10, stored with the settings: the
+    // left or right arrow (or d-pad) and a click on the left or right half
+    // lower or raise it; Enter or pad A raises it, from 100 % back to 0.
+    class Volume_Button : public Text_Button {
+    public:
+        enum Kind { effects, music };
+        Volume_Button(const Point2f& upper_left, const Point2f& lower_right, Kind kind);
+        void on_accept() override;
+        bool adjust(int step) override;
+        void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
+        void perform_logic() override;
+        // The volume in percent.
+        int percent() const;
+        // Sets it (clamped), applies it and stores it.
+        void set_percent(int percent);
+
+    private:
+        Kind kind;
+        int click_step = 1;
     };
 
     // Ends the program.
@@ -44,6 +65,7 @@ public:
     Popup_Menu_State();
 
     void render() override;
+    void render_backdrop() override;
     void on_push() override;
     void on_key(const SDL_KeyboardEvent& event) override;
     void on_joy_button(const SDL_JoyButtonEvent& event) override;
@@ -68,20 +90,30 @@ private:
     Text_Box heading;
     Menu_Button resume_button;
     Menu_Button title_button;
+    Controls_Button controls_button;
     Configure_Video_Button video_button;
-    Sound_Check_Box sound_box;
+    Volume_Button effects_button;
+    Volume_Button music_button;
     Quit_Button quit_button;
     Widget_Renderer_Tricolor button_look;
 };
 
-// The video settings screen: windowed or fullscreen, a choice of window
-// sizes, Undo (back to how it was when the screen opened) and Back. Every
-// change applies at once and is remembered between runs.
+// What the Controls buttons open: the game's controls screen.
+void set_controls_screen(std::function<Gamestate()> make);
+
+// Draws what lies under a screen laid over the game or the title, dimmed.
+void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self);
+
+// The video settings screen: windowed or fullscreen, whole-pixel scaling or
+// filling the window, a choice of window sizes, Undo (back to how it was
+// when the screen opened) and Back. Every change applies at once and is
+// remembered between runs.
 class Video_Settings_State : public Widget_Gamestate {
 public:
     Video_Settings_State();
 
     void render() override;
+    void render_backdrop() override;
     void on_key(const SDL_KeyboardEvent& event) override;
     void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
@@ -109,8 +141,10 @@ private:
     std::weak_ptr<Gamestate_Base> under;
     Point2i original_size;
     bool original_fullscreen;
+    Scaling original_scaling;
     Text_Box heading;
     Choice_Button fullscreen_button;
+    Choice_Button scaling_button;
     std::vector<std::unique_ptr<Choice_Button>> size_buttons;
     Choice_Button undo_button;
     Choice_Button back_button;

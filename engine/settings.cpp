@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "engine/backend.h"
+#include "engine/file_ops.h"
 
 namespace Varno {
 namespace {
@@ -25,6 +26,21 @@ bool parse_flag(const String& word, bool& out) {
     if (word == "1" || word == "on" || word == "true") return out = true, true;
     if (word == "0" || word == "off" || word == "false") return out = false, true;
     return false;
+}
+
+bool parse_percent(const String& word, int& out) {
+    if (word.empty() || word.size() > 3 || word.find_first_not_of("0123456789") != String::npos) return false;
+    const int value = std::atoi(word.c_str());
+    if (value > 100) return false;
+    out = value;
+    return true;
+}
+
+// A key symbol or pad button: small whole numbers only.
+bool parse_code(const String& word, int& out) {
+    if (word.empty() || word.size() > 4 || word.find_first_not_of("0123456789") != String::npos) return false;
+    out = std::atoi(word.c_str());
+    return true;
 }
 
 bool parse_side(const String& word, int& out) {
@@ -50,7 +66,7 @@ String settings_path() {
     return base + "/" + settings_folder + "/" + settings_file;
 }
 
-Settings parse_settings(const String& text) {
+Settings parse_settings(const String& text, const String& origin) {
     Settings s;
     std::istringstream in(text);
     String line;
@@ -58,24 +74,51 @@ Settings parse_settings(const String& text) {
     while (std::getline(in, line)) {
         ++number;
         if (const auto hash = line.find('#'); hash != String::npos) line.erase(hash);
-        std::istringstream words(line);
+        std::istringstream line_words(line);
         String key;
-        if (!(words >> key)) continue;
-        String a, b, extra;
-        words >> a >> b >> extra;
-        bool ok = extra.empty();
-        if (ok && key == "window_size") {
+        if (!(line_words >> key)) continue;
+        std::vector<String> words;
+        for (String w; line_words >> w;) words.push_back(w);
+        const auto one = [&](auto parse) { return words.size() == 1 && parse(words[0]); };
+        bool ok = false;
+        if (key == "window_size") {
             int w = 0, h = 0;
-            ok = parse_side(a, w) && parse_side(b, h);
+            ok = words.size() == 2 && parse_side(words[0], w) && parse_side(words[1], h);
             if (ok) s.window_size = Point2i(w, h);
-        } else if (ok && key == "fullscreen") {
-            ok = b.empty() && parse_flag(a, s.fullscreen);
-        } else if (ok && key == "sound") {
-            ok = b.empty() && parse_flag(a, s.sound_on);
-        } else {
-            ok = false;
+        } else if (key == "fullscreen") {
+            ok = one([&](const String& w) { return parse_flag(w, s.fullscreen); });
+        } else if (key == "sound") {
+            // The old on/off switch: off is volume 0.
+            bool on = true;
+            ok = one([&](const String& w) { return parse_flag(w, on); });
+            if (ok) s.effects_volume = s.music_volume = on ? 100 : 0;
+        } else if (key == "effects_volume") {
+            ok = one([&](const String& w) { return parse_percent(w, s.effects_volume); });
+        } else if (key == "music_volume") {
+            ok = one([&](const String& w) { return parse_percent(w, s.music_volume); });
+        } else if (key == "rumble") {
+            ok = one([&](const String& w) { return parse_percent(w, s.rumble); });
+        } else if (key == "dead_zone") {
+            int percent = 0;
+            ok = one([&](const String& w) { return parse_percent(w, percent); }) &&
+                 float(percent) / 100 <= max_dead_zone;
+            if (ok) s.dead_zone = float(percent) / 100;
+        } else if (key == "scaling") {
+            ok = words.size() == 1 && (words[0] == "whole" || words[0] == "fill");
+            if (ok) s.scaling = words[0] == "fill" ? Scaling::fill : Scaling::whole_pixels;
+        } else if (key.size() > 4 && (key.compare(0, 4, "key_") == 0 || key.compare(0, 4, "pad_") == 0)) {
+            // "none" binds nothing; otherwise up to four codes.
+            std::vector<int> codes;
+            ok = !words.empty() && words.size() <= 4;
+            if (ok && !(words.size() == 1 && words[0] == "none"))
+                for (const String& w : words) {
+                    int code = 0;
+                    ok = ok && parse_code(w, code);
+                    codes.push_back(code);
+                }
+            if (ok) s.bindings[key] = codes;
         }
-        if (!ok) warn("settings line " + std::to_string(number) + " ignored: " + line);
+        if (!ok) warn(origin + " line " + std::to_string(number) + " ignored: " + line);
     }
     return s;
 }
@@ -85,7 +128,17 @@ String format_settings(const Settings& s) {
     out << "# Pelmora settings, written by the game.\n";
     if (s.window_size) out << "window_size " << s.window_size->x << ' ' << s.window_size->y << '\n';
     out << "fullscreen " << (s.fullscreen ? 1 : 0) << '\n';
-    out << "sound " << (s.sound_on ? 1 : 0) << '\n';
+    out << "scaling " << (s.scaling == Scaling::fill ? "fill" : "whole") << '\n';
+    out << "effects_volume " << s.effects_volume << '\n';
+    out << "music_volume " << s.music_volume << '\n';
+    if (s.dead_zone) out << "dead_zone " << int(*s.dead_zone * 100 + 0.5f) << '\n';
+    out << "rumble " << s.rumble << '\n';
+    for (const auto& [name, codes] : s.bindings) {
+        out << name;
+        if (codes.empty()) out << " none";
+        for (const int code : codes) out << ' ' << code;
+        out << '\n';
+    }
     return out.str();
 }
 
@@ -106,30 +159,14 @@ Settings load_settings() {
         warn("cannot read " + path + "; using the default settings");
         return {};
     }
-    return parse_settings(text.str());
+    return parse_settings(text.str(), path);
 }
 
 bool save_settings(const Settings& settings) {
     const String path = settings_path();
     if (path.empty()) return false;
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    fs::create_directories(fs::path(path).parent_path(), ec);
-    const String temp = path + ".tmp" + std::to_string(getpid());
-    const String text = format_settings(settings);
-    std::FILE* f = std::fopen(temp.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (ok) {
-        ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-        ok = (std::fflush(f) == 0) && ok;
-        ok = (fsync(fileno(f)) == 0) && ok;
-        ok = (std::fclose(f) == 0) && ok;
-    }
-    if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-    if (!ok) {
-        std::remove(temp.c_str());
-        warn("cannot write " + path);
-    }
+    const bool ok = File_Ops::write_file_atomically(path, format_settings(settings));
+    if (!ok) warn("cannot write " + path);
     return ok;
 }
 

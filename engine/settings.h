@@ -1,29 +1,44 @@
-// Settings kept between runs: window size, fullscreen and sound on/off, in
-// $XDG_CONFIG_HOME/pelmora/settings.txt (or ~/.config/pelmora/), one
-// "key value" a line. A file that cannot be read, or a bad line, is ignored
-// with a warning; writing goes through a temporary file and a rename, so a
-// crash never leaves half a file.
+// Settings kept between runs in $XDG_CONFIG_HOME/pelmora/settings.txt (or
+// ~/.config/pelmora/), one "key value" a line: window size, fullscreen,
+// scaling, effects and music volume, stick dead zone, rumble strength and
+// the game's input bindings. Whatever a file cannot give (an unreadable
+// file, a bad line) keeps its default, with a warning naming the file;
+// writing goes through a temporary file and a rename, so a crash never
+// leaves half a file.
 #pragma once
 
+#include <map>
 #include <optional>
+#include <vector>
 
 #include "engine/types.h"
+#include "engine/window.h"
 
 namespace Varno {
 
 struct Settings {
     std::optional<Point2i> window_size;  // none: the window's default
     bool fullscreen = false;
-    bool sound_on = true;
+    Scaling scaling = Scaling::whole_pixels;
+    int effects_volume = 100;  // percent
+    int music_volume = 100;    // percent
+    // Pad axes nearer rest than this read as 0; none: the game's own default.
+    std::optional<float> dead_zone;
+    int rumble = 100;  // percent of the motor strength the game asks for
+    // The game's bindings by name: "key_jump" lists key symbols, "pad_jump"
+    // pad buttons. The engine keeps them only; the game gives them meaning.
+    std::map<String, std::vector<int>> bindings;
 };
+
+constexpr float max_dead_zone = 0.9f;
 
 // The folder's file, or empty when neither variable gives a folder.
 String settings_path();
 Settings load_settings();
 // False when the file could not be written (the old one then stays).
 bool save_settings(const Settings& settings);
-// Parses the file's text; bad lines warn and are skipped.
-Settings parse_settings(const String& text);
+// Parses the file's text; bad lines warn (naming `origin`) and are skipped.
+Settings parse_settings(const String& text, const String& origin = "settings");
 String format_settings(const Settings& settings);
 
 }  // namespace Varno

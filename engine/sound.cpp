@@ -34,8 +34,9 @@ struct Mixer {
     std::array<float, total_channels> gains{};
     std::array<const Sound_Source*, source_channels> owners{};
     std::vector<Played_Sound> played;
-    bool enabled_known = false;
-    bool enabled = true;
+    bool volumes_known = false;
+    float effects = 1;  // volumes, 0 to 1
+    float music = 1;
 };
 
 // Never destroyed: buffers and sources may outlive any static order.
@@ -98,14 +99,19 @@ bool ensure_device() {
     return true;
 }
 
-bool enabled() {
+// The volume of a channel's kind: sources (the music) or effects.
+float volume_for(bool source) {
     Mixer& m = mixer();
-    if (!m.enabled_known) {
-        m.enabled_known = true;
-        m.enabled = load_settings().sound_on;
+    if (!m.volumes_known) {
+        m.volumes_known = true;
+        const Settings s = load_settings();
+        m.effects = float(s.effects_volume) / 100;
+        m.music = float(s.music_volume) / 100;
     }
-    return m.enabled;
+    return source ? m.music : m.effects;
 }
+
+float channel_volume(int channel) { return volume_for(channel < source_channels); }
 
 int to_volume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
@@ -113,14 +119,14 @@ void set_channel_gain(int channel, float gain) {
     Mixer& m = mixer();
     if (!m.open || channel < 0 || channel >= total_channels) return;
     m.gains[std::size_t(channel)] = gain;
-    Mix_Volume(channel, enabled() ? to_volume(gain) : 0);
+    Mix_Volume(channel, to_volume(gain * channel_volume(channel)));
 }
 
 void record(const String& name, float gain, bool from_source, bool found) {
     if (!Backend::headless()) return;
     std::vector<Played_Sound>& played = mixer().played;
     if (played.size() >= max_played_kept) played.erase(played.begin(), played.begin() + played.size() / 2);
-    played.push_back({name, enabled() ? gain : 0.0f, from_source, found});
+    played.push_back({name, gain * volume_for(from_source), from_source, found});
 }
 
 float bytes_per_second(int frequency, Uint16 format, int channels) {
@@ -266,21 +272,24 @@ bool Sound_Source::is_playing() const {
 void play_sound(const String& name, float, float gain, const Point3f&, const Vector3f&) {
     Sound_Buffer& buffer = get_Sounds()[name];
     record(name, gain, false, !buffer.empty());
-    if (!buffer.chunk || !enabled() || !ensure_device()) return;
+    if (!buffer.chunk || volume_for(false) <= 0 || !ensure_device()) return;
     // With every effect channel busy the new sound is dropped, never another.
     const int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(buffer.chunk), 0);
     if (ch >= 0) set_channel_gain(ch, gain);
 }
 
-void set_sound_enabled(bool on) {
+void set_volumes(float effects, float music) {
     Mixer& m = mixer();
-    m.enabled_known = true;
-    m.enabled = on;
+    m.volumes_known = true;
+    m.effects = std::clamp(effects, 0.0f, 1.0f);
+    m.music = std::clamp(music, 0.0f, 1.0f);
     if (!m.open) return;
-    for (int ch = 0; ch < total_channels; ++ch) Mix_Volume(ch, on ? to_volume(m.gains[std::size_t(ch)]) : 0);
+    for (int ch = 0; ch < total_channels; ++ch)
+        Mix_Volume(ch, to_volume(m.gains[std::size_t(ch)] * channel_volume(ch)));
 }
 
-bool is_sound_enabled() { return enabled(); }
+float effects_volume() { return volume_for(false); }
+float music_volume() { return volume_for(true); }
 
 bool sound_device_open() { return ensure_device(); }
 

@@ -90,9 +90,11 @@ private:
 void play_sound(const String& name, float pitch = 1, float gain = 1, const Point3f& position = Point3f(),
                 const Vector3f& velocity = Vector3f());
 
-// All sound and music on or off at once; stored with the settings.
-void set_sound_enabled(bool on);
-bool is_sound_enabled();
+// Effects and music volume, each 0 (silent) to 1; they scale every gain
+// given. Read from the settings at first use; the menus store them.
+void set_volumes(float effects, float music);
+float effects_volume();
+float music_volume();
 
 // Whether a sound device is open.
 bool sound_device_open();

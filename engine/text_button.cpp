@@ -5,6 +5,8 @@
 namespace Varno {
 
 namespace {
+// Space kept free on each side of a label.
+constexpr float label_margin = 8;
 // Buttons with no renderer of their own still show their state.
 const Widget_Renderer_Tricolor& default_button_look() {
     static const Widget_Renderer_Tricolor look(Color(0.6f, 0.1f, 0.1f, 0.15f), Color(0.8f, 1, 1, 1),
@@ -38,7 +40,13 @@ void Text_Button::render_content() {
     const Font& font = get_Fonts()[font_name];
     const Point2f ul = get_upper_left(), lr = get_lower_right();
     const Color color = get_Renderer() ? get_Renderer()->text_color(get_look()) : Color();
-    font.render_text(text, Point2f((ul.x + lr.x) / 2, (ul.y + lr.y - font.get_text_height()) / 2), color, 1);
+    // A label wider than the button is drawn smaller until it fits.
+    const float room = (lr.x - ul.x) - 2 * label_margin;
+    const float width = font.get_text_width(text);
+    const float scale = width > room && room > 0 ? room / width : 1.0f;
+    const float height = font.get_text_height() * scale;
+    const Point3f at((ul.x + lr.x) / 2, (ul.y + lr.y - height) / 2, 0);
+    font.render_text(text, at, Vector3f(scale, 0, 0), Vector3f(0, scale, 0), color, 1);
 }
 
 }  // namespace Varno

@@ -66,6 +66,8 @@ void Widget_Gamestate::on_joy_axis(const SDL_JoyAxisEvent& event) {
 }
 
 void Widget_Gamestate::on_joy_hat(const SDL_JoyHatEvent& event) {
+    if ((event.value & SDL_HAT_LEFT) && m_widgets.adjust_chosen(-1)) return;
+    if ((event.value & SDL_HAT_RIGHT) && m_widgets.adjust_chosen(+1)) return;
     if (event.value & (SDL_HAT_UP | SDL_HAT_LEFT)) m_widgets.choose_step(-1);
     if (event.value & (SDL_HAT_DOWN | SDL_HAT_RIGHT)) m_widgets.choose_step(+1);
 }

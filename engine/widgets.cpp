@@ -174,8 +174,13 @@ void Widgets::choose_step(int step) {
         next = step > 0 ? 0 : n - 1;
     else
         next = ((at + step) % n + n) % n;
-    for (Widget* w : widgets) w->chosen = false;
+    for (Widget* w : widgets) w->chosen = w->hovered = false;
     choosable[next]->chosen = true;
+}
+
+bool Widgets::adjust_chosen(int step) {
+    Widget* w = get_chosen();
+    return w && w->adjust(step);
 }
 
 void Widgets::accept_chosen() {
@@ -198,10 +203,14 @@ bool Widgets::on_key(const SDL_KeyboardEvent& event) {
     if (text && text->on_key(event)) return true;
     if (!down) return false;
     switch (key) {
-    case SDLK_UP:
-    case SDLK_LEFT: choose_step(-1); return true;
-    case SDLK_DOWN:
+    case SDLK_LEFT:
+        if (adjust_chosen(-1)) return true;
+        [[fallthrough]];
+    case SDLK_UP: choose_step(-1); return true;
     case SDLK_RIGHT:
+        if (adjust_chosen(+1)) return true;
+        [[fallthrough]];
+    case SDLK_DOWN:
     case SDLK_TAB: choose_step(+1); return true;
     default: return false;
     }

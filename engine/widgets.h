@@ -88,6 +88,9 @@ public:
     virtual bool on_key(const SDL_KeyboardEvent&) { return false; }
     // A click, Enter or the pad's button 0 on the chosen widget.
     virtual void on_accept() {}
+    // Left (-1) or right (+1) on the chosen widget, from the arrow keys or
+    // the d-pad; true when the widget took it as a change of its value.
+    virtual bool adjust(int) { return false; }
     // Whether the keyboard and the pad can choose this widget.
     virtual bool is_choosable() const { return false; }
     // Whether it takes typed text.
@@ -135,11 +138,15 @@ public:
     // Points in virtual-window coordinates.
     void on_mouse_motion(const Point2f& p);
     void on_mouse_button(const Point2f& p, Uint8 button, bool down);
-    // Arrows choose, Enter and Space accept; other keys go to the text box
-    // that takes text. True when a key was used.
+    // Up, down and Tab choose, left and right too unless the chosen widget
+    // adjusts; Enter and Space accept; other keys go to the text box that
+    // takes text. True when a key was used.
     bool on_key(const SDL_KeyboardEvent& event);
     // Pad: a stick or d-pad step of -1 / +1 moves the choice; accept on button 0.
+    // The pointer's lit widget gives way to the choice.
     void choose_step(int step);
+    // Left or right: the chosen widget's adjust; false when it takes none.
+    bool adjust_chosen(int step);
     void accept_chosen();
     Widget* get_chosen() const;
     // The first widget that takes typed text, if any.

@@ -86,6 +86,7 @@ bool Window::set_video_mode(int width, int height, bool fullscreen_) {
 }
 
 void Window::on_resize(int width, int height) {
+    if (width > 0 && height > 0 && Point2i(width, height) != g_screen_size) resized_by_hand = true;
     if (Backend::headless()) {
         if (width > 0 && height > 0) g_screen_size = Point2i(width, height);
         return;

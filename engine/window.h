@@ -5,6 +5,12 @@
 
 namespace Varno {
 
+// How the play picture meets a window of another shape.
+enum class Scaling {
+    whole_pixels,  // the largest whole multiple of its pixels that fits, black borders
+    fill,          // as large as fits with the aspect kept
+};
+
 class Window {
 public:
     // Size of the window in pixels; kept up to date on resize.
@@ -29,11 +35,20 @@ public:
     bool is_open() const { return open; }
     // Follows SDL_VIDEORESIZE.
     void on_resize(int width, int height);
+    // The window was resized by hand since it opened (its size is kept for
+    // the next run when the game ends).
+    bool was_resized_by_hand() const { return resized_by_hand; }
+
+    // The scaling the play picture uses; the video settings screen sets it.
+    Scaling get_scaling() const { return scaling; }
+    void set_scaling(Scaling s) { scaling = s; }
 
 private:
     bool mouse_hidden = false;
     bool fullscreen = false;
     bool open = false;
+    bool resized_by_hand = false;
+    Scaling scaling = Scaling::whole_pixels;
 };
 
 Window& get_Window();

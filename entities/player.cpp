@@ -22,8 +22,6 @@ using Varno::Vector2f;
 
 namespace {
 
-constexpr int key_a = 'a', key_d = 'd', key_w = 'w', key_s = 's';
-
 constexpr float ladder_block_seconds = 0.25f;
 constexpr float deadly_inset = 0.2f;        // a deadly touch must be a clear one
 constexpr float sideways_stick = 0.85f;     // stick push that steps off a ladder sideways
@@ -51,7 +49,13 @@ std::shared_ptr<Animation> player_animation(const Vector2f& frame, std::vector<P
     return std::make_shared<Animation>("player", frame, player_sheet, std::move(frames));
 }
 
-float key(int k) { return Varno::get_key_state(k) ? 1.0f : 0.0f; }
+bool held(const std::vector<int>& keys) {
+    for (const int k : keys)
+        if (Varno::get_key_state(k)) return true;
+    return false;
+}
+
+float key(const std::vector<int>& keys) { return held(keys) ? 1.0f : 0.0f; }
 
 int bit(Direction side) { return 1 << static_cast<int>(side); }
 
@@ -74,12 +78,12 @@ Player::~Player() = default;
 std::shared_ptr<Entity_Base> Player::clone() const { return std::make_shared<Player>(*this); }
 
 float Player::key_direction_x() const {
-    const float keys = key(key_d) - key(key_a);
+    const float keys = key(direction_keys.right) - key(direction_keys.left);
     return keys != 0 ? keys : move_x;
 }
 
 float Player::key_direction_y() const {
-    const float keys = key(key_s) - key(key_w);
+    const float keys = key(direction_keys.down) - key(direction_keys.up);
     return keys != 0 ? keys : move_y;
 }
 
@@ -116,7 +120,8 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
 
     // A jump off a ladder goes along the aim; with no aim at all there is no
     // direction to go, so the request is dropped and the player keeps climbing.
-    const bool can_jump = on_ground || (on_ladder && aim_direction != Vector2f());
+    // That holds with the feet still on the floor too (a ladder just grabbed).
+    const bool can_jump = on_ladder ? aim_direction != Vector2f() : on_ground;
     if (can_jump && jump_request) {
         if (on_ladder) ladder_cooldown = ladder_block_seconds;
         play_game_sound(Sound::jump);
@@ -176,15 +181,15 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     previous_bump_sides = bump_sides;
     bump_sides = 0;
 
-    if (Varno::get_key_state(key_d) || move_x > 0) facing_right = true;
-    if (Varno::get_key_state(key_a) || move_x < 0) facing_right = false;
+    if (held(direction_keys.right) || move_x > 0) facing_right = true;
+    if (held(direction_keys.left) || move_x < 0) facing_right = false;
 }
 
 void Player::on_collide(Direction side) {
     Entity_Base::on_collide(side);
     if (side >= up && side <= right) bump_sides |= bit(side);
     // Climbing down onto the floor ends the climb.
-    if (side == down && no_gravity && (move_y > 0 || Varno::get_key_state(key_s))) no_gravity = false;
+    if (side == down && no_gravity && (move_y > 0 || held(direction_keys.down))) no_gravity = false;
 }
 
 void Player::on_contacts(const Entity_List& contacts) {
@@ -223,8 +228,8 @@ void Player::on_contacts(const Entity_List& contacts) {
     }
 
     if (touching) {
-        const bool sideways = std::fabs(move_x) >= sideways_stick || Varno::get_key_state(key_a) ||
-                              Varno::get_key_state(key_d);
+        const bool sideways = std::fabs(move_x) >= sideways_stick || held(direction_keys.left) ||
+                              held(direction_keys.right);
         if (sideways && std::fabs(aim_x) <= aim_at_rest && std::fabs(aim_y) <= aim_at_rest) {
             if (no_gravity) {
                 velocity.x = walk_speed * key_direction_x();
@@ -232,12 +237,12 @@ void Player::on_contacts(const Entity_List& contacts) {
             }
             no_gravity = false;
         } else {
-            const bool up_held = Varno::get_key_state(key_w);
+            const bool up_held = held(direction_keys.up);
             const bool standing_put = on_ground && move_y >= 0 && !up_held && !can_descend;
             const bool near_ladder = std::fabs(min_x - position.x) <= ladder_reach ||
                                      std::fabs(position.x + size.x - max_x) <= ladder_reach;
             if (!standing_put && near_ladder &&
-                (move_y <= -climb_stick || up_held || move_y >= climb_stick || Varno::get_key_state(key_s)))
+                (move_y <= -climb_stick || up_held || move_y >= climb_stick || held(direction_keys.down)))
                 no_gravity = true;
         }
     } else {

@@ -4,11 +4,13 @@
 // and comes back at the room's entry door 2 s later, leaves through edge doors,
 // and drives the pad's two motors. Never placed from or written to room files.
 //
-// Keys read directly: 'a', 'd' (walk), 'w', 's' (climb); each overrides the
-// stick unless both of a pair or neither are held.
+// Keys read directly: direction_keys, by default 'a', 'd' (walk), 'w', 's'
+// (climb); the play state sets them from the player's controls. Each
+// overrides the stick unless both of a pair or neither are held.
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "entities/entity_base.h"
 
@@ -57,6 +59,12 @@ public:
     float aim_x = 0, aim_y = 0;
     float control_spare[2] = {0, 0};
     bool shoot_request = false;
+
+    // The keys held for walking and climbing (any of a list counts).
+    struct Direction_Keys {
+        std::vector<int> left{'a'}, right{'d'}, up{'w'}, down{'s'};
+    };
+    Direction_Keys direction_keys;
 
     // Pad motor strengths, 0 to 1.
     float rumble_left = 0, rumble_right = 0;

@@ -14,6 +14,8 @@
 #include "game/check_rooms.h"
 #include "game/record.h"
 #include "game/simulate.h"
+#include "game/controls.h"
+#include "game/controls_screen.h"
 #include "game/title_screen.h"
 
 namespace Bootstrap {
@@ -38,6 +40,10 @@ Varno::Gamestate_Base* Gamestate_One_Initializer::operator()() {
     Varno::get_Textures();
     Varno::get_Fonts();
     Varno::get_Sounds();
+
+    // The player's controls: rumble strength now, bindings with each game.
+    apply_controls(load_controls());
+    register_controls_screen();
 
     Varno::Game& game = Varno::get_Game();
     game.gamepad_pointer = true;

@@ -107,6 +107,8 @@ void Room_Editor::on_action(int action, float confidence, float now) {
         return;
     }
     if (confidence != press_confidence) return;
+    // Outside editor mode the nudge keys walk and climb instead.
+    if (!editor_mode && action >= Action::nudge_left && action <= Action::nudge_down) return;
     switch (action) {
     case Action::prompt: open_prompt(); break;
     case Action::save: save(now); break;

@@ -32,64 +32,82 @@ constexpr float chord_pause_min = 1.0f, chord_pause_span = 3.0f;
 constexpr float leaving_lever_rumble_left = 0.5f, leaving_lever_rumble_right = 1.0f;
 constexpr float use_confidence = 1.0f;
 constexpr float shoot_confidence = 0.5f;
-constexpr float mapping_dead_zone = 0.2500038f;
 constexpr int xinput_pad = 0;
 
-struct Binding {
-    Uint8 type;
-    int subid;
+// Axes keep their fixed places: the left stick walks and climbs, the right
+// stick aims and the triggers jump.
+struct Axis_Binding {
+    int axis;
     int action;
 };
-
-// Registered in this order; 'w' is bound twice and ends on action 6 (climb),
-// so the jump keys are space and the pad.
-constexpr Binding bindings[] = {
-    {SDL_KEYDOWN, SDLK_w, Action::jump},
-    {SDL_KEYDOWN, SDLK_SPACE, Action::jump},
-    {SDL_KEYDOWN, SDLK_a, Action::left},
-    {SDL_KEYDOWN, SDLK_d, Action::right},
-    {SDL_KEYDOWN, SDLK_w, Action::up},
-    {SDL_KEYDOWN, SDLK_s, Action::down},
-    {SDL_KEYDOWN, SDLK_x, Action::use},
-    {SDL_KEYDOWN, SDLK_f, Action::shoot},
-    {SDL_KEYDOWN, SDLK_e, Action::use},
-    {SDL_KEYDOWN, SDLK_F5, Action::save},
-    {SDL_KEYDOWN, SDLK_LEFT, Action::nudge_left},
-    {SDL_KEYDOWN, SDLK_RIGHT, Action::nudge_right},
-    {SDL_KEYDOWN, SDLK_UP, Action::nudge_up},
-    {SDL_KEYDOWN, SDLK_DOWN, Action::nudge_down},
-    {SDL_KEYDOWN, SDLK_BACKSPACE, Action::delete_selected},
-    {SDL_JOYBUTTONDOWN, 0, Action::jump},
-    {SDL_JOYBUTTONDOWN, 7, Action::pause},
-    {SDL_JOYBUTTONDOWN, 2, Action::use},
-    {SDL_JOYBUTTONDOWN, 3, Action::use},
-    {SDL_JOYBUTTONDOWN, 1, Action::use},
-    {SDL_JOYBUTTONDOWN, 5, Action::jump},
-    {SDL_JOYBUTTONDOWN, 4, Action::jump},
-    {SDL_JOYAXISMOTION, 5, Action::jump},
-    {SDL_JOYAXISMOTION, 2, Action::jump},
-    {SDL_JOYAXISMOTION, 0, Action::move_x},
-    {SDL_JOYAXISMOTION, 1, Action::move_y},
-    {SDL_JOYAXISMOTION, 4, Action::aim_x},
-    {SDL_JOYAXISMOTION, 3, Action::aim_y},
-    // The editor's own keys, free in play.
-    {SDL_KEYDOWN, editor_toggle_key, Action::editor_toggle},
-    {SDL_KEYDOWN, editor_prompt_key, Action::prompt},
+constexpr Axis_Binding axis_bindings[] = {
+    {5, Action::jump}, {2, Action::jump}, {0, Action::move_x}, {1, Action::move_y}, {4, Action::aim_x}, {3, Action::aim_y},
 };
 
-float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_seconds, 0.0f, 1.0f); }
+// The arrow keys walk and climb as well, outside editor mode.
+constexpr int arrow_keys[4] = {SDLK_LEFT, SDLK_RIGHT, SDLK_UP, SDLK_DOWN};
 
-bool is_walk_key(const Varno_Input_ID& id) {
-    return id.type == SDL_KEYDOWN &&
-           (id.subid == SDLK_w || id.subid == SDLK_a || id.subid == SDLK_s || id.subid == SDLK_d);
-}
+float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_seconds, 0.0f, 1.0f); }
 
 }  // namespace
 
 Play_State::Play_State() {
     joystick_mapping = true;
-    dead_zone = mapping_dead_zone;
-    for (const Binding& b : bindings) set_action(Varno_Input_ID{b.type, b.subid, 0}, b.action);
+    use_controls(load_controls());
+}
+
+Play_State::Play_State(const Progress& progress) : Play_State() {
+    next_room = progress.room;
+    next_door = progress.door;
+    collected = progress.collected;
+    seconds_played = progress.seconds_played;
+    deaths = progress.deaths;
+}
+
+void Play_State::use_controls(const Controls& new_controls) {
+    controls = new_controls;
+    clear_actions();
+    dead_zone = controls.dead_zone;
+    for (const Control& c : controls.rows) {
+        for (const int key : c.keys) set_action(Varno_Input_ID(SDL_KEYDOWN, key, 0), c.action);
+        for (const int button : c.buttons) set_action(Varno_Input_ID(SDL_JOYBUTTONDOWN, button, 0), c.action);
+    }
+    for (const Axis_Binding& a : axis_bindings) set_action(Varno_Input_ID(SDL_JOYAXISMOTION, a.axis, 0), a.action);
+    apply_controls(controls);
+    update_direction_keys();
+}
+
+void Play_State::update_direction_keys() {
+    Player::Direction_Keys keys;
+    std::vector<int>* lists[4] = {&keys.left, &keys.right, &keys.up, &keys.down};
+    for (int i = 0; i < 4; ++i) {
+        const Control* c = controls.find(Action::left + i);
+        *lists[i] = c ? c->keys : std::vector<int>();
+        // An arrow key bound to some other play action does that instead.
+        const int bound = get_action(Varno_Input_ID(SDL_KEYDOWN, arrow_keys[i], 0));
+        const bool free = bound == 0 || (bound >= Action::nudge_left && bound <= Action::nudge_down);
+        if (!editor.is_on() && free && std::find(lists[i]->begin(), lists[i]->end(), arrow_keys[i]) == lists[i]->end())
+            lists[i]->push_back(arrow_keys[i]);
+    }
+    direction_keys = keys;
+    if (const auto player = get_player()) player->direction_keys = keys;
+}
+
+bool Play_State::is_direction_key(const Varno_Input_ID& id) const {
+    if (id.type != SDL_KEYDOWN) return false;
+    for (const auto* list : {&direction_keys.left, &direction_keys.right, &direction_keys.up, &direction_keys.down})
+        if (std::find(list->begin(), list->end(), id.subid) != list->end()) return true;
+    return false;
+}
+
+Progress Play_State::get_progress() const {
+    Progress p;
+    p.room = entered_room.empty() ? next_room : entered_room;
+    p.door = entered_room.empty() ? next_door : entered_door;
+    p.collected = collected;
+    p.seconds_played = seconds_played;
+    p.deaths = deaths;
+    return p;
 }
 
 Play_State::~Play_State() = default;
@@ -119,6 +137,8 @@ void Play_State::switch_room() {
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
     room->enter(previous);
     editor.set_room(room);
+    entered_room = next_room;
+    entered_door = next_door;
     if (const auto& view = room->get_view()) get_Star_Field().reset(view->get_camera());
     next_room.clear();
     next_door.clear();
@@ -127,7 +147,9 @@ void Play_State::switch_room() {
     const String previous_name = previous ? previous->get_name() : String();
 
     const auto player = get_player();
+    player_was_alive = true;
     if (player) {
+        player->direction_keys = direction_keys;
         player->move_x = control_axes[0];
         player->move_y = control_axes[1];
         player->aim_x = control_axes[2];
@@ -150,6 +172,9 @@ void Play_State::switch_room() {
     } else if (name == "room_end_0") {
         music.start();
     }
+    // Only a game that is played keeps progress: the title's background
+    // state is never pushed.
+    if (on_stack) save_progress(get_progress());
 }
 
 void Play_State::perform_logic() {
@@ -198,11 +223,16 @@ void Play_State::logic_step() {
     }
 
     room->step(logic_step_seconds);
+    seconds_played += logic_step_seconds;
     music.tick(logic_step_seconds);
     get_Star_Field().step(view_pixels, cell_pixels, *room);
 
     const auto& player = room->get_player();
     if (!player) return;
+    if (const auto p = std::dynamic_pointer_cast<Player>(player)) {
+        if (player_was_alive && !p->is_alive()) ++deaths;
+        player_was_alive = p->is_alive();
+    }
     const Point2f c = player->get_center();
     const Vector2f s = player->get_size();
     const Point2i size = room->get_size();
@@ -215,6 +245,8 @@ void Play_State::logic_step() {
         if (off_room_time > off_room_limit) {
             game_finished = true;
             finish_requested = true;
+            // A finished game leaves nothing to continue.
+            clear_progress();
         }
     } else {
         off_room_time = 0;
@@ -251,6 +283,7 @@ void Play_State::render() {
 }
 
 void Play_State::on_push() {
+    on_stack = true;
     get_Game().gamepad_pointer = false;
     switch_room();
     clock.start();
@@ -264,6 +297,8 @@ void Play_State::on_cover() {
 
 void Play_State::on_uncover() {
     editor.on_uncover();
+    // The controls screen may have changed them under the pause menu.
+    use_controls(load_controls());
     // A jump released while the menu was up never reached us; without this the
     // first press after resuming would be taken for a held key.
     jump_input = 0;
@@ -276,6 +311,9 @@ void Play_State::on_uncover() {
 }
 
 void Play_State::on_pop() {
+    // Back to the title or quitting: where the game stands is kept.
+    if (on_stack && !finish_requested && !entered_room.empty()) save_progress(get_progress());
+    on_stack = false;
     clock.stop();
     get_Joysticks().set_xinput_vibration(xinput_pad, 0, 0);
     get_Game().gamepad_pointer = true;
@@ -297,9 +335,10 @@ void Play_State::on_event(const SDL_Event& event) {
         return;
     case SDL_KEYDOWN:
         if (editor.on_key(event.key)) return;
-        // Escape is the keyboard's way to the pause menu.
-        if (event.key.keysym.sym == SDLK_ESCAPE) {
-            push_pause_menu();
+        // Escape always leads to the pause menu, as Pause does, even when
+        // Pause has been given another key.
+        if (event.key.keysym.sym == SDLK_ESCAPE && get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_ESCAPE, 0)) == 0) {
+            on_event(Varno_Input_ID(SDL_KEYDOWN, SDLK_ESCAPE, 0), 1.0f, Action::pause);
             return;
         }
         break;
@@ -319,7 +358,7 @@ void Play_State::on_event(const SDL_Event& event) {
 
 void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action) {
     const bool message = room && room->is_message_shown();
-    if (message && confidence > 0 && (action == Action::pause || action == Action::jump || is_walk_key(id))) {
+    if (message && confidence > 0 && (action == Action::pause || action == Action::jump || is_direction_key(id))) {
         room->clear_message();
         return;
     }
@@ -353,8 +392,11 @@ void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action
         if (confidence >= shoot_confidence && player) player->request_shoot();
         break;
     default:
-        if (Room_Editor::handles_action(action))
+        if (Room_Editor::handles_action(action)) {
             editor.on_action(action, confidence, time_processed);
+            // Editor mode decides what the arrow keys do.
+            if (action == Action::editor_toggle) update_direction_keys();
+        }
         else
             Gamestate_II::on_event(id, confidence, action);
         break;

@@ -14,8 +14,11 @@
 #include "engine/chronometer.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
+#include "entities/player.h"
 #include "game/actions.h"
+#include "game/controls.h"
 #include "game/editor.h"
+#include "game/progress.h"
 #include "game/view_layout.h"
 #include "presentation/music_player.h"
 #include "world/logic_step.h"
@@ -33,7 +36,10 @@ constexpr int max_steps_per_frame = 3;
 
 class Play_State : public Varno::Gamestate_II, public Play_Services {
 public:
+    // A new game in room_start, with the player's saved controls.
     Play_State();
+    // A game that goes on from saved progress.
+    explicit Play_State(const Progress& progress);
     ~Play_State() override;
 
     using Varno::Gamestate_II::on_event;
@@ -83,6 +89,16 @@ public:
     // The game has ended and the state has popped itself.
     bool has_ended() const { return finish_done; }
 
+    // Where the game stands: the room and door last entered, the disks, the
+    // logic time played (earlier runs of a continued game included) and the
+    // deaths. Written to the progress file on entering a room and at on_pop.
+    Progress get_progress() const;
+    float get_seconds_played() const { return seconds_played; }
+    int get_deaths() const { return deaths; }
+    const Controls& get_controls() const { return controls; }
+    // Rebinds from these controls (the controls screen, after a change).
+    void use_controls(const Controls& controls);
+
     // The mouse point relative to the letterboxed view, or false when it lies
     // outside the view (left of or above it included).
     bool mouse_in_view(int x, int y, int& mx, int& my) const;
@@ -92,6 +108,10 @@ public:
 private:
     void aim_at(int mx, int my);
     void push_pause_menu();
+    // The keys the player reads itself: the walk and climb keys, and the
+    // arrow keys outside editor mode.
+    void update_direction_keys();
+    bool is_direction_key(const Varno::Varno_Input_ID& id) const;
 
     Varno::Chronometer<Varno::Time> clock;
     float time_processed = 0;
@@ -118,4 +138,12 @@ private:
     bool finish_requested = false;
     bool finish_done = false;
     long steps_run = 0;
+
+    Controls controls;
+    Player::Direction_Keys direction_keys;
+    bool on_stack = false;
+    Varno::String entered_room, entered_door;  // the room and door last entered
+    float seconds_played = 0;
+    int deaths = 0;
+    bool player_was_alive = true;
 };

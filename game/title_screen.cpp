@@ -2,18 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/game.h"
 #include "engine/popup_menu_state.h"
 #include "engine/renderables.h"
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/ending_state.h"
+#include "game/progress.h"
 #include "presentation/sound_effects.h"
 #include "presentation/star_field.h"
 #include "world/room.h"
 
 namespace {
 
-constexpr float widget_lift = 100.0f;
+// The buttons' column and rows in the 800 x 600 virtual window. The first
+// button is tall and lies under the spot the pointer is put on.
+constexpr float column_left = 200, column_right = 600, column_middle = 400, column_gap = 10;
+constexpr float first_top = 120, first_bottom = 220;
+constexpr float row_top = 228, row_height = 44, row_pitch = 50;
 constexpr const char* title_text = "\nPelmora";
 constexpr const char* attract_room_file = "room_00";
 constexpr const char* credits_font = "multitude_native";
@@ -29,11 +36,9 @@ Point2i window_size() {
     return {std::max(size.x, 1), std::max(size.y, 1)};
 }
 
-void lift(Varno::Widget& widget) {
-    const Point2f upper_left = widget.get_upper_left();
-    const Point2f lower_right = widget.get_lower_right();
-    widget.set_upper_left(Point2f(upper_left.x, upper_left.y - widget_lift));
-    widget.set_lower_right(Point2f(lower_right.x, lower_right.y - widget_lift));
+void place(Varno::Widget& widget, float left, float top, float right, float bottom) {
+    widget.set_upper_left(Point2f(left, top));
+    widget.set_lower_right(Point2f(right, bottom));
 }
 
 String lines(const String& heading, const std::vector<String>& body, const String& separator) {
@@ -61,27 +66,67 @@ My_Title_State::My_Title_State()
     : Title_Base(title_text),
       attract_state(std::make_shared<Play_State>()),
       attract_room(std::make_shared<Room>(attract_state.get(), attract_room_file, "")),
+      continue_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, "Continue"),
       button_renderer(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
                       Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
     clock.stop();
 
-    Varno::Widget* const all[] = {&title, &play_button, &instructions_button, &configure_video_button,
-                                  &sound_check_box, &quit_button};
-    for (Varno::Widget* widget : all) lift(*widget);
-
-    play_button.lend_Renderer(&button_renderer);
-    instructions_button.lend_Renderer(&button_renderer);
-    configure_video_button.lend_Renderer(&button_renderer);
-    quit_button.lend_Renderer(&button_renderer);
-
-    // Play takes over the place the instructions button leaves.
-    play_button.set_lower_right(instructions_button.get_lower_right());
+    place(title, 0, -20, 800, first_top);
+    for (Varno::Text_Button* b : {static_cast<Varno::Text_Button*>(&continue_button),
+                                  static_cast<Varno::Text_Button*>(&play_button),
+                                  static_cast<Varno::Text_Button*>(&instructions_button),
+                                  static_cast<Varno::Text_Button*>(&controls_button),
+                                  static_cast<Varno::Text_Button*>(&configure_video_button),
+                                  static_cast<Varno::Text_Button*>(&effects_button),
+                                  static_cast<Varno::Text_Button*>(&music_button),
+                                  static_cast<Varno::Text_Button*>(&quit_button)})
+        b->lend_Renderer(&button_renderer);
+    // No instructions screen is shown.
     m_widgets.unlend_Widget(instructions_button);
+    lay_out();
 
-    developers = {"Design: the Pelmora team (pelmora@users.noreply.invalid)",
-                  "Code: the Pelmora team (pelmora@users.noreply.invalid)",
-                  "Art and sound: the Pelmora team (pelmora@users.noreply.invalid)"};
-    thanks = {"the SDL, pugixml and Mesa developers", "the FreeType and DejaVu font projects"};
+    developers = {"Design, code, art and sound: the Pelmora team",
+                  "Made with SDL 1.2 (sdl12-compat), SDL_mixer, SDL_ttf,",
+                  "pugixml, OpenGL and the DejaVu fonts"};
+    thanks = {"everyone who played the station to its end", "the people who make those libraries"};
+}
+
+void My_Title_State::lay_out() {
+    const bool has_progress = load_progress().status == Progress_Status::found;
+    std::vector<Varno::Widget*> rows;
+    if (has_progress) rows.push_back(&continue_button);
+    rows.push_back(&play_button);
+    rows.push_back(&controls_button);
+    rows.push_back(&configure_video_button);
+    rows.push_back(&effects_button);  // shares its row with the music volume
+    rows.push_back(&quit_button);
+
+    // Lent again in this order, which is the order the keys walk them in.
+    for (Varno::Widget* w : rows) m_widgets.unlend_Widget(*w);
+    m_widgets.unlend_Widget(music_button);
+    if (!has_progress) m_widgets.unlend_Widget(continue_button);
+
+    place(*rows[0], column_left, first_top, column_right, first_bottom);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const float top = row_top + row_pitch * float(i - 1);
+        const float bottom = top + row_height;
+        if (rows[i] == &effects_button) {
+            place(effects_button, column_left, top, column_middle - column_gap / 2, bottom);
+            place(music_button, column_middle + column_gap / 2, top, column_right, bottom);
+        } else {
+            place(*rows[i], column_left, top, column_right, bottom);
+        }
+    }
+    for (Varno::Widget* w : rows) {
+        m_widgets.lend_Widget(*w);
+        if (w == &effects_button) m_widgets.lend_Widget(music_button);
+    }
+}
+
+void My_Title_State::Continue_Button::on_accept() {
+    const Loaded_Progress saved = load_progress();
+    if (saved.status == Progress_Status::found)
+        Varno::get_Game().push_state(std::make_shared<Play_State>(saved.progress));
 }
 
 void My_Title_State::new_sky() {
@@ -105,6 +150,7 @@ void My_Title_State::show_screen() {
 
 void My_Title_State::on_push() {
     Title_Base::on_push();
+    lay_out();
     new_sky();
     if (!game_finished) play_game_sound(Sound::opening);
     clock.start();
@@ -113,13 +159,21 @@ void My_Title_State::on_push() {
 
 void My_Title_State::on_uncover() {
     Title_Base::on_uncover();
-    // Back from the video settings: the screen simply goes on. The new sky,
-    // the pointer warp, the fade and "opening" greet the end of a game.
-    if (dynamic_cast<Varno::Video_Settings_State*>(Varno::get_Game().popped_state().get())) {
+    const Varno::Gamestate popped = Varno::get_Game().popped_state();
+    // A game that has just ended shows its ending first; the title's
+    // welcome follows when that is closed.
+    if (const auto game = std::dynamic_pointer_cast<Play_State>(popped); game && game->has_ended()) {
+        Varno::get_Game().push_state(std::make_shared<Ending_State>(*game));
+        return;
+    }
+    // Back from the settings screens: the screen simply goes on. The new
+    // sky, the pointer warp, the fade and "opening" greet the end of a game.
+    if (std::dynamic_pointer_cast<Varno::Widget_Gamestate>(popped) && !std::dynamic_pointer_cast<Ending_State>(popped)) {
         Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
         clock.start();
         return;
     }
+    lay_out();
     new_sky();
     show_screen();
     if (game_finished) fade_mark = time_processed;
@@ -149,10 +203,14 @@ void My_Title_State::perform_logic() {
     }
 }
 
+void My_Title_State::render_backdrop() {
+    Varno::get_Video().set_2d();
+    get_Star_Field().draw(title_star_cell_pixels);
+}
+
 void My_Title_State::render() {
     Varno::Video& video = Varno::get_Video();
-    video.set_2d();
-    get_Star_Field().draw(title_star_cell_pixels);
+    render_backdrop();
 
     Title_Base::render();
 

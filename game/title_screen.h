@@ -1,7 +1,11 @@
-// The title screen: the game's name, Play, the engine's video, sound and Quit
-// controls, and the credits over a turning star field, fading in from black.
-// It stays at the bottom of the state stack for the whole run; a finished
-// game comes back to it with the closing thanks and a second fade-in.
+// The title screen: the game's name, Continue (when there is progress to
+// go on from), Play, Controls, Video settings, effects and music volume and
+// Quit, and the credits over a turning star field, fading in from black.
+// The buttons take the pointer, the arrow keys, Tab and Enter, and the
+// pad's stick, d-pad and A; other keys do nothing (no pause menu here). It
+// stays at the bottom of the state stack for the whole run; a finished game
+// shows its ending screen and then comes back to it with the closing thanks
+// and a second fade-in.
 #pragma once
 
 #include <memory>
@@ -41,8 +45,11 @@ public:
     void on_cover() override;
     void on_uncover() override;
     void on_pop() override;
-    // Keys do nothing here, Escape included, so no pause menu opens.
-    void on_key(const SDL_KeyboardEvent&) override {}
+    // The stars only: screens over the title hide its buttons.
+    void render_backdrop() override;
+
+    // Whether Continue is offered (progress was found when the title came up).
+    bool offers_continue() const { return m_widgets.has_Widget(continue_button); }
 
     float get_time_processed() const { return time_processed; }
     float get_fade_mark() const { return fade_mark; }
@@ -56,6 +63,14 @@ private:
     // pointer (show_screen). on_push plays "opening" between the two.
     void new_sky();
     void show_screen();
+    // Looks for progress and places the buttons, with or without Continue.
+    void lay_out();
+
+    class Continue_Button : public Varno::Text_Button {
+    public:
+        using Varno::Text_Button::Text_Button;
+        void on_accept() override;
+    };
 
     Varno::Chronometer<Varno::Time> clock;
     float time_processed = 0;
@@ -63,6 +78,7 @@ private:
     // Never pushed: it only gives the background room a play state to belong to.
     std::shared_ptr<Play_State> attract_state;
     std::shared_ptr<Room> attract_room;
+    Continue_Button continue_button;
     Varno::Widget_Renderer_Tricolor button_renderer;
     std::vector<Varno::String> developers;
     std::vector<Varno::String> thanks;

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "engine/game.h"
@@ -40,7 +41,7 @@ protected:
         std::filesystem::remove_all(folder);
         setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
         get_Window().set_video_mode(800, 600, false);
-        set_sound_enabled(true);
+        set_volumes(1, 1);
         title = std::make_shared<Stand_In>();
         game = std::make_shared<Stand_In>();
         get_Game().push_state(title);
@@ -50,7 +51,7 @@ protected:
         Headless::reset();
         unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(folder);
-        set_sound_enabled(true);
+        set_volumes(1, 1);
     }
     std::shared_ptr<Popup_Menu_State> open_menu() {
         auto menu = std::make_shared<Popup_Menu_State>();
@@ -136,34 +137,61 @@ TEST_F(Menu_Test, QuitEndsTheLoop) {
     EXPECT_TRUE(get_Game().is_quitting());
 }
 
-TEST_F(Menu_Test, SoundBoxMutesEverythingAndIsRemembered) {
-    Popup_Menu_State::Sound_Check_Box box(Point2f(0, 0), Point2f(60, 60));
-    clear_played_sounds();
-    box.on_accept();
-    EXPECT_FALSE(is_sound_enabled());
-    play_sound("jump1");
-    Sound_Source music;
-    music.set_buffer(get_Sounds()["music"]);
-    music.play();
-    ASSERT_EQ(played_sounds().size(), 2u);
-    EXPECT_EQ(played_sounds()[0].gain, 0);
-    EXPECT_EQ(played_sounds()[1].gain, 0);
-    EXPECT_NE(settings_text().find("sound 0"), String::npos);
-    EXPECT_FALSE(load_settings().sound_on);
-
-    box.on_accept();
-    EXPECT_TRUE(is_sound_enabled());
-    EXPECT_TRUE(load_settings().sound_on);
+TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
+    Popup_Menu_State::Volume_Button effects(Point2f(0, 0), Point2f(200, 60), Popup_Menu_State::Volume_Button::effects);
+    Popup_Menu_State::Volume_Button music(Point2f(0, 0), Point2f(200, 60), Popup_Menu_State::Volume_Button::music);
+    const auto heard = [] {
+        clear_played_sounds();
+        play_sound("jump1");
+        Sound_Source source;
+        source.set_buffer(get_Sounds()["music"]);
+        source.play();
+        EXPECT_EQ(played_sounds().size(), 2u);
+        return played_sounds().size() == 2 ? std::pair(played_sounds()[0].gain, played_sounds()[1].gain)
+                                           : std::pair(-1.0f, -1.0f);
+    };
+    // Each way of changing a volume, with what it leaves.
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        int effects, music;
+    };
+    const Case cases[] = {
+        {"left arrow lowers effects", [&] { effects.adjust(-1); }, 90, 100},
+        {"a click on music's left half", [&] {
+             music.on_mouse_button(Point2f(20, 30), SDL_BUTTON_LEFT, true);
+             music.on_mouse_button(Point2f(20, 30), SDL_BUTTON_LEFT, false);
+         }, 90, 90},
+        {"down to nothing", [&] { effects.set_percent(-30); }, 0, 90},
+        {"Enter raises", [&] { effects.on_accept(); }, 10, 90},
+        {"past full wraps to 0", [&] { music.set_percent(100); music.on_accept(); }, 10, 0},
+        {"a click on the right half raises", [&] {
+             music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, true);
+             music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, false);
+         }, 10, 10},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(effects.percent(), c.effects) << c.what;
+        EXPECT_EQ(music.percent(), c.music) << c.what;
+        const auto [effect_gain, music_gain] = heard();
+        EXPECT_FLOAT_EQ(effect_gain, float(c.effects) / 100) << c.what;
+        EXPECT_FLOAT_EQ(music_gain, float(c.music) / 100) << c.what;
+        EXPECT_EQ(load_settings().effects_volume, c.effects) << c.what;
+        EXPECT_EQ(load_settings().music_volume, c.music) << c.what;
+    }
+    EXPECT_EQ(effects.get_text(), "Effects 10 %");
+    EXPECT_NE(settings_text().find("music_volume 10"), String::npos);
 }
 
 TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
     auto menu = open_menu();
-    widget_of<Popup_Menu_State::Configure_Video_Button>(*menu, 3)->on_accept();
+    widget_of<Popup_Menu_State::Configure_Video_Button>(*menu, 4)->on_accept();
     auto screen = std::dynamic_pointer_cast<Video_Settings_State>(get_Game().top());
     ASSERT_TRUE(screen);
 
-    // Widgets: heading, fullscreen, the sizes, undo, back.
-    widget_of<Text_Button>(*screen, 2 + 1)->on_accept();  // 1024 x 768
+    // Widgets: heading, fullscreen, scaling, the sizes, undo, back.
+    widget_of<Text_Button>(*screen, 3 + 1)->on_accept();  // 1024 x 768
     EXPECT_EQ(Window::g_screen_size, Point2i(1024, 768));
     widget_of<Text_Button>(*screen, 1)->on_accept();
     EXPECT_TRUE(get_Window().is_fullscreen());
@@ -195,17 +223,19 @@ struct Open_Title : Title_State<Fake_Play, Fake_Instructions> {
 
 }  // namespace
 
-TEST_F(Menu_Test, TitleTemplateLendsItsSixWidgetsInOrder) {
+TEST_F(Menu_Test, TitleTemplateLendsItsWidgetsInOrder) {
     get_Video().set_clear_color(Color(1, 0.5f, 0.5f, 0.5f));
     {
         auto screen = std::make_shared<Open_Title>();
         const auto& ws = screen->get_widgets().get_widgets();
-        ASSERT_EQ(ws.size(), 6u);
+        ASSERT_EQ(ws.size(), 8u);
         EXPECT_EQ(ws[0], &screen->title);
         EXPECT_EQ(ws[1], &screen->play_button);
-        EXPECT_NE(dynamic_cast<Popup_Menu_State::Configure_Video_Button*>(ws[3]), nullptr);
-        EXPECT_NE(dynamic_cast<Popup_Menu_State::Sound_Check_Box*>(ws[4]), nullptr);
-        EXPECT_NE(dynamic_cast<Popup_Menu_State::Quit_Button*>(ws[5]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Controls_Button*>(ws[3]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Configure_Video_Button*>(ws[4]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Volume_Button*>(ws[5]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Volume_Button*>(ws[6]), nullptr);
+        EXPECT_NE(dynamic_cast<Popup_Menu_State::Quit_Button*>(ws[7]), nullptr);
         EXPECT_EQ(screen->title.get_text(), "\nPelmora");
         EXPECT_EQ(screen->title.get_vertical_justification(), 1);
         EXPECT_EQ(screen->get_virtual_window().second, Point2f(800, 600));

@@ -16,23 +16,55 @@ TEST(Settings_Test, ParsesGoodLinesAndSkipsBadOnes) {
     struct Case {
         const char* text;
         std::optional<Point2i> size;
-        bool fullscreen, sound;
+        bool fullscreen;
+        int effects, music;
     };
     const Case cases[] = {
-        {"window_size 1280 720\nfullscreen 1\nsound 0\n", Point2i(1280, 720), true, false},
-        {"", std::nullopt, false, true},
-        {"# comment\n  sound off  # trailing\n", std::nullopt, false, false},
-        {"window_size 12 720\n", std::nullopt, false, true},           // too small
-        {"window_size 1280 -720\n", std::nullopt, false, true},
-        {"window_size 1280 720 9\nfullscreen maybe\n", std::nullopt, false, true},
-        {"volume 11\njunk\n", std::nullopt, false, true},
+        {"window_size 1280 720\nfullscreen 1\nsound 0\n", Point2i(1280, 720), true, 0, 0},
+        {"", std::nullopt, false, 100, 100},
+        {"# comment\n  sound off  # trailing\n", std::nullopt, false, 0, 0},
+        {"effects_volume 35\nmusic_volume 0\n", std::nullopt, false, 35, 0},
+        {"effects_volume 101\nmusic_volume -5\nmusic_volume 7 7\n", std::nullopt, false, 100, 100},
+        {"window_size 12 720\n", std::nullopt, false, 100, 100},           // too small
+        {"window_size 1280 -720\n", std::nullopt, false, 100, 100},
+        {"window_size 1280 720 9\nfullscreen maybe\n", std::nullopt, false, 100, 100},
+        {"volume 11\njunk\n", std::nullopt, false, 100, 100},
     };
     for (const Case& c : cases) {
         const Settings s = parse_settings(c.text);
         EXPECT_EQ(s.window_size, c.size) << c.text;
         EXPECT_EQ(s.fullscreen, c.fullscreen) << c.text;
-        EXPECT_EQ(s.sound_on, c.sound) << c.text;
+        EXPECT_EQ(s.effects_volume, c.effects) << c.text;
+        EXPECT_EQ(s.music_volume, c.music) << c.text;
     }
+}
+
+TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile) {
+    Headless::enable();
+    Settings s;
+    s.scaling = Scaling::fill;
+    s.dead_zone = 0.3f;
+    s.rumble = 40;
+    s.bindings["key_jump"] = {119};
+    s.bindings["pad_use"] = {};
+    s.bindings["pad_jump"] = {0, 5};
+    const Settings back = parse_settings(format_settings(s));
+    EXPECT_EQ(back.scaling, Scaling::fill);
+    ASSERT_TRUE(back.dead_zone);
+    EXPECT_FLOAT_EQ(*back.dead_zone, 0.3f);
+    EXPECT_EQ(back.rumble, 40);
+    EXPECT_EQ(back.bindings, s.bindings);
+
+    Headless::clear_warnings();
+    const Settings bad = parse_settings("scaling stretchy\ndead_zone 95\nkey_jump space\npad_jump 1 2 3 4 5\n"
+                                        "key_ 3\nrumble 50\n",
+                                        "/some/settings.txt");
+    EXPECT_EQ(bad.scaling, Scaling::whole_pixels);
+    EXPECT_FALSE(bad.dead_zone);
+    EXPECT_TRUE(bad.bindings.empty());
+    EXPECT_EQ(bad.rumble, 50);  // the good line still counts
+    ASSERT_EQ(Headless::warnings().size(), 5u);
+    for (const auto& w : Headless::warnings()) EXPECT_NE(w.find("/some/settings.txt line"), std::string::npos) << w;
 }
 
 TEST(Settings_Test, RoundTripThroughTheConfigFolder) {
@@ -45,12 +77,12 @@ TEST(Settings_Test, RoundTripThroughTheConfigFolder) {
     Settings s;
     s.window_size = Point2i(1366, 768);
     s.fullscreen = true;
-    s.sound_on = false;
+    s.effects_volume = 20;
     ASSERT_TRUE(save_settings(s));
     const Settings back = load_settings();
     EXPECT_EQ(back.window_size, s.window_size);
     EXPECT_TRUE(back.fullscreen);
-    EXPECT_FALSE(back.sound_on);
+    EXPECT_EQ(back.effects_volume, 20);
     // Only the file itself is left: the temporary one was renamed over it.
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder / "pelmora"),
                             std::filesystem::directory_iterator()),
@@ -59,14 +91,14 @@ TEST(Settings_Test, RoundTripThroughTheConfigFolder) {
     // An unreadable file is ignored: the defaults come back.
     if (geteuid() != 0) {
         chmod(settings_path().c_str(), 0);
-        EXPECT_TRUE(load_settings().sound_on);
+        EXPECT_EQ(load_settings().effects_volume, 100);
         chmod(settings_path().c_str(), 0600);
     }
     // A folder in the way of the file: reading falls back, writing fails and says so.
     std::filesystem::remove(settings_path());
     std::filesystem::create_directory(settings_path());
     Headless::clear_warnings();
-    EXPECT_TRUE(load_settings().sound_on);
+    EXPECT_EQ(load_settings().effects_volume, 100);
     ASSERT_FALSE(Headless::warnings().empty());  // ignored, but not silently
     EXPECT_NE(Headless::warnings().back().find(settings_path()), std::string::npos);
     EXPECT_FALSE(save_settings(s));

@@ -87,7 +87,7 @@ TEST(Sound_Test, DiskDriverReceivesTheMixedSound) {
     setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
     setenv("SDL_DISKAUDIODELAY", "1", 1);
     ASSERT_TRUE(sound_device_open());
-    set_sound_enabled(true);
+    set_volumes(1, 1);
 
     get_Sounds().set_entry("test_tone", wav);
     Sound_Source source;

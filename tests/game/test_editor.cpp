@@ -294,11 +294,11 @@ TEST_F(Editor_Test, NudgeFloorsToWholeCellsAndLeavesTheStartPosition) {
         redo();
         EXPECT_EQ(ladder->get_position().x, std::floor(c.expected.x)) << c.key;
     }
-    // Nudges act on a leftover selection outside editor mode too.
+    // Outside editor mode the arrow keys walk: a leftover selection stays.
     tap(SDLK_F2);
     ladder->set_position(Point2f(3, 1));
     tap(SDLK_RIGHT);
-    EXPECT_EQ(ladder->get_position(), Point2f(4, 1));
+    EXPECT_EQ(ladder->get_position(), Point2f(3, 1));
 }
 
 TEST_F(Editor_Test, DeleteTakesOutTheSelectionAndUndoPutsItBackInItsPlace) {

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <vector>
+#include <unistd.h>
 
 #include "engine/command_line.h"
 #include "engine/game.h"
@@ -14,8 +18,12 @@
 #include "engine/text_button.h"
 #include "engine/window.h"
 #include "game/bootstrap.h"
+#include "game/ending_state.h"
 #include "game/play_state.h"
+#include "game/progress.h"
 #include "game/title_screen.h"
+#include "tests/sdl_events.h"
+#include "world/room.h"
 
 namespace {
 
@@ -29,11 +37,43 @@ class Stand_In_Game : public Varno::Gamestate_Base {};
 
 class Title_Test : public ::testing::Test {
 protected:
-    void SetUp() override { open(Headless::default_window_size); }
+    void SetUp() override {
+        // Progress and settings of these tests stay in a folder of their own.
+        folder = std::filesystem::temp_directory_path() / ("pelmora-title-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        open(Headless::default_window_size);
+    }
     void TearDown() override {
         Headless::reset();
         game_finished = false;
+        unsetenv("XDG_DATA_HOME");
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(folder);
     }
+
+    // The window point of a point of the 800 x 600 virtual window.
+    static Point2i window_point(float vx, float vy) {
+        const Point2i window = Varno::Window::g_screen_size;
+        const float scale = std::min(float(window.x) / 800, float(window.y) / 600);
+        return {int((float(window.x) - 800 * scale) / 2 + vx * scale), int((float(window.y) - 600 * scale) / 2 + vy * scale)};
+    }
+
+    void click(float vx, float vy) {
+        const Point2i at = window_point(vx, vy);
+        Headless::inject_event(mouse_button_event(at.x, at.y, true));
+        Headless::inject_event(mouse_button_event(at.x, at.y, false));
+        frame_after(0.05f);
+    }
+
+    void tap(SDLKey key) {
+        Headless::inject_event(key_event(key, true));
+        Headless::inject_event(key_event(key, false));
+        frame_after(0.05f);
+    }
+
+    std::filesystem::path folder;
 
     void open(const Point2i& window) {
         Headless::enable(window);
@@ -95,31 +135,145 @@ protected:
     std::shared_ptr<My_Title_State> title;
 };
 
-TEST_F(Title_Test, WidgetsAreLiftedAndPlayTakesTheInstructionsPlace) {
+TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
     struct Place {
         Point2f upper_left, lower_right;
     };
-    // In lending order; the instructions button is gone.
-    const Place expected[] = {{{0, -50}, {800, 150}},   {{200, 150}, {600, 290}}, {{200, 310}, {600, 370}},
-                              {{200, 390}, {260, 450}}, {{400, 390}, {600, 450}}};
-    const auto& widgets = title->get_widgets().get_widgets();
-    ASSERT_EQ(widgets.size(), std::size(expected));
-    for (std::size_t i = 0; i < widgets.size(); ++i) {
-        EXPECT_EQ(widgets[i]->get_upper_left(), expected[i].upper_left) << "widget " << i;
-        EXPECT_EQ(widgets[i]->get_lower_right(), expected[i].lower_right) << "widget " << i;
+    // In lending order, which is the order the keys walk; no instructions.
+    const Place without[] = {{{0, -20}, {800, 120}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+                             {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}}, {{405, 328}, {600, 372}},
+                             {{200, 378}, {600, 422}}};
+    const Place with[] = {{{0, -20}, {800, 120}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+                          {{200, 278}, {600, 322}}, {{200, 328}, {600, 372}}, {{200, 378}, {395, 422}},
+                          {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
+    for (const bool progress : {false, true}) {
+        if (progress) {
+            ASSERT_TRUE(save_progress(Progress()));
+            open(Headless::default_window_size);
+        }
+        const auto& widgets = title->get_widgets().get_widgets();
+        const Place* expected = progress ? with : without;
+        ASSERT_EQ(widgets.size(), progress ? std::size(with) : std::size(without));
+        for (std::size_t i = 0; i < widgets.size(); ++i) {
+            EXPECT_EQ(widgets[i]->get_upper_left(), expected[i].upper_left) << "widget " << i << " " << progress;
+            EXPECT_EQ(widgets[i]->get_lower_right(), expected[i].lower_right) << "widget " << i << " " << progress;
+        }
+        EXPECT_EQ(title->offers_continue(), progress);
+        // The pointer starts over the first button.
+        EXPECT_TRUE(widgets[1]->is_hovered());
+        EXPECT_EQ(button("Instructions"), nullptr);
     }
-    ASSERT_NE(button("Play"), nullptr);
-    EXPECT_EQ(button("Instructions"), nullptr);
+    const auto* name = dynamic_cast<const Varno::Text_Box*>(title->get_widgets().get_widgets()[0]);
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->get_justification(), 1);  // centred over the buttons
+}
+
+TEST_F(Title_Test, ContinueGoesOnWhereTheProgressSaysAndPlayStartsAfresh) {
+    Progress saved;
+    saved.room = "room_02";
+    saved.door = "in_left";
+    saved.collected = {"room_start"};
+    saved.seconds_played = 60;
+    saved.deaths = 3;
+    ASSERT_TRUE(save_progress(saved));
+    open(Headless::default_window_size);
+    ASSERT_TRUE(title->offers_continue());
+
+    click(400, 170);
+    auto game = std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top());
+    ASSERT_NE(game, nullptr);
+    ASSERT_NE(game->get_room(), nullptr);
+    EXPECT_EQ(game->get_room()->get_name(), "room_02");
+    EXPECT_EQ(game->get_collected(), saved.collected);
+    EXPECT_EQ(game->get_deaths(), 3);
+    EXPECT_GE(game->get_seconds_played(), 60.0f);
+    Varno::get_Game().pop_state();
+    frame_after(0.05f);
+
+    // Play: a new game, and the old progress only goes once it is in its room.
+    click(400, 250);
+    game = std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->get_room()->get_name(), "room_start");
+    EXPECT_TRUE(game->get_collected().empty());
+    const Loaded_Progress now = load_progress();
+    ASSERT_EQ(now.status, Progress_Status::found);
+    EXPECT_EQ(now.progress.room, "room_start");
+    EXPECT_TRUE(now.progress.collected.empty());
+}
+
+TEST_F(Title_Test, UnreadableProgressIsKeptAsideAndOnlyPlayIsOffered) {
+    const std::string path = progress_path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    const char* bad[] = {"room ../../etc/passwd\ndoor in\n", "room room_02\n", "\x01\x02 garbage\n",
+                         "room room_02\ndoor in\ndeaths lots\n"};
+    for (const char* text : bad) {
+        std::ofstream(path) << text;
+        Headless::clear_warnings();
+        open(Headless::default_window_size);
+        EXPECT_FALSE(title->offers_continue()) << text;
+        ASSERT_FALSE(Headless::warnings().empty()) << text;
+        EXPECT_NE(Headless::warnings().back().find(path), std::string::npos) << text;
+        std::ifstream kept(path + ".broken");
+        const std::string back((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(back, text);
+        EXPECT_FALSE(std::filesystem::exists(path)) << text;
+    }
+}
+
+TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
+    // Keys that are no menu keys do nothing, Escape included.
+    for (SDLKey key : {SDLK_ESCAPE, SDLK_d, SDLK_F1}) {
+        tap(key);
+        EXPECT_EQ(Varno::get_Game().top(), title) << "key " << int(key);
+    }
+    const auto& widgets = title->get_widgets().get_widgets();
+    // From Play (under the pointer) Tab and Down go on; the focus moves with
+    // them and the pointer's light goes.
+    tap(SDLK_TAB);
+    EXPECT_TRUE(widgets[2]->is_chosen());
+    EXPECT_FALSE(widgets[1]->is_hovered());
+    EXPECT_EQ(widgets[2]->get_look(), Varno::Widget_Look::hovered);
+    tap(SDLK_DOWN);
+    EXPECT_TRUE(widgets[3]->is_chosen());
+    tap(SDLK_UP);
+    tap(SDLK_UP);
+    EXPECT_TRUE(widgets[1]->is_chosen());
+    tap(SDLK_RETURN);
+    EXPECT_NE(std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top()), nullptr);
+    Varno::get_Game().pop_state();
+    frame_after(0.05f);
+
+    // The pad: the stick down then up, the d-pad, then A.
+    open(Headless::default_window_size);
+    Headless::inject_event(axis_event(1, 30000));
+    Headless::inject_event(axis_event(1, 0));
+    Headless::inject_event(axis_event(1, -30000));
+    frame_after(0.05f);
+    EXPECT_TRUE(title->get_widgets().get_widgets()[1]->is_chosen());
+    SDL_Event hat{};
+    hat.type = SDL_JOYHATMOTION;
+    hat.jhat.type = SDL_JOYHATMOTION;
+    hat.jhat.value = SDL_HAT_DOWN;
+    Headless::inject_event(hat);
+    frame_after(0.05f);
+    EXPECT_TRUE(title->get_widgets().get_widgets()[2]->is_chosen());
+    hat.jhat.value = SDL_HAT_UP;
+    Headless::inject_event(hat);
+    Headless::inject_event(pad_button_event(0, true));
+    Headless::inject_event(pad_button_event(0, false));
+    frame_after(0.05f);
+    EXPECT_NE(std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top()), nullptr);
 }
 
 TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {
     using Varno::Color;
     using Varno::Widget_Look;
     const auto& widgets = title->get_widgets().get_widgets();
-    ASSERT_EQ(widgets.size(), 5u);
+    ASSERT_EQ(widgets.size(), 7u);
     const auto* look = dynamic_cast<const Varno::Widget_Renderer_Tricolor*>(widgets[1]->get_Renderer());
     ASSERT_NE(look, nullptr);
-    for (std::size_t i : {std::size_t(2), std::size_t(4)})  // video settings, quit
+    for (std::size_t i = 2; i < widgets.size(); ++i)
         EXPECT_EQ(widgets[i]->get_Renderer(), look) << "widget " << i;
     const struct {
         Widget_Look look;
@@ -224,53 +378,19 @@ TEST_F(Title_Test, PointerIsPutOverThePlayButton) {
 }
 
 TEST_F(Title_Test, EveryClickOnPlayStartsAFreshGame) {
-    // Low in the Play button, where the instructions button used to be.
-    const Point2i window = Varno::Window::g_screen_size;
-    const float scale = std::min(float(window.x) / 800, float(window.y) / 600);
-    const Uint16 x = Uint16((float(window.x) - 800 * scale) / 2 + 400 * scale);
-    const Uint16 y = Uint16((float(window.y) - 600 * scale) / 2 + 280 * scale);
-    auto click = [&] {
-        for (Uint8 type : {Uint8(SDL_MOUSEBUTTONDOWN), Uint8(SDL_MOUSEBUTTONUP)}) {
-            SDL_Event event{};
-            event.type = type;
-            event.button.type = type;
-            event.button.button = SDL_BUTTON_LEFT;
-            event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.button.x = x;
-            event.button.y = y;
-            Headless::inject_event(event);
-        }
-        frame_after(0.05f);
-    };
-
-    click();
+    // Play is the first button while there is no progress.
+    const auto click_play = [&] { click(400, 200); };
+    click_play();
     ASSERT_EQ(Varno::get_Game().stack_size(), 2u);
     const Varno::Gamestate first = Varno::get_Game().top();
     EXPECT_NE(dynamic_cast<Play_State*>(first.get()), nullptr);
     Varno::get_Game().pop_state();
     frame_after(0.05f);
 
-    click();
+    click_play();
     ASSERT_EQ(Varno::get_Game().stack_size(), 2u);
     EXPECT_NE(dynamic_cast<Play_State*>(Varno::get_Game().top().get()), nullptr);
     EXPECT_NE(Varno::get_Game().top(), first);
-}
-
-TEST_F(Title_Test, KeysDoNothing) {
-    const SDLKey keys[] = {SDLK_ESCAPE, SDLK_DOWN, SDLK_RETURN, SDLK_SPACE, SDLK_d};
-    for (SDLKey key : keys) {
-        for (Uint8 type : {Uint8(SDL_KEYDOWN), Uint8(SDL_KEYUP)}) {
-            SDL_Event event{};
-            event.type = type;
-            event.key.type = type;
-            event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            event.key.keysym.sym = key;
-            Headless::inject_event(event);
-        }
-        frame_after(0.1f);
-        EXPECT_EQ(Varno::get_Game().stack_size(), 1u) << "key " << int(key);
-        EXPECT_EQ(Varno::get_Game().top(), title) << "key " << int(key);
-    }
 }
 
 TEST_F(Title_Test, ThanksStayAgainstTheRightEdgeInAnyAspect) {

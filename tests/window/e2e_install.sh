@@ -12,7 +12,7 @@ run_under_xvfb "$@"
 build=$(realpath "$2")
 work=$(mktemp -d "$build/e2e_install.XXXXXX")
 use_real_window
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 
 DESTDIR="$work/stage" cmake --install "$build" >"$work/install.log" || fail "cmake --install failed"
 prefix=$(sed -n 's/^CMAKE_INSTALL_PREFIX:PATH=//p' "$build/CMakeCache.txt")

@@ -11,7 +11,7 @@ bin=$(realpath "$1")
 work=$(mktemp -d "$(realpath "${2:-/tmp}")/e2e_journey.XXXXXX")
 use_real_window
 # Settings the video screen stores stay inside this run.
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 
 # Share of changed pixels in each cell of the 21 x 12 view between two shots,
 # one "column row share*255" line a cell.
@@ -63,11 +63,11 @@ echo "title brightness at start $start_mean, after the fade $title_mean"
 above "$title_mean" 0.02 || fail "the title is still black after the fade"
 above "$title_mean" "$(awk -v s="$start_mean" 'BEGIN { print s + 0.01 }')" || fail "the title did not fade in"
 # The pointer was put over Play, so Play is lit where the layout puts it.
-button_lit title 200 150 600 290 || fail "Play is not lit at (200,150)-(600,290)"
+button_lit title 200 120 600 220 || fail "Play is not lit at (200,120)-(600,220)"
 
 # Play: a game starts in room_start, with the disk counter's five empty slots
 # in the top-left corner of the letterboxed view.
-click_virtual 400 220
+click_virtual 400 170
 sleep 2
 shot play
 read -r cell left top < <(view_layout)
@@ -104,18 +104,19 @@ shot paused
 paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
 echo "paused brightness $paused_mean"
 above "$play_mean" "$paused_mean" || fail "Escape did not dim the game"
-button_lit paused 250 170 550 220 || fail "no pause menu with Resume lit at (250,170)-(550,220)"
+button_lit paused 250 140 550 188 || fail "no pause menu with Resume lit at (250,140)-(550,188)"
 
-# "Title screen" ends the game: the title is back with Play lit under the pointer.
-click_virtual 400 260
+# "Title screen" ends the game: the title is back with its first button lit.
+click_virtual 400 220
 sleep 1.5
 shot title_again
-button_lit title_again 200 150 600 290 || fail "the title did not come back with Play lit"
+# The game was kept: Continue now comes first, lit under the pointer.
+button_lit title_again 200 120 600 220 || fail "the title did not come back with Continue lit"
 [ "$(changed title title_again 0 0 "$win_w" $((win_h * 3 / 4)))" -lt $((win_w * win_h / 4)) ] ||
     fail "the screen after the pause menu does not look like the title"
 
 # Quit ends the program with success and no errors.
-click_virtual 500 420
+click_virtual 500 450
 await_exit "after Quit"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 no_errors_beyond_warnings "$work/stderr.txt"

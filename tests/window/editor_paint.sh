@@ -12,7 +12,7 @@ bin=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d "$(realpath "${2:-/tmp}")/editor_paint.XXXXXX")
 use_real_window
-export XDG_CONFIG_HOME="$work/config" HOME="$work"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
 cp -r "$source_dir/rooms" "$work/rooms"
 original="$work/room_start.original.xml"
 cp "$work/rooms/room_start.xml" "$original"
@@ -27,7 +27,7 @@ find_game_window
 
 # The title fades in; Play sits in the middle of its 800 x 600 layout.
 sleep 6
-click_virtual 400 220
+click_virtual 400 170
 sleep 2
 
 # The view's cells and where the view starts in the window.

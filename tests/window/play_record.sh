@@ -14,7 +14,7 @@ repo=$(pwd)
 work=$(mktemp -d "$(realpath "${2:-/tmp}")/play_record.XXXXXX")
 use_real_window
 # Settings the video screen stores stay inside this run.
-export XDG_CONFIG_HOME="$work/config"
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 
 "$bin" --record "$work/tmp.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
@@ -23,7 +23,7 @@ echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
 # Play is the wide button in the middle of the title, from y 150 to 290.
 sleep 1
-click_virtual 400 220
+click_virtual 400 170
 sleep 1.5
 kill -0 "$pid" 2>/dev/null || fail "pelmora exited after Play"
 

@@ -1,0 +1,200 @@
+#include "game/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "SDL.h"
+#include "engine/backend.h"
+#include "engine/joysticks.h"
+#include "game/input_script.h"
+#include "game/actions.h"
+
+using Varno::String;
+
+namespace {
+
+constexpr int max_pad_button = 31;
+// The stick dead zone the game's mapping has always used.
+constexpr float default_dead_zone = 0.2500038f;
+
+const char* const pad_button_names[] = {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS"};
+
+bool is_walk(int action) { return action >= Action::left && action <= Action::down; }
+bool is_nudge(int action) { return action >= Action::nudge_left && action <= Action::nudge_down; }
+
+bool has(const std::vector<int>& list, int code) { return std::find(list.begin(), list.end(), code) != list.end(); }
+
+void warn(const String& message) { Varno::Backend::warn(message); }
+
+bool valid_key(int key) { return key > 0 && key < SDLK_LAST; }
+bool valid_button(int button) { return button >= 0 && button <= max_pad_button; }
+
+// The swap: `code` leaves every row it may not share with `row`, and those
+// rows get the row's old first code instead, when they lack it.
+template <class List_Of>
+String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, String (*label)(int)) {
+    Control& target = controls.rows[row];
+    std::vector<int>& mine = list_of(target);
+    const bool had_old = !mine.empty();
+    const int old = had_old ? mine.front() : 0;
+    String notice = label(code) + " is now " + target.label + "'s";
+    for (std::size_t i = 0; i < controls.rows.size(); ++i) {
+        Control& other = controls.rows[i];
+        std::vector<int>& theirs = list_of(other);
+        if (i == row || !has(theirs, code) || may_share_inputs(target.action, other.action)) continue;
+        theirs.erase(std::remove(theirs.begin(), theirs.end(), code), theirs.end());
+        if (had_old && old != code && !has(theirs, old)) {
+            theirs.insert(theirs.begin(), old);
+            notice += "; " + String(other.label) + " takes " + label(old);
+        } else {
+            notice += "; " + String(other.label) + " has no more " + label(code);
+        }
+    }
+    mine = {code};
+    return notice;
+}
+
+std::vector<int>& keys_of(Control& c) { return c.keys; }
+std::vector<int>& buttons_of(Control& c) { return c.buttons; }
+
+}  // namespace
+
+const Control* Controls::find(int action) const {
+    const std::size_t i = index_of(action);
+    return i < rows.size() ? &rows[i] : nullptr;
+}
+
+std::size_t Controls::index_of(int action) const {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i].action == action) return i;
+    return rows.size();
+}
+
+Controls default_controls() {
+    Controls c;
+    c.dead_zone = default_dead_zone;
+    c.rumble = 1;
+    c.rows = {
+        {"walk_left", "Walk left", Action::left, {SDLK_a}, {}, true},
+        {"walk_right", "Walk right", Action::right, {SDLK_d}, {}, true},
+        {"climb_up", "Climb up", Action::up, {SDLK_w}, {}, true},
+        {"climb_down", "Climb down", Action::down, {SDLK_s}, {}, true},
+        {"jump", "Jump", Action::jump, {SDLK_SPACE}, {0, 5, 4}},
+        {"use", "Use", Action::use, {SDLK_x, SDLK_e}, {2, 3, 1}},
+        {"shoot", "Shoot", Action::shoot, {SDLK_f}, {}},
+        {"pause", "Pause", Action::pause, {SDLK_ESCAPE}, {7}},
+        {"editor", "Editor mode", Action::editor_toggle, {SDLK_F2}, {}},
+        {"prompt", "Text prompt", Action::prompt, {SDLK_F3}, {}},
+        {"save", "Save room", Action::save, {SDLK_F5}, {}},
+        {"nudge_left", "Nudge left", Action::nudge_left, {SDLK_LEFT}, {}},
+        {"nudge_right", "Nudge right", Action::nudge_right, {SDLK_RIGHT}, {}},
+        {"nudge_up", "Nudge up", Action::nudge_up, {SDLK_UP}, {}},
+        {"nudge_down", "Nudge down", Action::nudge_down, {SDLK_DOWN}, {}},
+        {"delete", "Delete", Action::delete_selected, {SDLK_BACKSPACE}, {}},
+    };
+    return c;
+}
+
+Controls controls_from(const Varno::Settings& settings, const String& origin) {
+    Controls c = default_controls();
+    if (settings.dead_zone) c.dead_zone = *settings.dead_zone;
+    c.rumble = float(settings.rumble) / 100;
+    for (const auto& [name, codes] : settings.bindings) {
+        const bool key = name.compare(0, 4, "key_") == 0;
+        const String id = name.substr(4);
+        auto row = std::find_if(c.rows.begin(), c.rows.end(), [&](const Control& r) { return id == r.id; });
+        if (row == c.rows.end() || (!key && row->stick)) {
+            warn(origin + ": unknown control \"" + name + "\" ignored");
+            continue;
+        }
+        const bool ok = std::all_of(codes.begin(), codes.end(),
+                                    [&](int code) { return key ? valid_key(code) : valid_button(code); });
+        if (!ok) {
+            warn(origin + ": bad code for \"" + name + "\"; keeping the default");
+            continue;
+        }
+        (key ? row->keys : row->buttons) = codes;
+    }
+    return c;
+}
+
+void write_controls(const Controls& controls, Varno::Settings& settings) {
+    settings.dead_zone = controls.dead_zone;
+    settings.rumble = int(controls.rumble * 100 + 0.5f);
+    for (const Control& row : controls.rows) {
+        settings.bindings[String("key_") + row.id] = row.keys;
+        if (!row.stick) settings.bindings[String("pad_") + row.id] = row.buttons;
+    }
+}
+
+Controls load_controls() {
+    const String path = Varno::settings_path();
+    return controls_from(Varno::load_settings(), path.empty() ? String("settings") : path);
+}
+
+bool save_controls(const Controls& controls) {
+    Varno::Settings s = Varno::load_settings();
+    write_controls(controls, s);
+    return Varno::save_settings(s);
+}
+
+void apply_controls(const Controls& controls) { Varno::get_Joysticks().set_rumble_strength(controls.rumble); }
+
+bool may_share_inputs(int a, int b) { return (is_walk(a) && is_nudge(b)) || (is_nudge(a) && is_walk(b)); }
+
+std::vector<std::size_t> conflicting_rows(const Controls& controls, std::size_t row) {
+    std::vector<std::size_t> found;
+    if (row >= controls.rows.size()) return found;
+    const Control& mine = controls.rows[row];
+    for (std::size_t i = 0; i < controls.rows.size(); ++i) {
+        const Control& other = controls.rows[i];
+        if (i == row || may_share_inputs(mine.action, other.action)) continue;
+        const bool key = std::any_of(mine.keys.begin(), mine.keys.end(), [&](int k) { return has(other.keys, k); });
+        const bool button =
+            std::any_of(mine.buttons.begin(), mine.buttons.end(), [&](int b) { return has(other.buttons, b); });
+        if (key || button) found.push_back(i);
+    }
+    return found;
+}
+
+Rebind_Result rebind_key(Controls& controls, std::size_t row, int key) {
+    if (row >= controls.rows.size() || !valid_key(key)) return {};
+    Control& target = controls.rows[row];
+    if (key == SDLK_F12) return {false, "F12 is kept for screenshots"};
+    if (key == SDLK_ESCAPE && target.action != Action::pause) return {false, "Escape is kept for the menus"};
+    return {true, give_to(controls, row, key, keys_of, key_label)};
+}
+
+Rebind_Result rebind_button(Controls& controls, std::size_t row, int button) {
+    if (row >= controls.rows.size() || !valid_button(button)) return {};
+    if (controls.rows[row].stick) return {false, "Walking and climbing are on the left stick"};
+    return {true, give_to(controls, row, button, buttons_of, button_label)};
+}
+
+String key_label(int key) {
+    String name = name_for_key(key);
+    if (name.empty()) return "key " + std::to_string(key);
+    // "left shift" -> "Left shift", "f5" -> "F5"
+    name[0] = char(std::toupper(static_cast<unsigned char>(name[0])));
+    return name;
+}
+
+String button_label(int button) {
+    if (button >= 0 && button < int(std::size(pad_button_names))) return pad_button_names[button];
+    return "button " + std::to_string(button);
+}
+
+String keys_label(const std::vector<int>& keys) {
+    if (keys.empty()) return "none";
+    String text;
+    for (const int k : keys) text += (text.empty() ? "" : " / ") + key_label(k);
+    return text;
+}
+
+String buttons_label(const Control& control) {
+    if (control.stick) return "left stick";
+    String text;
+    for (const int b : control.buttons) text += (text.empty() ? "" : " / ") + button_label(b);
+    if (control.action == Action::jump) text += String(text.empty() ? "" : " / ") + "triggers";
+    return text.empty() ? "none" : text;
+}

@@ -1,0 +1,75 @@
+#include "game/ending_state.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "engine/game.h"
+#include "engine/resources.h"
+#include "engine/video.h"
+#include "game/play_state.h"
+#include "presentation/star_field.h"
+
+using Varno::Color;
+using Varno::Point2f;
+using Varno::String;
+
+namespace {
+constexpr const char* heading_font = "title";
+constexpr const char* text_font = "system_36_800x600";
+constexpr int star_cell_pixels = 64;
+
+String summary_for(const Play_State& game) {
+    const std::size_t disks = game.get_collected().size();
+    const int deaths = game.get_deaths();
+    return "Time played: " + played_time_text(game.get_seconds_played()) + "\nDeaths: " + std::to_string(deaths) +
+           "\nDisks found: " + std::to_string(disks);
+}
+}  // namespace
+
+String played_time_text(float seconds) {
+    const long total = std::lround(std::max(0.0f, seconds));
+    const long hours = total / 3600, minutes = total / 60 % 60, secs = total % 60;
+    char text[48];
+    if (hours > 0)
+        std::snprintf(text, sizeof text, "%ld h %02ld min", hours, minutes);
+    else
+        std::snprintf(text, sizeof text, "%ld min %02ld s", minutes, secs);
+    return text;
+}
+
+Ending_State::Close_Button::Close_Button(Ending_State& screen_)
+    : Text_Button(Point2f(250, 470), Point2f(550, 530), text_font, "Continue"), screen(screen_) {}
+
+Ending_State::Ending_State(const Play_State& game)
+    : heading(Point2f(0, 40), Point2f(800, 200), heading_font, "The End", Varno::get_Colors()["title_text"], false, 1),
+      summary(Point2f(0, 230), Point2f(800, 440), text_font, summary_for(game), Color(), false, 1),
+      close_button(*this),
+      button_look(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
+                  Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
+    heading.set_vertical_justification(1);
+    summary.set_vertical_justification(1);
+    close_button.lend_Renderer(&button_look);
+    m_widgets.lend_Widget(heading);
+    m_widgets.lend_Widget(summary);
+    m_widgets.lend_Widget(close_button);
+    close_button.set_chosen(true);
+}
+
+void Ending_State::render() {
+    Varno::get_Video().set_2d();
+    get_Star_Field().draw(star_cell_pixels);
+    Widget_Gamestate::render();
+}
+
+void Ending_State::on_key(const SDL_KeyboardEvent& event) {
+    if (event.keysym.sym == SDLK_ESCAPE) {
+        if (event.type == SDL_KEYDOWN) close();
+        return;
+    }
+    Widget_Gamestate::on_key(event);
+}
+
+void Ending_State::close() {
+    Varno::Game& game = Varno::get_Game();
+    if (game.top().get() == this) game.pop_state();
+}

@@ -58,7 +58,8 @@ void register_command_line_modes() {
     Varno::register_engine_command_line_modes();
     Varno::register_command_line_mode(
         "--simulate",
-        "[--room NAME] [--door NAME] --steps N [--input FILE] [--trace FILE|-] [--trace-entities] [--window WxH]",
+        "[--room NAME] [--door NAME] --steps N [--input FILE] [--collected ROOM,...] [--trace FILE|-] "
+        "[--trace-entities] [--window WxH]",
         "play N logic steps headless (no window, no sound, a manual clock), driven by an input script",
         run_simulate);
     Varno::register_command_line_mode("--check-rooms", "[DIR] [--reach]",

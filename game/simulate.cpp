@@ -1,5 +1,6 @@
 #include "game/simulate.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -132,6 +133,7 @@ String trace_line(long step, Play_State& state, const std::vector<String>& sound
     s += ",\"lever\":" + String(json_bool(room && room->get_lever_state()));
     s += ",\"message\":" + String(json_bool(room && room->is_message_shown()));
     s += ",\"finished\":" + String(json_bool(game_finished));
+    s += ",\"door\":" + json_string(room ? room->get_entry_door() : String());
     s += ",\"sounds\":[";
     for (std::size_t i = 0; i < sounds.size(); ++i) s += (i ? "," : "") + json_string(sounds[i]);
     s += "]";
@@ -177,6 +179,17 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
             if (!value(o.input_file)) return std::nullopt;
         } else if (arg == "--trace") {
             if (!value(o.trace_file)) return std::nullopt;
+        } else if (arg == "--collected") {
+            if (!value(v)) return std::nullopt;
+            // Comma-separated room names; a route that starts part way round
+            // the station brings the disks taken before it.
+            std::size_t start = 0;
+            while (start <= v.size()) {
+                const std::size_t comma = std::min(v.find(',', start), v.size());
+                const String name = v.substr(start, comma - start);
+                if (!name.empty()) o.collected.push_back(name);
+                start = comma + 1;
+            }
         } else if (arg == "--trace-entities") {
             o.trace_entities = true;
         } else if (arg == "--window") {
@@ -207,7 +220,7 @@ int run_simulate(int argc, char** argv) {
     if (!options) {
         std::cerr << "pelmora --simulate: " << error << "\n"
                   << "usage: pelmora --simulate [--room NAME] [--door NAME] --steps N [--input FILE]"
-                     " [--trace FILE|-] [--trace-entities] [--window WxH]\n";
+                     " [--collected ROOM,...] [--trace FILE|-] [--trace-entities] [--window WxH]\n";
         return 2;
     }
 
@@ -245,6 +258,7 @@ int run_simulate(int argc, char** argv) {
 
     auto state = std::make_shared<Play_State>();
     state->set_next_room(options->room, options->door);
+    for (const String& room : options->collected) state->add_collected(room);
     get_Game().push_state(state);
 
     Script_Event_Builder builder;

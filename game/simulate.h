@@ -2,7 +2,8 @@
 // reports:
 //
 //   pelmora --simulate [--room NAME] [--door NAME] --steps N [--input FILE]
-//                      [--trace FILE|-] [--trace-entities] [--window WxH]
+//                      [--collected ROOM,...] [--trace FILE|-] [--trace-entities]
+//                      [--window WxH]
 //
 // No window, no sound device, a manual clock: every frame runs exactly one
 // logic step of 0.03 s. Rooms are read from rooms/ in the working directory.
@@ -20,6 +21,7 @@ struct Simulate_Options {
     Varno::String door = "in";
     long steps = -1;
     Varno::String input_file;
+    std::vector<Varno::String> collected;  // rooms whose disks count as taken at the start
     Varno::String trace_file;  // "-" is standard output; empty for no trace
     bool trace_entities = false;
     Varno::Point2i window{1366, 768};

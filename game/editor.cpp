@@ -77,7 +77,16 @@ std::shared_ptr<Entity_Base> Room_Editor::entity_at(const Point2i& cell) const {
             best_index = i;
         }
     }
-    return best;
+    if (best) return best;
+    // A width or height of 0 (a value typed in) covers no cell, but the
+    // entity must stay within reach of a click on its corner.
+    for (std::size_t i = list.size(); i-- > 0;) {
+        const auto& e = list[i];
+        if (!e || (e->get_size().x > 0 && e->get_size().y > 0)) continue;
+        const Point2f& p = e->get_position();
+        if (int(std::floor(p.x)) == cell.x && int(std::floor(p.y)) == cell.y) return e;
+    }
+    return nullptr;
 }
 
 void Room_Editor::on_pointer(bool in_view, int mx, int my) {
@@ -184,6 +193,7 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
                 history.redo(*room);
             else
                 history.undo(*room);
+            room->rebuild_cell_index();
         }
         return true;
     }
@@ -271,6 +281,8 @@ bool Room_Editor::place(const Point2i& cell) {
     room->set_selected(entity);
     property_row = 0;
     history.record(List_Change{entity, index, true});
+    // Clickable at once, not only after the next step.
+    room->rebuild_cell_index();
     return true;
 }
 
@@ -282,6 +294,7 @@ bool Room_Editor::set_property(const String& key, const String& value) {
     const auto fresh = rebuilt_with(*selected, key, value);
     if (!fresh || !replace_for_edit(*room, selected, fresh)) return false;
     history.record(Swap_Change{selected, fresh});
+    room->rebuild_cell_index();
     return true;
 }
 

@@ -1,0 +1,380 @@
+// The room editor's designer tools on the headless engine: the palette, the
+// properties panel, new rooms, resizing, door links, try-it-here and help.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/window.h"
+#include "entities/cannon.h"
+#include "entities/disk_gate.h"
+#include "entities/door.h"
+#include "entities/gate.h"
+#include "entities/player.h"
+#include "entities/terminal.h"
+#include "game/editor.h"
+#include "game/editor_properties.h"
+#include "game/input_script.h"
+#include "game/play_state.h"
+#include "game/prompt_state.h"
+#include "tests/world/world_fixture.h"
+#include "world/entity_factory.h"
+#include "world/room_doors.h"
+
+using namespace Varno;
+
+namespace {
+
+constexpr int cell_pixels = 64;
+constexpr int view_left = 11;
+
+String door(int x, int y, const String& name, const String& room = "", const String& target = "") {
+    std::vector<std::pair<String, String>> flags = {{"door_name", name}};
+    if (!room.empty()) flags.push_back({"target_room", room});
+    if (!target.empty()) flags.push_back({"target_door", target});
+    return entity_xml("door", x, y, flags);
+}
+
+// 10 x 6 of space with a block floor; a door "in" on the left edge.
+String tool_room(const String& entities = "", const String& name = "room_start") {
+    auto rows = grid(10, 6, '.');
+    rows[5] = String(10, '_');
+    return room_xml(rows, door(0, 3, "in") + entities, "<name>" + name + "</name>");
+}
+
+class Editor_Tools : public Scratch_Rooms {
+protected:
+    void SetUp() override {
+        Scratch_Rooms::SetUp();
+        Headless::reset();
+        Window::g_screen_size = Point2i(1366, 768);
+        write_room("template.xml", room_xml(grid(5, 4, '-'), door(0, 2, "west"), "<name>template</name>"));
+    }
+    void TearDown() override {
+        Headless::reset();
+        Scratch_Rooms::TearDown();
+    }
+    void start(const String& text) {
+        write_room("room_start.xml", text);
+        state = std::make_shared<Play_State>();
+        state->set_next_room("room_start", "in");
+        get_Game().push_state(state);
+        frame(1.5f * logic_step_seconds);
+        tap(SDLK_F2);
+        ASSERT_TRUE(state->is_editor_mode());
+    }
+    void frame(float seconds = 0) {
+        Headless::advance_clock(seconds);
+        Headless::run_frame();
+    }
+    Room& room() { return *state->get_room(); }
+    const Room_Editor& editor() { return state->get_editor(); }
+    void key(Uint8 type, SDLKey sym, int mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = static_cast<SDLMod>(mod);
+        Headless::inject_event(e);
+        frame();
+    }
+    void tap(SDLKey sym, int mod = 0) {
+        key(SDL_KEYDOWN, sym, mod);
+        key(SDL_KEYUP, sym, mod);
+    }
+    // Types into whatever has the keyboard (the prompt), one key a character.
+    void type(const String& text) {
+        for (const char c : text) tap(static_cast<SDLKey>(c));
+    }
+    void point_at(int cx, int cy) {
+        Script_Event e;
+        e.kind = Script_Event::Kind::mouse_move;
+        e.x = view_left + cell_pixels * cx + cell_pixels / 2;
+        e.y = cell_pixels * cy + cell_pixels / 2;
+        state->deliver_event(builder.build(e));
+    }
+    void click(int cx, int cy) {
+        for (const auto kind : {Script_Event::Kind::mouse_down, Script_Event::Kind::mouse_up}) {
+            Script_Event e;
+            e.kind = kind;
+            e.code = SDL_BUTTON_LEFT;
+            e.x = view_left + cell_pixels * cx + cell_pixels / 2;
+            e.y = cell_pixels * cy + cell_pixels / 2;
+            state->deliver_event(builder.build(e));
+        }
+    }
+    void undo() { tap(SDLK_z, KMOD_LCTRL); }
+    void redo() { tap(SDLK_y, KMOD_LCTRL); }
+    std::shared_ptr<Entity_Base> selected() { return room().get_selected(); }
+    String value(const String& key) {
+        const auto& p = selected()->get_properties();
+        const auto it = p.find(key);
+        return it == p.end() ? String("(none)") : it->second;
+    }
+    // Moves the properties panel to the row of `key`.
+    void row(const String& key) {
+        for (int i = 0; i < 20; ++i) {
+            const auto rows = property_rows(*selected());
+            if (rows[editor().get_property_row() % rows.size()] == key) return;
+            tap(SDLK_PAGEDOWN);
+        }
+        FAIL() << "no row " << key;
+    }
+    void set_typed(const String& key, const String& text) {
+        row(key);
+        tap(SDLK_RETURN);
+        ASSERT_TRUE(std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top()));
+        // The prompt opens on the current value; clear it first.
+        for (std::size_t i = 0; i < 64; ++i) tap(SDLK_BACKSPACE);
+        type(text);
+        tap(SDLK_RETURN);
+        ASSERT_EQ(get_Game().top(), state);
+    }
+    bool drew_text_with(const String& part) {
+        for (const auto& d : Headless::draws())
+            if (d.text.find(part) != String::npos) return true;
+        return false;
+    }
+
+    std::shared_ptr<Play_State> state;
+    Script_Event_Builder builder;
+};
+
+}  // namespace
+
+TEST_F(Editor_Tools, PalettePlacesEveryKindWithItsDefaultsSelectedAndUndoable) {
+    start(tool_room());
+    point_at(4, 2);
+    const auto& kinds = prototype_names();
+    ASSERT_EQ(kinds.size(), 17u);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_EQ(editor().palette_kind(), kinds[i]);
+        frame();
+        EXPECT_TRUE(drew_text_with("palette [ ]: " + kinds[i])) << kinds[i];
+        const std::size_t before = room().get_entities().size();
+        tap(SDLK_p);
+        ASSERT_EQ(room().get_entities().size(), before + 1) << kinds[i];
+        const auto placed = room().get_entities().back();
+        EXPECT_EQ(placed->get_type_name(), kinds[i]);
+        EXPECT_EQ(placed->get_start_position(), Point2f(4, 2));
+        EXPECT_EQ(selected(), placed);
+        EXPECT_TRUE(placed->get_properties().empty()) << kinds[i];
+        EXPECT_EQ(placed->get_size(), prototypes().at(kinds[i])->get_size());
+        tap(SDLK_RIGHTBRACKET);
+    }
+    EXPECT_EQ(editor().palette_kind(), kinds[0]);  // round again
+    tap(SDLK_LEFTBRACKET);
+    EXPECT_EQ(editor().palette_kind(), kinds.back());
+    for (std::size_t i = 0; i < kinds.size(); ++i) undo();
+    EXPECT_EQ(room().get_entities().size(), 1u);
+    redo();
+    EXPECT_EQ(room().get_entities().back()->get_type_name(), kinds[0]);
+
+    // Off the grid nothing is placed.
+    room().set_selected(nullptr);
+    point_at(15, 2);
+    tap(SDLK_p);
+    EXPECT_EQ(room().get_entities().size(), 2u);
+    EXPECT_FALSE(selected());
+
+    // Saved and read back, the placed kinds are in the file.
+    tap(SDLK_F5);
+    Room again(nullptr, "room_start.xml", "");
+    EXPECT_EQ(again.get_entities().back()->get_type_name(), kinds[0]);
+}
+
+TEST_F(Editor_Tools, TypedValuesAreTakenAsTheReaderTakesThem) {
+    start(tool_room(entity_xml("terminal", 2, 1) + entity_xml("disk_gate", 4, 1) + entity_xml("cannon", 6, 1) +
+                    entity_xml("gate", 8, 1)));
+    struct Case {
+        int x;
+        String key, text;
+        std::function<void(Entity_Base&)> check;
+    } cases[] = {
+        {2, "message", "Mind the gap & <go>",
+         [](Entity_Base& e) { EXPECT_EQ(e.get_property("message"), "Mind the gap & <go>"); }},
+        {2, "width", "2.9", [](Entity_Base& e) { EXPECT_EQ(e.get_size().x, 2); }},  // whole digits
+        {2, "height", "lots", [](Entity_Base& e) { EXPECT_EQ(e.get_size().y, 0); }},
+        {2, "direction", "Left", [](Entity_Base& e) { EXPECT_EQ(e.get_direction(), up); }},  // exact words only
+        {4, "number", "3 disks", [](Entity_Base& e) { EXPECT_EQ(dynamic_cast<Disk_Gate&>(e).get_number(), 3); }},
+        {6, "interval", "0.75", [](Entity_Base& e) { EXPECT_FLOAT_EQ(dynamic_cast<Cannon&>(e).get_interval(), 0.75f); }},
+        {8, "default", "open", [](Entity_Base& e) { EXPECT_TRUE(dynamic_cast<Gate&>(e).is_open()); }},
+    };
+    for (const auto& c : cases) {
+        click(c.x, 1);
+        ASSERT_TRUE(selected()) << c.key;
+        const auto before = selected();
+        const String old = value(c.key);
+        set_typed(c.key, c.text);
+        ASSERT_NE(selected(), before) << c.key;
+        EXPECT_EQ(value(c.key), c.text) << c.key;
+        EXPECT_EQ(selected()->get_start_position(), Point2f(float(c.x), 1)) << c.key;
+        c.check(*selected());
+        undo();
+        EXPECT_EQ(selected(), before) << c.key;
+        EXPECT_EQ(value(c.key), old) << c.key;
+        redo();
+        EXPECT_EQ(value(c.key), c.text) << c.key;
+    }
+    // Escape leaves the value as it was.
+    click(2, 1);
+    row("alt");
+    tap(SDLK_RETURN);
+    type("no");
+    tap(SDLK_ESCAPE);
+    EXPECT_EQ(value("alt"), "(none)");
+
+    tap(SDLK_F5);
+    Room again(nullptr, "room_start.xml", "");
+    EXPECT_EQ(again.get_entities()[1]->get_property("message"), "Mind the gap & <go>");
+}
+
+TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
+    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north"), "room_b"));
+    start(tool_room(door(9, 3, "out")));
+    click(9, 3);
+    ASSERT_TRUE(std::dynamic_pointer_cast<Door>(selected()));
+    frame();
+    EXPECT_TRUE(drew_text_with("door out: no target room"));
+
+    // Rooms to choose from: those with files, the template left out.
+    row("target_room");
+    tap(SDLK_PERIOD);
+    EXPECT_EQ(value("target_room"), "room_b");
+    tap(SDLK_PERIOD);
+    EXPECT_EQ(value("target_room"), "room_start");
+    tap(SDLK_COMMA);
+    EXPECT_EQ(value("target_room"), "room_b");
+    // Doors to choose from: the named doors of that room.
+    row("target_door");
+    tap(SDLK_PERIOD);
+    EXPECT_EQ(value("target_door"), "in");
+    tap(SDLK_PERIOD);
+    EXPECT_EQ(value("target_door"), "east");
+    frame(1.1f);
+    EXPECT_TRUE(drew_text_with("door out -> room_b/east: linked both ways"));
+    tap(SDLK_PERIOD);
+    EXPECT_EQ(value("target_door"), "north");
+    frame(1.1f);
+    EXPECT_TRUE(drew_text_with("door out -> room_b/north: ONE-WAY, it leads to nowhere"));
+
+    struct Case {
+        Door_Names door;
+        Link_State expected;
+    } cases[] = {
+        {{"out", "", ""}, Link_State::no_target},
+        {{"out", "room_nowhere", "x"}, Link_State::no_room},
+        {{"out", "room_b", "south"}, Link_State::no_door},
+        {{"out", "room_b", "north"}, Link_State::one_way},
+        {{"out", "room_b", "east"}, Link_State::both_ways},
+        {{"out", "room_b", ""}, Link_State::one_way},  // the first door of room_b, "in", leads nowhere
+        {{"other", "room_b", "east"}, Link_State::one_way},  // east leads to "out", not here
+    };
+    const std::vector<Door_Names> own = {{"in", "", ""}, {"out", "", ""}, {"other", "", ""}};
+    for (const auto& c : cases)
+        EXPECT_EQ(check_door_link("room_start", own, c.door).state, c.expected) << c.door.target_room << "/" << c.door.target_door;
+}
+
+TEST_F(Editor_Tools, AWalkThroughADoorInEditorModeGoesToItsRoom) {
+    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out"), "room_b"));
+    start(tool_room(door(9, 3, "out", "room_b", "east")));
+    // Try it here: the player straight onto the door's cell.
+    point_at(9, 3);
+    tap(SDLK_t);
+    EXPECT_EQ(state->get_player()->get_position(), Point2f(9, 3));
+    for (int i = 0; i < 3 && room().get_name() != "room_b"; ++i) frame(logic_step_seconds);
+    EXPECT_EQ(room().get_name(), "room_b");
+    EXPECT_TRUE(state->is_editor_mode());
+    // Arrived one door width inside the far door.
+    EXPECT_NEAR(state->get_player()->get_position().x, 8, 0.01);
+}
+
+TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {
+    start(tool_room());
+    struct Case {
+        String name;
+        bool made;
+    } cases[] = {{"room_start", false}, {"../escape", false}, {"a/b", false}, {" ", false},
+                 {" padded", false},    {"template", false},  {"room_new", true}};
+    for (const auto& c : cases) {
+        Headless::clear_console();
+        tap(SDLK_n);
+        ASSERT_TRUE(std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top())) << c.name;
+        type(c.name);
+        tap(SDLK_RETURN);
+        frame(logic_step_seconds);
+        EXPECT_EQ(std::filesystem::exists(dir / "rooms" / (c.name + ".xml")), c.made || c.name == "room_start" ||
+                                                                                   c.name == "template")
+            << c.name;
+        EXPECT_EQ(room().get_name(), c.made ? c.name : String("room_start")) << c.name;
+        if (!c.made) EXPECT_FALSE(Headless::console_lines().empty()) << c.name;
+    }
+    // The new room is the template's grid, under its own name, and is saved.
+    EXPECT_EQ(room().get_size(), Point2i(5, 4));
+    EXPECT_NE(read_room("room_new.xml").find("<name>room_new</name>"), String::npos);
+    EXPECT_NE(read_room("template.xml").find("<name>template</name>"), String::npos);
+}
+
+TEST_F(Editor_Tools, ResizingAtAnyEdgeKeepsEntitiesInTheirCells) {
+    start(tool_room(entity_xml("ladder", 3, 1)));
+    const auto ladder = room().get_entities()[1];
+    const String original_row = String(10, '_');
+    tap(SDLK_r);
+    frame();
+    EXPECT_TRUE(drew_text_with("RESIZE"));
+    struct Case {
+        SDLKey key;
+        int mod;
+        Point2i size;
+        Point2f ladder;
+    } cases[] = {
+        {SDLK_LEFT, 0, {11, 6}, {4, 1}},          {SDLK_UP, 0, {11, 7}, {4, 2}},
+        {SDLK_RIGHT, 0, {12, 7}, {4, 2}},         {SDLK_DOWN, 0, {12, 8}, {4, 2}},
+        {SDLK_LEFT, KMOD_LSHIFT, {11, 8}, {3, 2}}, {SDLK_UP, KMOD_LSHIFT, {11, 7}, {3, 1}},
+        {SDLK_DOWN, KMOD_LSHIFT, {11, 6}, {3, 1}}, {SDLK_RIGHT, KMOD_LSHIFT, {10, 6}, {3, 1}},
+    };
+    for (const auto& c : cases) {
+        tap(c.key, c.mod);
+        EXPECT_EQ(room().get_size(), c.size) << c.key << " " << c.mod;
+        EXPECT_EQ(ladder->get_start_position(), c.ladder) << c.key << " " << c.mod;
+    }
+    // Each resize undoes on its own, the cells with it.
+    undo();
+    EXPECT_EQ(room().get_size(), Point2i(11, 6));
+    EXPECT_EQ(room().get_cell(10, 5)->code, '-');  // the added column was wall
+    for (int i = 0; i < 7; ++i) undo();
+    EXPECT_EQ(room().get_size(), Point2i(10, 6));
+    EXPECT_EQ(ladder->get_start_position(), Point2f(3, 1));
+    for (int x = 0; x < 10; ++x) EXPECT_EQ(room().get_cell(x, 5)->code, '_');
+    // Arrows nudge again once resize mode ends; the grid never shrinks to nothing.
+    tap(SDLK_r);
+    EXPECT_FALSE(editor().is_resizing());
+    tap(SDLK_r);
+    for (int i = 0; i < 12; ++i) tap(SDLK_LEFT, KMOD_LSHIFT);
+    EXPECT_EQ(room().get_size(), Point2i(1, 6));
+}
+
+TEST_F(Editor_Tools, F1ShowsEveryEditorKeyOverTheGame) {
+    start(tool_room());
+    frame();
+    EXPECT_FALSE(drew_text_with("this help"));
+    tap(SDLK_F1);
+    frame();
+    for (const auto& [keys, effect] : editor_help_rows()) {
+        EXPECT_TRUE(drew_text_with(keys)) << keys;
+        EXPECT_TRUE(drew_text_with(effect)) << effect;
+    }
+    // The overlay names what a click does where the pointer is.
+    point_at(0, 3);
+    frame();
+    EXPECT_TRUE(drew_text_with("click: select the door"));
+    point_at(5, 1);
+    frame();
+    EXPECT_TRUE(drew_text_with("click: clear the selection; drag: paint space"));
+    tap(SDLK_F1);
+    frame();
+    EXPECT_FALSE(drew_text_with("this help"));
+}

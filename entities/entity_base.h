@@ -62,6 +62,9 @@ public:
     bool is_indexed() const { return indexed; }
     bool is_deadly() const { return deadly; }
     bool is_colliding() const { return collides; }
+    // False for kinds whose on_contacts ignores the list: the room step
+    // hands them an empty one instead of looking their contacts up.
+    bool is_reading_contacts() const { return reads_contacts; }
     bool is_transient() const { return transient; }
     bool is_fall_started() const { return fall_started; }
     bool is_no_gravity() const { return no_gravity; }
@@ -122,6 +125,7 @@ protected:
     bool deadly = false;
     bool collides = true;
     bool transient = false;
+    bool reads_contacts = true;
     float age = 0;
     float lifetime = 0;
     Direction direction = up;

@@ -37,13 +37,22 @@ void make_sparks(int& counter, const std::shared_ptr<Room>& room, const Point2f&
     if (count > 0) counter = (counter + count) % picture_count;
 }
 
+// A spark draws its own picture, so every spark shares one blank animation
+// instead of making its own.
+const std::shared_ptr<Animation>& blank_animation() {
+    static const std::shared_ptr<Animation> blank = std::make_shared<Animation>(String());
+    return blank;
+}
+
 }  // namespace
 
 Spark::Spark(const std::shared_ptr<Room>& room_, const Point2f& position_, const String& texture_name_, int index)
-    : Entity_Base("spark", "", position_, Vector2f(spark_size, spark_size), true, Varno::Point2i(1, 1)),
+    : Entity_Base("spark", blank_animation(), position_, Vector2f(spark_size, spark_size), true),
       texture_name(texture_name_) {
     transient = true;
     indexed = false;
+    // Nothing a spark touches changes what it does; only blockers stop it.
+    reads_contacts = false;
     const int picture = ((index % picture_count) + picture_count) % picture_count;
     texture_offset = Point2f((picture % pictures_per_row) * spark_size, (picture / pictures_per_row) * spark_size);
     lifetime = shortest_life + static_cast<float>(game_random()) / 32767;

@@ -3,13 +3,13 @@
 #pragma once
 
 #include <array>
-#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/types.h"
 #include "entities/entity_base.h"
+#include "world/cell_index.h"
 #include "world/cell_kind.h"
 #include "world/play_services.h"
 
@@ -106,7 +106,7 @@ public:
     // Columns first.x..first.x+span.x, rows first.y..first.y+span.y; the
     // result is sorted by identity, one copy per visited cell.
     Entity_List entities_in_cells(const Varno::Point2i& first, const Varno::Point2i& span) const;
-    const std::map<Varno::Point2i, Entity_List>& get_cell_index() const { return cell_index; }
+    const Cell_Index& get_cell_index() const { return cell_index; }
     void rebuild_cell_index();
 
     float get_exit_offset() const { return exit_offset; }
@@ -153,6 +153,8 @@ private:
     Varno::String read_path() const;
     // Takes out the first entry holding `target` and every later one, keeping the order.
     static void erase_entries(Entity_List& list, const Entity_Base* target);
+    // The step's own lookup: no list is made when one cell holds them all.
+    const Entity_List& near_for_step(const Entity_Base& entity);
 
     Varno::String entry_door;
     float exit_offset = 0;
@@ -167,7 +169,9 @@ private:
     bool lever_state = false;
     std::vector<const Cell_Kind*> cells;
     Entity_List entities;
-    std::map<Varno::Point2i, Entity_List> cell_index;
+    Cell_Index cell_index;
+    // Reused by the step's contact and blocker lookups.
+    Entity_List near_buffer;
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;
     bool message_shown = false;

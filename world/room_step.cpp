@@ -15,18 +15,21 @@ using Varno::Vector2f;
 
 namespace {
 
-// Identity order: the entities' addresses, the same in every cell list.
-bool by_identity(const std::shared_ptr<Entity_Base>& a, const std::shared_ptr<Entity_Base>& b) {
-    return std::less<const Entity_Base*>()(a.get(), b.get());
-}
-
 // First and last covered cell of a box along one axis; a box whose far edge
 // lies exactly on a boundary does not cover the cell beyond it.
 std::pair<int, int> covered(float start, float length) {
     return {cell_floor(start), cell_ceil(start + length) - 1};
 }
 
+const Entity_List no_contacts;
+
 }  // namespace
+
+const Entity_List& Room::near_for_step(const Entity_Base& e) {
+    const auto [x0, x1] = covered(e.get_position().x, e.get_size().x);
+    const auto [y0, y1] = covered(e.get_position().y, e.get_size().y);
+    return cell_index.near(Point2i(x0, y0), Point2i(x1 - x0, y1 - y0), near_buffer);
+}
 
 void Room::step(float seconds) {
     const auto the_player = std::dynamic_pointer_cast<Player>(player);
@@ -48,8 +51,20 @@ void Room::step(float seconds) {
         if (const auto e = entities[i]) e->step(seconds, spawned, removed);
     if (player) player->step(seconds, spawned, removed);
 
-    for (const auto& r : removed)
-        if (r) erase_entries(entities, r.get());
+    // Every entry of a removed entity goes, in one pass however many leave.
+    if (!removed.empty()) {
+        std::vector<const Entity_Base*> leaving;
+        leaving.reserve(removed.size());
+        for (const auto& r : removed)
+            if (r) leaving.push_back(r.get());
+        std::sort(leaving.begin(), leaving.end(), std::less<const Entity_Base*>());
+        entities.erase(std::remove_if(entities.begin(), entities.end(),
+                                      [&](const std::shared_ptr<Entity_Base>& e) {
+                                          return e && std::binary_search(leaving.begin(), leaving.end(), e.get(),
+                                                                         std::less<const Entity_Base*>());
+                                      }),
+                       entities.end());
+    }
     entities.erase(std::remove(entities.begin(), entities.end(), nullptr), entities.end());
     entities.insert(entities.end(), spawned.begin(), spawned.end());
 
@@ -57,39 +72,22 @@ void Room::step(float seconds) {
     for (std::size_t i = 0; i < entities.size(); ++i) {
         const auto e = entities[i];
         if (e && e->is_dynamic() && e->is_colliding())
-            e->on_contacts(entities_near(e->get_position(), e->get_size()));
+            e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : no_contacts);
     }
     // Keep the player alive through its own handling (it may reset the room).
-    if (const auto p = player) p->on_contacts(entities_near(p->get_position(), p->get_size()));
+    if (const auto p = player) p->on_contacts(near_for_step(*p));
 
     for (std::size_t i = 0; i < entities.size(); ++i) {
         const auto e = entities[i];
         if (e && e->is_dynamic() && e->is_colliding())
-            ::move_entity(*this, e, entities_near(e->get_position(), e->get_size()));
+            ::move_entity(*this, e, near_for_step(*e));
     }
-    if (const auto p = player) ::move_entity(*this, p, entities_near(p->get_position(), p->get_size()));
+    if (const auto p = player) ::move_entity(*this, p, near_for_step(*p));
 
     rebuild_cell_index();
 }
 
-void Room::rebuild_cell_index() {
-    cell_index.clear();
-    // Only cells that a lookup can reach are kept: the grid and one cell
-    // around it. A box sized far beyond the room cannot flood the index.
-    const int lo_x = -1, hi_x = width, lo_y = -1, hi_y = height;
-    for (const auto& e : entities) {
-        if (!e || !e->is_indexed()) continue;
-        auto [x0, x1] = covered(e->get_position().x, e->get_size().x);
-        auto [y0, y1] = covered(e->get_position().y, e->get_size().y);
-        x0 = std::max(x0, lo_x);
-        x1 = std::min(x1, hi_x);
-        y0 = std::max(y0, lo_y);
-        y1 = std::min(y1, hi_y);
-        for (int x = x0; x <= x1; ++x)
-            for (int y = y0; y <= y1; ++y) cell_index[Point2i(x, y)].push_back(e);
-    }
-    for (auto& [cell, list] : cell_index) std::sort(list.begin(), list.end(), by_identity);
-}
+void Room::rebuild_cell_index() { cell_index.rebuild(entities, Point2i(width, height)); }
 
 Entity_List Room::entities_near(const Point2f& position, const Vector2f& size) const {
     const auto [x0, x1] = covered(position.x, size.x);
@@ -99,21 +97,7 @@ Entity_List Room::entities_near(const Point2f& position, const Vector2f& size) c
 
 Entity_List Room::entities_in_cells(const Point2i& first, const Point2i& span) const {
     Entity_List result;
-    if (span.x < 0 || span.y < 0 || cell_index.empty()) return result;
-    // Cells outside the index's reach hold nothing; skipping them keeps a
-    // query for a huge box short.
-    const int x0 = std::max(first.x, -1);
-    const int y0 = std::max(first.y, -1);
-    const long long x1 = std::min<long long>(static_cast<long long>(first.x) + span.x, width);
-    const long long y1 = std::min<long long>(static_cast<long long>(first.y) + span.y, height);
-    for (long long x = x0; x <= x1; ++x) {
-        for (long long y = y0; y <= y1; ++y) {
-            const auto it = cell_index.find(Point2i(static_cast<int>(x), static_cast<int>(y)));
-            if (it == cell_index.end()) continue;
-            const auto middle = static_cast<std::ptrdiff_t>(result.size());
-            result.insert(result.end(), it->second.begin(), it->second.end());
-            std::inplace_merge(result.begin(), result.begin() + middle, result.end(), by_identity);
-        }
-    }
+    const Entity_List& found = cell_index.near(first, span, result);
+    if (&found != &result) result = found;
     return result;
 }

@@ -21,12 +21,7 @@ std::shared_ptr<Probe> add_probe(Room& room, const Point2f& at, bool dynamic = t
     return p;
 }
 
-bool indexed_anywhere(const Room& room, const Entity_Base* e) {
-    for (const auto& [cell, list] : room.get_cell_index())
-        for (const auto& x : list)
-            if (x.get() == e) return true;
-    return false;
-}
+bool indexed_anywhere(const Room& room, const Entity_Base* e) { return room.get_cell_index().holds(e); }
 
 }  // namespace
 
@@ -98,9 +93,7 @@ TEST(Room_Step, CellIndexCoversTheBoxAndNearbyListsKeepOneCopyPerCell) {
         room->get_entities().clear();
         add_probe(*room, c.at, false);
         room->rebuild_cell_index();
-        std::vector<Point2i> cells;
-        for (const auto& [cell, list] : room->get_cell_index()) cells.push_back(cell);
-        EXPECT_EQ(cells, c.cells) << c.at.x << "," << c.at.y;
+        EXPECT_EQ(room->get_cell_index().cells(), c.cells) << c.at.x << "," << c.at.y;
     }
     room->get_entities().clear();
     auto wide = add_probe(*room, {2.5f, 3}, false);
@@ -123,8 +116,39 @@ TEST(Room_Step, HugeEntitiesCannotFloodTheIndex) {
     huge->apply_property("height", "2000000000");
     room->rebuild_cell_index();
     // The grid and one cell around it at most.
-    EXPECT_LE(room->get_cell_index().size(), 12u * 12u);
+    EXPECT_LE(room->get_cell_index().cells().size(), 12u * 12u);
     EXPECT_FALSE(room->entities_near({-5, -5}, {1e9f, 1e9f}).empty());
+}
+
+// Large boxes are kept apart from the cells and boxes far outside land on the
+// ring around the grid; a lookup still gives one copy per visited cell.
+TEST(Room_Step, LookupsCountCellsOfLargeAndOutlyingEntities) {
+    struct Case {
+        Point2f at;
+        Vector2f size;
+        Point2f query_at;
+        Vector2f query_size;
+        long copies;
+    } cases[] = {
+        {{1, 1}, {8, 8}, {2.5f, 2.5f}, {1, 1}, 4},      // 64 cells: on every cell
+        {{1, 1}, {9, 9}, {2.5f, 2.5f}, {1, 1}, 4},      // 81 cells: kept whole
+        {{-3, 0}, {400, 400}, {-1, 0}, {2, 1}, 2},      // cut to the ring and the grid
+        {{-40, -40}, {1, 1}, {-9, -9}, {1, 1}, 1},      // both far outside, on the ring
+        {{-40, -40}, {1, 1}, {3, 3}, {1, 1}, 0},
+        {{3, 3}, {1, 1}, {-50, -50}, {200, 200}, 1},    // a box over everything
+        {{1, 1}, {9, 9}, {-50, -50}, {200, 200}, 81},
+    };
+    for (const auto& c : cases) {
+        auto room = entered_room();
+        auto e = add_probe(*room, c.at, false);
+        e->apply_property("width", std::to_string(int(c.size.x)));
+        e->apply_property("height", std::to_string(int(c.size.y)));
+        room->rebuild_cell_index();
+        const Entity_List near = room->entities_near(c.query_at, c.query_size);
+        EXPECT_EQ(std::count(near.begin(), near.end(), e), c.copies) << c.at.x << " " << c.size.x;
+        EXPECT_EQ(long(near.size()), c.copies);
+        EXPECT_TRUE(room->get_cell_index().holds(e.get()));
+    }
 }
 
 TEST(Room_Step, SolidStaticEntityBlocksMoversButIsNeverMoved) {

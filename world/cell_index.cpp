@@ -1,0 +1,177 @@
+#include "world/cell_index.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "world/cell_math.h"
+
+using Varno::Point2i;
+
+namespace {
+
+// Identity order: the entities' addresses, the same in every cell list.
+bool by_identity(const std::shared_ptr<Entity_Base>& a, const std::shared_ptr<Entity_Base>& b) {
+    return std::less<const Entity_Base*>()(a.get(), b.get());
+}
+
+std::uint64_t key_of(int x, int y) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
+}
+
+std::size_t hash_of(std::uint64_t key, std::size_t mask) {
+    // Fibonacci hashing spreads neighbouring cells over the table.
+    return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+}
+
+const Entity_List nothing;
+
+}  // namespace
+
+bool Cell_Index::reach(long long x0, long long x1, long long y0, long long y1, Range& out) const {
+    if (x1 < x0 || y1 < y0) return false;
+    // Held on both ends alike, so a range wholly outside keeps one cell of the ring.
+    out.x0 = static_cast<int>(std::clamp<long long>(x0, -1, width));
+    out.x1 = static_cast<int>(std::clamp<long long>(x1, -1, width));
+    out.y0 = static_cast<int>(std::clamp<long long>(y0, -1, height));
+    out.y1 = static_cast<int>(std::clamp<long long>(y1, -1, height));
+    return true;
+}
+
+void Cell_Index::clear() {
+    for (std::size_t i = 0; i < used; ++i) lists[i].clear();
+    used = 0;
+    wide.clear();
+    if (++generation == 0) {
+        for (Slot& s : slots) s.generation = 0;
+        generation = 1;
+    }
+}
+
+const Entity_List* Cell_Index::find(int x, int y) const {
+    if (slots.empty()) return nullptr;
+    const std::uint64_t key = key_of(x, y);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash_of(key, mask);; i = (i + 1) & mask) {
+        const Slot& s = slots[i];
+        if (s.generation != generation) return nullptr;
+        if (s.key == key) return &lists[static_cast<std::size_t>(s.list)];
+    }
+}
+
+Entity_List& Cell_Index::find_or_add(int x, int y) {
+    const std::uint64_t key = key_of(x, y);
+    const std::size_t mask = slots.size() - 1;
+    for (std::size_t i = hash_of(key, mask);; i = (i + 1) & mask) {
+        Slot& s = slots[i];
+        if (s.generation == generation && s.key == key) return lists[static_cast<std::size_t>(s.list)];
+        if (s.generation != generation) {
+            if (used == lists.size()) {
+                lists.emplace_back();
+                list_cells.emplace_back();
+            }
+            s = {key, generation, static_cast<std::int32_t>(used)};
+            list_cells[used] = Point2i(x, y);
+            return lists[used++];
+        }
+    }
+}
+
+void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
+    clear();
+    width = grid.x;
+    height = grid.y;
+
+    pending.clear();
+    std::size_t registrations = 0;
+    for (const auto& e : entities) {
+        if (!e || !e->is_indexed()) continue;
+        // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
+        const Varno::Point2f p = e->get_position();
+        const Varno::Vector2f s = e->get_size();
+        Range r;
+        if (!reach(cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r))
+            continue;
+        if (r.area() > wide_cells) {
+            wide.push_back({e, r});
+            continue;
+        }
+        pending.push_back({&e, r});
+        registrations += static_cast<std::size_t>(r.area());
+    }
+
+    // At most half full, so probes stay short.
+    std::size_t capacity = 16;
+    while (capacity < 2 * registrations) capacity *= 2;
+    if (slots.size() < capacity || slots.size() > 8 * capacity) {
+        slots.assign(capacity, Slot{});
+        generation = 1;
+    }
+
+    for (const Pending& p : pending)
+        for (int x = p.range.x0; x <= p.range.x1; ++x)
+            for (int y = p.range.y0; y <= p.range.y1; ++y) find_or_add(x, y).push_back(*p.entity);
+    pending.clear();
+    for (std::size_t i = 0; i < used; ++i)
+        if (lists[i].size() > 1) std::sort(lists[i].begin(), lists[i].end(), by_identity);
+}
+
+const Entity_List& Cell_Index::near(const Point2i& first, const Point2i& span, Entity_List& buffer) const {
+    Range r;
+    if (span.x < 0 || span.y < 0 ||
+        !reach(first.x, static_cast<long long>(first.x) + span.x, first.y, static_cast<long long>(first.y) + span.y, r))
+        return nothing;
+
+    const Entity_List* only = nullptr;
+    int found = 0;
+    const auto take = [&](const Entity_List& list) {
+        if (found == 0) {
+            only = &list;
+        } else {
+            if (found == 1) buffer.assign(only->begin(), only->end());
+            buffer.insert(buffer.end(), list.begin(), list.end());
+        }
+        ++found;
+    };
+    if (r.area() <= static_cast<long long>(used)) {
+        for (int x = r.x0; x <= r.x1; ++x)
+            for (int y = r.y0; y <= r.y1; ++y)
+                if (const Entity_List* list = find(x, y)) take(*list);
+    } else {
+        // A box larger than the crowd: look at the occupied cells instead.
+        for (std::size_t i = 0; i < used; ++i) {
+            const Point2i c = list_cells[i];
+            if (c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1) take(lists[i]);
+        }
+    }
+
+    bool wide_found = false;
+    for (const Wide& w : wide) {
+        const Range shared{std::max(r.x0, w.range.x0), std::min(r.x1, w.range.x1), std::max(r.y0, w.range.y0),
+                           std::min(r.y1, w.range.y1)};
+        if (shared.x1 < shared.x0 || shared.y1 < shared.y0) continue;
+        if (!wide_found && found == 1) buffer.assign(only->begin(), only->end());
+        if (!wide_found && found == 0) buffer.clear();
+        wide_found = true;
+        buffer.insert(buffer.end(), static_cast<std::size_t>(shared.area()), w.entity);
+    }
+
+    if (found == 0 && !wide_found) return nothing;
+    if (found == 1 && !wide_found) return *only;
+    std::sort(buffer.begin(), buffer.end(), by_identity);
+    return buffer;
+}
+
+std::vector<Point2i> Cell_Index::cells() const {
+    std::vector<Point2i> out(list_cells.begin(), list_cells.begin() + static_cast<std::ptrdiff_t>(used));
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+bool Cell_Index::holds(const Entity_Base* entity) const {
+    for (std::size_t i = 0; i < used; ++i)
+        for (const auto& e : lists[i])
+            if (e.get() == entity) return true;
+    for (const Wide& w : wide)
+        if (w.entity.get() == entity) return true;
+    return false;
+}

@@ -31,8 +31,14 @@ bool valid_button(int button) { return button >= 0 && button <= max_pad_button; 
 
 // The swap: `code` leaves every row it may not share with `row`, and those
 // rows get the row's old first code instead, when they lack it.
+bool may_take_key(const Control& c, int key) {
+    return key != SDLK_F12 && (key != SDLK_ESCAPE || c.action == Action::pause);
+}
+bool may_take_button(const Control& c, int) { return !c.stick; }
+
 template <class List_Of>
-String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, String (*label)(int)) {
+String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, String (*label)(int),
+               bool (*may_take)(const Control&, int)) {
     Control& target = controls.rows[row];
     std::vector<int>& mine = list_of(target);
     const bool had_old = !mine.empty();
@@ -43,7 +49,7 @@ String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, S
         std::vector<int>& theirs = list_of(other);
         if (i == row || !has(theirs, code) || may_share_inputs(target.action, other.action)) continue;
         theirs.erase(std::remove(theirs.begin(), theirs.end(), code), theirs.end());
-        if (had_old && old != code && !has(theirs, old)) {
+        if (had_old && old != code && !has(theirs, old) && may_take(other, old)) {
             theirs.insert(theirs.begin(), old);
             notice += "; " + String(other.label) + " takes " + label(old);
         } else {
@@ -161,14 +167,14 @@ Rebind_Result rebind_key(Controls& controls, std::size_t row, int key) {
     if (row >= controls.rows.size() || !valid_key(key)) return {};
     Control& target = controls.rows[row];
     if (key == SDLK_F12) return {false, "F12 is kept for screenshots"};
-    if (key == SDLK_ESCAPE && target.action != Action::pause) return {false, "Escape is kept for the menus"};
-    return {true, give_to(controls, row, key, keys_of, key_label)};
+    if (!may_take_key(target, key)) return {false, "Escape is kept for the menus"};
+    return {true, give_to(controls, row, key, keys_of, key_label, may_take_key)};
 }
 
 Rebind_Result rebind_button(Controls& controls, std::size_t row, int button) {
     if (row >= controls.rows.size() || !valid_button(button)) return {};
     if (controls.rows[row].stick) return {false, "Walking and climbing are on the left stick"};
-    return {true, give_to(controls, row, button, buttons_of, button_label)};
+    return {true, give_to(controls, row, button, buttons_of, button_label, may_take_button)};
 }
 
 String key_label(int key) {

@@ -242,6 +242,48 @@ TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
     EXPECT_GT(player->get_ladder_cooldown(), 0);
 }
 
+TEST_F(Player_Test, ALadderGrabbedFromTheFloorHoldsThroughAJumpWithNoAim) {
+    // The ladder stands on the floor: grabbed with 'w', the feet are still down.
+    build(entity_xml("ladder", 5, 7) + entity_xml("ladder", 5, 8));
+    place({5, 7.5f});
+    settle();
+    Varno::Headless::set_key_held('w', true);
+    steps(2);
+    Varno::Headless::set_key_held('w', false);
+    ASSERT_TRUE(player->is_on_ladder());
+    Varno::clear_played_sounds();
+
+    player->jump_request = true;
+    steps(1);
+    EXPECT_TRUE(player->is_on_ladder());
+    EXPECT_EQ(sounds_starting("jump"), 0);
+    EXPECT_EQ(player->get_ladder_cooldown(), 0);
+    const Point2f before = player->get_position();
+    // Still a ladder: climbing goes on at once.
+    Varno::Headless::set_key_held('w', true);
+    steps(2);
+    Varno::Headless::set_key_held('w', false);
+    EXPECT_LT(player->get_position().y, before.y);
+}
+
+TEST_F(Player_Test, DirectionKeysAreTheListsItIsGiven) {
+    build();
+    place({8, 7.5f});
+    settle();
+    player->direction_keys.right = {'l', SDLK_RIGHT};
+    struct Case {
+        int key;
+        float vx;
+    } cases[] = {{'d', 0}, {'l', 4.2f}, {SDLK_RIGHT, 4.2f}};
+    for (const auto& c : cases) {
+        Varno::Headless::set_key_held(c.key, true);
+        steps(2);
+        Varno::Headless::set_key_held(c.key, false);
+        EXPECT_FLOAT_EQ(player->get_velocity().x, c.vx) << c.key;
+        steps(2);
+    }
+}
+
 TEST_F(Player_Test, ShotsLeaveOnlyWithTheAimOutOfRest) {
     build();
     player->set_on_ladder(true);

@@ -1,14 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
 #include "engine/window.h"
 #include "entities/player.h"
+#include "engine/popup_menu_state.h"
+#include "game/controls.h"
+#include "game/ending_state.h"
 #include "game/play_state.h"
+#include "game/progress.h"
+#include "game/title_screen.h"
 #include "presentation/room_view.h"
+#include "tests/sdl_events.h"
 #include "tests/world/world_fixture.h"
 
 using namespace Varno;
@@ -241,6 +248,131 @@ TEST_F(Play_State_Test, DriftingOffFadesOutThenEndsTheGame) {
     EXPECT_GT(state->get_off_room_time(), 5.5f);
     EXPECT_LT(state->get_off_room_time(), 5.5f + 2 * logic_step_seconds);
     EXPECT_NE(get_Game().top(), state);
+}
+
+TEST_F(Play_State_Test, ProgressIsKeptOnEachRoomAndAtTheTitleAndTheEndClearsIt) {
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    write_room("room_01.xml", floor_room("room_01"));
+    write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>"));
+    get_Game().push_state(std::make_shared<My_Title_State>());
+    auto state = start();
+    frame(0.1f);
+    EXPECT_EQ(load_progress().progress.room, "room_start");
+
+    state->add_collected("room_start");
+    state->set_next_room("room_01", "in");
+    frame(0.1f);
+    Loaded_Progress saved = load_progress();
+    ASSERT_EQ(saved.status, Progress_Status::found);
+    EXPECT_EQ(saved.progress.room, "room_01");
+    EXPECT_EQ(saved.progress.door, "in");
+    EXPECT_EQ(saved.progress.collected, std::vector<String>{"room_start"});
+
+    // The player dies once; going back to the title keeps that and the time.
+    state->get_player()->die();
+    frame(0.1f);
+    frame(3.0f);
+    get_Game().pop_state();
+    saved = load_progress();
+    EXPECT_EQ(saved.progress.deaths, 1);
+    EXPECT_GT(saved.progress.seconds_played, 0.1f);
+
+    // Continued, and played to the drift into space: the ending, then nothing to continue.
+    state = std::make_shared<Play_State>(saved.progress);
+    state->set_next_room("room_end", "");
+    get_Game().push_state(state);
+    for (int i = 0; i < 2000 && !state->has_ended(); ++i) frame(logic_step_seconds * 1.01f);
+    ASSERT_TRUE(state->has_ended());
+    EXPECT_EQ(load_progress().status, Progress_Status::none);
+    auto ending = std::dynamic_pointer_cast<Ending_State>(get_Game().top());
+    ASSERT_NE(ending, nullptr);
+    EXPECT_NE(ending->get_summary().find("Deaths: 1"), String::npos) << ending->get_summary();
+    EXPECT_NE(ending->get_summary().find("Disks found: 1"), String::npos) << ending->get_summary();
+    EXPECT_NE(ending->get_summary().find("Time played: 0 min"), String::npos) << ending->get_summary();
+    frame(0.1f);
+    bool the_end = false;
+    for (const auto& d : Headless::draws()) the_end = the_end || d.text == "The End";
+    EXPECT_TRUE(the_end);
+    ending->deliver_event(key_event(SDLK_RETURN));
+    EXPECT_NE(std::dynamic_pointer_cast<My_Title_State>(get_Game().top()), nullptr);
+    unsetenv("XDG_DATA_HOME");
+    game_finished = false;
+}
+
+TEST(Ending, PlayedTimeReadsInMinutesOrHours) {
+    struct Case {
+        float seconds;
+        const char* text;
+    } cases[] = {{0, "0 min 00 s"}, {65.4f, "1 min 05 s"}, {3599.4f, "59 min 59 s"}, {3725, "1 h 02 min"}};
+    for (const auto& c : cases) EXPECT_EQ(played_time_text(c.seconds), c.text) << c.seconds;
+}
+
+TEST_F(Play_State_Test, ArrowKeysWalkInPlayAndNudgeInEditorMode) {
+    auto state = start();
+    frame(0.1f);
+    auto player = state->get_player();
+    const auto has = [](const std::vector<int>& keys, int k) {
+        return std::find(keys.begin(), keys.end(), k) != keys.end();
+    };
+    EXPECT_TRUE(has(player->direction_keys.left, SDLK_LEFT));
+    EXPECT_TRUE(has(player->direction_keys.up, SDLK_UP));
+    EXPECT_TRUE(has(player->direction_keys.left, SDLK_a));
+    for (int i = 0; i < 5; ++i) frame(0.1f);  // lands on the floor
+    ASSERT_TRUE(player->is_on_ground());
+    Headless::set_key_held(SDLK_RIGHT, true);
+    const float x = player->get_position().x;
+    frame(0.2f);
+    Headless::set_key_held(SDLK_RIGHT, false);
+    EXPECT_GT(player->get_position().x, x + 0.3f);
+    EXPECT_GT(player->get_velocity().x, 0);
+
+    state->on_event(Varno_Input_ID(SDL_KEYDOWN, SDLK_F2), 1, Action::editor_toggle);
+    ASSERT_TRUE(state->is_editor_mode());
+    EXPECT_FALSE(has(state->get_player()->direction_keys.left, SDLK_LEFT));
+    EXPECT_TRUE(has(state->get_player()->direction_keys.left, SDLK_a));
+}
+
+TEST_F(Play_State_Test, EscapeAndStartAgreeWithAMessageUp) {
+    const Varno_Input_ID start_button(SDL_JOYBUTTONDOWN, 7);
+    for (const bool escape : {true, false}) {
+        auto state = start();
+        frame(0.1f);
+        state->get_room()->show_message("hello");
+        if (escape)
+            Headless::inject_event(key_event(SDLK_ESCAPE));
+        else
+            Headless::inject_event(pad_button_event(7, true));
+        frame(0.0f);
+        EXPECT_FALSE(state->get_room()->is_message_shown()) << escape;
+        EXPECT_EQ(get_Game().top(), state) << escape;  // only the message went
+        // With nothing up, either opens the menu.
+        Headless::inject_event(escape ? key_event(SDLK_ESCAPE) : pad_button_event(7, true));
+        frame(0.0f);
+        EXPECT_NE(std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top()), nullptr) << escape;
+        Headless::reset();
+    }
+}
+
+TEST_F(Play_State_Test, ReboundKeysActAndTheOldOnesDoNot) {
+    Controls controls = default_controls();
+    const std::size_t jump = controls.index_of(Action::jump);
+    const std::size_t left = controls.index_of(Action::left);
+    ASSERT_TRUE(rebind_key(controls, jump, SDLK_j).changed);
+    ASSERT_TRUE(rebind_key(controls, left, SDLK_h).changed);
+    auto state = start();
+    state->use_controls(controls);
+    frame(0.1f);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_j)), Action::jump);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_SPACE)), 0);
+    EXPECT_EQ(state->get_player()->direction_keys.left, (std::vector<int>{SDLK_h, SDLK_LEFT}));
+
+    // Pause on P: Escape still opens the menu, so nobody is locked in.
+    ASSERT_TRUE(rebind_key(controls, controls.index_of(Action::pause), SDLK_p).changed);
+    state->use_controls(controls);
+    EXPECT_EQ(state->get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_p)), Action::pause);
+    Headless::inject_event(key_event(SDLK_ESCAPE));
+    frame(0.0f);
+    EXPECT_NE(std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top()), nullptr);
 }
 
 TEST_F(Play_State_Test, ChordOnLeavingRoom00AndMusicStartsOnceInRoomEnd0) {

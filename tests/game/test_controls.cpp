@@ -1,0 +1,164 @@
+// The player's controls: rebinding with swaps, the clashes shown, the
+// settings file they live in, and the screen that changes them.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/game.h"
+#include "engine/headless.h"
+#include "engine/joysticks.h"
+#include "engine/popup_menu_state.h"
+#include "engine/settings.h"
+#include "game/actions.h"
+#include "game/controls.h"
+#include "game/controls_screen.h"
+#include "tests/sdl_events.h"
+
+using namespace Varno;
+
+namespace {
+
+std::vector<int> keys_of(const Controls& c, int action) { return c.find(action)->keys; }
+std::vector<int> buttons_of(const Controls& c, int action) { return c.find(action)->buttons; }
+
+class Controls_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless::enable({800, 600});
+        Headless::reset();
+        folder = std::filesystem::temp_directory_path() / ("pelmora-controls-" + std::to_string(getpid()));
+        std::filesystem::remove_all(folder);
+        setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    }
+    void TearDown() override {
+        Headless::reset();
+        unsetenv("XDG_CONFIG_HOME");
+        std::filesystem::remove_all(folder);
+        get_Joysticks().set_rumble_strength(1);
+    }
+    std::filesystem::path folder;
+};
+
+}  // namespace
+
+TEST(Controls, DefaultsAreTheFirstBindings) {
+    const Controls c = default_controls();
+    EXPECT_EQ(keys_of(c, Action::jump), std::vector<int>{SDLK_SPACE});
+    EXPECT_EQ(buttons_of(c, Action::jump), (std::vector<int>{0, 5, 4}));
+    EXPECT_EQ(keys_of(c, Action::use), (std::vector<int>{SDLK_x, SDLK_e}));
+    EXPECT_EQ(buttons_of(c, Action::use), (std::vector<int>{2, 3, 1}));
+    EXPECT_EQ(keys_of(c, Action::up), std::vector<int>{SDLK_w});
+    EXPECT_EQ(buttons_of(c, Action::pause), std::vector<int>{7});
+    EXPECT_FLOAT_EQ(c.dead_zone, 0.2500038f);
+    for (std::size_t i = 0; i < c.rows.size(); ++i) EXPECT_TRUE(conflicting_rows(c, i).empty()) << c.rows[i].label;
+}
+
+TEST(Controls, RebindingSwapsWithTheActionThatHadIt) {
+    struct Case {
+        const char* what;
+        int action;
+        int key;
+        bool changed;
+        std::vector<int> mine;
+        int other;
+        std::vector<int> theirs;
+    } cases[] = {
+        {"jump takes use's E: use gets space", Action::jump, SDLK_e, true, {SDLK_e}, Action::use, {SDLK_SPACE, SDLK_x}},
+        {"a free key", Action::shoot, SDLK_g, true, {SDLK_g}, Action::use, {SDLK_x, SDLK_e}},
+        {"walk may share with a nudge", Action::left, SDLK_LEFT, true, {SDLK_LEFT}, Action::nudge_left, {SDLK_LEFT}},
+        {"F12 stays the screenshot key", Action::jump, SDLK_F12, false, {SDLK_SPACE}, Action::use, {SDLK_x, SDLK_e}},
+        {"Escape only for Pause", Action::jump, SDLK_ESCAPE, false, {SDLK_SPACE}, Action::pause, {SDLK_ESCAPE}},
+        {"Pause takes F: Escape is for Pause only", Action::pause, SDLK_f, true, {SDLK_f}, Action::shoot, {}},
+    };
+    for (const Case& c : cases) {
+        Controls controls = default_controls();
+        const Rebind_Result r = rebind_key(controls, controls.index_of(c.action), c.key);
+        EXPECT_EQ(r.changed, c.changed) << c.what;
+        EXPECT_FALSE(r.notice.empty()) << c.what;
+        EXPECT_EQ(keys_of(controls, c.action), c.mine) << c.what;
+        EXPECT_EQ(keys_of(controls, c.other), c.theirs) << c.what;
+        for (std::size_t i = 0; i < controls.rows.size(); ++i)
+            EXPECT_TRUE(conflicting_rows(controls, i).empty()) << c.what << ": " << controls.rows[i].label;
+    }
+    // Pad buttons swap the same way; the walking rows have the stick only.
+    Controls controls = default_controls();
+    EXPECT_TRUE(rebind_button(controls, controls.index_of(Action::shoot), 0).changed);
+    EXPECT_EQ(buttons_of(controls, Action::shoot), std::vector<int>{0});
+    EXPECT_EQ(buttons_of(controls, Action::jump), (std::vector<int>{5, 4}));
+    EXPECT_FALSE(rebind_button(controls, controls.index_of(Action::left), 3).changed);
+}
+
+TEST_F(Controls_Test, SettingsKeepThemAndWhatTheyCannotGiveStaysDefault) {
+    Controls c = default_controls();
+    rebind_key(c, c.index_of(Action::jump), SDLK_j);
+    c.dead_zone = 0.1f;
+    c.rumble = 0.3f;
+    ASSERT_TRUE(save_controls(c));
+    const Controls back = load_controls();
+    EXPECT_EQ(keys_of(back, Action::jump), std::vector<int>{SDLK_j});
+    EXPECT_FLOAT_EQ(back.dead_zone, 0.1f);
+    EXPECT_FLOAT_EQ(back.rumble, 0.3f);
+
+    // A partial, partly broken file: each bad entry warns with the file's
+    // name and leaves that control at its default.
+    std::ofstream(settings_path()) << "key_jump 106\nkey_fly 3\npad_walk_left 2\nkey_use 99999\nkey_shoot none\n"
+                                      "dead_zone 99\n";
+    Headless::clear_warnings();
+    const Controls partial = load_controls();
+    EXPECT_EQ(keys_of(partial, Action::jump), std::vector<int>{SDLK_j});
+    EXPECT_EQ(keys_of(partial, Action::use), (std::vector<int>{SDLK_x, SDLK_e}));
+    EXPECT_TRUE(keys_of(partial, Action::shoot).empty());
+    EXPECT_FLOAT_EQ(partial.dead_zone, 0.2500038f);
+    ASSERT_EQ(Headless::warnings().size(), 4u);
+    for (const auto& w : Headless::warnings()) EXPECT_NE(w.find(settings_path()), std::string::npos) << w;
+}
+
+TEST_F(Controls_Test, TheScreenRebindsByChoosingAndPressingAndRestoresDefaults) {
+    auto screen = std::make_shared<Controls_Screen>();
+    get_Game().push_state(screen);
+    const std::size_t jump = screen->get_controls().index_of(Action::jump);
+    const std::size_t use = screen->get_controls().index_of(Action::use);
+
+    screen->start_waiting(jump, false);
+    EXPECT_EQ(screen->cell_text(jump, false), "press a key");
+    screen->deliver_event(key_event(SDLK_e));
+    EXPECT_FALSE(screen->get_waiting());
+    EXPECT_EQ(screen->cell_text(jump, false), "E");
+    EXPECT_EQ(screen->cell_text(use, false), "Space / X");
+    EXPECT_NE(screen->get_notice().find("Use takes Space"), String::npos) << screen->get_notice();
+    EXPECT_EQ(keys_of(load_controls(), Action::jump), std::vector<int>{SDLK_e});
+
+    // Escape while waiting gives up; the pad cell takes a pad button.
+    screen->start_waiting(jump, false);
+    screen->deliver_event(key_event(SDLK_ESCAPE));
+    EXPECT_EQ(screen->cell_text(jump, false), "E");
+    EXPECT_EQ(get_Game().top(), screen);
+    screen->start_waiting(use, true);
+    screen->deliver_event(pad_button_event(0, true));
+    EXPECT_EQ(screen->cell_text(use, true), "A");
+    EXPECT_EQ(screen->cell_text(jump, true), "X / RB / LB / triggers");
+
+    // Rumble and dead zone, then the defaults.
+    screen->step_rumble(-1);
+    EXPECT_FLOAT_EQ(get_Joysticks().get_rumble_strength(), 0.9f);
+    screen->step_dead_zone(+1);
+    EXPECT_FLOAT_EQ(load_controls().dead_zone, 0.3f);
+    screen->restore_defaults();
+    EXPECT_EQ(screen->cell_text(jump, false), "Space");
+    EXPECT_EQ(keys_of(load_controls(), Action::jump), std::vector<int>{SDLK_SPACE});
+    EXPECT_FLOAT_EQ(get_Joysticks().get_rumble_strength(), 1);
+
+    screen->deliver_event(key_event(SDLK_ESCAPE));
+    EXPECT_NE(get_Game().top(), screen);
+}
+
+TEST_F(Controls_Test, TheMenusControlsButtonOpensTheScreen) {
+    register_controls_screen();
+    Popup_Menu_State::Controls_Button button(Point2f(0, 0), Point2f(10, 10));
+    button.on_accept();
+    EXPECT_NE(std::dynamic_pointer_cast<Controls_Screen>(get_Game().top()), nullptr);
+}

@@ -36,9 +36,10 @@ bool make_directories(const String& path);
 void set_rooms_dir(const String& path);
 // Replaces the data folder search (tests and tools); empty restores it.
 void set_data_dir(const String& path);
-// Writes the whole text to `path` through a temporary file beside it, made
-// durable and then renamed over the old one, so a failed write leaves the
-// old file whole. Makes the folder when missing. False on any failure.
+// Writes the whole text to `path` through a temporary file beside it
+// (`path` + ".tmp"), made durable and then renamed over the old one, so a
+// failed write leaves the old file whole. Makes the folder when missing.
+// False on any failure, with errno telling why and no temporary file left.
 bool write_file_atomically(const String& path, const String& text);
 // Where the running executable lies (from argv[0] or /proc); set at start-up.
 void set_executable_path(const String& path);

@@ -1,7 +1,4 @@
 // Reading a room from its XML file (or text) and writing it back.
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -62,30 +59,6 @@ bool copy_file(const String& from, const String& to) {
     out << in.rdbuf();
     out.flush();
     return static_cast<bool>(out);
-}
-
-// Writes the whole text to `path` through a temporary file beside it, made
-// durable before it replaces the old file, so a failed save leaves the old one.
-bool write_replacing(const String& path, const String& text) {
-    const String temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
-    if (!ok) std::remove(temp.c_str());
-    return ok;
 }
 
 }  // namespace
@@ -273,7 +246,7 @@ bool Room::save() {
     out << "    </entities>\n";
     out << "</room>\n";
 
-    if (!write_replacing(path, out.str())) {
+    if (!Varno::File_Ops::write_file_atomically(path, out.str())) {
         warn("Could not write the room file " + path + ": " + std::strerror(errno));
         return false;
     }

@@ -51,6 +51,8 @@ public:
     void set_2d(const Rect2f& camera, bool keep_aspect);
     void set_2d_view(const Rect2f& camera, const Rect2f& viewport_pixels, bool keep_aspect);
     const View_2D& get_view() const { return view; }
+    // Puts back a view taken with get_view, exactly as it was.
+    void set_view(const View_2D& view_) { view = view_; }
 
     void set_color(const Color& color);
     const Color& get_color() const { return current_color; }
@@ -99,6 +101,20 @@ private:
 };
 
 Video& get_Video();
+
+// Drawing code that changes the 2D view for its own part of the picture holds
+// one of these, so the caller's view is back when it returns.
+class Scoped_View_2D {
+public:
+    explicit Scoped_View_2D(Video& video_ = get_Video()) : video(video_), saved(video_.get_view()) {}
+    ~Scoped_View_2D() { video.set_view(saved); }
+    Scoped_View_2D(const Scoped_View_2D&) = delete;
+    Scoped_View_2D& operator=(const Scoped_View_2D&) = delete;
+
+private:
+    Video& video;
+    View_2D saved;
+};
 
 // Writes the frame being drawn (the back buffer, before the swap) as PNG.
 // False when there is no picture to read (headless) or the file fails.

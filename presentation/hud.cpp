@@ -40,6 +40,7 @@ void render_terminal_panel(Room& room, const std::array<float, 4>& viewport) {
     if (!room.is_message_shown()) return;
     const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
     const float a = (y1 - y0) / 4, b = (x1 - x0) / 7;
+    const Scoped_View_2D keep_view;
     get_Video().set_2d_view({{0, 0}, {panel_width, panel_height}},
                             pixel_rect(x0 + b, y0 + a, x1 - b, y1 - a), false);
     render_image("terminal", Point2f(0, 0), Point2f(panel_image_width, panel_image_height), false, Color());

@@ -174,6 +174,27 @@ TEST_F(Video_Test, SelfTestPictureIsACheckerQuadAndALineOfText) {
     EXPECT_GT(text.corners[2].x, layout.text_position.x);
 }
 
+TEST_F(Video_Test, ScopedViewPutsTheCallersViewBackExactly) {
+    Video& video = get_Video();
+    // A letterboxed view, so a re-made one would not come out the same.
+    video.set_2d({{0, 0}, {3, 1}}, true);
+    const View_2D callers = video.get_view();
+    {
+        const Scoped_View_2D outer;
+        video.set_2d_view({{0, 0}, {10, 10}}, {{100, 100}, {200, 200}}, false);
+        {
+            const Scoped_View_2D inner;
+            video.set_2d();
+        }
+        EXPECT_EQ(video.get_view().viewport, (Rect2f{{100, 100}, {200, 200}}));
+        render_image("", {0, 0}, {10, 10});
+    }
+    EXPECT_EQ(video.get_view().camera, callers.camera);
+    EXPECT_EQ(video.get_view().viewport, callers.viewport);
+    ASSERT_EQ(Headless::draws().size(), 1u);
+    expect_corners(Headless::draws()[0], {100, 100}, {200, 200});
+}
+
 TEST_F(Video_Test, FrameStartsFromTheWholeWindowView) {
     get_Video().set_2d({{0, 0}, {1, 1}}, true);
     get_Video().set_color(Color(0, 0, 0, 0));

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/headless.h"
+#include "engine/video.h"
 #include "engine/window.h"
 #include "presentation/hud.h"
 #include "tests/world/world_fixture.h"
@@ -36,7 +37,12 @@ TEST(Terminal_Panel, OnlyWithAMessageInTheMiddleOfTheViewport) {
 
     room->show_message("Hello");
     Headless::clear_draws();
+    get_Video().set_2d_view({{0, 0}, {21, 12}}, {{0, 0}, {1400, 400}}, false);
+    const View_2D callers = get_Video().get_view();
     render_terminal_panel(*room, {0, 0, 1400, 400});
+    // The room's own view is back for whatever the caller draws next.
+    EXPECT_EQ(get_Video().get_view().camera, callers.camera);
+    EXPECT_EQ(get_Video().get_view().viewport, callers.viewport);
     ASSERT_FALSE(Headless::draws().empty());
     const auto& panel = Headless::draws()[0];
     EXPECT_EQ(panel.texture, "terminal");

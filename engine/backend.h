@@ -21,6 +21,8 @@ void record_draw(const Draw_Record& record);
 void record_console(const String& line);
 // A resource problem: printed to stderr once by the caller, kept headless.
 void warn(const String& message);
+// The same, once per message (until Headless::reset).
+void warn_once(const String& message);
 
 // GL state for a fresh context and after a resize.
 void init_gl_state();

@@ -26,6 +26,7 @@ struct Headless_State {
     std::deque<String> console;
     std::vector<String> console_copy;
     std::vector<String> warnings;
+    std::set<String> warned;  // each problem is told once
 };
 
 Headless_State& state() {
@@ -100,6 +101,7 @@ void reset() {
     s.draws.clear();
     s.console.clear();
     s.warnings.clear();
+    s.warned.clear();
     get_Video().set_2d();
     get_Video().set_color(Color());
     get_Video().unapply_texture();
@@ -133,6 +135,10 @@ void record_console(const String& line) {
     auto& c = state().console;
     if (c.size() >= max_kept_lines) c.pop_front();
     c.push_back(line);
+}
+
+void warn_once(const String& message) {
+    if (state().warned.insert(message).second) warn(message);
 }
 
 void warn(const String& message) {

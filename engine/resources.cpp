@@ -28,11 +28,6 @@ constexpr int placeholder_square = 4;
 constexpr std::size_t text_cache_limit = 256;
 constexpr int max_font_size = 512;
 
-void warn_once(const String& message) {
-    static std::set<String> said;
-    if (said.insert(message).second) Backend::warn(message);
-}
-
 // An RGBA surface in byte order R, G, B, A, whatever the machine.
 SDL_Surface* make_rgba_surface(int w, int h) {
 #if SDL_BYTEORDER == SDL_BIG_ENDIAN
@@ -131,7 +126,7 @@ void Textures::ensure_listed() {
     listed = true;
     for (const auto& w : read_asset_list("textures.txt")) {
         if (w.size() < 2) {
-            warn_once("textures.txt: the entry \"" + w[0] + "\" names no file");
+            Backend::warn_once("textures.txt: the entry \"" + w[0] + "\" names no file");
             continue;
         }
         entries[w[0]] = {asset_path(w[1]), false};
@@ -154,10 +149,10 @@ Texture& Textures::operator[](const String& name) {
     const auto entry = entries.find(name);
     Texture* texture = nullptr;
     if (entry == entries.end()) {
-        warn_once("texture \"" + name + "\" is not listed in assets/textures.txt; drawing a placeholder");
+        Backend::warn_once("texture \"" + name + "\" is not listed in assets/textures.txt; drawing a placeholder");
         texture = &missing(name);
     } else if (!File_Ops::file_exists(entry->second.first)) {
-        warn_once("texture \"" + name + "\": cannot find " + entry->second.first + "; drawing a placeholder");
+        Backend::warn_once("texture \"" + name + "\": cannot find " + entry->second.first + "; drawing a placeholder");
         texture = &missing(name);
     } else {
         texture = &missing(name);
@@ -187,7 +182,7 @@ void Textures::upload(Texture& texture) {
             SDL_FreeSurface(image);
         }
         if (texture.gl_name) return;
-        warn_once("texture \"" + texture.name + "\": cannot load " + texture.path + " (" + IMG_GetError() +
+        Backend::warn_once("texture \"" + texture.name + "\": cannot load " + texture.path + " (" + IMG_GetError() +
                   "); drawing a placeholder");
         texture.placeholder = true;
     }
@@ -298,12 +293,12 @@ void Fonts::ensure_listed() {
     listed = true;
     for (const auto& w : read_asset_list("fonts.txt")) {
         if (w.size() < 3) {
-            warn_once("fonts.txt: the entry \"" + w[0] + "\" needs a file and a point size");
+            Backend::warn_once("fonts.txt: the entry \"" + w[0] + "\" needs a file and a point size");
             continue;
         }
         const long size = std::strtol(w[2].c_str(), nullptr, 10);
         if (size < 1 || size > max_font_size) {
-            warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w[2]);
+            Backend::warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w[2]);
             continue;
         }
         entries[w[0]] = {asset_path(w[1]), int(size)};
@@ -313,13 +308,13 @@ void Fonts::ensure_listed() {
 Font& Fonts::operator[](const String& name) {
     if (const auto it = fonts.find(name); it != fonts.end()) return *it->second;
     ensure_listed();
-    if (!TTF_WasInit() && TTF_Init() != 0) warn_once(String("cannot start the font library: ") + TTF_GetError());
+    if (!TTF_WasInit() && TTF_Init() != 0) Backend::warn_once(String("cannot start the font library: ") + TTF_GetError());
 
     auto font = std::make_unique<Font>();
     font->name = name;
     const auto entry = entries.find(name);
     if (entry == entries.end()) {
-        warn_once("font \"" + name + "\" is not listed in assets/fonts.txt; using the default font");
+        Backend::warn_once("font \"" + name + "\" is not listed in assets/fonts.txt; using the default font");
         font->path = default_font_path;
         font->point_size = default_font_size;
     } else {
@@ -329,12 +324,12 @@ Font& Fonts::operator[](const String& name) {
     if (TTF_WasInit()) {
         font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
         if (!font->ttf && font->path != default_font_path) {
-            warn_once("font \"" + name + "\": cannot open " + font->path + "; using the default font");
+            Backend::warn_once("font \"" + name + "\": cannot open " + font->path + "; using the default font");
             font->path = default_font_path;
             font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
         }
     }
-    if (!font->ttf) warn_once("font \"" + name + "\": no font file could be opened; text is not drawn");
+    if (!font->ttf) Backend::warn_once("font \"" + name + "\": no font file could be opened; text is not drawn");
     font->text_height = font->ttf ? float(TTF_FontHeight(static_cast<TTF_Font*>(font->ttf)))
                                   : float(font->point_size);
     return *(fonts[name] = std::move(font));
@@ -399,7 +394,7 @@ void Colors::ensure_listed() {
         bool good = w.size() >= 5;
         for (int i = 0; good && i < 4; ++i) good = parse_float(w[std::size_t(i) + 1], v[i]);
         if (!good) {
-            warn_once("colors.txt: the entry \"" + w[0] + "\" needs alpha, red, green and blue");
+            Backend::warn_once("colors.txt: the entry \"" + w[0] + "\" needs alpha, red, green and blue");
             continue;
         }
         for (float& c : v) c = std::clamp(c, 0.0f, 1.0f);
@@ -410,7 +405,7 @@ void Colors::ensure_listed() {
 const Color& Colors::operator[](const String& name) {
     ensure_listed();
     if (const auto it = colors.find(name); it != colors.end()) return it->second;
-    warn_once("colour \"" + name + "\" is not listed in assets/colors.txt; using opaque white");
+    Backend::warn_once("colour \"" + name + "\" is not listed in assets/colors.txt; using opaque white");
     return colors[name] = Color();
 }
 

@@ -45,11 +45,6 @@ Mixer& mixer() {
     return *m;
 }
 
-void warn_once(const String& message) {
-    static std::set<String> said;
-    if (said.insert(message).second) Backend::warn(message);
-}
-
 // Headless runs play through a device only when a driver is named (dummy or
 // disk in the tests), so a simulation never makes noise.
 bool may_open_device() {
@@ -77,13 +72,13 @@ bool ensure_device() {
     if (!may_open_device()) return false;
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-            warn_once(String("no sound device (") + SDL_GetError() + "); playing silently");
+            Backend::warn_once(String("no sound device (") + SDL_GetError() + "); playing silently");
             return false;
         }
         m.we_started_audio = true;
     }
     if (Mix_OpenAudio(mix_frequency, AUDIO_S16SYS, mix_channels_out, mix_chunk_bytes) != 0) {
-        warn_once(String("no sound device (") + Mix_GetError() + "); playing silently");
+        Backend::warn_once(String("no sound device (") + Mix_GetError() + "); playing silently");
         if (m.we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         m.we_started_audio = false;
         return false;
@@ -140,7 +135,7 @@ void Sounds::ensure_listed() {
     listed = true;
     for (const auto& w : read_asset_list("sounds.txt")) {
         if (w.size() < 2) {
-            warn_once("sounds.txt: an entry needs a name and a file");
+            Backend::warn_once("sounds.txt: an entry needs a name and a file");
             continue;
         }
         entries[w[0]] = asset_path(w[1]);
@@ -156,11 +151,11 @@ void Sounds::load(Sound_Buffer& buffer) {
     buffer.seconds = 0;
     const auto entry = entries.find(buffer.name);
     if (entry == entries.end()) {
-        warn_once("sound not listed: " + buffer.name);
+        Backend::warn_once("sound not listed: " + buffer.name);
     } else if (ensure_device()) {
         Mix_Chunk* chunk = Mix_LoadWAV(entry->second.c_str());
         if (!chunk) {
-            warn_once("cannot load sound " + buffer.name + " from " + entry->second);
+            Backend::warn_once("cannot load sound " + buffer.name + " from " + entry->second);
         } else {
             const Mixer& m = mixer();
             buffer.chunk = chunk;
@@ -178,7 +173,7 @@ void Sounds::load(Sound_Buffer& buffer) {
             buffer.silent_ok = true;
             SDL_FreeWAV(data);
         } else {
-            warn_once("cannot load sound " + buffer.name + " from " + entry->second);
+            Backend::warn_once("cannot load sound " + buffer.name + " from " + entry->second);
         }
     }
 }

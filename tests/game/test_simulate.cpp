@@ -192,13 +192,14 @@ TEST(Simulate, RepeatsExactly) {
 }
 
 TEST(Simulate, BadInputIsRefusedBeforeAnythingRuns) {
-    const char* path = "/tmp/pelmora_bad_script.txt";
+    // Named for this process: other test runs on the machine write theirs too.
+    const std::string path = "/tmp/pelmora_bad_script_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(path) << "# fine\n0 key down d\n\n3 key sideways d\n";
     const Sim_Run run = simulate("jump", "--steps 10", path);
     EXPECT_EQ(run.exit_code, 2);
     EXPECT_NE(run.err.find(":4:"), std::string::npos) << run.err;
     EXPECT_TRUE(run.steps.empty());
-    std::remove(path);
+    std::remove(path.c_str());
 
     for (const char* args : {"", "--steps -3", "--steps 5 --room ../etc", "--steps 5 --window 0x9", "--steps 5 --bogus"})
         EXPECT_EQ(simulate("jump", args, "").exit_code, 2) << args;

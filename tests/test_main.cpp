@@ -1,0 +1,23 @@
+// The test programs' entry: every test starts on a fresh headless engine, so
+// no test sees the view, records or states another left behind, whatever
+// order the tests run in.
+#include <gtest/gtest.h>
+
+#include "engine/headless.h"
+
+namespace {
+
+class Fresh_Engine : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        Varno::Headless::enable();
+        Varno::Headless::reset();
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::UnitTest::GetInstance()->listeners().Append(new Fresh_Engine);
+    return RUN_ALL_TESTS();
+}

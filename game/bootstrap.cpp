@@ -11,6 +11,7 @@
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/check_assets.h"
 #include "game/check_rooms.h"
 #include "game/record.h"
 #include "game/simulate.h"
@@ -66,6 +67,10 @@ void register_command_line_modes() {
                                       "check every room file of DIR (default: the rooms the game loads); exit 1 on "
                                       "a problem",
                                       run_check_rooms);
+    Varno::register_command_line_mode("--check-assets", "",
+                                      "check that every texture, font, colour and sound the game uses resolves "
+                                      "to a readable file; exit 1 on a problem",
+                                      run_check_assets);
     Varno::register_command_line_mode("--record", "FILE",
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);

@@ -34,6 +34,15 @@ Random_State& random_state() {
 
 }  // namespace
 
+std::vector<Varno::String> game_sound_names() {
+    std::vector<Varno::String> names;
+    for (const Sound_Entry& entry : sound_table) {
+        if (entry.variants == 0) names.push_back(entry.name);
+        for (int n = 1; n <= entry.variants; ++n) names.push_back(entry.name + std::to_string(n));
+    }
+    return names;
+}
+
 int game_random() {
     Random_State& s = random_state();
     if (!s.seeded) {

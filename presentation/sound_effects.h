@@ -2,6 +2,9 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "engine/types.h"
 
 namespace Sound {
 enum : int {
@@ -12,6 +15,10 @@ enum : int {
 
 // Plays the numbered sound once, picking a variant where the sound has several.
 void play_game_sound(int number);
+
+// Every name play_game_sound can ask the sound database for, variants
+// included ("jump1" to "jump3", "chord1" to "chord27", "opening").
+std::vector<Varno::String> game_sound_names();
 
 // Next value, 0 to 32767, of the generator shared by sounds, sparks, walkers
 // and the play state.

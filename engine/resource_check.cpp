@@ -1,0 +1,155 @@
+#include "engine/resource_check.h"
+
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <cstdlib>
+#include <map>
+
+#include "SDL.h"
+#include "engine/file_ops.h"
+#include "engine/resources.h"
+
+namespace Varno {
+namespace {
+
+constexpr int check_mix_frequency = 44100;
+constexpr int check_mix_chunk_bytes = 1024;
+
+// name -> the words after it, from an assets list.
+std::map<String, std::vector<String>> listed(const String& list) {
+    std::map<String, std::vector<String>> out;
+    for (const auto& w : read_asset_list(list)) out[w[0]] = std::vector<String>(w.begin() + 1, w.end());
+    return out;
+}
+
+bool is_unit_number(const String& text) {
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    return !text.empty() && *end == '\0' && v >= 0 && v <= 1;
+}
+
+// The mixer on the dummy driver, for loading only.
+class Load_Mixer {
+public:
+    Load_Mixer() {
+        if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+        if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+            if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+                error = SDL_GetError();
+                return;
+            }
+            started_audio = true;
+        }
+        if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
+            if (Mix_OpenAudio(check_mix_frequency, AUDIO_S16SYS, 2, check_mix_chunk_bytes) != 0) {
+                error = Mix_GetError();
+                return;
+            }
+            opened = true;
+        }
+        ready = true;
+    }
+    ~Load_Mixer() {
+        if (opened) Mix_CloseAudio();
+        if (started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    Load_Mixer(const Load_Mixer&) = delete;
+    Load_Mixer& operator=(const Load_Mixer&) = delete;
+
+    bool ready = false;
+    String error;
+
+private:
+    bool started_audio = false;
+    bool opened = false;
+};
+
+}  // namespace
+
+std::vector<String> check_resources(const Resource_Names& names) {
+    std::vector<String> problems;
+    if (File_Ops::data_dir().empty()) return {"no data folder with an assets/ folder was found"};
+
+    const auto textures = listed("textures.txt");
+    for (const String& name : names.textures) {
+        const String label = "texture \"" + name + "\"";
+        const auto it = textures.find(name);
+        if (it == textures.end() || it->second.empty()) {
+            problems.push_back(label + ": not listed in assets/textures.txt");
+            continue;
+        }
+        const String path = asset_path(it->second[0]);
+        if (!File_Ops::file_exists(path)) {
+            problems.push_back(label + ": no file " + path);
+            continue;
+        }
+        SDL_Surface* image = IMG_Load(path.c_str());
+        if (!image) {
+            problems.push_back(label + ": " + path + " is no picture (" + IMG_GetError() + ")");
+            continue;
+        }
+        SDL_FreeSurface(image);
+    }
+
+    const auto fonts = listed("fonts.txt");
+    if (!TTF_WasInit()) TTF_Init();
+    for (const String& name : names.fonts) {
+        const String label = "font \"" + name + "\"";
+        const auto it = fonts.find(name);
+        if (it == fonts.end() || it->second.size() < 2) {
+            problems.push_back(label + ": not listed in assets/fonts.txt with a file and a point size");
+            continue;
+        }
+        const String path = asset_path(it->second[0]);
+        const long size = std::strtol(it->second[1].c_str(), nullptr, 10);
+        if (!File_Ops::file_exists(path)) {
+            problems.push_back(label + ": no file " + path);
+        } else if (size < 1) {
+            problems.push_back(label + ": bad point size " + it->second[1]);
+        } else if (TTF_Font* font = TTF_OpenFont(path.c_str(), int(size))) {
+            TTF_CloseFont(font);
+        } else {
+            problems.push_back(label + ": " + path + " is no font (" + TTF_GetError() + ")");
+        }
+    }
+
+    const auto colors = listed("colors.txt");
+    for (const String& name : names.colors) {
+        const String label = "colour \"" + name + "\"";
+        const auto it = colors.find(name);
+        if (it == colors.end()) {
+            problems.push_back(label + ": not listed in assets/colors.txt");
+            continue;
+        }
+        bool good = it->second.size() == 4;
+        for (const String& v : it->second) good = good && is_unit_number(v);
+        if (!good) problems.push_back(label + ": needs alpha, red, green and blue, each from 0 to 1");
+    }
+
+    const auto sounds = listed("sounds.txt");
+    Load_Mixer mixer;
+    if (!mixer.ready && !names.sounds.empty()) problems.push_back("cannot open the mixer to load sounds: " + mixer.error);
+    for (const String& name : names.sounds) {
+        const String label = "sound \"" + name + "\"";
+        const auto it = sounds.find(name);
+        if (it == sounds.end() || it->second.empty()) {
+            problems.push_back(label + ": not listed in assets/sounds.txt");
+            continue;
+        }
+        const String path = asset_path(it->second[0]);
+        if (!File_Ops::file_exists(path)) {
+            problems.push_back(label + ": no file " + path);
+        } else if (!mixer.ready) {
+            continue;
+        } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
+            Mix_FreeChunk(chunk);
+        } else {
+            problems.push_back(label + ": cannot load " + path + " (" + Mix_GetError() + ")");
+        }
+    }
+    return problems;
+}
+
+}  // namespace Varno

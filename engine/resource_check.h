@@ -1,0 +1,23 @@
+// Checks that resource names resolve to files the engine can use: each name
+// is listed in its database under assets/, and its file exists and reads as
+// its kind (a picture SDL_image decodes, a font SDL_ttf opens, a sound the
+// mixer loads, a colour of four numbers from 0 to 1).
+#pragma once
+
+#include <vector>
+
+#include "engine/types.h"
+
+namespace Varno {
+
+struct Resource_Names {
+    std::vector<String> textures, fonts, colors, sounds;
+};
+
+// One line per problem, such as `sound "jump2": cannot load sounds/jump2.ogg
+// (...)`; empty when everything resolves. Sounds are loaded through the mixer
+// opened on SDL's "dummy" audio driver when no driver is named, so no sound
+// card is needed.
+std::vector<String> check_resources(const Resource_Names& names);
+
+}  // namespace Varno

@@ -16,6 +16,7 @@
 #include "engine/command_line.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
+#include "engine/process.h"
 #include "engine/self_test.h"
 #include "engine/video.h"
 #include "engine/window.h"
@@ -127,7 +128,10 @@ void Game::run_frame() {
         state->render();
         if (screenshot_requested && !Backend::headless()) {
             const String name = screenshot_name();
-            if (save_screenshot(name)) std::cout << "Screenshot saved to " << name << std::endl;
+            if (save_screenshot(name))
+                std::cout << "Screenshot saved to " << name << std::endl;
+            else
+                std::cerr << "Pelmora: could not save the screenshot " << name << std::endl;
         }
         screenshot_requested = false;
         get_Window().swap_buffers();
@@ -136,7 +140,7 @@ void Game::run_frame() {
 }
 
 void Game::run() {
-    while (!quit_requested && !stack.empty()) {
+    while (!quit_requested && !stack.empty() && !Process::stop_requested()) {
         const Uint32 start = SDL_GetTicks();
         run_frame();
         const Uint32 spent = SDL_GetTicks() - start;
@@ -164,12 +168,44 @@ bool assets_readable(const String& dir) {
     return !dir.empty() && File_Ops::directory_exists(assets) && access(assets.c_str(), R_OK | X_OK) == 0;
 }
 
+bool env_set(const char* name) {
+    const char* value = std::getenv(name);
+    return value && *value;
+}
+
+// Without a display SDL falls back to an offscreen driver and the game would
+// run unseen. A driver the user names is taken as asked for.
+bool display_available() {
+    return env_set("SDL_VIDEODRIVER") || env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
+}
+
+bool unseen_video_driver() {
+    if (env_set("SDL_VIDEODRIVER")) return false;
+    char name[64] = "";
+    if (!SDL_VideoDriverName(name, sizeof name)) return false;
+    const String driver = name;
+    return driver == "offscreen" || driver == "dummy";
+}
+
+constexpr const char* no_display_message =
+    "Pelmora: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+    "the --simulate mode needs none";
+
 int start_window() {
     if (!Backend::headless()) {
+        if (!display_available()) {
+            std::cerr << no_display_message << std::endl;
+            return 1;
+        }
         // sdl12-compat otherwise draws through an extra scaling buffer.
         setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
             std::cerr << "Pelmora: cannot start SDL: " << SDL_GetError() << std::endl;
+            return 1;
+        }
+        if (unseen_video_driver()) {
+            std::cerr << no_display_message << std::endl;
+            SDL_Quit();
             return 1;
         }
         const SDL_VideoInfo* info = SDL_GetVideoInfo();
@@ -189,9 +225,9 @@ int start_window() {
 
 }  // namespace
 
-int varnolib_main(int argc, char** argv) {
-    if (argc > 0 && argv && argv[0]) File_Ops::set_executable_path(argv[0]);
+namespace {
 
+int run_mode_or_game(int argc, char** argv) {
     if (argc > 1 && argv[1]) {
         if (const Command_Line_Mode mode = find_command_line_mode(argv[1])) return mode(argc, argv);
         if (String(argv[1]) == engine_self_test_flag) {
@@ -206,6 +242,15 @@ int varnolib_main(int argc, char** argv) {
         }
     }
     return run_game();
+}
+
+}  // namespace
+
+int varnolib_main(int argc, char** argv) {
+    if (argc > 0 && argv && argv[0]) File_Ops::set_executable_path(argv[0]);
+    Process::install_stop_signals();
+    // Whatever a mode printed must have landed, or the run did not succeed.
+    return Process::finish_standard_output(run_mode_or_game(argc, argv));
 }
 
 int run_game() {
@@ -241,7 +286,7 @@ int run_game() {
     }
     close_sound_device();  // stop the mixer before SDL goes away under it
     if (!Backend::headless()) SDL_Quit();
-    return 0;
+    return Process::exit_code(0);
 }
 
 }  // namespace Varno

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace {
 
 constexpr float axis_full_scale = 32767.0f;
 constexpr int max_mouse_coordinate = 65535;
+constexpr int max_mouse_button = 8;
 
 // The key names SDL gives, for the keys that are not a printable character.
 const std::map<Varno::String, int>& named_keys() {
@@ -41,8 +43,10 @@ const std::map<Varno::String, int>& named_keys() {
         for (int i = 0; i <= 9; ++i) k["[" + std::to_string(i) + "]"] = SDLK_KP0 + i;
         for (int i = 1; i <= 15; ++i) k["f" + std::to_string(i)] = SDLK_F1 + i - 1;
         // Printable keys are named by their character; letters are lower case.
+        // '#' would start a comment, so that key has a word for a name.
         for (int c = 33; c <= 122; ++c)
-            if (c < 'A' || c > 'Z') k[Varno::String(1, static_cast<char>(c))] = c;
+            if ((c < 'A' || c > 'Z') && c != '#') k[Varno::String(1, static_cast<char>(c))] = c;
+        k["hash"] = SDLK_HASH;
         return k;
     }();
     return keys;
@@ -108,7 +112,7 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
     if (n >= 2 && w[1] == "mouse") {
         if (n == 6 && (w[2] == "down" || w[2] == "up")) {
             e.kind = w[2] == "down" ? Kind::mouse_down : Kind::mouse_up;
-            if (!parse_int_in(w[3], 1, 8, e.code)) return "bad mouse button '" + w[3] + "'";
+            if (!parse_int_in(w[3], 1, max_mouse_button, e.code)) return "bad mouse button '" + w[3] + "'";
             if (!parse_int_in(w[4], 0, max_mouse_coordinate, e.x) ||
                 !parse_int_in(w[5], 0, max_mouse_coordinate, e.y))
                 return "bad mouse position";
@@ -137,9 +141,22 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
 std::optional<int> key_for_name(const Varno::String& name) {
     const auto& keys = named_keys();
     if (auto it = keys.find(name); it != keys.end()) return it->second;
+    // A key number has at least two digits ("07", "300"): a single digit is
+    // the name of that digit's key.
     int number = 0;
-    if (name.size() > 1 && parse_int_in(name, 1, SDLK_LAST - 1, number)) return number;
+    if (name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[0])) &&
+        parse_int_in(name, 1, SDLK_LAST - 1, number))
+        return number;
     return std::nullopt;
+}
+
+Varno::String script_key_name(int key) {
+    if (key < 1 || key >= SDLK_LAST) return {};
+    Varno::String name = name_for_key(key);
+    if (!name.empty()) return name;
+    // Written with two digits at least, so that it never reads as a digit key.
+    name = std::to_string(key);
+    return name.size() < 2 ? "0" + name : name;
 }
 
 Varno::String name_for_key(int key) {
@@ -261,9 +278,8 @@ std::optional<Varno::String> format_script_line(long step, const SDL_Event& ev) 
     switch (ev.type) {
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
-        Varno::String name = name_for_key(ev.key.keysym.sym);
-        if (name.empty()) name = std::to_string(static_cast<int>(ev.key.keysym.sym));
-        if (name.empty() || name == "0") return std::nullopt;
+        const Varno::String name = script_key_name(ev.key.keysym.sym);
+        if (name.empty()) return std::nullopt;
         return at + "key " + (ev.type == SDL_KEYDOWN ? "down " : "up ") + name;
     }
     case SDL_JOYBUTTONDOWN:
@@ -280,6 +296,8 @@ std::optional<Varno::String> format_script_line(long step, const SDL_Event& ev) 
     }
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
+        // Only the buttons a script can name.
+        if (ev.button.button < 1 || ev.button.button > max_mouse_button) return std::nullopt;
         return at + "mouse " + (ev.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
                std::to_string(ev.button.button) + " " + std::to_string(ev.button.x) + " " +
                std::to_string(ev.button.y);

@@ -1,7 +1,9 @@
 // Input scripts: one input event a line, "STEP EVENT...", delivered before
 // the logic of step STEP. --simulate replays them and --record writes them.
 //
-//   12 key down space            key up NAME (lower-case key names)
+//   12 key down space            key up NAME (lower-case key names; "hash"
+//                                for '#'; a key with no name by its number,
+//                                two digits at least: "07", "300")
 //   12 pad button down 0         pad button up N
 //   12 pad axis 0 -0.75          axis deflection from -1 to 1
 //   12 mouse down 1 640 360      mouse up BUTTON X Y (window pixels)
@@ -40,6 +42,10 @@ Script_Parse_Result parse_input_script(const Varno::String& text);
 std::optional<int> key_for_name(const Varno::String& name);
 // The lower-case name of a key symbol; empty for a key without one.
 Varno::String name_for_key(int key);
+// The key as a script writes it: its name, else its number with at least two
+// digits ("07"), which key_for_name reads back as the same key; empty for a
+// key no script can carry.
+Varno::String script_key_name(int key);
 
 // Turns script events into SDL events, keeping the mouse state that motion
 // events carry (the buttons held, the previous pointer position).

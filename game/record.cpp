@@ -1,5 +1,7 @@
 #include "game/record.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 
@@ -47,6 +49,12 @@ void Input_Recorder::write(const std::optional<String>& line) {
     out << *line << "\n";
     out.flush();
     ++lines;
+    // Said at once, so the player does not go on playing into a lost file.
+    if (!out && !write_failure_told) {
+        write_failure_told = true;
+        std::cerr << "pelmora --record: writing '" << file_name << "' failed: " << std::strerror(errno)
+                  << "; the recording is incomplete\n";
+    }
 }
 
 void Input_Recorder::on_stack_change(const Gamestate& state, bool pushed) {
@@ -132,8 +140,12 @@ int run_record(int argc, char** argv) {
     const int result = run_game();
     set_event_observer(nullptr);
     set_stack_observer(nullptr);
+    errno = 0;
+    if (file) file.close();
     if (!file) {
-        std::cerr << "pelmora --record: writing '" << argv[2] << "' failed\n";
+        const int error = errno;
+        std::cerr << "pelmora --record: writing '" << argv[2] << "' failed"
+                  << (error ? String(": ") + std::strerror(error) : String()) << "\n";
         return 1;
     }
     return result;

@@ -73,6 +73,7 @@ private:
     bool finished = false;   // it has left the stack
     long last_step = 0;
     long lines = 0;
+    bool write_failure_told = false;
     std::set<int> walking_keys_down;
 };
 

@@ -1,7 +1,9 @@
 #include "game/simulate.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +13,7 @@
 
 #include "engine/game.h"
 #include "engine/headless.h"
+#include "engine/process.h"
 #include "engine/sound.h"
 #include "entities/disk.h"
 #include "entities/gate.h"
@@ -263,7 +266,11 @@ int run_simulate(int argc, char** argv) {
 
     Script_Event_Builder builder;
     std::size_t next_event = 0;
-    for (long step = 0; step < options->steps; ++step) {
+    bool trace_failed = false;
+    int trace_error = 0;
+    errno = 0;
+    // A stop signal ends the run between steps, the trace whole to its last line.
+    for (long step = 0; step < options->steps && !Process::stop_requested(); ++step) {
         for (; next_event < script.size() && script[next_event].step <= step; ++next_event) {
             const Script_Event& e = script[next_event];
             if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
@@ -288,9 +295,29 @@ int run_simulate(int argc, char** argv) {
             for (const auto& played : played_sounds()) sounds.push_back(played.name);
             *trace << trace_line(step, *state, sounds, options->trace_entities) << "\n";
             trace->flush();
+            if (!*trace) {
+                trace_failed = true;
+                trace_error = errno;
+                break;
+            }
         }
         if (state->has_ended()) break;
     }
     get_Game().clear_states();
-    return 0;
+    if (trace_file.is_open()) {
+        errno = 0;
+        trace_file.close();
+        if (!trace_failed && !trace_file) {
+            trace_failed = true;
+            trace_error = errno;
+        }
+    }
+    if (trace_failed) {
+        const int error = trace_error;
+        std::cerr << "pelmora --simulate: writing the trace to "
+                  << (trace == &std::cout ? String("standard output") : "'" + options->trace_file + "'")
+                  << " failed" << (error ? String(": ") + std::strerror(error) : String()) << "\n";
+        return 1;
+    }
+    return Process::exit_code(0);
 }

@@ -55,7 +55,12 @@ TEST(Input_Script, MouseMotionCarriesHeldButtonsAndRelativeMotion) {
 
 TEST(Input_Script, RecordedLinesReadBackAsTheSameEvents) {
     Script_Event_Builder b;
+    // '#' and keys that have only a number once wrote lines that read back
+    // as a comment or as a digit key.
     const Script_Event events[] = {{4, Kind::key_down, SDLK_F5}, {4, Kind::key_up, SDLK_SPACE},
+                                   {4, Kind::key_down, SDLK_HASH}, {4, Kind::key_up, SDLK_2},
+                                   {4, Kind::key_down, 2}, {4, Kind::key_down, 9},
+                                   {4, Kind::key_down, 300}, {4, Kind::key_up, SDLK_WORLD_5},
                                    {5, Kind::pad_axis, 3, -0.25f}, {6, Kind::pad_button_up, 2},
                                    {7, Kind::mouse_down, 3, 0, 12, 34}};
     for (const auto& e : events) {
@@ -73,4 +78,31 @@ TEST(Input_Script, RecordedLinesReadBackAsTheSameEvents) {
     EXPECT_TRUE(read_action_event(make_action_event(13, 0.75f), action, confidence));
     EXPECT_EQ(action, 13);
     EXPECT_FLOAT_EQ(confidence, 0.75f);
+}
+
+TEST(Input_Script, KeyNamesReadBackAsWritten) {
+    struct Case {
+        const char* name;
+        int key;  // 0: not a key name
+    };
+    const Case cases[] = {{"hash", SDLK_HASH}, {"2", SDLK_2}, {"02", 2}, {"09", 9}, {"300", 300},
+                          {"f5", SDLK_F5}, {"left shift", SDLK_LSHIFT}, {"#", 0}, {"0", SDLK_0},
+                          {"00", 0}, {"+5", 0}, {"-5", 0}, {"99999", 0}};
+    for (const Case& c : cases) {
+        const auto key = key_for_name(c.name);
+        EXPECT_EQ(key.value_or(0), c.key) << c.name;
+        // What is written for the key reads back as the same key.
+        if (key) {
+            EXPECT_EQ(key_for_name(script_key_name(*key)), key) << c.name;
+        }
+    }
+    EXPECT_EQ(script_key_name(2), "02");
+    EXPECT_EQ(script_key_name(SDLK_HASH), "hash");
+    EXPECT_EQ(script_key_name(0), "");
+    EXPECT_EQ(script_key_name(SDLK_LAST), "");
+    const auto r = parse_input_script("1 key down hash # the hash key\n2 key up 02\n");
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    ASSERT_EQ(r.events.size(), 2u);
+    EXPECT_EQ(r.events[0].code, SDLK_HASH);
+    EXPECT_EQ(r.events[1].code, 2);
 }

@@ -1,0 +1,69 @@
+#include "engine/process.h"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+namespace Varno::Process {
+namespace {
+
+volatile sig_atomic_t received = 0;
+
+extern "C" void on_stop_signal(int signal_number) {
+    if (received != 0 && signal_number == SIGINT) {
+        // The second Ctrl+C: the player does not want to wait.
+        constexpr char message[] = "\nPelmora: interrupted again; stopping at once\n";
+        const ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+        (void)ignored;
+        ::_exit(128 + SIGINT);
+    }
+    if (received == 0) received = signal_number;
+}
+
+}  // namespace
+
+void install_stop_signals() {
+    // SDL would otherwise turn these into a quit event that a headless run
+    // never reads.
+    ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);
+    struct sigaction action {};
+    action.sa_handler = on_stop_signal;
+    sigemptyset(&action.sa_mask);
+    // No SA_RESTART: a read or an open waiting on something that never comes
+    // is interrupted and fails instead of holding the stop up.
+    action.sa_flags = 0;
+    for (const int signal_number : {SIGINT, SIGTERM}) {
+        // A signal the starter chose to ignore (nohup, a background job) stays ignored.
+        struct sigaction old {};
+        if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(signal_number, &action, nullptr);
+    }
+}
+
+int stop_signal() { return received; }
+
+bool stop_requested() { return received != 0; }
+
+void clear_stop() { received = 0; }
+
+int exit_code(int result) { return received ? 128 + received : result; }
+
+int finish_standard_output(int result) {
+    std::cout.flush();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0;
+    const int error = errno;
+    if (!flushed || std::ferror(stdout) || !std::cout) {
+        std::fprintf(stderr, "Pelmora: writing to standard output failed%s%s\n", error ? ": " : "",
+                     error ? std::strerror(error) : "");
+        if (result == 0) result = 1;
+    }
+    return result;
+}
+
+}  // namespace Varno::Process

@@ -1,0 +1,28 @@
+// The process around the game: stop signals and the honest end of a run.
+//
+// SIGINT and SIGTERM ask the running mode to stop: the frame loop and the
+// headless step loop end after the current frame or step, files are closed
+// as usual, and the process exits 128 + the signal's number (130, 143). A
+// second SIGINT while a stop is under way ends the process at once.
+#pragma once
+
+#include "engine/types.h"
+
+namespace Varno::Process {
+
+// Installs the handlers; called once at start-up, before SDL starts (SDL then
+// leaves them alone).
+void install_stop_signals();
+// The signal that asked for a stop, or 0.
+int stop_signal();
+bool stop_requested();
+// Forgets a stop request (tests).
+void clear_stop();
+// 128 + the stop signal when one came, else `result`.
+int exit_code(int result);
+
+// Flushes standard output and checks that everything written to it landed.
+// A failure is told on standard error and turns a result of 0 into 1.
+int finish_standard_output(int result);
+
+}  // namespace Varno::Process

@@ -25,7 +25,7 @@ await_exit "after SIGTERM"
 pid=$!
 find_game_window
 sleep 1
-click_virtual 400 220
+click_virtual 400 170
 sleep 1
 kill -INT "$pid"
 await_exit "after SIGINT"

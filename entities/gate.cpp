@@ -1,6 +1,7 @@
 #include "entities/gate.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "presentation/sprite.h"
 
@@ -54,10 +55,31 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
     if (!(size.x > 0) || !(size.y > 0)) return;
     // A lying gate shows its tiles turned on their side.
     const Direction turn = size.y >= size.x ? direction : left;
-    const float columns = std::min(size.x, max_tiles_per_side);
-    const float rows = std::min(size.y, max_tiles_per_side);
-    for (int i = 0; i < columns; ++i)
-        for (int j = 0; j < rows; ++j)
+    const int columns = static_cast<int>(std::ceil(std::min(size.x, max_tiles_per_side)));
+    const int rows = static_cast<int>(std::ceil(std::min(size.y, max_tiles_per_side)));
+    // Only the tiles in view are drawn, so a gate larger than the view costs
+    // what one filling it does. One tile of slack each side, then the exact
+    // pixel test that the drawing itself would make.
+    const Cell_Area shown = visible_cells(cell_pixels);
+    const auto first_tile = [](float view_edge, float start, int count) {
+        return static_cast<int>(std::clamp(std::floor(view_edge - start) - 1, 0.0f, float(count)));
+    };
+    const auto end_tile = [](float view_edge, float start, int count) {
+        return static_cast<int>(std::clamp(std::ceil(view_edge - start) + 1, 0.0f, float(count)));
+    };
+    const int i0 = first_tile(shown.x0, position.x, columns), i1 = end_tile(shown.x1, position.x, columns);
+    const int j0 = first_tile(shown.y0, position.y, rows), j1 = end_tile(shown.y1, position.y, rows);
+    const float s = static_cast<float>(cell_pixels);
+    const auto on_screen = [&](float cell, float view0, float view1) {
+        const float p0 = std::floor(s * cell);
+        return p0 < view1 * s && p0 + s > view0 * s;
+    };
+    for (int i = i0; i < i1; ++i) {
+        if (!on_screen(position.x + i, shown.x0, shown.x1)) continue;
+        for (int j = j0; j < j1; ++j) {
+            if (!on_screen(position.y + j, shown.y0, shown.y1)) continue;
             draw_sprite(cell_pixels, texture, Point2f(position.x + i, position.y + j), Vector2f(1, 1), turn,
                         Point2f(0, 0), Vector2f(1, 1), 1.0f);
+        }
+    }
 }

@@ -271,14 +271,18 @@ void Play_State::render() {
 
     get_Video().set_2d_view(virtual_screen,
                             {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
+    // The fade covers the whole view; until the player drifts off it is fully
+    // clear, and a clear quad changes no pixel.
     const Color fade(fade_amount(off_room_time), 0, 0, 0);
-    const Point2f& a = virtual_screen.first;
-    const Point2f& b = virtual_screen.second;
-    Quadrilateral<Vertex2f_Color> quad(Vertex2f_Color(Point2f(a.x, a.y), fade),
-                                       Vertex2f_Color(Point2f(a.x, b.y), fade),
-                                       Vertex2f_Color(Point2f(b.x, b.y), fade),
-                                       Vertex2f_Color(Point2f(b.x, a.y), fade));
-    get_Video().render(quad);
+    if (fade.a > 0) {
+        const Point2f& a = virtual_screen.first;
+        const Point2f& b = virtual_screen.second;
+        Quadrilateral<Vertex2f_Color> quad(Vertex2f_Color(Point2f(a.x, a.y), fade),
+                                           Vertex2f_Color(Point2f(a.x, b.y), fade),
+                                           Vertex2f_Color(Point2f(b.x, b.y), fade),
+                                           Vertex2f_Color(Point2f(b.x, a.y), fade));
+        get_Video().render(quad);
+    }
     editor.render(time_processed, layout);
 }
 

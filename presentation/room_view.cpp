@@ -15,6 +15,18 @@ using namespace Varno;
 
 namespace {
 constexpr float cell_specular_grey = 0.2f;
+// Some pictures reach beyond their entity's box (a lever's prompt above it,
+// a disk gate's large number): entities this close to the view still draw.
+constexpr float entity_draw_margin = 4.0f;
+
+bool in_view(const Entity_Base& entity, const Cell_Area& shown) {
+    Vector2f extent = entity.get_size();
+    if (const auto& animation = entity.get_animation()) {
+        extent.x = std::max(extent.x, animation->get_frame_size().x);
+        extent.y = std::max(extent.y, animation->get_frame_size().y);
+    }
+    return shown.overlaps(entity.get_position(), extent, entity_draw_margin);
+}
 }
 
 int integer_scale_for(const Point2i& window_size) {
@@ -28,13 +40,33 @@ int cell_pixels_for(const Point2i& window_size) { return base_cell_pixels * inte
 
 int current_cell_pixels() { return cell_pixels_for(Window::g_screen_size); }
 
-Room_View::Room_View(Room* room_) : room(room_), camera{{0, 0}, {0, 0}} { rebuild_cells(); }
+Room_View::Room_View(Room* room_)
+    : room(room_), camera{{0, 0}, {0, 0}}, cell_buffer(std::make_unique<Vertex_Buffer>()) {}
 
 Room_View::~Room_View() = default;
 
 void Room_View::rebuild_cells() {
-    cell_buffer = std::make_unique<Vertex_Buffer>();
+    cells_changed = true;
+    cell_quads = -1;
+}
+
+int Room_View::cell_quad_count() {
+    if (cell_quads >= 0) return cell_quads;
     cell_quads = 0;
+    if (!room) return cell_quads;
+    const Point2i size = room->get_size();
+    for (int x = 0; x < size.x; ++x)
+        for (int y = 0; y < size.y; ++y) {
+            const Cell_Kind* kind = room->get_cell(x, y);
+            if (kind && kind->texture_name != "space") ++cell_quads;
+        }
+    return cell_quads;
+}
+
+void Room_View::build_cell_buffer(const Cell_Range& range) {
+    cell_buffer->clear();
+    buffered = range;
+    cells_changed = false;
     if (!room) return;
 
     Material material(Color(1, 1, 1, 1), Color(1, 1, 1, 1),
@@ -46,9 +78,8 @@ void Room_View::rebuild_cells() {
                                          Vertex2f_Texture(Point2f(1, 0), Point2f(1, 0)));
     quad.lend_Material(&material);
 
-    const Point2i size = room->get_size();
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
+    for (int x = range.x0; x <= range.x1; ++x) {
+        for (int y = range.y0; y <= range.y1; ++y) {
             const Cell_Kind* kind = room->get_cell(x, y);
             if (!kind || kind->texture_name == "space") continue;
             material.set_Texture(kind->texture_name);
@@ -58,7 +89,6 @@ void Room_View::rebuild_cells() {
             quad.c.position = Point2f(fx + 1, fy + 1);
             quad.d.position = Point2f(fx + 1, fy);
             cell_buffer->fax_Quadrilateral(quad);
-            ++cell_quads;
         }
     }
 }
@@ -94,6 +124,19 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     get_Star_Field().draw(cp);
 
     get_Video().set_2d_view(camera, port, false);
+    // The cells the camera shows: cell x covers pixels cp x to cp (x + 1).
+    const Cell_Area shown = visible_cells(cp);
+    const Point2i size = room->get_size();
+    const auto first_cell = [](float edge, int limit) {
+        return static_cast<int>(std::clamp(std::floor(edge), -1.0f, float(limit)));
+    };
+    const auto last_cell = [](float edge, int limit) {
+        return static_cast<int>(std::clamp(std::ceil(edge) - 1, -1.0f, float(limit)));
+    };
+    Cell_Range range{std::max(first_cell(shown.x0, size.x), 0), std::min(last_cell(shown.x1, size.x), size.x - 1),
+                     std::max(first_cell(shown.y0, size.y), 0), std::min(last_cell(shown.y1, size.y), size.y - 1)};
+    if (range.x1 < range.x0 || range.y1 < range.y0) range = Cell_Range{};
+    if (cells_changed || !(range == buffered)) build_cell_buffer(range);
     {
         get_Video().push_world_stack();
         // Popped however the buffer's drawing ends.
@@ -107,6 +150,7 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     bool colour_set = false;
     for (const auto& entity : room->get_entities()) {
         if (!entity) continue;
+        if (!in_view(*entity, shown)) continue;
         const auto& animation = entity->get_animation();
         if (animation && animation->get_texture_id() != 0) {
             if (!colour_set) {

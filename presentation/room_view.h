@@ -44,16 +44,26 @@ public:
     // at the current cell size; all zeros until first set.
     const std::pair<Varno::Point2f, Varno::Point2f>& get_camera() const;
 
-    // Builds the cell picture again from the room's cells as they are now.
+    // The cells changed: the cell picture is built again from them before
+    // it is next drawn.
     void rebuild_cells();
-    // Quadrilaterals in the cell picture (one per cell that is not "space").
-    int cell_quad_count() const { return cell_quads; }
+    // Quadrilaterals of the whole room's cell picture (one per cell that is
+    // not "space"); a frame draws only those in view.
+    int cell_quad_count();
 
 private:
     int view_width = view_width_cells;
     int view_height = view_height_cells;
     Room* room;
     std::pair<Varno::Point2f, Varno::Point2f> camera;
+    // The cells in view, built when the view moves onto other cells or the
+    // cells change, so a room costs what is on screen, whatever its size.
     std::unique_ptr<Varno::Vertex_Buffer> cell_buffer;
-    int cell_quads = 0;
+    struct Cell_Range {
+        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+        bool operator==(const Cell_Range&) const = default;
+    } buffered;
+    bool cells_changed = true;
+    int cell_quads = -1;  // counted when asked for after a change
+    void build_cell_buffer(const Cell_Range& range);
 };

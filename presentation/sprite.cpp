@@ -1,5 +1,6 @@
 #include "presentation/sprite.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -41,4 +42,15 @@ void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& pos
     quad.lend_Material(&material);
     get_Video().render(quad);
     get_Video().set_color(Color());
+}
+
+Cell_Area visible_cells(int cell_pixels) {
+    const auto& camera = get_Video().get_view().camera;
+    const float s = cell_pixels > 0 ? static_cast<float>(cell_pixels) : 1.0f;
+    Cell_Area area;
+    area.x0 = std::min(camera.first.x, camera.second.x) / s;
+    area.x1 = std::max(camera.first.x, camera.second.x) / s;
+    area.y0 = std::min(camera.first.y, camera.second.y) / s;
+    area.y1 = std::max(camera.first.y, camera.second.y) / s;
+    return area;
 }

@@ -135,11 +135,10 @@ public:
     Varno::String save_path() const;
 
     // Grid limits: a file asking for more is refused and the template stands in.
-    // Every cell is drawn every frame, so a million-cell grid from a few bytes
-    // of file cost hundreds of MB and a tenth of a second a frame; 65536 cells
-    // is still a hundred times the largest room of the station.
+    // A room costs a pointer a cell and what is on screen to draw, so a
+    // million cells (1000 x 1000, or a long 4096 x 244 corridor) stay cheap.
     static constexpr int max_side = 4096;
-    static constexpr long max_cells = 65536;
+    static constexpr long max_cells = 1000000;
 
 private:
     struct From_Text {};

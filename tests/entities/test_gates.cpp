@@ -22,6 +22,11 @@ std::shared_ptr<Kind> made(const String& type, const std::vector<std::pair<Strin
     return std::dynamic_pointer_cast<Kind>(e);
 }
 
+// Sprites are cut to the current view: a 21 x 12 view of 16-pixel cells.
+void view_from_origin() {
+    Varno::get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false);
+}
+
 }  // namespace
 
 TEST(Gate, DefaultPropertyAndResetAfterToggling) {
@@ -101,6 +106,7 @@ TEST(Disk_Gate, DrawsTilesAndNumberWhileClosedOnlyTheLargeNumberWhenOpen) {
         services.collected.assign(open ? 1 : 0, "room");
         Entity_List spawned, removed;
         gate->step(0.03f, spawned, removed);
+        view_from_origin();
         Varno::Headless::clear_draws();
         gate->render(16);
         int tiles = 0;
@@ -131,6 +137,7 @@ TEST(Gate, TilesOnePerCellTurnedByDirectionWhenUprightAndOnTheirSideWhenLying) {
     for (const auto& c : cases) {
         SCOPED_TRACE(String(c.width) + " x " + c.height);
         auto gate = made<Gate>("gate", {{"width", c.width}, {"height", c.height}, {"direction", c.direction}});
+        view_from_origin();
         Varno::Headless::clear_draws();
         gate->render(16);
         std::vector<Varno::Draw_Record> tiles;
@@ -191,4 +198,36 @@ TEST(Laserdisk_Gate, RoomWithoutLaserdisksOpensInTheFirstStep) {
     EXPECT_FALSE(gate->is_open());
     room->step(0.03f);
     EXPECT_TRUE(gate->is_open());
+}
+
+// A gate costs what it shows: only tiles on screen are drawn, so one far
+// larger than the view draws as many as one that just fills it.
+TEST(Gate, DrawsOnlyTheTilesInView) {
+    const struct {
+        Point2f at;
+        const char* side;
+        int tiles;
+    } cases[] = {
+        {{0, 0}, "3", 9},
+        {{-1000, -1000}, "100000", 21 * 12},
+        {{-3, -2}, "30", 21 * 12},
+        {{20.5f, 11.5f}, "5", 1},  // one corner tile reaches into the view
+        {{21, 0}, "5", 0},         // its left edge on the view's right edge
+        {{-5, 3}, "5", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.side) + " at " + std::to_string(c.at.x));
+        auto gate = made<Gate>("gate", {{"width", c.side}, {"height", c.side}});
+        gate->set_position(c.at);
+        view_from_origin();
+        Varno::Headless::clear_draws();
+        gate->render(16);
+        int tiles = 0;
+        for (const auto& d : Varno::Headless::draws()) {
+            tiles += d.texture == "gate_closed";
+            EXPECT_LT(d.corners[0].x, 336.0f);
+            EXPECT_GT(d.corners[2].x, 0.0f);
+        }
+        EXPECT_EQ(tiles, c.tiles);
+    }
 }

@@ -108,3 +108,36 @@ TEST_F(Room_View_Test, SpriteTurnsItsTextureByDirection) {
     EXPECT_EQ(get_Video().get_color(), Color(1, 0.5f, 0.5f, 0.5f));
     get_Video().set_color(Color());
 }
+
+// A frame draws what the camera shows, whatever the size of the room: the
+// cells in view (a camera off the cell grid shows one more of each) and the
+// entities near it.
+TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
+    const String entities = entity_xml("box", 105, 205) + entity_xml("barrel", 600, 600) +
+                            entity_xml("barrel", 0, 0) + entity_xml("box", 120, 211);
+    auto room = room_from(grid(1000, 1000, '_'), nullptr, entities);
+    EXPECT_EQ(room->get_view()->cell_quad_count(), 1000 * 1000);
+    const struct {
+        Point2f upper_left;  // in pixels, 16 a cell
+        std::size_t cells, boxes;
+    } cases[] = {
+        {{100 * 16, 200 * 16}, 21 * 12, 2},
+        {{100 * 16 + 8, 200 * 16 + 3}, 22 * 13, 2},
+        {{0, 0}, 21 * 12, 0},
+    };
+    for (const auto& c : cases) {
+        room->get_view()->set_camera({c.upper_left, c.upper_left + Point2f(336, 192)});
+        Headless::clear_draws();
+        room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        EXPECT_EQ(draws_of("block").size(), c.cells) << c.upper_left.x;
+        EXPECT_EQ(draws_of("box").size(), c.boxes) << c.upper_left.x;
+        EXPECT_EQ(draws_of("barrel").size(), c.boxes ? 0u : 1u) << c.upper_left.x;
+    }
+    // A painted cell in view shows at the next frame.
+    room->set_cell({101, 201}, cell_kinds().space());
+    room->get_view()->rebuild_cells();
+    room->get_view()->set_camera({{100 * 16, 200 * 16}, {121 * 16, 212 * 16}});
+    Headless::clear_draws();
+    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    EXPECT_EQ(draws_of("block").size(), 21u * 12u - 1);
+}

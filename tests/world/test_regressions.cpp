@@ -12,18 +12,19 @@ Varno::String grid_text(int width, int height) {
 
 class Regressions : public Scratch_Rooms {};
 
-// A few bytes of file asked for a million cells, every one of them drawn
-// each frame: hundreds of MB and a tenth of a second a frame.
+// A few bytes of file can ask for any grid: up to a million cells are read,
+// anything beyond stays refused.
 TEST_F(Regressions, HugeGridsAreRefusedAtTheCellLimit) {
     write_room("template.xml", room_xml(grid(4, 3)));
     struct Case {
         int width, height;
         bool read;
     } cases[] = {
-        {256, 256, true},      // exactly the limit
-        {4096, 16, true},      // long and thin, at the limit
-        {257, 256, false},     // one column more
-        {1000, 1000, false},   // the fuzzer's case
+        {1000, 1000, true},    // exactly the limit
+        {4096, 244, true},     // long and thin, within it
+        {1001, 1000, false},   // one column more
+        {4097, 2, false},      // one column more than a side may have
+        {4096, 4096, false},
     };
     for (const auto& c : cases) {
         Varno::Headless::clear_console();

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 
 #include "entities/spark.h"
+#include "presentation/room_view.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
 
@@ -94,6 +95,31 @@ TEST_F(Room_File, WriteThenReadGivesTheSameRoom) {
     EXPECT_EQ(again.get_entities()[0]->get_direction(), left);
     EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(0, 1));
     EXPECT_EQ(again.get_entities()[2]->get_start_position(), Point2f(2, 0));  // 2.5 reads back as 2
+}
+
+// The largest grid a file may have is a room like any other: it is read,
+// played, edited and saved, and reads back as it was saved.
+TEST_F(Room_File, AMillionCellRoomPlaysTakesAnEditAndSavesWhole) {
+    std::vector<String> rows = grid(1000, 1000);
+    rows[999] = String(1000, '_');
+    const String entities = entity_xml("door", 0, 996, {{"door_name", "in"}, {"height", "2"}}) +
+                            entity_xml("box", 990, 998) + entity_xml("enemy", 500, 998);
+    write_room("vast.xml", room_xml(rows, entities));
+    auto room = std::make_shared<Room>(nullptr, "vast.xml", "in");
+    ASSERT_EQ(room->get_size(), Point2i(1000, 1000));
+    room->enter(nullptr);
+    for (int i = 0; i < 40; ++i) room->step(0.03f);
+    EXPECT_TRUE(room->get_player()->is_on_ground());
+    EXPECT_NEAR(room->get_entities()[2]->get_position().y, 998, 1e-3);  // the enemy walks the floor
+
+    room->set_cell({999, 0}, cell_kinds().block());
+    room->get_view()->rebuild_cells();
+    ASSERT_TRUE(room->save());
+    Room again(nullptr, "vast.xml", "");
+    EXPECT_EQ(again.get_size(), Point2i(1000, 1000));
+    EXPECT_EQ(codes(again), codes(*room));
+    EXPECT_TRUE(again.get_cell(999, 0)->solid);
+    EXPECT_EQ(again.get_entities().size(), 3u);
 }
 
 TEST_F(Room_File, ReaderSkipsLayoutAndReadsRepeatedElements) {

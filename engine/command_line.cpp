@@ -1,7 +1,10 @@
 #include "engine/command_line.h"
 
 #include <algorithm>
+#include <iostream>
+#include <sstream>
 
+#include "engine/self_test.h"
 #include "engine/widget_gamestate.h"
 
 namespace Varno {
@@ -20,8 +23,8 @@ std::vector<Command_Line_Mode_Entry>::iterator find_entry(const String& flag) {
 }  // namespace
 
 void register_command_line_mode(const String& flag, const String& arguments, const String& description,
-                                Command_Line_Mode mode) {
-    Command_Line_Mode_Entry entry{flag, arguments, description, std::move(mode)};
+                                Command_Line_Mode mode, std::vector<Command_Line_Option> options) {
+    Command_Line_Mode_Entry entry{flag, arguments, description, std::move(mode), std::move(options)};
     const auto it = find_entry(flag);
     if (it != modes().end())
         *it = std::move(entry);
@@ -41,6 +44,52 @@ void clear_command_line_modes() { modes().clear(); }
 void register_engine_command_line_modes() {
     register_command_line_mode("--widgets-selftest", "",
                                "open a small window with one button; exit 0 once it is clicked", widgets_selftest);
+}
+
+namespace {
+
+constexpr std::size_t usage_column = 30;
+
+void usage_line(std::ostringstream& out, const String& left, const String& right, std::size_t indent) {
+    String text = String(indent, ' ') + left;
+    text += text.size() + 1 < usage_column ? String(usage_column - text.size(), ' ') : String("  ");
+    out << text << right << '\n';
+}
+
+}  // namespace
+
+String command_line_usage(const String& program) {
+    std::ostringstream out;
+    out << "Usage: " << program << " [MODE [OPTION...]]\n\n";
+    out << "With no mode the game opens its window. Modes:\n";
+    usage_line(out, "(none)", "play the game in a window", 2);
+    for (const Command_Line_Mode_Entry& e : command_line_modes()) {
+        usage_line(out, e.flag + (e.arguments.empty() || !e.options.empty() ? "" : " " + e.arguments), e.description,
+                   2);
+        for (const Command_Line_Option& o : e.options) usage_line(out, o.option, o.description, 6);
+    }
+    usage_line(out, String(engine_self_test_flag) + " OUT.png", "draw the engine's test picture into OUT.png", 2);
+    usage_line(out, "--help", "print this help and exit", 2);
+    usage_line(out, "--version", "print the version and exit", 2);
+    return out.str();
+}
+
+std::optional<int> answer_command_line(int argc, char** argv, const String& version) {
+    if (argc < 2 || !argv || !argv[1]) return std::nullopt;
+    const String first = argv[1];
+    if (find_command_line_mode(first) || first == engine_self_test_flag) return std::nullopt;
+    if (first == "--help" || first == "-h") {
+        std::cout << command_line_usage("pelmora");
+        return 0;
+    }
+    if (first == "--version") {
+        std::cout << "pelmora " << version << '\n';
+        return 0;
+    }
+    std::cerr << "pelmora: " << (first.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") << first
+              << "'\n\n"
+              << command_line_usage("pelmora");
+    return 2;
 }
 
 }  // namespace Varno

@@ -228,6 +228,9 @@ int start_window() {
 namespace {
 
 int run_mode_or_game(int argc, char** argv) {
+    // --help, --version and anything that is no mode: answered here, with
+    // no window.
+    if (const std::optional<int> answered = answer_command_line(argc, argv, PELMORA_VERSION)) return *answered;
     if (argc > 1 && argv[1]) {
         if (const Command_Line_Mode mode = find_command_line_mode(argv[1])) return mode(argc, argv);
         if (String(argv[1]) == engine_self_test_flag) {

@@ -62,11 +62,21 @@ void register_command_line_modes() {
         "[--room NAME] [--door NAME] --steps N [--input FILE] [--collected ROOM,...] [--trace FILE|-] "
         "[--trace-entities] [--window WxH]",
         "play N logic steps headless (no window, no sound, a manual clock), driven by an input script",
-        run_simulate);
+        run_simulate,
+        {{"--steps N", "run exactly N logic steps of 0.03 s, then exit 0 (required)"},
+         {"--room NAME", "start in rooms/NAME.xml (default room_start)"},
+         {"--door NAME", "arrive at the door NAME (default in)"},
+         {"--input FILE", "deliver the input script FILE, one 'STEP EVENT...' a line"},
+         {"--collected ROOM,...", "start with the disks of these rooms taken"},
+         {"--trace FILE|-", "write one JSON line a step to FILE, or - for standard output"},
+         {"--trace-entities", "add every entity's state to the trace"},
+         {"--window WxH", "the window size the view and the mouse use (default 1366x768)"}});
     Varno::register_command_line_mode("--check-rooms", "[DIR] [--reach]",
                                       "check every room file of DIR (default: the rooms the game loads); exit 1 on "
                                       "a problem",
-                                      run_check_rooms);
+                                      run_check_rooms,
+                                      {{"DIR", "the folder of room files to check"},
+                                       {"--reach", "also prove every door and disk can be reached"}});
     Varno::register_command_line_mode("--check-assets", "",
                                       "check that every texture, font, colour and sound the game uses resolves "
                                       "to a readable file; exit 1 on a problem",

@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xauth x11-apps imagemagick xdotool
+  # Checks the installed AppStream metainfo.
+  appstream
 )
 
 missing=()

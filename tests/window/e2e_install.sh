@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The installed game: `cmake --install` (staged under a temporary DESTDIR)
-# lays out the binary, its data, a menu entry and an icon; the installed
+# lays out the binary, its data, a menu entry, an icon, the AppStream
+# metainfo and the manual page; the installed
 # binary then starts from an unrelated folder, shows the title, starts a game,
 # and ends with exit code 0 when its window is closed the way a desktop
 # closes it (WM_DELETE_WINDOW).
@@ -52,6 +53,21 @@ done
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 fi
+
+# Beside the entry: the AppStream metainfo, naming that entry and valid, and
+# the manual page, which reads as one.
+metainfo="$root/share/metainfo/org.pelmora.Pelmora.metainfo.xml"
+[ -f "$metainfo" ] || fail "no metainfo in share/metainfo"
+grep -q '<launchable type="desktop-id">pelmora.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name pelmora.desktop"
+appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
+    fail "the metainfo does not validate: $(cat "$work/appstream.log")"
+manual="$root/share/man/man6/pelmora.6"
+[ -f "$manual" ] || fail "no manual page share/man/man6/pelmora.6"
+man -l "$manual" 2>/dev/null | grep -q -- '--simulate' || {
+    # Without man(1) the page is still troff with its sections.
+    grep -q '^\.SH OPTIONS' "$manual" || fail "the manual page has no OPTIONS"
+}
 
 # Started by its full path from a folder that holds nothing of the game.
 mkdir -p "$work/elsewhere"

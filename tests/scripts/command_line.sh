@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The command line of the real binary: --help lists every mode and option,
+# --version prints the version, and an unknown option or a missing or bad
+# value says what was wrong, shows the usage on standard error and exits 2,
+# all before any window could open (there is no display here to open one).
+# Usage: bash command_line.sh <pelmora binary> <build dir>
+set -euo pipefail
+
+bin=$(realpath "$1")
+work=$(mktemp -d "$(realpath "${2:-/tmp}")/command_line.XXXXXX")
+trap 'rm -rf "$work"' EXIT
+# A window would need this display, which does not exist.
+export DISPLAY=:99 SDL_VIDEODRIVER=x11
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+run() { # name args... ; sets rc, and leaves out_NAME / err_NAME
+    local name=$1
+    shift
+    rc=0
+    "$bin" "$@" >"$work/out_$name" 2>"$work/err_$name" || rc=$?
+}
+
+run help --help
+[ "$rc" -eq 0 ] || fail "--help exited $rc"
+[ ! -s "$work/err_help" ] || fail "--help wrote to standard error: $(cat "$work/err_help")"
+for word in --simulate --steps --room --door --input --trace --trace-entities --window --collected \
+    --record --check-rooms --reach --check-assets --widgets-selftest --engine-selftest --help --version "play the game"; do
+    grep -q -- "$word" "$work/out_help" || fail "--help does not mention $word"
+done
+# One line each: every option starts its own line.
+[ "$(grep -c -- '^ *--' "$work/out_help")" -ge 15 ] || fail "--help does not give each option a line"
+
+run version --version
+[ "$rc" -eq 0 ] || fail "--version exited $rc"
+grep -qE '^pelmora [0-9]+\.[0-9]+' "$work/out_version" || fail "--version printed: $(cat "$work/out_version")"
+
+# What was wrong, then the usage, on standard error; nothing on standard output.
+while IFS='|' read -r name expect args; do
+    # shellcheck disable=SC2086
+    run "$name" $args
+    [ "$rc" -eq 2 ] || fail "'$args' exited $rc, not 2: $(cat "$work/err_$name")"
+    grep -qi -- "$expect" "$work/err_$name" || fail "'$args' did not say '$expect': $(cat "$work/err_$name")"
+    grep -qi 'usage' "$work/err_$name" || fail "'$args' gave no usage"
+    [ ! -s "$work/out_$name" ] || fail "'$args' wrote to standard output"
+done <<'CASES'
+unknown|unknown option '--fly'|--fly
+misspelt|unknown option '--simualte'|--simualte --steps 3
+stray|unexpected argument 'rooms'|rooms
+missing|--steps needs a value|--simulate --steps
+bad|whole number|--simulate --steps many
+sim_unknown|unknown option '--fast'|--simulate --steps 3 --fast
+record|usage|--record
+CASES
+echo "PASS: --help, --version and bad options"

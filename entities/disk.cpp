@@ -1,6 +1,7 @@
 #include "entities/disk.h"
 
 #include "entities/collectible.h"
+#include "entities/entity_kind.h"
 #include "presentation/sprite.h"
 #include "world/play_services.h"
 #include "world/room.h"
@@ -41,5 +42,11 @@ void Disk::step(float seconds, Entity_List& spawned, Entity_List&) {
     take_when_touched(*this, owner, seconds, effect_clock, last_effect, spawned, "disk", rumble_strength, [&] {
         collected = true;
         if (Play_Services* play = owner->get_play_state()) play->add_collected(owner->get_name());
+    });
+}
+
+Entity_Kind Disk::kind() {
+    return define_kind<Disk>({
+        .state = [](const Disk& disk) { return Kind_State{{"collected", disk.is_collected()}}; },
     });
 }

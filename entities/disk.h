@@ -12,10 +12,15 @@
 #include "entities/collectible.h"
 #include "entities/entity_base.h"
 
+struct Entity_Kind;
+
 class Disk : public Entity_Base {
 public:
     Disk();
     ~Disk() override;
+
+    // Stays taken for the whole game; the trace reports "collected".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     // Shows as taken when the room's disk was collected earlier in the game.

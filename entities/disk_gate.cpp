@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/resources.h"
+#include "entities/entity_kind.h"
 #include "world/play_services.h"
 #include "world/room.h"
 
@@ -62,4 +63,10 @@ void Disk_Gate::render(int cell_pixels) {
                          Varno::Vector3f(open_number_scale, 0, 0), Varno::Vector3f(0, open_number_scale, 0),
                          Varno::Color(open_number_opacity, 0, 0, 0), centre_justified);
     }
+}
+
+Entity_Kind Disk_Gate::kind() {
+    return define_kind<Disk_Gate>({
+        .state = [](const Disk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+    });
 }

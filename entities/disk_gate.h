@@ -16,12 +16,17 @@
 
 #include "entities/gate.h"
 
+struct Entity_Kind;
+
 class Disk_Gate : public Gate {
 public:
     static constexpr std::int32_t default_number = 0;
 
     Disk_Gate();
     ~Disk_Gate() override;
+
+    // Keeps its state through a room reset; the trace reports "open".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "entities/entity_kind.h"
 #include "presentation/sprite.h"
 
 using Varno::Point2f;
@@ -82,4 +83,11 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
                         Point2f(0, 0), Vector2f(1, 1), 1.0f);
         }
     }
+}
+
+Entity_Kind Gate::kind() {
+    return define_kind<Gate>({
+        .reset_with_room = [](Gate& gate) { gate.reset_to_default(); },
+        .state = [](const Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+    });
 }

@@ -12,10 +12,15 @@
 
 #include "entities/entity_base.h"
 
+struct Entity_Kind;
+
 class Gate : public Entity_Base {
 public:
     Gate();
     ~Gate() override;
+
+    // A room reset closes it again (or opens it, by "default"); the trace reports "open".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;

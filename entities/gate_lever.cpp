@@ -1,5 +1,6 @@
 #include "entities/gate_lever.h"
 
+#include "entities/entity_kind.h"
 #include "entities/gate.h"
 #include "entities/player.h"
 #include "presentation/sound_effects.h"
@@ -36,4 +37,11 @@ void Gate_Lever::activate(Activation how) {
         player->rumble_left = rumble_strength;
         player->rumble_right = rumble_strength;
     }
+}
+
+Entity_Kind Gate_Lever::kind() {
+    return define_kind<Gate_Lever>({
+        .reset_with_room = [](Gate_Lever& lever) { lever.set_switched_on(false); },
+        .state = [](const Gate_Lever& lever) { return Kind_State{{"on", lever.is_switched_on()}}; },
+    });
 }

@@ -11,10 +11,15 @@
 
 #include "entities/switch_trigger.h"
 
+struct Entity_Kind;
+
 class Gate_Lever : public Switch_Trigger {
 public:
     Gate_Lever();
     ~Gate_Lever() override;
+
+    // A room reset switches it off; the trace reports "on".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     void activate(Activation how) override;

@@ -1,6 +1,7 @@
 #include "entities/laserdisk.h"
 
 #include "entities/collectible.h"
+#include "entities/entity_kind.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -41,5 +42,19 @@ void Laserdisk::step(float seconds, Entity_List& spawned, Entity_List&) {
     take_when_touched(*this, owner, seconds, sparkle_clock, last_sparkle, spawned, "laserdisk", rumble_strength, [&] {
         collected = true;
         owner->add_laserdisk();
+    });
+}
+
+Entity_Kind Laserdisk::kind() {
+    return define_kind<Laserdisk>({
+        .reset_with_room = [](Laserdisk& disk) { disk.make_collectable(); },
+        .state = [](const Laserdisk& disk) { return Kind_State{{"collected", disk.is_collected()}}; },
+        .edited =
+            [](Room& room, const Laserdisk& disk, bool back) {
+                if (back)
+                    room.laserdisk_returned(disk.is_collected());
+                else
+                    room.laserdisk_left(disk.is_collected());
+            },
     });
 }

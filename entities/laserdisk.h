@@ -10,10 +10,16 @@
 
 #include "entities/entity_base.h"
 
+struct Entity_Kind;
+
 class Laserdisk : public Entity_Base {
 public:
     Laserdisk();
     ~Laserdisk() override;
+
+    // A room reset brings it back; the trace reports "collected"; the room's
+    // laserdisk counts follow when the editor takes it out or puts it back.
+    static Entity_Kind kind();
 
     // The copy waits to be taken even when this one was.
     std::shared_ptr<Entity_Base> clone() const override;

@@ -1,5 +1,6 @@
 #include "entities/laserdisk_gate.h"
 
+#include "entities/entity_kind.h"
 #include "world/room.h"
 
 Laserdisk_Gate::Laserdisk_Gate() : Gate("laserdisk_gate", "laserdisk_gate_open", "laserdisk_gate_closed") {}
@@ -13,4 +14,10 @@ void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& remo
     const std::shared_ptr<Room> owner = room.lock();
     // Nothing here closes it again.
     if (owner && !open && owner->get_laserdisk_total() == owner->get_laserdisks()) set_open(true);
+}
+
+Entity_Kind Laserdisk_Gate::kind() {
+    return define_kind<Laserdisk_Gate>({
+        .state = [](const Laserdisk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+    });
 }

@@ -11,10 +11,15 @@
 
 #include "entities/gate.h"
 
+struct Entity_Kind;
+
 class Laserdisk_Gate : public Gate {
 public:
     Laserdisk_Gate();
     ~Laserdisk_Gate() override;
+
+    // Keeps its state through a room reset; the trace reports "open".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;

@@ -1,5 +1,6 @@
 #include "entities/lever.h"
 
+#include "entities/entity_kind.h"
 #include "entities/player.h"
 #include "presentation/sound_effects.h"
 #include "world/room.h"
@@ -36,4 +37,11 @@ void Lever::activate(Activation how) {
     // All levers of a room show the room's one spin setting.
     for (const auto& e : owner->get_entities())
         if (auto* lever = dynamic_cast<Lever*>(e.get())) lever->switched_on = switched_on;
+}
+
+Entity_Kind Lever::kind() {
+    return define_kind<Lever>({
+        .reset_with_room = [](Lever& lever) { lever.set_switched_on(false); },
+        .state = [](const Lever& lever) { return Kind_State{{"on", lever.is_switched_on()}}; },
+    });
 }

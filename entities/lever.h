@@ -10,10 +10,15 @@
 
 #include "entities/switch_trigger.h"
 
+struct Entity_Kind;
+
 class Lever : public Switch_Trigger {
 public:
     Lever();
     ~Lever() override;
+
+    // A room reset switches it off; the trace reports "on".
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     void activate(Activation how) override;

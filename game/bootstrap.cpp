@@ -13,6 +13,7 @@
 #include "engine/window.h"
 #include "game/check_assets.h"
 #include "game/check_rooms.h"
+#include "game/kinds_listing.h"
 #include "game/record.h"
 #include "game/simulate.h"
 #include "game/controls.h"
@@ -84,6 +85,10 @@ void register_command_line_modes() {
     Varno::register_command_line_mode("--record", "FILE",
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);
+    Varno::register_command_line_mode("--kinds", "",
+                                      "print the placeable entity kinds, one a line, with their solid, deadly and "
+                                      "traced states",
+                                      run_kinds);
 }
 
 void start_up() {

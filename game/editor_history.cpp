@@ -3,14 +3,22 @@
 #include <algorithm>
 
 #include "entities/entity_base.h"
-#include "entities/laserdisk.h"
+#include "entities/entity_kind.h"
 #include "presentation/room_view.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
 
 namespace {
 
+// The kind's own account of an entity leaving the room or coming back
+// (a laserdisk keeps the room's counts true).
+void tell_kind(Room& room, const Entity_Base& entity, bool back) {
+    const Entity_Kind* kind = find_kind(entity.get_type_name());
+    if (kind && kind->edited) kind->edited(room, entity, back);
+}
+
 // Puts an entity back into the list at its old place. It still knows its
-// room from before, and giving it the room again would count a laserdisk twice.
+// room from before, and giving it the room again would count it twice.
 void insert_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, std::size_t index) {
     if (!entity) return;
     Entity_List& list = room.get_entities();
@@ -20,8 +28,8 @@ void insert_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, std::
     const std::shared_ptr<Room> self = room.shared_from_this();
     if (entity->get_room() != self)
         entity->set_room(self);  // counts a laserdisk itself
-    else if (const auto* disk = dynamic_cast<const Laserdisk*>(entity.get()))
-        room.laserdisk_returned(disk->is_collected());
+    else
+        tell_kind(room, *entity, true);
 }
 
 }  // namespace
@@ -31,8 +39,7 @@ void remove_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity) {
     const Entity_List& list = room.get_entities();
     const bool listed = std::find(list.begin(), list.end(), entity) != list.end();
     room.remove_entity(entity);
-    if (const auto* disk = dynamic_cast<const Laserdisk*>(entity.get()); disk && listed)
-        room.laserdisk_left(disk->is_collected());
+    if (listed) tell_kind(room, *entity, false);
 }
 
 bool replace_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity,

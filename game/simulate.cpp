@@ -15,15 +15,12 @@
 #include "engine/headless.h"
 #include "engine/process.h"
 #include "engine/sound.h"
-#include "entities/disk.h"
-#include "entities/gate.h"
-#include "entities/gate_lever.h"
-#include "entities/laserdisk.h"
-#include "entities/lever.h"
+#include "entities/entity_kind.h"
 #include "entities/player.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "presentation/sound_effects.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
 
 using namespace Varno;
@@ -94,19 +91,12 @@ String json_number(float v) {
 
 const char* json_bool(bool b) { return b ? "true" : "false"; }
 
-// The state that matters for the kind: gates open or shut, levers on or
-// off, disks taken or not; solid for every kind.
+// Solid for every kind, then the states the kind itself names: gates open
+// or shut, levers on or off, disks taken or not.
 String entity_state_json(const Entity_Base& e) {
     String s = ",\"solid\":" + String(json_bool(e.is_solid()));
-    if (const auto* gate = dynamic_cast<const Gate*>(&e)) s += ",\"open\":" + String(json_bool(gate->is_open()));
-    if (const auto* lever = dynamic_cast<const Lever*>(&e))
-        s += ",\"on\":" + String(json_bool(lever->is_switched_on()));
-    if (const auto* lever = dynamic_cast<const Gate_Lever*>(&e))
-        s += ",\"on\":" + String(json_bool(lever->is_switched_on()));
-    if (const auto* disk = dynamic_cast<const Disk*>(&e))
-        s += ",\"collected\":" + String(json_bool(disk->is_collected()));
-    if (const auto* disk = dynamic_cast<const Laserdisk*>(&e))
-        s += ",\"collected\":" + String(json_bool(disk->is_collected()));
+    if (const Entity_Kind* kind = find_kind(e.get_type_name()); kind && kind->state)
+        for (const auto& [name, value] : kind->state(e)) s += ",\"" + String(name) + "\":" + json_bool(value);
     return s;
 }
 

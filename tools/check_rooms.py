@@ -1,8 +1,11 @@
 #!/usr/bin/env python3
 """Checks the room files in rooms/.
 
-  python3 tools/check_rooms.py            # format and door checks
-  python3 tools/check_rooms.py --reach    # also plays every room out
+  python3 tools/check_rooms.py [--game BINARY]          # format and door checks
+  python3 tools/check_rooms.py [--game BINARY] --reach  # also plays every room out
+
+The entity kinds (which are solid, deadly or gates) come from the game itself,
+`BINARY --kinds`; BINARY defaults to $PELMORA_BINARY, then build/pelmora.
 
 Format checks: each file parses, width x height matches the cell data, every
 door sits on the left or right edge, every door that leads somewhere names a
@@ -25,15 +28,40 @@ Exit status is 1 when a check fails.
 
 import math
 import os
+import subprocess
 import sys
 import xml.etree.ElementTree as ET
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ROOMS = os.path.join(ROOT, "rooms")
 
-SOLID_KINDS = {"box", "barrel"}
-DEADLY_KINDS = {"spike", "enemy"}
-GATE_KINDS = {"gate", "disk_gate", "laserdisk_gate"}
+SOLID_KINDS = set()   # solid whatever happens: boxes, barrels
+DEADLY_KINDS = set()
+GATE_KINDS = set()    # solid while shut
+
+
+def game_binary(args):
+    if "--game" in args:
+        i = args.index("--game")
+        if i + 1 < len(args):
+            return args[i + 1]
+    return os.environ.get("PELMORA_BINARY") or os.path.join(ROOT, "build", "pelmora")
+
+
+def read_kinds(binary):
+    """Fills the kind sets from `BINARY --kinds`: NAME [solid] [deadly] [STATE...]."""
+    out = subprocess.run([binary, "--kinds"], check=True, capture_output=True, text=True).stdout
+    for line in out.splitlines():
+        words = line.split()
+        if not words:
+            continue
+        name, traits = words[0], set(words[1:])
+        if "open" in traits:
+            GATE_KINDS.add(name)
+        elif "solid" in traits:
+            SOLID_KINDS.add(name)
+        if "deadly" in traits:
+            DEADLY_KINDS.add(name)
 
 
 # ---------------------------------------------------------------- reading
@@ -628,6 +656,11 @@ def check_route(rooms):
 
 
 def main():
+    try:
+        read_kinds(game_binary(sys.argv[1:]))
+    except (OSError, subprocess.CalledProcessError) as e:
+        print("problem: cannot ask the game for its entity kinds (%s); give it with --game BINARY" % e)
+        return 1
     rooms = load_rooms()
     problems = check_format(rooms)
     if "--reach" in sys.argv[1:]:

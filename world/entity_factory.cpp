@@ -1,12 +1,11 @@
 #include "world/entity_factory.h"
 
-#include <functional>
-
 #include "entities/cannon.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
 #include "entities/enemy.h"
+#include "entities/entity_kind.h"
 #include "entities/gate.h"
 #include "entities/gate_lever.h"
 #include "entities/laserdisk.h"
@@ -23,40 +22,38 @@ namespace {
 struct Factory {
     Prototype_Map map;
     std::vector<String> names;
+    std::unordered_map<String, Entity_Kind> kinds;
 };
-
-template <class Kind>
-std::shared_ptr<Entity_Base> make() {
-    return std::make_shared<Kind>();
-}
 
 const Factory& factory() {
     static const Factory built = [] {
-        // One default instance per kind, in this order.
-        const std::function<std::shared_ptr<Entity_Base>()> kinds[] = {
-            make<Door>,
-            make<Barrel>,
-            make<Box>,
-            make<Ladder>,
-            make<Enemy>,
-            make<Spike>,
-            make<Terminal>,
-            make<Disk>,
-            make<Laserdisk>,
-            make<Lever>,
-            make<Gate_Lever>,
-            make<NPC>,
-            make<Gate>,
-            make<Disk_Gate>,
-            make<Laserdisk_Gate>,
-            make<Cannon>,
-            make<Arrow>,
+        // Every placeable kind, one line each, in this order.
+        Entity_Kind kinds[] = {
+            define_kind<Door>(),
+            define_kind<Barrel>(),
+            define_kind<Box>(),
+            define_kind<Ladder>(),
+            define_kind<Enemy>(),
+            define_kind<Spike>(),
+            define_kind<Terminal>(),
+            Disk::kind(),
+            Laserdisk::kind(),
+            Lever::kind(),
+            Gate_Lever::kind(),
+            define_kind<NPC>(),
+            Gate::kind(),
+            Disk_Gate::kind(),
+            Laserdisk_Gate::kind(),
+            define_kind<Cannon>(),
+            define_kind<Arrow>(),
         };
         Factory f;
-        for (const auto& kind : kinds) {
-            std::shared_ptr<Entity_Base> prototype = kind();
+        for (Entity_Kind& kind : kinds) {
+            std::shared_ptr<Entity_Base> prototype = kind.make();
             const String type = prototype->get_type_name();
-            if (f.map.emplace(type, std::move(prototype)).second) f.names.push_back(type);
+            if (!f.map.emplace(type, std::move(prototype)).second) continue;
+            f.names.push_back(type);
+            f.kinds.emplace(type, std::move(kind));
         }
         return f;
     }();
@@ -68,6 +65,12 @@ const Factory& factory() {
 const Prototype_Map& prototypes() { return factory().map; }
 
 const std::vector<String>& prototype_names() { return factory().names; }
+
+const Entity_Kind* find_kind(const String& type_name) {
+    const auto& kinds = factory().kinds;
+    const auto it = kinds.find(type_name);
+    return it == kinds.end() ? nullptr : &it->second;
+}
 
 std::shared_ptr<Entity_Base> create_entity(const String& type_name, const Varno::Point2f& position) {
     const auto& map = prototypes();

@@ -6,15 +6,13 @@
 #include "engine/resources.h"
 #include "engine/text_box.h"
 #include "entities/door.h"
-#include "entities/gate.h"
-#include "entities/gate_lever.h"
-#include "entities/laserdisk.h"
-#include "entities/lever.h"
+#include "entities/entity_kind.h"
 #include "entities/player.h"
 #include "presentation/hud.h"
 #include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
 #include "world/collision.h"
+#include "world/entity_factory.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -184,13 +182,10 @@ Point2f Room::reset() {
     }
     for (const auto& e : entities) {
         if (!e) continue;
-        // Switches, plain gates and laserdisks go back to how the room was
-        // entered; disk gates and laserdisk gates keep their state.
-        if (e->get_type_name() == "gate")
-            if (auto* gate = dynamic_cast<Gate*>(e.get())) gate->reset_to_default();
-        if (auto* lever = dynamic_cast<Lever*>(e.get())) lever->set_switched_on(false);
-        if (auto* gate_lever = dynamic_cast<Gate_Lever*>(e.get())) gate_lever->set_switched_on(false);
-        if (auto* laserdisk = dynamic_cast<Laserdisk*>(e.get())) laserdisk->make_collectable();
+        // Each kind says what goes back to how the room was entered (switches,
+        // plain gates, laserdisks); the others keep their state.
+        const Entity_Kind* kind = find_kind(e->get_type_name());
+        if (kind && kind->reset_with_room) kind->reset_with_room(*e);
     }
     if (lever_state) play_game_sound(Sound::trigger_down);
     set_lever_state(false);

@@ -431,7 +431,8 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_FALSE(mode.description.empty()) << mode.flag;
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
-    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets", "--record"}));
+    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets",
+                                                 "--record", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();
     EXPECT_EQ(Varno::command_line_modes().size(), flags.size());

@@ -1,5 +1,6 @@
 #include "world/entity_factory.h"
 
+#include "entities/entity_kind.h"
 #include "tests/world/world_fixture.h"
 
 using Varno::String;
@@ -20,6 +21,17 @@ TEST(Entity_Factory, HoldsEveryPlaceableKindInOrder) {
         ASSERT_TRUE(prototypes().count(name)) << name;
         EXPECT_EQ(prototypes().at(name)->get_type_name(), name);
     }
+}
+
+TEST(Entity_Factory, EveryKindIsKnownByItsOwnNameAndOthersAreNot) {
+    for (const auto& name : placeable) {
+        const Entity_Kind* kind = find_kind(name);
+        ASSERT_NE(kind, nullptr) << name;
+        // A kind() inherited from a base class would make the base's entity.
+        EXPECT_EQ(kind->make()->get_type_name(), name);
+    }
+    for (const char* name : {"player", "bullet", "rocket", "spark", "Door", ""})
+        EXPECT_EQ(find_kind(name), nullptr) << name;
 }
 
 // Each kind read from a room file, entered and played for a few seconds,

@@ -1,0 +1,13 @@
+// pelmora --kinds: one line per placeable kind, in the factory's order, for
+// tools that need to know the kinds (the room checker):
+//
+//   NAME [solid] [deadly] [STATE...]
+//
+// "solid" and "deadly" when the kind's default instance is; then the states
+// the simulation trace reports for it ("open", "on", "collected").
+#pragma once
+
+#include "engine/types.h"
+
+Varno::String kinds_listing();
+int run_kinds(int argc, char** argv);

@@ -393,7 +393,13 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
     if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
     const Point2i cell = cell_at(mx, my, layout);
     switch (event.button) {
-    case SDL_BUTTON_LEFT: room->set_selected(entity_at(cell)); break;
+    case SDL_BUTTON_LEFT: {
+        const auto picked = entity_at(cell);
+        // Another entity's panel starts at its first row.
+        if (picked != room->get_selected()) property_row = 0;
+        room->set_selected(picked);
+        break;
+    }
     case SDL_BUTTON_RIGHT: {
         const auto source = entity_at(cell);
         if (!source) {

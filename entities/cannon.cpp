@@ -32,6 +32,11 @@ bool Cannon::set_property(const String& key, const String& value) {
     float* field = key == "power" ? &power : key == "interval" ? &interval : key == "delay" ? &delay : nullptr;
     if (!field) return handled;
     *field = read_decimal(value);
+    // A cannon fires at most every min_interval seconds, however the file
+    // asks: at no interval (or a negative delay) it fired every step and
+    // buried the room in rockets and sparks.
+    if (field == &interval && interval < min_interval) interval = min_interval;
+    if (field == &delay && delay < 0) delay = 0;
     return true;
 }
 

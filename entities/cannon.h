@@ -6,8 +6,10 @@
 // direction, "down" included, is drawn as "cannon".
 //
 // Room-file properties (decimals, as atof reads them; no number reads as 0):
-//   "interval"  seconds between shots; default 2.5.
-//   "delay"     extra seconds before the first shot; default 0.
+//   "interval"  seconds between shots; default 2.5; at least 0.25 (less
+//               reads as 0.25).
+//   "delay"     extra seconds before the first shot; default 0; a negative
+//               delay reads as 0.
 //   "power"     scale of the upward launch speed; default 1.
 //   "direction" which way it fires; default up (toward +x).
 //   "width", "height" (default 1 x 1).
@@ -20,6 +22,7 @@ public:
     static constexpr float default_interval = 2.5f;
     static constexpr float default_power = 1.0f;
     static constexpr float default_delay = 0.0f;
+    static constexpr float min_interval = 0.25f;
     static constexpr float launch_speed_x = 10.0f;
     static constexpr float launch_speed_up = 4.0f;
 

@@ -12,21 +12,24 @@ using Varno::Vector2f;
 namespace {
 
 // Whether any cell of a line of cells is solid. Every cell outside the grid
-// is the same kind, so the line is cut to the grid plus one cell each side:
-// the answer stays the same and a huge box cannot make a long loop.
+// is the same kind, so the line is held to the grid plus one cell each side:
+// the answer stays the same and a huge box cannot make a long loop. Both ends
+// are held alike, so a line wholly outside keeps the one ring cell beside it.
 bool column_has_solid(const Room& room, int column, int first_row, int last_row) {
+    if (last_row < first_row) return false;
     const int h = room.get_size().y;
-    first_row = std::max(first_row, -1);
-    last_row = std::min(last_row, h);
+    first_row = std::clamp(first_row, -1, h);
+    last_row = std::clamp(last_row, -1, h);
     for (int r = first_row; r <= last_row; ++r)
         if (room.get_cell(column, r)->solid) return true;
     return false;
 }
 
 bool row_has_solid(const Room& room, int row, int first_column, int last_column) {
+    if (last_column < first_column) return false;
     const int w = room.get_size().x;
-    first_column = std::max(first_column, -1);
-    last_column = std::min(last_column, w);
+    first_column = std::clamp(first_column, -1, w);
+    last_column = std::clamp(last_column, -1, w);
     for (int c = first_column; c <= last_column; ++c)
         if (room.get_cell(c, row)->solid) return true;
     return false;

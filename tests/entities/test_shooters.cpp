@@ -62,6 +62,40 @@ TEST(Cannon, FirstShotAtDelayPlusIntervalThenEveryInterval) {
     }
 }
 
+// However the file asks, a cannon fires at most four rockets a second: no
+// interval, a tiny one or a negative delay used to fire every step.
+TEST(Cannon, IntervalHasAFloorAndDelayIsNeverNegative) {
+    const struct {
+        const char *interval, *delay;
+        float read_interval, read_delay;
+        int most_shots;  // in 3 s
+    } cases[] = {
+        {"0", "0", 0.25f, 0, 12},
+        {"-4", "0", 0.25f, 0, 12},
+        {"0.1", "-1000", 0.25f, 0, 12},
+        {"0.3", "0", 0.3f, 0, 10},
+        {"1", "0.5", 1, 0.5f, 3},
+    };
+    auto room = entered(grid(10, 10));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(String(c.interval) + " " + c.delay);
+        auto cannon = std::dynamic_pointer_cast<Cannon>(create_entity("cannon", Point2f(4, 4)));
+        cannon->apply_property("interval", c.interval);
+        cannon->apply_property("delay", c.delay);
+        cannon->set_room(room);
+        EXPECT_FLOAT_EQ(cannon->get_interval(), c.read_interval);
+        EXPECT_FLOAT_EQ(cannon->get_delay(), c.read_delay);
+        int shots = 0;
+        for (int step = 0; step < 100; ++step) {
+            Entity_List spawned, removed;
+            cannon->step(logic_step, spawned, removed);
+            shots += static_cast<int>(rockets_in(spawned).size());
+        }
+        EXPECT_GE(shots, c.most_shots - 1);
+        EXPECT_LE(shots, c.most_shots);
+    }
+}
+
 TEST(Cannon, LaunchVelocityByDirectionAndPower) {
     const struct {
         const char* direction;
@@ -79,12 +113,12 @@ TEST(Cannon, LaunchVelocityByDirectionAndPower) {
         SCOPED_TRACE(String(c.direction) + " " + (c.power ? c.power : "-"));
         auto cannon = std::dynamic_pointer_cast<Cannon>(create_entity("cannon", Point2f(4, 4)));
         cannon->apply_property("direction", c.direction);
-        cannon->apply_property("interval", "0.01");
+        cannon->apply_property("interval", "0.25");
         if (c.power) cannon->apply_property("power", c.power);
         cannon->set_room(room);
 
         Entity_List spawned, removed;
-        cannon->step(logic_step, spawned, removed);
+        for (int i = 0; i < 10 && rockets_in(spawned).empty(); ++i) cannon->step(logic_step, spawned, removed);
         const auto rockets = rockets_in(spawned);
         ASSERT_EQ(rockets.size(), 1u);
         EXPECT_FLOAT_EQ(rockets[0]->get_velocity().x, c.launch.x);

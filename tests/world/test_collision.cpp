@@ -75,6 +75,36 @@ TEST(Move_Entity, GridEdgeStopsUnlessTheRoomIsTheLastOne) {
     }
 }
 
+// Everything outside the grid is block, however far out: an entity placed
+// well beyond the edge is held there as it would be beside the edge (the
+// last room, open to space, holds nothing).
+TEST(Move_Entity, OutsideTheGridTheWallsHoldAsInside) {
+    const struct {
+        Point2f from, to;
+        Direction side;
+    } cases[] = {
+        {{3, -5}, {3.2f, -5}, right},   // above the grid, moving along it
+        {{3, 14}, {2.8f, 14}, left},    // below it
+        {{-5, 3}, {-5, 3.2f}, down},    // left of it, falling
+        {{14, 3}, {14, 2.8f}, up},      // right of it, rising
+        {{-1, 3}, {-1, 3.2f}, down},    // on the ring next to the edge
+        {{-40, -40}, {-39.8f, -40}, right},
+    };
+    for (const char* file : {"test.xml", "room_end.xml"}) {
+        for (const auto& c : cases) {
+            auto room = room_from(grid(10, 10), nullptr, "", file);
+            // Not attached, so nothing clamps the box into the grid.
+            auto mover = std::make_shared<Probe>(c.from);
+            mover->set_position(c.to);
+            move_entity(*room, mover, {});
+            const bool walled = std::string(file) == "test.xml";
+            const std::vector<Direction> expected = walled ? std::vector<Direction>{c.side} : std::vector<Direction>{};
+            EXPECT_EQ(mover->collisions, expected) << file << " from " << c.from.x << "," << c.from.y;
+            EXPECT_EQ(mover->get_position(), walled ? c.from : c.to) << file << " " << c.from.x;
+        }
+    }
+}
+
 TEST(Box_Overlap, StrictAndInsetTests) {
     struct Case {
         Point2f a, b;

@@ -115,8 +115,9 @@ TEST(Room_Step, HugeEntitiesCannotFloodTheIndex) {
     huge->apply_property("width", "2000000000");
     huge->apply_property("height", "2000000000");
     room->rebuild_cell_index();
-    // The grid and one cell around it at most.
-    EXPECT_LE(room->get_cell_index().cells().size(), 12u * 12u);
+    // Kept whole: not one cell of the index holds it.
+    EXPECT_TRUE(room->get_cell_index().cells().empty());
+    EXPECT_TRUE(room->get_cell_index().holds(huge.get()));
     EXPECT_FALSE(room->entities_near({-5, -5}, {1e9f, 1e9f}).empty());
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "entities/entity_kind.h"
 #include "entities/rocket.h"
 #include "presentation/sprite.h"
 #include "world/room.h"
@@ -58,3 +59,5 @@ void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     const Vector2f launch(sign * launch_speed_x, -launch_speed_up * power);
     spawned.push_back(std::make_shared<Rocket>(owner, get_center(), launch));
 }
+
+Entity_Kind Cannon::kind() { return define_kind<Cannon>({.keys = {"interval", "delay", "power"}}); }

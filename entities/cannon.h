@@ -17,6 +17,8 @@
 
 #include "entities/entity_base.h"
 
+struct Entity_Kind;
+
 class Cannon : public Entity_Base {
 public:
     static constexpr float default_interval = 2.5f;
@@ -28,6 +30,9 @@ public:
 
     Cannon();
     ~Cannon() override;
+
+    // The room-file keys the editor lists for it.
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;

@@ -67,6 +67,7 @@ void Disk_Gate::render(int cell_pixels) {
 
 Entity_Kind Disk_Gate::kind() {
     return define_kind<Disk_Gate>({
+        .keys = {"number"},
         .state = [](const Disk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
     });
 }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/console.h"
+#include "entities/entity_kind.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -47,3 +48,5 @@ bool Door::try_exit(const Entity_Base& player) {
     if (Play_Services* services = owner->get_play_state()) services->set_next_room(target_room, target_door);
     return true;
 }
+
+Entity_Kind Door::kind() { return define_kind<Door>({.keys = {"door_name", "target_room", "target_door"}}); }

@@ -14,12 +14,17 @@
 
 #include "entities/entity_base.h"
 
+struct Entity_Kind;
+
 class Door : public Entity_Base {
 public:
     static constexpr float exit_reach = 0.25f;
 
     Door();
     ~Door() override;
+
+    // The room-file keys the editor lists for it.
+    static Entity_Kind kind();
     std::shared_ptr<Entity_Base> clone() const override;
     void render(int cell_pixels) override;
 

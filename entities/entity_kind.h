@@ -1,7 +1,8 @@
 // What the code around a placeable kind needs to know of it, said once, by
-// the kind: how to make its default instance, what a room reset puts back,
-// which states the simulation trace reports, and how the room's counts follow
-// when the editor takes an entity out or puts it back. A kind with nothing to
+// the kind: how to make its default instance, which room-file keys it reads,
+// what a room reset puts back, which states the simulation trace reports, and
+// how the room's counts follow when the editor takes an entity out or puts it
+// back. A kind with nothing to
 // say beyond its class is just `define_kind<Its_Class>()`; one with more gives
 // its class a `kind()` that hands `define_kind` the hooks. The entity factory
 // lists every kind once (world/entity_factory.cpp).
@@ -23,6 +24,9 @@ using Kind_State = std::vector<std::pair<const char*, bool>>;
 struct Entity_Kind {
     // A default instance: the factory's prototype.
     std::function<std::shared_ptr<Entity_Base>()> make;
+    // The room-file keys the kind reads besides "direction", "width" and
+    // "height", in the order the editor lists them.
+    std::vector<Varno::String> keys;
     // A death resets the room: put the entity back as the room was entered.
     // Empty when the kind keeps its state.
     std::function<void(Entity_Base&)> reset_with_room;
@@ -36,6 +40,7 @@ struct Entity_Kind {
 // The hooks of a kind, on its own class.
 template <class Kind>
 struct Kind_Hooks {
+    std::vector<Varno::String> keys = {};
     std::function<void(Kind&)> reset_with_room = {};
     std::function<Kind_State(const Kind&)> state = {};
     std::function<void(Room&, const Kind&, bool back)> edited = {};
@@ -47,6 +52,7 @@ template <class Kind>
 Entity_Kind define_kind(Kind_Hooks<Kind> hooks = {}) {
     Entity_Kind k;
     k.make = [] { return std::shared_ptr<Entity_Base>(std::make_shared<Kind>()); };
+    k.keys = std::move(hooks.keys);
     if (hooks.reset_with_room)
         k.reset_with_room = [f = std::move(hooks.reset_with_room)](Entity_Base& e) {
             if (auto* of_kind = dynamic_cast<Kind*>(&e)) f(*of_kind);

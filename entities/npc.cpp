@@ -1,6 +1,7 @@
 #include "entities/npc.h"
 
 #include "entities/enemy.h"
+#include "entities/entity_kind.h"
 #include "presentation/sound_effects.h"
 #include "world/room.h"
 
@@ -68,3 +69,5 @@ void NPC::on_collide(Direction side) {
     Entity_Base::on_collide(side);
     if (side == left || side == right) choose_walk();
 }
+
+Entity_Kind NPC::kind() { return define_kind<NPC>({.keys = {"message", "alt"}}); }

@@ -14,6 +14,8 @@
 
 #include "entities/terminal.h"
 
+struct Entity_Kind;
+
 class NPC : public Terminal {
 public:
     static constexpr float default_walk_speed = 1.0f;
@@ -24,6 +26,9 @@ public:
 
     NPC();
     ~NPC() override;
+
+    // The room-file keys the editor lists for it.
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;

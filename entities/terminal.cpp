@@ -1,5 +1,6 @@
 #include "entities/terminal.h"
 
+#include "entities/entity_kind.h"
 #include "world/room.h"
 
 using Varno::String;
@@ -39,3 +40,5 @@ void Terminal::activate(Activation how) {
     else
         show_alt = !alt.empty();
 }
+
+Entity_Kind Terminal::kind() { return define_kind<Terminal>({.keys = {"message", "alt"}}); }

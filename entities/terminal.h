@@ -10,6 +10,8 @@
 
 #include "entities/trigger.h"
 
+struct Entity_Kind;
+
 class Terminal : public Trigger {
 public:
     static constexpr const char* default_message = "Hello, world!";
@@ -19,6 +21,9 @@ public:
     Terminal(const Varno::String& type_name, std::shared_ptr<Animation> animation,
              const Varno::String& prompt_texture, const Varno::Vector2f& size);
     ~Terminal() override;
+
+    // The room-file keys the editor lists for it.
+    static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "entities/entity_base.h"
+#include "entities/entity_kind.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 #include "world/room_doors.h"
@@ -10,25 +11,6 @@
 using Varno::String;
 
 namespace {
-
-struct Kind_Keys {
-    const char* kind;
-    std::vector<const char*> keys;
-};
-
-// Each kind's own keys, as the kinds' headers list them.
-const std::vector<Kind_Keys>& kind_keys() {
-    static const std::vector<Kind_Keys> table = {
-        {"door", {"door_name", "target_room", "target_door"}},
-        {"terminal", {"message", "alt"}},
-        {"npc", {"message", "alt"}},
-        {"gate", {"default"}},
-        {"laserdisk_gate", {"default"}},
-        {"disk_gate", {"number"}},
-        {"cannon", {"interval", "delay", "power"}},
-    };
-    return table;
-}
 
 const char* const every_kind_keys[] = {"direction", "width", "height"};
 
@@ -45,9 +27,9 @@ std::vector<String> property_rows(const Entity_Base& entity) {
     auto add = [&](const String& key) {
         if (std::find(rows.begin(), rows.end(), key) == rows.end()) rows.push_back(key);
     };
-    for (const auto& k : kind_keys())
-        if (entity.get_type_name() == k.kind)
-            for (const char* key : k.keys) add(key);
+    // The kind's own keys first, as the kind lists them.
+    if (const Entity_Kind* kind = find_kind(entity.get_type_name()))
+        for (const String& key : kind->keys) add(key);
     for (const char* key : every_kind_keys) add(key);
     for (const auto& [key, value] : entity.get_properties()) add(key);
     return rows;

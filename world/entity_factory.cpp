@@ -29,22 +29,22 @@ const Factory& factory() {
     static const Factory built = [] {
         // Every placeable kind, one line each, in this order.
         Entity_Kind kinds[] = {
-            define_kind<Door>(),
+            Door::kind(),
             define_kind<Barrel>(),
             define_kind<Box>(),
             define_kind<Ladder>(),
             define_kind<Enemy>(),
             define_kind<Spike>(),
-            define_kind<Terminal>(),
+            Terminal::kind(),
             Disk::kind(),
             Laserdisk::kind(),
             Lever::kind(),
             Gate_Lever::kind(),
-            define_kind<NPC>(),
+            NPC::kind(),
             Gate::kind(),
             Disk_Gate::kind(),
             Laserdisk_Gate::kind(),
-            define_kind<Cannon>(),
+            Cannon::kind(),
             define_kind<Arrow>(),
         };
         Factory f;

@@ -196,6 +196,10 @@ bool Widgets::on_key(const SDL_KeyboardEvent& event) {
     const bool down = event.type == SDL_KEYDOWN;
     Widget* text = get_text_widget();
     Widget* chosen = get_chosen();
+    // With nothing chosen yet, the button under the pointer is the one.
+    if (!chosen)
+        for (Widget* w : widgets)
+            if (w->hovered && w->is_choosable()) chosen = w;
     if (down && chosen && (key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !text))) {
         chosen->on_accept();
         return true;

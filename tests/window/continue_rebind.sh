@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Progress and controls kept between runs, in a real window under a virtual
+# X server, with the keyboard alone: Enter on the title starts a game, 'd'
+# held walks through two doors into the third room (taking the disk on the
+# way), Escape then Up and Enter quit. Started again, the title offers
+# Continue first; Enter puts the player back in that room with the disk.
+# Then jump is rebound to J on the Controls screen; after a restart J jumps
+# and Space does not.
+# Usage: bash continue_rebind.sh <pelmora binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/window_test.bash"
+run_under_xvfb "$@"
+
+bin=$(realpath "$1")
+work=$(mktemp -d "$(realpath "${2:-/tmp}")/continue_rebind.XXXXXX")
+use_real_window
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+progress="$work/data/pelmora/progress.txt"
+
+# Three rooms the size of the view, floors of blocks, joined left to right;
+# each has its own pattern of blocks under the ceiling to tell it by.
+room() { # name pattern_row entities
+    {
+        echo "<room><name>$1</name><cells><width>21</width><height>12</height><data>"
+        echo "$2"
+        for _ in $(seq 10); do echo "---------------------"; done
+        echo "_____________________"
+        echo "</data></cells><entities>"
+        echo "<entity><name>door</name><x>0</x><y>9</y><flags><flag><key>door_name</key><value>in</value></flag><flag><key>height</key><value>2</value></flag></flags></entity>"
+        echo "$3"
+        echo "</entities></room>"
+    } >"$work/rooms/$1.xml"
+}
+east_door() { # target
+    echo "<entity><name>door</name><x>20</x><y>9</y><flags><flag><key>door_name</key><value>east</value></flag><flag><key>target_room</key><value>$1</value></flag><flag><key>target_door</key><value>in</value></flag><flag><key>height</key><value>2</value></flag></flags></entity>"
+}
+mkdir -p "$work/rooms"
+room room_start "_--------------------" "$(east_door room_01)<entity><name>disk</name><x>7</x><y>10</y></entity>"
+room room_01 "__--__--__--__--__--_" "$(east_door room_02)"
+room room_02 "_-_-_-_-_-_-_-_-_-_-_" ""
+cp "$(dirname "$0")/../../rooms/template.xml" "$work/rooms/"
+
+start_game() { # log name
+    cd "$work"
+    "$bin" >"$work/stdout_$1.txt" 2>"$work/stderr_$1.txt" &
+    pid=$!
+    find_game_window
+    # Keys go to the window under the pointer; put it there, off the buttons.
+    xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
+    sleep 1
+}
+
+quit_by_keys() { # from play: the pause menu, up to Quit (the last choice), Enter
+    xdotool key Escape
+    sleep 0.5
+    xdotool key Up
+    sleep 0.2
+    xdotool key Return
+    await_exit "after Quit"
+    [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
+}
+
+# Top rows of the view: where the rooms' patterns are.
+pattern_change() { # shot_a shot_b
+    changed "$1" "$2" "$left" "$top" $((21 * cell)) $((2 * cell))
+}
+
+# --- First run: keyboard only --------------------------------------------
+start_game first
+read -r cell left top < <(view_layout)
+xdotool key Return
+sleep 1.5
+shot first_room
+xdotool keydown d
+sleep 11
+xdotool keyup d
+sleep 0.5
+shot third_room
+grep -q '^room room_02$' "$progress" || fail "progress does not name room_02: $(cat "$progress" 2>/dev/null)"
+grep -q '^disk room_start$' "$progress" || fail "the disk of room_start is not in the progress"
+[ "$(pattern_change first_room third_room)" -gt $((cell * cell)) ] || fail "the third room looks like the first"
+quit_by_keys
+no_errors_beyond_warnings "$work/stderr_first.txt"
+
+# --- Second run: Continue --------------------------------------------------
+start_game second
+sleep 5  # the fade
+shot title_continue
+# Continue is the first button, lit under the pointer spot.
+xdotool key Return
+sleep 1.5
+shot continued
+echo "pattern change: third room vs continued $(pattern_change third_room continued)," \
+    "first room vs continued $(pattern_change first_room continued)"
+[ "$(pattern_change third_room continued)" -lt $((cell * cell / 4)) ] || fail "Continue did not go back to room_02"
+# The disk counter's first slot: taken then, taken now.
+slot=$((cell / 4))
+[ "$(changed third_room continued $((left + slot)) $((top + slot)) "$cell" "$cell")" -lt $((cell * cell / 10)) ] ||
+    fail "the disk counter differs from when the room was reached"
+[ "$(changed first_room continued $((left + slot)) $((top + slot)) "$cell" "$cell")" -gt $((cell * cell / 10)) ] ||
+    fail "the disk counter shows no disk taken"
+
+# --- Rebind jump to J on the Controls screen, from the pause menu ----------
+xdotool key Escape
+sleep 0.5
+click_virtual 400 276  # Controls
+sleep 0.5
+shot controls
+click_virtual 440 182  # Jump's key
+sleep 0.3
+xdotool key j
+sleep 0.3
+shot rebound
+grep -q '^key_jump 106$' "$work/config/pelmora/settings.txt" || fail "the settings do not bind jump to J"
+xdotool key Escape  # back to the pause menu
+sleep 0.3
+click_virtual 400 444  # Quit
+await_exit "after Quit"
+[ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
+
+# --- Third run: J jumps, Space does not -----------------------------------
+start_game third
+sleep 5
+xdotool key Return
+sleep 1.5
+# The player stands by the west door: the cells above it show a jump.
+jump_change() { # before after
+    changed "$1" "$2" "$left" $((top + 5 * cell)) $((4 * cell)) $((4 * cell))
+}
+shot stand_a
+xdotool keydown space
+sleep 0.25
+shot after_space
+xdotool keyup space
+sleep 1
+shot stand_b
+xdotool keydown j
+sleep 0.25
+shot after_j
+xdotool keyup j
+echo "changes above the player: still $(jump_change stand_a stand_b), space $(jump_change stand_a after_space)," \
+    "J $(jump_change stand_b after_j)"
+[ "$(jump_change stand_a after_space)" -le "$(jump_change stand_a stand_b)" ] || fail "Space still jumps"
+[ "$(jump_change stand_b after_j)" -gt $((cell * cell / 2)) ] || fail "J does not jump"
+sleep 1.5
+quit_by_keys
+no_errors_beyond_warnings "$work/stderr_third.txt"
+echo "PASS: Continue after a keyboard-only run, and a rebound jump kept between runs"
+if [ -n "${PELMORA_E2E_KEEP:-}" ]; then
+    echo "screenshots kept in $work"
+else
+    rm -rf "$work"
+fi

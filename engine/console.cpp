@@ -4,31 +4,33 @@
 
 #include "SDL.h"
 #include "engine/backend.h"
+#include "engine/engine.h"
 #include "engine/input.h"
 
 namespace Varno {
 
 namespace {
-bool& console_echo() {
-    static bool on = true;
-    return on;
-}
+// Long simulations write many lines; the oldest go first.
+constexpr std::size_t max_kept_lines = 10000;
 }  // namespace
 
-void set_console_echo(bool on) { console_echo() = on; }
+void set_console_echo(bool on) { get_Engine().console_echo = on; }
 
 void write_to_console(const String& line) {
-    if (console_echo()) {
+    Engine& engine = get_Engine();
+    if (engine.console_echo) {
         std::fwrite(line.data(), 1, line.size(), stdout);
         std::fputc('\n', stdout);
         std::fflush(stdout);
     }
-    if (Backend::headless()) Backend::record_console(line);
+    if (!engine.get_setup().keep_records) return;
+    if (engine.console_lines.size() >= max_kept_lines) engine.console_lines.pop_front();
+    engine.console_lines.push_back(line);
 }
 
 bool get_key_state(int sdl_key) {
     if (Backend::headless()) return Backend::injected_key_held(sdl_key);
-    if (!Backend::gl_ready()) return false;
+    if (!get_Window().is_open()) return false;
     int count = 0;
     const Uint8* keys = SDL_GetKeyState(&count);
     return keys && sdl_key >= 0 && sdl_key < count && keys[sdl_key] != 0;

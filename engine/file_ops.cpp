@@ -13,6 +13,7 @@
 #include <filesystem>
 
 #include "engine/backend.h"
+#include "engine/engine.h"
 
 namespace Varno::File_Ops {
 namespace {
@@ -87,7 +88,7 @@ String user_data_dir() {
     // Relative values are ignored, as the XDG rules ask.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return String(xdg) + "/" + game_folder;
-    if (Backend::headless()) return String();
+    if (!get_Engine().get_setup().home_folders) return String();
     const char* home = std::getenv("HOME");
     if (home && *home == '/') return String(home) + "/.local/share/" + game_folder;
     return String();

@@ -13,6 +13,7 @@
 #include <iostream>
 
 #include "engine/backend.h"
+#include "engine/engine.h"
 #include "engine/command_line.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
@@ -32,21 +33,13 @@ namespace {
 // Keeps an unsynchronised window from spinning a core.
 constexpr Uint32 min_frame_ms = 5;
 
-std::function<void(const SDL_Event&)>& event_observer() {
-    static std::function<void(const SDL_Event&)> observer;
-    return observer;
-}
+std::function<void(const SDL_Event&)>& event_observer() { return get_Engine().event_observer; }
 
-std::function<void(const Gamestate&, bool)>& stack_observer() {
-    static std::function<void(const Gamestate&, bool)> observer;
-    return observer;
-}
+std::function<void(const Gamestate&, bool)>& stack_observer() { return get_Engine().stack_observer; }
 
 void notify_stack(const Gamestate& state, bool pushed) {
     if (stack_observer()) stack_observer()(state, pushed);
 }
-
-bool screenshot_requested = false;
 
 String screenshot_name() {
     char stamp[32] = "";
@@ -61,7 +54,7 @@ String screenshot_name() {
 std::vector<SDL_Event> gather_events() {
     if (Backend::headless()) return Backend::take_injected_events();
     std::vector<SDL_Event> events;
-    if (!Backend::gl_ready()) return events;
+    if (!get_Window().is_open()) return events;
     SDL_Event event;
     while (SDL_PollEvent(&event)) events.push_back(event);
     return events;
@@ -75,10 +68,7 @@ void set_stack_observer(std::function<void(const Gamestate&, bool)> observer) {
     stack_observer() = std::move(observer);
 }
 
-Game& get_Game() {
-    static Game game;
-    return game;
-}
+Game& get_Game() { return get_Engine().game; }
 
 void Game::push_state(const Gamestate& state) {
     if (!state) return;
@@ -111,29 +101,29 @@ void Game::run_frame() {
         if (event_observer()) event_observer()(event);
         if (event.type == SDL_QUIT) quit_requested = true;
         if (event.type == SDL_VIDEORESIZE) get_Window().on_resize(event.resize.w, event.resize.h);
-        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) screenshot_requested = true;
+        if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) get_Engine().screenshot_requested = true;
         if (const Gamestate state = top()) state->deliver_event(event);
     }
 
     if (const Gamestate state = top()) state->perform_logic();
     if (const Gamestate state = top()) state->prerender();
     if (const Gamestate state = top()) {
-        // A headless record holds one frame's picture.
-        if (Backend::headless()) Headless::clear_draws();
-        Video& video = get_Video();
+        Engine& engine = get_Engine();
+        engine.video_backend().begin_frame();
+        Video& video = engine.video;
         video.clear();
         video.set_2d();
         video.set_color(Color());
         video.unapply_texture();
         state->render();
-        if (screenshot_requested && !Backend::headless()) {
+        if (engine.screenshot_requested) {
             const String name = screenshot_name();
             if (save_screenshot(name))
                 std::cout << "Screenshot saved to " << name << std::endl;
             else
                 std::cerr << "Pelmora: could not save the screenshot " << name << std::endl;
         }
-        screenshot_requested = false;
+        engine.screenshot_requested = false;
         get_Window().swap_buffers();
     }
     retired.clear();
@@ -168,57 +158,23 @@ bool assets_readable(const String& dir) {
     return !dir.empty() && File_Ops::directory_exists(assets) && access(assets.c_str(), R_OK | X_OK) == 0;
 }
 
-bool env_set(const char* name) {
-    const char* value = std::getenv(name);
-    return value && *value;
-}
-
-// Without a display SDL falls back to an offscreen driver and the game would
-// run unseen. A driver the user names is taken as asked for.
-bool display_available() {
-    return env_set("SDL_VIDEODRIVER") || env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
-}
-
-bool unseen_video_driver() {
-    if (env_set("SDL_VIDEODRIVER")) return false;
-    char name[64] = "";
-    if (!SDL_VideoDriverName(name, sizeof name)) return false;
-    const String driver = name;
-    return driver == "offscreen" || driver == "dummy";
-}
-
-constexpr const char* no_display_message =
-    "Pelmora: no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-    "the --simulate mode needs none";
-
 int start_window() {
-    if (!Backend::headless()) {
-        if (!display_available()) {
-            std::cerr << no_display_message << std::endl;
-            return 1;
-        }
-        // sdl12-compat otherwise draws through an extra scaling buffer.
-        setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
-            std::cerr << "Pelmora: cannot start SDL: " << SDL_GetError() << std::endl;
-            return 1;
-        }
-        if (unseen_video_driver()) {
-            std::cerr << no_display_message << std::endl;
-            SDL_Quit();
-            return 1;
-        }
-        const SDL_VideoInfo* info = SDL_GetVideoInfo();
-        const Point2i desktop = info ? Point2i(info->current_w, info->current_h) : Point2i(0, 0);
-        // The player's saved window choice wins over the default size.
-        const Settings saved = load_settings();
-        get_Window().set_scaling(saved.scaling);
-        const Point2i size = saved.window_size.value_or(Window::default_size(desktop));
-        if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
-            std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
-            SDL_Quit();
-            return 1;
-        }
+    Video_Backend& backend = get_Engine().video_backend();
+    String error;
+    if (!backend.start(error)) {
+        std::cerr << "Pelmora: " << error << std::endl;
+        return 1;
+    }
+    const std::optional<Point2i> desktop = backend.desktop_size();
+    if (!desktop) return 0;
+    // The player's saved window choice wins over the default size.
+    const Settings saved = load_settings();
+    get_Window().set_scaling(saved.scaling);
+    const Point2i size = saved.window_size.value_or(Window::default_size(*desktop));
+    if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
+        std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
+        backend.stop();
+        return 1;
     }
     return 0;
 }
@@ -240,7 +196,7 @@ int run_mode_or_game(int argc, char** argv) {
             }
             if (const int failed = start_window()) return failed;
             const int result = run_engine_self_test(argv[2]);
-            if (!Backend::headless()) SDL_Quit();
+            get_Engine().video_backend().stop();
             return result;
         }
     }
@@ -271,7 +227,7 @@ int run_game() {
         first = Gamestate((*g_gzi)());
         if (!first) {
             std::cerr << "Pelmora: the game gave no first state" << std::endl;
-            if (!Backend::headless()) SDL_Quit();
+            get_Engine().video_backend().stop();
             return 1;
         }
     } else {
@@ -288,7 +244,7 @@ int run_game() {
         save_settings(s);
     }
     close_sound_device();  // stop the mixer before SDL goes away under it
-    if (!Backend::headless()) SDL_Quit();
+    get_Engine().video_backend().stop();
     return Process::exit_code(0);
 }
 

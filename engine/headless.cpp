@@ -1,32 +1,19 @@
 #include "engine/headless.h"
 
-#include <cstdlib>
-#include <cstring>
-#include <deque>
-#include <iostream>
 #include <set>
 
 #include "engine/backend.h"
-#include "engine/game.h"
-#include "engine/window.h"
+#include "engine/engine.h"
+#include "engine/recording_video.h"
 
 namespace Varno {
 namespace {
 
-// Long simulations write many lines; the oldest go first.
-constexpr std::size_t max_kept_lines = 10000;
-
 struct Headless_State {
-    bool decided = false;
-    bool on = false;
     double clock = 0;
     std::vector<SDL_Event> events;
     std::set<int> keys;
-    std::vector<Draw_Record> draws;
-    std::deque<String> console;
     std::vector<String> console_copy;
-    std::vector<String> warnings;
-    std::set<String> warned;  // each problem is told once
 };
 
 Headless_State& state() {
@@ -34,36 +21,20 @@ Headless_State& state() {
     return s;
 }
 
-void decide() {
-    Headless_State& s = state();
-    if (s.decided) return;
-    s.decided = true;
-    const char* env = std::getenv("PELMORA_HEADLESS");
-    s.on = env && std::strcmp(env, "1") == 0;
-    if (s.on) Window::g_screen_size = Headless::default_window_size;
-}
-
-template <class T>
-void keep_bounded(std::vector<T>& v, const T& item) {
-    if (v.size() >= max_kept_lines) v.erase(v.begin(), v.begin() + v.size() / 2);
-    v.push_back(item);
-}
+Recording_Video* recording() { return dynamic_cast<Recording_Video*>(&get_Engine().video_backend()); }
 
 }  // namespace
 
 namespace Headless {
 
 void enable(const Point2i& window_size) {
-    Headless_State& s = state();
-    s.decided = true;
-    s.on = true;
-    Window::g_screen_size = window_size;
+    if (engine_is_recording())
+        get_Engine().screen_size = window_size;
+    else
+        use_headless_engine(window_size);
 }
 
-bool enabled() {
-    decide();
-    return state().on;
-}
+bool enabled() { return engine_is_recording(); }
 
 void advance_clock(float seconds) {
     if (seconds > 0) state().clock += seconds;
@@ -80,38 +51,47 @@ void set_key_held(int sdl_key, bool held) {
 
 void run_frame() { get_Game().run_frame(); }
 
-const std::vector<Draw_Record>& draws() { return state().draws; }
-void clear_draws() { state().draws.clear(); }
+const std::vector<Draw_Record>& draws() {
+    static const std::vector<Draw_Record> none;
+    Recording_Video* video = recording();
+    return video ? video->draws() : none;
+}
+
+void clear_draws() {
+    if (Recording_Video* video = recording()) video->clear_draws();
+}
 
 const std::vector<String>& console_lines() {
     Headless_State& s = state();
-    s.console_copy.assign(s.console.begin(), s.console.end());
+    const auto& lines = get_Engine().console_lines;
+    s.console_copy.assign(lines.begin(), lines.end());
     return s.console_copy;
 }
-void clear_console() { state().console.clear(); }
+void clear_console() { get_Engine().console_lines.clear(); }
 
-const std::vector<String>& warnings() { return state().warnings; }
-void clear_warnings() { state().warnings.clear(); }
+const std::vector<String>& warnings() { return get_Engine().warnings; }
+void clear_warnings() { get_Engine().warnings.clear(); }
 
 void reset() {
-    get_Game().clear_states();
+    Engine& engine = get_Engine();
+    engine.game.clear_states();
     Headless_State& s = state();
     s.events.clear();
     s.keys.clear();
-    s.draws.clear();
-    s.console.clear();
-    s.warnings.clear();
-    s.warned.clear();
-    get_Video().set_2d();
-    get_Video().set_color(Color());
-    get_Video().unapply_texture();
+    clear_draws();
+    engine.console_lines.clear();
+    engine.warnings.clear();
+    engine.warned.clear();
+    engine.video.set_2d();
+    engine.video.set_color(Color());
+    engine.video.unapply_texture();
 }
 
 }  // namespace Headless
 
 namespace Backend {
 
-bool headless() { return Headless::enabled(); }
+bool headless() { return engine_is_recording(); }
 
 double manual_clock() { return state().clock; }
 
@@ -122,29 +102,6 @@ std::vector<SDL_Event> take_injected_events() {
 }
 
 bool injected_key_held(int key) { return state().keys.count(key) != 0; }
-
-void record_draw(const Draw_Record& record) {
-    // A simulation draws every frame; keep a bounded record.
-    constexpr std::size_t max_draws = 200000;
-    auto& d = state().draws;
-    if (d.size() >= max_draws) d.clear();
-    d.push_back(record);
-}
-
-void record_console(const String& line) {
-    auto& c = state().console;
-    if (c.size() >= max_kept_lines) c.pop_front();
-    c.push_back(line);
-}
-
-void warn_once(const String& message) {
-    if (state().warned.insert(message).second) warn(message);
-}
-
-void warn(const String& message) {
-    std::cerr << "Pelmora: " << message << std::endl;
-    if (headless()) keep_bounded(state().warnings, message);
-}
 
 }  // namespace Backend
 }  // namespace Varno

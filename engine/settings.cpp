@@ -9,7 +9,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "engine/backend.h"
+#include "engine/warnings.h"
+#include "engine/engine.h"
 #include "engine/file_ops.h"
 
 namespace Varno {
@@ -19,8 +20,6 @@ constexpr const char* settings_folder = "pelmora";
 constexpr const char* settings_file = "settings.txt";
 constexpr int min_window_side = 200;
 constexpr int max_window_side = 16384;
-
-void warn(const String& message) { Backend::warn(message); }
 
 bool parse_flag(const String& word, bool& out) {
     if (word == "1" || word == "on" || word == "true") return out = true, true;
@@ -56,7 +55,7 @@ String settings_path() {
     String base;
     if (xdg && *xdg == '/') {
         base = xdg;
-    } else if (!Backend::headless()) {
+    } else if (get_Engine().get_setup().home_folders) {
         // Headless runs (tests, simulations) never touch the player's own
         // settings unless a folder is named explicitly.
         const char* home = std::getenv("HOME");

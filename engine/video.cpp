@@ -1,14 +1,11 @@
 #include "engine/video.h"
 
-#include <GL/gl.h>
-#include <png.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
-#include "engine/backend.h"
+#include "engine/engine.h"
 #include "engine/window.h"
 
 namespace Varno {
@@ -18,13 +15,6 @@ Color operator*(const Color& a, const Color& b) { return Color(a.a * b.a, a.r * 
 
 Rect2f whole_window() {
     return {{0, 0}, {float(Window::g_screen_size.x), float(Window::g_screen_size.y)}};
-}
-
-// Scissor to the viewport; GL counts rows from the bottom.
-void scissor_to(const Rect2f& viewport) {
-    const int x0 = int(viewport.first.x), y0 = int(viewport.first.y);
-    const int x1 = int(viewport.second.x), y1 = int(viewport.second.y);
-    glScissor(x0, Window::g_screen_size.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
 }
 
 }  // namespace
@@ -65,10 +55,7 @@ Point2f View_2D::from_pixels(const Point2f& pixel) const {
     return {camera.first.x + (pixel.x - viewport.first.x) * kx, camera.first.y + (pixel.y - viewport.first.y) * ky};
 }
 
-Video& get_Video() {
-    static Video video;
-    return video;
-}
+Video& get_Video() { return get_Engine().video; }
 
 void Video::set_2d() { set_2d_view(whole_window(), whole_window(), false); }
 
@@ -113,35 +100,8 @@ Point2f Video::to_pixels(const Point2f& p) const {
 void Video::clear() {
     transform = Affine();
     transform_stack.clear();
-    if (!Backend::gl_ready()) return;
-    Backend::begin_frame_gl();
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(clear_color.r, clear_color.g, clear_color.b, clear_color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    get_Engine().video_backend().clear(clear_color, get_Engine().screen_size);
 }
-
-namespace {
-
-void gl_draw(const std::array<Point2f, 4>& pixels, const std::array<Point2f, 4>& tex,
-             const std::array<Color, 4>& colors, unsigned int gl_texture, const Rect2f& viewport) {
-    glEnable(GL_SCISSOR_TEST);
-    scissor_to(viewport);
-    if (gl_texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, gl_texture);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 4; ++i) {
-        glColor4f(colors[i].r, colors[i].g, colors[i].b, colors[i].a);
-        glTexCoord2f(tex[i].x, tex[i].y);
-        glVertex2f(pixels[i].x, pixels[i].y);
-    }
-    glEnd();
-}
-
-}  // namespace
 
 void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                       const std::array<Color, 4>& color, const String* texture_name, const String& text,
@@ -152,53 +112,25 @@ void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<P
     } else if (applied != 0) {
         texture = &get_Textures()[applied];
     }
-
-    Draw_Record r;
+    std::array<Point2f, 4> pixels;
+    std::array<Color, 4> colors;
     for (int i = 0; i < 4; ++i) {
-        r.corners[i] = to_pixels(position[i]);
-        r.colors[i] = color[i] * current_color;
+        pixels[i] = to_pixels(position[i]);
+        colors[i] = color[i] * current_color;
     }
-    if (Backend::headless()) {
-        r.texture = texture ? texture->get_name() : String();
-        r.texture_coordinates = texture_coordinate;
-        r.color = r.colors[0];
-        r.camera = view.camera;
-        r.viewport = view.viewport;
-        r.text = text;
-        r.font = font;
-        Backend::record_draw(r);
-        return;
-    }
-    if (!Backend::gl_ready()) return;
-    unsigned int gl_texture = 0;
-    if (texture) {
-        get_Textures().upload(*texture);
-        gl_texture = texture->gl_name;
-    }
-    gl_draw(r.corners, texture_coordinate, r.colors, gl_texture, view.viewport);
+    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
 }
 
-void Video::draw_text_quad(const std::array<Point2f, 4>& position, unsigned int gl_texture, const Color& color,
+void Video::draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color,
                            const String& text, const String& font) {
     static const std::array<Point2f, 4> tex{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
-    if (Backend::headless() || !gl_texture) {
-        const String none;
-        draw_quad(position, tex, {color, color, color, color}, &none, text, font);
-        return;
-    }
-    if (!Backend::gl_ready()) return;
     std::array<Point2f, 4> pixels;
     std::array<Color, 4> colors;
     for (int i = 0; i < 4; ++i) {
         pixels[i] = to_pixels(position[i]);
         colors[i] = color * current_color;
     }
-    // Text shrunk by a view loses whole strokes under nearest sampling
-    // (dots of i, thin bars); averaging keeps it readable. Enlarged text
-    // stays sharp.
-    glBindTexture(GL_TEXTURE_2D, gl_texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_draw(pixels, tex, colors, gl_texture, view.viewport);
+    get_Engine().video_backend().draw_text({pixels, tex, colors, nullptr, view, text, font}, ttf_font);
 }
 
 // Renderables ---------------------------------------------------------------
@@ -271,62 +203,8 @@ void render_image(const String& texture_name, const Point2f& upper_left, const P
     get_Video().draw_quad(p, t, {color, color, color, color}, &texture_name);
 }
 
-// GL state and screenshots ----------------------------------------------------
-
-namespace Backend {
-
-void init_gl_state() {
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_LIGHTING);
-    glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
-    begin_frame_gl();
-}
-
-void begin_frame_gl() {
-    // Everything is drawn in window pixels, y down; views only scissor.
-    glViewport(0, 0, Window::g_screen_size.x, Window::g_screen_size.y);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glOrtho(0, Window::g_screen_size.x, Window::g_screen_size.y, 0, -1, 1);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-}
-
-}  // namespace Backend
-
 bool save_screenshot(const String& path) {
-    if (!Backend::gl_ready()) return false;
-    const int w = Window::g_screen_size.x, h = Window::g_screen_size.y;
-    if (w <= 0 || h <= 0) return false;
-    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!png || !info || setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        std::remove(path.c_str());
-        return false;
-    }
-    png_init_io(png, file);
-        png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    // The window's alpha channel means nothing on screen.
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    // GL rows run bottom-up.
-    for (int y = h - 1; y >= 0; --y) png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    return get_Engine().video_backend().save_screenshot(path, get_Engine().screen_size);
 }
 
 }  // namespace Varno

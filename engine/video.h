@@ -81,8 +81,9 @@ public:
     void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                    const std::array<Color, 4>& color, const String* texture_name, const String& text = "",
                    const String& font = "");
-    // The same with a GL texture made for text (not in the database).
-    void draw_text_quad(const std::array<Point2f, 4>& position, unsigned int gl_texture, const Color& color,
+    // A line of text in a box, in an open TTF font (null: none could be
+    // opened).
+    void draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color,
                         const String& text, const String& font);
 
     // Pixel position of a point under the current view and transform.
@@ -117,7 +118,7 @@ private:
 };
 
 // Writes the frame being drawn (the back buffer, before the swap) as PNG.
-// False when there is no picture to read (headless) or the file fails.
+// False when there is no picture to read (a recording) or the file fails.
 bool save_screenshot(const String& path);
 
 }  // namespace Varno

@@ -11,10 +11,35 @@ enum class Scaling {
     fill,          // as large as fits with the aspect kept
 };
 
+// The window's size in pixels as the current engine has it: reads and writes
+// like a Point2i (`Window::g_screen_size.x`, `= Point2i(800, 600)`).
+class Screen_Size {
+public:
+    class Axis {
+    public:
+        operator int() const;
+        Axis& operator=(int value);
+        Axis& operator=(const Axis& other) { return *this = int(other); }
+
+    private:
+        friend class Screen_Size;
+        explicit constexpr Axis(int Point2i::*member_) : member(member_) {}
+        int Point2i::*member;
+    };
+
+    Axis x{&Point2i::x};
+    Axis y{&Point2i::y};
+
+    operator Point2i() const;
+    Screen_Size& operator=(const Point2i& size);
+    Screen_Size& operator=(const Screen_Size& other) { return *this = Point2i(other); }
+    friend bool operator==(const Screen_Size& a, const Point2i& b) { return Point2i(a) == b; }
+};
+
 class Window {
 public:
     // Size of the window in pixels; kept up to date on resize.
-    static Point2i g_screen_size;
+    static Screen_Size g_screen_size;
 
     static void set_title(const String& title);
     static const String& get_title();
@@ -32,7 +57,7 @@ public:
     // Shows the frame.
     void swap_buffers();
     // A real window with a GL context is open.
-    bool is_open() const { return open; }
+    bool is_open() const;
     // Follows SDL_VIDEORESIZE.
     void on_resize(int width, int height);
     // The window was resized by hand since it opened (its size is kept for
@@ -44,9 +69,9 @@ public:
     void set_scaling(Scaling s) { scaling = s; }
 
 private:
+    String title = "Pelmora";
     bool mouse_hidden = false;
     bool fullscreen = false;
-    bool open = false;
     bool resized_by_hand = false;
     Scaling scaling = Scaling::whole_pixels;
 };

@@ -3,13 +3,14 @@
 // order the tests run in.
 #include <gtest/gtest.h>
 
+#include "engine/engine.h"
 #include "engine/headless.h"
 
 namespace {
 
 class Fresh_Engine : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
-        Varno::Headless::enable();
+        Varno::use_headless_engine(Varno::Headless::default_window_size);
         Varno::Headless::reset();
     }
 };

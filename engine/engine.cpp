@@ -1,0 +1,73 @@
+// Where the engine is assembled: the one place that chooses between the real
+// backends and the recording ones.
+#include "engine/engine.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/gl_video.h"
+#include "engine/recording_video.h"
+
+namespace Varno {
+namespace {
+
+std::unique_ptr<Engine>& current() {
+    static std::unique_ptr<Engine> engine;
+    return engine;
+}
+
+void replace_engine(Engine_Backends backends, const Engine_Setup& setup) {
+    // The old engine is shut down while it is still the current one, so
+    // whatever it pops or stops finds it; then it goes.
+    if (current()) current()->shut_down();
+    current().reset();
+    current() = std::make_unique<Engine>(std::move(backends), setup);
+}
+
+bool headless_by_environment() {
+    const char* env = std::getenv("PELMORA_HEADLESS");
+    return env && std::strcmp(env, "1") == 0;
+}
+
+}  // namespace
+
+Engine::Engine(Engine_Backends backends_, const Engine_Setup& setup_)
+    : backends(std::move(backends_)), setup(setup_), screen_size(setup_.screen_size) {}
+
+Engine::~Engine() = default;
+
+void Engine::shut_down() {
+    game.clear_states();
+    textures.forget_gl_objects();
+    fonts.forget_gl_objects();
+}
+
+Engine& get_Engine() {
+    if (!current()) {
+        if (headless_by_environment())
+            use_headless_engine(Engine_Setup().screen_size);
+        else
+            use_window_engine();
+    }
+    return *current();
+}
+
+void use_window_engine() {
+    Engine_Backends backends;
+    backends.video = std::make_unique<Gl_Video>();
+    replace_engine(std::move(backends), Engine_Setup());
+}
+
+void use_headless_engine(const Point2i& screen_size) {
+    Engine_Backends backends;
+    backends.video = std::make_unique<Recording_Video>();
+    Engine_Setup setup;
+    setup.home_folders = false;
+    setup.keep_records = true;
+    setup.screen_size = screen_size;
+    replace_engine(std::move(backends), setup);
+}
+
+bool engine_is_recording() { return dynamic_cast<Recording_Video*>(&get_Engine().video_backend()) != nullptr; }
+
+}  // namespace Varno

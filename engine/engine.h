@@ -1,0 +1,81 @@
+// The engine: one object that owns the platform backends and everything the
+// engine keeps for a run (the window's size, the 2D view, the resource
+// databases, the state stack...). It is made once at start-up, for a window
+// or headless, and made afresh for every test. get_Video(), get_Game() and
+// the other accessors reach into the current one.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+#include "engine/game.h"
+#include "engine/resources.h"
+#include "engine/video.h"
+#include "engine/video_backend.h"
+#include "engine/window.h"
+
+namespace Varno {
+
+struct Engine_Backends {
+    std::unique_ptr<Video_Backend> video;
+};
+
+// How the engine was assembled.
+struct Engine_Setup {
+    // The player's own folders under $HOME may be read and written; headless
+    // runs use only folders named in the environment.
+    bool home_folders = true;
+    // Console lines and warnings are kept for tests and tools to read.
+    bool keep_records = false;
+    Point2i screen_size{1280, 720};
+};
+
+class Engine {
+public:
+    Engine(Engine_Backends backends, const Engine_Setup& setup);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Video_Backend& video_backend() { return *backends.video; }
+    const Engine_Setup& get_setup() const { return setup; }
+
+    // Everything the engine still holds for the game goes while this engine
+    // is current: the states are popped (shutdown), sounds stop.
+    void shut_down();
+
+private:
+    Engine_Backends backends;  // first, so they outlive what uses them
+    Engine_Setup setup;
+
+public:
+    Point2i screen_size;
+    Textures textures;
+    Fonts fonts;
+    Colors colors;
+    Video video;
+    Window window;
+    std::function<void(const SDL_Event&)> event_observer;
+    std::function<void(const Gamestate&, bool)> stack_observer;
+    bool screenshot_requested = false;
+    bool console_echo = true;
+    std::deque<String> console_lines;  // kept with keep_records
+    std::vector<String> warnings;      // kept with keep_records
+    std::set<String> warned;           // each problem is told once
+    Game game;  // last, so its states go first
+};
+
+// The current engine; the first use assembles one from the environment
+// (PELMORA_HEADLESS=1: headless).
+Engine& get_Engine();
+
+// Assembling engines. The current one is shut down and replaced.
+void use_window_engine();
+void use_headless_engine(const Point2i& screen_size);
+// True when the current engine draws into a recording (headless).
+bool engine_is_recording();
+
+}  // namespace Varno

@@ -1,0 +1,144 @@
+#include "engine/fonts.h"
+
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+
+#include "engine/asset_lists.h"
+#include "engine/engine.h"
+#include "engine/video.h"
+#include "engine/warnings.h"
+
+namespace Varno {
+namespace {
+
+constexpr int max_font_size = 512;
+
+std::vector<String> split_lines(const String& text) {
+    std::vector<String> lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t nl = text.find('\n', start);
+        lines.push_back(text.substr(start, nl == String::npos ? String::npos : nl - start));
+        if (nl == String::npos) break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
+float line_width(void* ttf, int point_size, const String& line) {
+    if (line.empty()) return 0;
+    int w = 0, h = 0;
+    if (ttf && TTF_SizeUTF8(static_cast<TTF_Font*>(ttf), line.c_str(), &w, &h) == 0) return float(w);
+    // No font file at all: a rough width keeps layout sane.
+    return 0.6f * float(point_size) * float(line.size());
+}
+
+float justify_offset(float width, int justification) {
+    if (justification == 1) return width / 2;
+    if (justification == 2) return width;
+    return 0;
+}
+
+}  // namespace
+
+Fonts& get_Fonts() { return get_Engine().fonts; }
+
+Fonts::~Fonts() {
+    if (!TTF_WasInit()) return;
+    for (auto& [name, font] : fonts)
+        if (font->ttf) TTF_CloseFont(static_cast<TTF_Font*>(font->ttf));
+    for (auto& font : retired)
+        if (font->ttf) TTF_CloseFont(static_cast<TTF_Font*>(font->ttf));
+}
+
+void Fonts::ensure_listed() {
+    if (listed) return;
+    listed = true;
+    for (const auto& w : read_asset_list("fonts.txt")) {
+        if (w.size() < 3) {
+            warn_once("fonts.txt: the entry \"" + w[0] + "\" needs a file and a point size");
+            continue;
+        }
+        const long size = std::strtol(w[2].c_str(), nullptr, 10);
+        if (size < 1 || size > max_font_size) {
+            warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w[2]);
+            continue;
+        }
+        entries[w[0]] = {asset_path(w[1]), int(size)};
+    }
+}
+
+Font& Fonts::operator[](const String& name) {
+    if (const auto it = fonts.find(name); it != fonts.end()) return *it->second;
+    ensure_listed();
+    if (!TTF_WasInit() && TTF_Init() != 0) warn_once(String("cannot start the font library: ") + TTF_GetError());
+
+    auto font = std::make_unique<Font>();
+    font->name = name;
+    const auto entry = entries.find(name);
+    if (entry == entries.end()) {
+        warn_once("font \"" + name + "\" is not listed in assets/fonts.txt; using the default font");
+        font->path = default_font_path;
+        font->point_size = default_font_size;
+    } else {
+        font->path = entry->second.first;
+        font->point_size = entry->second.second;
+    }
+    if (TTF_WasInit()) {
+        font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
+        if (!font->ttf && font->path != default_font_path) {
+            warn_once("font \"" + name + "\": cannot open " + font->path + "; using the default font");
+            font->path = default_font_path;
+            font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
+        }
+    }
+    if (!font->ttf) warn_once("font \"" + name + "\": no font file could be opened; text is not drawn");
+    font->text_height = font->ttf ? float(TTF_FontHeight(static_cast<TTF_Font*>(font->ttf)))
+                                  : float(font->point_size);
+    return *(fonts[name] = std::move(font));
+}
+
+void Fonts::forget_gl_objects() { get_Engine().video_backend().forget_text(); }
+
+void Fonts::reload() {
+    // Open TTF fonts stay valid for Font references still held elsewhere.
+    forget_gl_objects();
+    listed = false;
+    entries.clear();
+    for (auto& [name, font] : fonts) retired.push_back(std::move(font));
+    fonts.clear();
+}
+
+float Font::get_text_width(const String& text) const {
+    float widest = 0;
+    for (const String& line : split_lines(text)) widest = std::max(widest, line_width(ttf, point_size, line));
+    return widest;
+}
+
+void Font::render_text(const String& text, const Point2f& position, const Color& color, int justification) const {
+    render_text(text, Point3f(position.x, position.y, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), color,
+                justification);
+}
+
+void Font::render_text(const String& text, const Point3f& position, const Vector3f& right, const Vector3f& down,
+                       const Color& color, int justification) const {
+    const auto at = [&](float u, float v) {
+        return Point2f(position.x + right.x * u + down.x * v, position.y + right.y * u + down.y * v);
+    };
+    float y = 0;
+    for (const String& line : split_lines(text)) {
+        if (!line.empty()) {
+            const float w = line_width(ttf, point_size, line);
+            const float x = -justify_offset(w, justification);
+            const std::array<Point2f, 4> corners{at(x, y), at(x, y + text_height), at(x + w, y + text_height),
+                                                 at(x + w, y)};
+            get_Video().draw_text_quad(corners, ttf, color, line, name);
+        }
+        y += text_height;
+    }
+}
+
+}  // namespace Varno

@@ -1,0 +1,62 @@
+// The texture database: names from assets/textures.txt ("name path.png").
+// A name that is not listed, or whose file is missing, warns once and gives
+// a stand-in, a magenta and black checker.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/types.h"
+
+namespace Varno {
+
+using Texture_ID = unsigned int;
+
+class Texture {
+public:
+    Texture_ID get_id() const { return id; }
+    const String& get_name() const { return name; }
+    // Size of the picture in pixels (0 until known).
+    int get_width() const { return width; }
+    int get_height() const { return height; }
+    // True for the stand-in of a missing name.
+    bool is_placeholder() const { return placeholder; }
+
+private:
+    friend class Textures;
+    friend class Gl_Video;
+    Texture_ID id = 0;
+    String name;
+    String path;
+    int width = 0, height = 0;
+    bool placeholder = false;
+    bool loaded = false;
+    unsigned int gl_name = 0;
+};
+
+class Textures {
+public:
+    // Never fails; see the header comment for missing names.
+    Texture& operator[](const String& name);
+    // The texture with this id; id 0 or an unknown id gives the shared
+    // stand-in.
+    Texture& operator[](Texture_ID id);
+    // Re-reads assets/textures.txt; ids handed out before become stale.
+    void reload();
+    // GL objects are made again (after a lost context).
+    void forget_gl_objects();
+
+private:
+    void ensure_listed();
+    Texture& missing(const String& name);
+    bool listed = false;
+    std::map<String, std::pair<String, bool>> entries;  // name -> path, loaded once
+    std::vector<std::unique_ptr<Texture>> by_id;        // index = id - 1
+    std::map<String, Texture_ID> ids;
+    Texture_ID placeholder_id = 0;
+};
+
+Textures& get_Textures();
+
+}  // namespace Varno

@@ -1,0 +1,26 @@
+#include "engine/warnings.h"
+
+#include <iostream>
+
+#include "engine/engine.h"
+
+namespace Varno {
+namespace {
+// Long simulations may warn often; the oldest go first.
+constexpr std::size_t max_kept_warnings = 10000;
+}  // namespace
+
+void warn(const String& message) {
+    std::cerr << "Pelmora: " << message << std::endl;
+    Engine& engine = get_Engine();
+    if (!engine.get_setup().keep_records) return;
+    auto& kept = engine.warnings;
+    if (kept.size() >= max_kept_warnings) kept.erase(kept.begin(), kept.begin() + kept.size() / 2);
+    kept.push_back(message);
+}
+
+void warn_once(const String& message) {
+    if (get_Engine().warned.insert(message).second) warn(message);
+}
+
+}  // namespace Varno

@@ -1,0 +1,14 @@
+// Problems the engine and the game report and carry on from (a missing
+// texture, a bad settings line): printed to standard error with the game's
+// name; a headless engine also keeps them for tests (Headless::warnings).
+#pragma once
+
+#include "engine/types.h"
+
+namespace Varno {
+
+void warn(const String& message);
+// The same, once per message for the current engine.
+void warn_once(const String& message);
+
+}  // namespace Varno

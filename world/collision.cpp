@@ -42,11 +42,10 @@ void clamp_toward(float& result, float stop, float start, bool positive) {
 
 }  // namespace
 
-void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates) {
-    if (!entity) return;
-    const Point2f O = entity->get_previous_position();
-    const Point2f P = entity->get_position();
-    const Vector2f S = entity->get_size();
+void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates) {
+    const Point2f O = entity.get_previous_position();
+    const Point2f P = entity.get_position();
+    const Vector2f S = entity.get_size();
     Point2f R = P;
     bool blocked_x = false;
     bool blocked_y = false;
@@ -70,8 +69,8 @@ void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, const E
             }
         }
         if (blocked_x) {
-            entity->set_position(Point2f(R.x, entity->get_position().y));
-            entity->on_collide(right_move ? right : left);
+            entity.set_position(Point2f(R.x, entity.get_position().y));
+            entity.on_collide(right_move ? right : left);
         }
     }
 
@@ -94,8 +93,8 @@ void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, const E
             }
         }
         if (blocked_y) {
-            entity->set_position(Point2f(entity->get_position().x, R.y));
-            entity->on_collide(down_move ? down : up);
+            entity.set_position(Point2f(entity.get_position().x, R.y));
+            entity.on_collide(down_move ? down : up);
         }
     }
 
@@ -123,8 +122,8 @@ void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, const E
             }
         }
         if (blocked) {
-            entity->set_position(Point2f(entity->get_position().x, R.y));
-            entity->on_collide(down_move ? down : up);
+            entity.set_position(Point2f(entity.get_position().x, R.y));
+            entity.on_collide(down_move ? down : up);
         }
     }
 }

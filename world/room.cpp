@@ -32,6 +32,7 @@ Room::Room(Play_Services* play_state_, const String& file_name_, const String& e
 
 Room::Room(Play_Services* play_state_, const String& file_name_, const String& entry_door_, const String* text)
     : entry_door(entry_door_), play_state(play_state_), file_name(file_name_) {
+    outside_kind = file_name == "room_end.xml" ? cell_kinds().wall() : cell_kinds().block();
     load(text);
     finish_construction();
 }
@@ -50,15 +51,6 @@ void Room::finish_construction() {
         message_placeholder, Varno::get_Colors()["multitude_text"], false, 0, message_tab_width);
     message_box->give_BG_Renderer(new Varno::Widget_Renderer_Color(Varno::Color(0, 0, 0, 0)));
     message_box->set_color(Varno::get_Colors()["terminal_font"]);
-}
-
-const Cell_Kind* Room::get_cell(const Point2i& c) const {
-    if (c.x >= 0 && c.x < width && c.y >= 0 && c.y < height) {
-        const std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * width;
-        if (i < cells.size() && cells[i]) return cells[i];
-    }
-    // The grid is walled in, except in the last room, which lets the player drift out.
-    return file_name == "room_end.xml" ? cell_kinds().wall() : cell_kinds().block();
 }
 
 void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {

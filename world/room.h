@@ -42,7 +42,13 @@ public:
     Room& operator=(const Room&) = delete;
 
     // Outside the grid: "block", or "wall" in "room_end.xml".
-    const Cell_Kind* get_cell(const Varno::Point2i& cell) const;
+    const Cell_Kind* get_cell(const Varno::Point2i& cell) const {
+        if (cell.x >= 0 && cell.x < width && cell.y >= 0 && cell.y < height) {
+            const std::size_t i = static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * width;
+            if (i < cells.size() && cells[i]) return cells[i];
+        }
+        return outside_kind;
+    }
     const Cell_Kind* get_cell(int x, int y) const { return get_cell(Varno::Point2i(x, y)); }
     void set_cell(const Varno::Point2i& cell, const Cell_Kind* kind);
     const Cell_Kind* next_cell_kind(const Varno::Point2i& cell);
@@ -167,6 +173,9 @@ private:
     float angular_speed = default_angular_speed;
     bool lever_state = false;
     std::vector<const Cell_Kind*> cells;
+    // What every cell outside the grid is: the grid is walled in, except in
+    // the last room, which lets the player drift out.
+    const Cell_Kind* outside_kind = nullptr;
     Entity_List entities;
     Cell_Index cell_index;
     // Reused by the step's contact and blocker lookups.

@@ -69,8 +69,10 @@ void Room::step(float seconds) {
     entities.insert(entities.end(), spawned.begin(), spawned.end());
 
     // The size is read again every time: the player's contacts may add sparks.
+    // Handlers may add entities but never take any out, so the entity a
+    // pass is at stays alive through its own handling.
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        const auto e = entities[i];
+        Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding())
             e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : no_contacts);
     }
@@ -78,9 +80,8 @@ void Room::step(float seconds) {
     if (const auto p = player) p->on_contacts(near_for_step(*p));
 
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        const auto e = entities[i];
-        if (e && e->is_dynamic() && e->is_colliding())
-            ::move_entity(*this, e, near_for_step(*e));
+        Entity_Base* const e = entities[i].get();
+        if (e && e->is_dynamic() && e->is_colliding()) ::move_entity(*this, *e, near_for_step(*e));
     }
     if (const auto p = player) ::move_entity(*this, p, near_for_step(*p));
 

@@ -107,11 +107,11 @@ public:
     int edge_of_room() const;
 
 protected:
+    // What every step reads comes first, so a room of thousands of entities
+    // touches as few cache lines of each as it can; what only the file, the
+    // editor and the trace read comes last.
     std::weak_ptr<Room> room;
-    Property_Map properties;
-    Varno::String type_name;
     Varno::Point2f position;
-    Varno::Point2f start_position;
     Varno::Point2f previous_position;
     Varno::Vector2f velocity;
     Varno::Vector2f size;
@@ -126,14 +126,17 @@ protected:
     bool collides = true;
     bool transient = false;
     bool reads_contacts = true;
+    Direction direction = up;
     float age = 0;
     float lifetime = 0;
-    Direction direction = up;
     std::shared_ptr<Animation> animation;
-    float last_effect = 0;
-    float effect_clock = 0;
     Varno::Vector2f takeoff_velocity;
     Varno::Vector2f fall_step;
+    float last_effect = 0;
+    float effect_clock = 0;
+    Varno::Point2f start_position;
+    Property_Map properties;
+    Varno::String type_name;
 
 private:
     Varno::Point2f clamped(Varno::Point2f p) const;

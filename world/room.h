@@ -178,8 +178,9 @@ private:
     const Cell_Kind* outside_kind = nullptr;
     Entity_List entities;
     Cell_Index cell_index;
-    // Reused by the step's contact and blocker lookups.
+    // Reused by the step's contact and blocker lookups and its removals.
     Entity_List near_buffer;
+    std::vector<const Entity_Base*> leaving;
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;
     bool message_shown = false;

@@ -1,6 +1,7 @@
 // The fixed logic step of a room and the cell index it keeps for contacts
 // and blockers.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 
 #include "engine/joysticks.h"
@@ -51,19 +52,30 @@ void Room::step(float seconds) {
         if (const auto e = entities[i]) e->step(seconds, spawned, removed);
     if (player) player->step(seconds, spawned, removed);
 
-    // Every entry of a removed entity goes, in one pass however many leave.
+    // Every entry of a removed entity goes, in one pass however many leave:
+    // the leaving ones are put in a small open-addressed set of addresses.
     if (!removed.empty()) {
-        std::vector<const Entity_Base*> leaving;
-        leaving.reserve(removed.size());
-        for (const auto& r : removed)
-            if (r) leaving.push_back(r.get());
-        std::sort(leaving.begin(), leaving.end(), std::less<const Entity_Base*>());
-        entities.erase(std::remove_if(entities.begin(), entities.end(),
-                                      [&](const std::shared_ptr<Entity_Base>& e) {
-                                          return e && std::binary_search(leaving.begin(), leaving.end(), e.get(),
-                                                                         std::less<const Entity_Base*>());
-                                      }),
-                       entities.end());
+        std::size_t capacity = 16;
+        while (capacity < 2 * removed.size()) capacity *= 2;
+        leaving.assign(capacity, nullptr);
+        const std::size_t mask = capacity - 1;
+        const auto slot_of = [mask](const Entity_Base* e) {
+            return static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(e) >> 4) * 0x9E3779B97F4A7C15ull >> 40) &
+                   mask;
+        };
+        for (const auto& r : removed) {
+            if (!r) continue;
+            std::size_t i = slot_of(r.get());
+            while (leaving[i] && leaving[i] != r.get()) i = (i + 1) & mask;
+            leaving[i] = r.get();
+        }
+        const auto is_leaving = [&](const std::shared_ptr<Entity_Base>& e) {
+            if (!e) return false;
+            for (std::size_t i = slot_of(e.get()); leaving[i]; i = (i + 1) & mask)
+                if (leaving[i] == e.get()) return true;
+            return false;
+        };
+        entities.erase(std::remove_if(entities.begin(), entities.end(), is_leaving), entities.end());
     }
     entities.erase(std::remove(entities.begin(), entities.end(), nullptr), entities.end());
     entities.insert(entities.end(), spawned.begin(), spawned.end());

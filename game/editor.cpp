@@ -48,8 +48,18 @@ bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
 Room_Editor::Room_Editor(Play_State* owner_) : owner(owner_) {}
 
 void Room_Editor::set_room(std::shared_ptr<Room> room_) {
+    // A room is read from its file whenever it is entered: say so when edits
+    // were left behind, so nobody looks for them later.
+    if (room && room_ != room && unsaved)
+        tell("Edits to " + room->get_name() + " were not saved (F5 saves a room before leaving it)", false);
+    unsaved = false;
     room = std::move(room_);
     history.clear();
+}
+
+void Room_Editor::record(const Edit_Change& change, bool in_drag) {
+    history.record(change, in_drag);
+    unsaved = true;
 }
 
 
@@ -136,6 +146,7 @@ void Room_Editor::save(float now) {
     if (!room) return;
     errno = 0;
     const bool saved = room->save();
+    if (saved) unsaved = false;
     const int error = errno;
     const String path = room->save_path();
     String line;
@@ -165,7 +176,7 @@ void Room_Editor::nudge(int dx, int dy) {
     selected->set_position(Point2f(std::floor(before.x + float(dx)), std::floor(before.y + float(dy))));
     const Point2f start = selected->get_start_position();
     if (selected->get_position() != before)
-        history.record(Place_Change{selected, before, start, selected->get_position(), start});
+        record(Place_Change{selected, before, start, selected->get_position(), start});
 }
 
 void Room_Editor::delete_selected() {
@@ -180,7 +191,7 @@ void Room_Editor::delete_selected() {
         return;
     }
     remove_for_edit(*room, selected);
-    history.record(List_Change{selected, index, false});
+    record(List_Change{selected, index, false});
 }
 
 bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
@@ -189,10 +200,7 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     const bool shift = key_held(key.keysym.mod, KMOD_SHIFT, SDLK_LSHIFT, SDLK_RSHIFT);
     if ((sym == SDLK_z || sym == SDLK_y) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
         if (room) {
-            if (sym == SDLK_y || shift)
-                history.redo(*room);
-            else
-                history.undo(*room);
+            if (sym == SDLK_y || shift ? history.redo(*room) : history.undo(*room)) unsaved = true;
             room->rebuild_cell_index();
         }
         return true;
@@ -280,7 +288,7 @@ bool Room_Editor::place(const Point2i& cell) {
     room->add_entity(entity);
     room->set_selected(entity);
     property_row = 0;
-    history.record(List_Change{entity, index, true});
+    record(List_Change{entity, index, true});
     // Clickable at once, not only after the next step.
     room->rebuild_cell_index();
     return true;
@@ -293,7 +301,7 @@ bool Room_Editor::set_property(const String& key, const String& value) {
     if (const auto it = p.find(key); it != p.end() && it->second == value) return true;
     const auto fresh = rebuilt_with(*selected, key, value);
     if (!fresh || !replace_for_edit(*room, selected, fresh)) return false;
-    history.record(Swap_Change{selected, fresh});
+    record(Swap_Change{selected, fresh});
     room->rebuild_cell_index();
     return true;
 }
@@ -342,7 +350,7 @@ bool Room_Editor::resize(int left, int top, int right, int bottom) {
         e->set_previous_position(e->get_previous_position() + shift);
         change.places.push_back(Place_Change{e, position, start, e->get_position(), e->get_start_position()});
     }
-    history.record(change);
+    record(change);
     return true;
 }
 
@@ -416,7 +424,7 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
         const std::size_t index = room->get_entities().size();
         room->add_entity(copy);
         room->set_selected(copy);
-        history.record(List_Change{copy, index, true});
+        record(List_Change{copy, index, true});
         break;
     }
     case SDL_BUTTON_WHEELUP:
@@ -427,7 +435,7 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
         const Cell_Kind* after =
             event.button == SDL_BUTTON_WHEELUP ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
         if (after == before) break;
-        history.record(Cell_Change{cell, before, after});
+        record(Cell_Change{cell, before, after});
         if (room->get_view()) room->get_view()->rebuild_cells();
         break;
     }
@@ -448,7 +456,7 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
         selected->set_position(moved);
         selected->set_start_position(moved);
         if (selected->get_position() != position || selected->get_start_position() != start)
-            history.record(Place_Change{selected, position, start, selected->get_position(),
+            record(Place_Change{selected, position, start, selected->get_position(),
                                                selected->get_start_position()},
                                   true);
         return;
@@ -459,7 +467,7 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
     room->set_cell(now, room->get_cell(from));
     const Cell_Kind* after = room->get_cell(now);
     if (after == before) return;
-    history.record(Cell_Change{now, before, after}, true);
+    record(Cell_Change{now, before, after}, true);
     if (room->get_view()) room->get_view()->rebuild_cells();
 }
 

@@ -123,6 +123,8 @@ private:
     enum class Prompt_Use { console, property, new_room };
     void ask(Prompt_Use use, const Varno::String& message, const Varno::String& initial);
     bool on_editor_key(SDLKey sym, bool shift);
+    // Every edit goes to the undo history through here.
+    void record(const Edit_Change& change, bool in_drag = false);
     void step_choice(int by);
     void tell(const Varno::String& line, bool ok);
     // The overlay's lines: mode, click, palette, cell, selection, properties, doors.
@@ -141,6 +143,8 @@ private:
     // Logic time of the last frame drawn, for notices that keys leave.
     mutable float last_now = 0;
     bool help_shown = false;
+    // Edits since the room was entered or last saved.
+    bool unsaved = false;
     bool resize_mode = false;
     std::size_t palette_index = 0;
     std::size_t property_row = 0;

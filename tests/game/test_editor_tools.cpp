@@ -281,6 +281,10 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
 TEST_F(Editor_Tools, AWalkThroughADoorInEditorModeGoesToItsRoom) {
     write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out"), "room_b"));
     start(tool_room(door(9, 3, "out", "room_b", "east")));
+    // An edit left unsaved is named on the way out.
+    point_at(4, 2);
+    tap(SDLK_p);
+    Headless::clear_console();
     // Try it here: the player straight onto the door's cell.
     point_at(9, 3);
     tap(SDLK_t);
@@ -290,6 +294,18 @@ TEST_F(Editor_Tools, AWalkThroughADoorInEditorModeGoesToItsRoom) {
     EXPECT_TRUE(state->is_editor_mode());
     // Arrived one door width inside the far door.
     EXPECT_NEAR(state->get_player()->get_position().x, 8, 0.01);
+    EXPECT_EQ(Headless::console_lines(),
+              std::vector<String>{"Edits to room_start were not saved (F5 saves a room before leaving it)"});
+    // Saved, the way back says nothing.
+    point_at(4, 2);
+    tap(SDLK_p);
+    tap(SDLK_F5);
+    Headless::clear_console();
+    point_at(9, 3);
+    tap(SDLK_t);
+    for (int i = 0; i < 3 && room().get_name() != "room_start"; ++i) frame(logic_step_seconds);
+    EXPECT_EQ(room().get_name(), "room_start");
+    EXPECT_TRUE(Headless::console_lines().empty());
 }
 
 TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {

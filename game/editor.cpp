@@ -544,6 +544,9 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
         draw_cell_outline(*room, cell,
                           {float(layout.left), float(layout.top), float(layout.left + layout.width),
                            float(layout.top + layout.height)});
+    draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
+                       {float(layout.left), float(layout.top), float(layout.left + layout.width),
+                        float(layout.top + layout.height)});
     draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr));
     if (help_shown) draw_editor_help(editor_help_rows());
 }

@@ -14,6 +14,7 @@
 #include "game/editor_properties.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
 
 using Varno::Color;
@@ -198,5 +199,48 @@ void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::
     draw_sprite(current_cell_pixels(), "outline", Point2f(float(cell.x), float(cell.y)), Varno::Vector2f(1, 1), up,
                 Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
     Varno::get_Video().unapply_texture();
+    Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
+}
+
+void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, const std::array<float, 4>& viewport) {
+    // One entity of each kind to draw, made once; they never get a room.
+    static std::vector<std::shared_ptr<Entity_Base>> pictures;
+    if (pictures.size() != kinds.size()) {
+        pictures.clear();
+        for (const auto& k : kinds) pictures.push_back(create_entity(k, Point2f(0, 0)));
+    }
+    const int cp = current_cell_pixels();
+    // Drawn at three quarters of a cell a kind, on a camera of its own.
+    constexpr float shrink = 0.75f, slot = 1.1f, top = 0.25f, margin = 0.3f;
+    const float span_x = 21 / shrink, span_y = 12 / shrink;
+    const float first = span_x - margin - slot * float(kinds.size());
+    const Varno::View_2D saved = Varno::get_Video().get_view();
+    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+    Varno::get_Video().set_2d_view({{0, 0}, {span_x * float(cp), span_y * float(cp)}}, port, false);
+    const float c = float(cp);
+    draw_panel((first - 0.15f) * c, (top - 0.15f) * c, (span_x - margin + 0.05f) * c, (top + 1.15f) * c);
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        const auto& e = pictures[i];
+        if (!e) continue;
+        // Big kinds are shown by their first cell.
+        const Point2f at(first + slot * float(i), top);
+        e->set_position(at);
+        // As the room view draws them: a one-picture kind wants its texture
+        // bound, the others bind their own.
+        const auto& animation = e->get_animation();
+        Varno::get_Video().set_color(Color());
+        if (animation && animation->get_texture_id() != 0)
+            Varno::get_Video().apply_texture(animation->get_texture_id());
+        else
+            Varno::get_Video().unapply_texture();
+        e->render(cp);
+        if (e->get_type_name() == "door")
+            draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 0.5f);
+        if (i == current)
+            draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
+    }
+    Varno::get_Video().unapply_texture();
+    Varno::get_Video().set_color(Color(1, 1, 1, 1));
     Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
 }

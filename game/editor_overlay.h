@@ -32,6 +32,10 @@ std::vector<Varno::String> editor_overlay_lines(const Room& room, const Varno::P
 void draw_editor_overlay(const std::vector<Varno::String>& lines);
 // The help panel over the middle of the view: one key or mouse action a row.
 void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>& rows);
+// The palette: every kind's picture in a row over the top right of the view,
+// the one P places outlined (a door, which has no picture, shows as a frame).
+void draw_palette_strip(const std::vector<Varno::String>& kinds, std::size_t current,
+                        const std::array<float, 4>& viewport);
 // An outline around one cell of the room, on the room view's camera.
 void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
 // Draws the notice while it is fresh at logic time `now`.

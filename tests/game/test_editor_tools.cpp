@@ -150,6 +150,13 @@ TEST_F(Editor_Tools, PalettePlacesEveryKindWithItsDefaultsSelectedAndUndoable) {
     point_at(4, 2);
     const auto& kinds = prototype_names();
     ASSERT_EQ(kinds.size(), 17u);
+    // The palette strip shows kinds the room does not hold.
+    frame();
+    for (const String texture : {"barrel", "cannon", "gate_lever_left", "laserdisk_gate_closed"}) {
+        bool drawn = false;
+        for (const auto& d : Headless::draws()) drawn |= d.texture == texture;
+        EXPECT_TRUE(drawn) << texture;
+    }
     for (std::size_t i = 0; i < kinds.size(); ++i) {
         EXPECT_EQ(editor().palette_kind(), kinds[i]);
         frame();

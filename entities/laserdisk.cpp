@@ -58,3 +58,9 @@ Entity_Kind Laserdisk::kind() {
             },
     });
 }
+
+void Laserdisk::mark_taken() {
+    if (collected) return;
+    collected = true;
+    if (const std::shared_ptr<Room> owner = room.lock()) owner->add_laserdisk();
+}

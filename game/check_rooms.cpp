@@ -11,6 +11,7 @@
 #include "engine/headless.h"
 #include "engine/resources.h"
 #include "engine/text_box.h"
+#include "game/reach.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
@@ -250,7 +251,7 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
             out.push_back({station.path_of(file), line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});
         }
         room->attach_entities();
-        if (file != template_file) station.rooms.push_back({file, file.substr(0, file.size() - 4), room});
+        if (file != template_file) station.rooms.push_back({file, file.substr(0, file.size() - 4), station.path_of(file), room});
     }
     Varno::set_console_echo(true);
     Varno::File_Ops::set_rooms_dir("");
@@ -303,7 +304,11 @@ int run_check_rooms(int argc, char** argv) {
 
     Station station;
     std::vector<Room_Problem> problems = check_rooms(dir, station);
-    (void)reach;
+    if (reach) {
+        const Reach_Report report = check_reach(station);
+        std::cout << report.text;
+        problems.insert(problems.end(), report.problems.begin(), report.problems.end());
+    }
     for (const auto& p : problems) std::cout << p.file << ": " << p.text << "\n";
     std::cout << station.rooms.size() << " rooms checked, " << problems.size() << " problems\n";
     return problems.empty() ? 0 : 1;

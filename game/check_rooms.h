@@ -32,6 +32,7 @@ struct Room_Problem {
 struct Station_Room {
     Varno::String file;  // "room_03.xml"
     Varno::String name;  // "room_03"
+    Varno::String path;  // the file it was read from
     std::shared_ptr<Room> room;
 };
 

@@ -1,0 +1,7 @@
+#!/usr/bin/env bash
+# Every shipped room lets the player reach its doors, disk and laserdisks from
+# every door into it, on the game's own physics, and the way round the station
+# takes every disk to the drift out.
+# Usage: bash reach.sh <pelmora binary> <build dir>
+set -euo pipefail
+PELMORA_HEADLESS=1 "$1" --check-rooms rooms --reach

@@ -11,6 +11,30 @@ namespace {
 // The stand-in's size in pixels (its picture is made by the video backend).
 constexpr int placeholder_size = 8;
 
+// Names and the ids they were given, for the whole process: the game keeps
+// ids (cell kinds, animations) beyond any one engine's database.
+struct Texture_Names {
+    std::map<String, Texture_ID> ids;
+    std::vector<String> names;  // index = id - 1
+};
+
+Texture_Names& texture_names() {
+    static Texture_Names n;
+    return n;
+}
+
+Texture_ID id_for(const String& name) {
+    Texture_Names& n = texture_names();
+    const auto [it, added] = n.ids.emplace(name, Texture_ID(n.names.size() + 1));
+    if (added) n.names.push_back(name);
+    return it->second;
+}
+
+const String* name_of(Texture_ID id) {
+    const Texture_Names& n = texture_names();
+    return id >= 1 && id <= n.names.size() ? &n.names[id - 1] : nullptr;
+}
+
 }  // namespace
 
 Textures& get_Textures() { return get_Engine().textures; }
@@ -29,17 +53,18 @@ void Textures::ensure_listed() {
 
 Texture& Textures::missing(const String& name) {
     auto texture = std::make_unique<Texture>();
-    texture->id = Texture_ID(by_id.size() + 1);
+    texture->id = id_for(name);
     texture->name = name;
     texture->placeholder = true;
     texture->width = texture->height = placeholder_size;
-    by_id.push_back(std::move(texture));
-    return *by_id.back();
+    Texture& made = *texture;
+    by_id[made.id] = std::move(texture);
+    return made;
 }
 
 Texture& Textures::operator[](const String& name) {
     ensure_listed();
-    if (const auto it = ids.find(name); it != ids.end()) return *by_id[it->second - 1];
+    if (const auto it = by_id.find(id_for(name)); it != by_id.end()) return *it->second;
     const auto entry = entries.find(name);
     Texture* texture = nullptr;
     if (entry == entries.end()) {
@@ -54,23 +79,31 @@ Texture& Textures::operator[](const String& name) {
         texture->width = texture->height = 0;
         texture->path = entry->second.first;
     }
-    ids[name] = texture->id;
     return *texture;
 }
 
 Texture& Textures::operator[](Texture_ID id) {
-    if (id >= 1 && id <= by_id.size()) return *by_id[id - 1];
-    if (placeholder_id == 0) {
+    if (const auto it = by_id.find(id); it != by_id.end()) return *it->second;
+    // An id given out for a name this database has not looked up yet.
+    if (const String* name = name_of(id); name && !name->empty()) return (*this)[*name];
+    if (!stand_in) {
         // The shared stand-in has no name of its own in the lists.
-        placeholder_id = missing("").id;
+        stand_in = std::make_unique<Texture>();
+        stand_in->id = id_for("");
+        stand_in->placeholder = true;
+        stand_in->width = stand_in->height = placeholder_size;
     }
-    return *by_id[placeholder_id - 1];
+    return *stand_in;
 }
 
 void Textures::forget_gl_objects() {
-    for (auto& texture : by_id) {
+    for (auto& [id, texture] : by_id) {
         get_Engine().video_backend().release_texture(texture->gl_name);
         texture->gl_name = 0;
+    }
+    if (stand_in) {
+        get_Engine().video_backend().release_texture(stand_in->gl_name);
+        stand_in->gl_name = 0;
     }
 }
 
@@ -79,8 +112,7 @@ void Textures::reload() {
     listed = false;
     entries.clear();
     by_id.clear();
-    ids.clear();
-    placeholder_id = 0;
+    stand_in.reset();
 }
 
 }  // namespace Varno

@@ -42,7 +42,8 @@ public:
     // The texture with this id; id 0 or an unknown id gives the shared
     // stand-in.
     Texture& operator[](Texture_ID id);
-    // Re-reads assets/textures.txt; ids handed out before become stale.
+    // Re-reads assets/textures.txt. An id stands for its name for the whole
+    // run, across reloads and engines, so ids kept by the game stay good.
     void reload();
     // GL objects are made again (after a lost context).
     void forget_gl_objects();
@@ -52,9 +53,8 @@ private:
     Texture& missing(const String& name);
     bool listed = false;
     std::map<String, std::pair<String, bool>> entries;  // name -> path, loaded once
-    std::vector<std::unique_ptr<Texture>> by_id;        // index = id - 1
-    std::map<String, Texture_ID> ids;
-    Texture_ID placeholder_id = 0;
+    std::map<Texture_ID, std::unique_ptr<Texture>> by_id;
+    std::unique_ptr<Texture> stand_in;  // for id 0 and ids of no name
 };
 
 Textures& get_Textures();

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/engine.h"
 #include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/headless.h"
@@ -70,6 +71,17 @@ TEST_F(Resources_Test, TexturesHaveStableIdsFromOne) {
     EXPECT_EQ(get_Textures()["wall"].get_id(), wall.get_id());
     EXPECT_EQ(&get_Textures()[wall.get_id()], &wall);
     EXPECT_EQ(get_Textures()["wall"].get_name(), "wall");
+}
+
+TEST_F(Resources_Test, AnIdKeepsItsNameInAFreshEngine) {
+    // The game keeps ids (cell kinds, animations) longer than one engine.
+    const Texture_ID wall = get_Textures()["wall"].get_id();
+    const Texture_ID gone = get_Textures()["gone"].get_id();
+    use_headless_engine(Headless::default_window_size);
+    EXPECT_EQ(get_Textures()[gone].get_name(), "gone");
+    EXPECT_EQ(get_Textures()[wall].get_name(), "wall");
+    EXPECT_EQ(get_Textures()["wall"].get_id(), wall);
+    EXPECT_FALSE(get_Textures()[wall].is_placeholder());
 }
 
 TEST_F(Resources_Test, MissingTextureWarnsOnceAndGivesAPlaceholder) {

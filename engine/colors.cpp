@@ -1,5 +1,7 @@
 #include "engine/colors.h"
 
+#include <cmath>
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -10,10 +12,11 @@
 namespace Varno {
 namespace {
 
+// "nan" and "inf" read as numbers but no clamp makes a colour of them.
 bool parse_float(const String& text, float& out) {
     char* end = nullptr;
     out = std::strtof(text.c_str(), &end);
-    return end != text.c_str() && *end == '\0';
+    return end != text.c_str() && *end == '\0' && std::isfinite(out);
 }
 
 }  // namespace

@@ -6,14 +6,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <signal.h>
+
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <random>
 
 #include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/file_read.h"
 
 namespace Varno::File_Ops {
 namespace {
@@ -105,7 +110,10 @@ String rooms_write_dir() {
 String room_read_path(const String& file_name) {
     if (!rooms_dir_override().empty()) return rooms_dir_override() + "/" + file_name;
     const String written = rooms_write_dir();
-    if (!written.empty() && file_exists(written + "/" + file_name)) return written + "/" + file_name;
+    // Anything under that name is the edited copy, a folder or a dangling link
+    // included: the reader then says what is wrong with it.
+    struct stat st {};
+    if (!written.empty() && ::lstat((written + "/" + file_name).c_str(), &st) == 0) return written + "/" + file_name;
     return rooms_dir() + "/" + file_name;
 }
 
@@ -126,36 +134,103 @@ void set_rooms_dir(const String& path) { rooms_dir_override() = path; }
 
 void set_executable_path(const String& path) { executable_path() = path; }
 
+namespace {
+
+constexpr const char* temp_marker = ".tmp-";
+constexpr int temp_name_tries = 64;
+
+String folder_of(const String& path) {
+    const auto slash = path.rfind('/');
+    if (slash == String::npos) return ".";
+    return slash == 0 ? String("/") : path.substr(0, slash);
+}
+
+String base_of(const String& path) {
+    const auto slash = path.rfind('/');
+    return slash == String::npos ? path : path.substr(slash + 1);
+}
+
+// "<folder>/.<name>.tmp-": every temporary file of a write to <name> starts so.
+String temp_prefix(const String& path) { return "." + base_of(path) + temp_marker; }
+
+// A fresh file that did not exist, never a link: "<prefix><pid>-<random>".
+int create_temporary(const String& path, String& temp) {
+    static std::random_device seed;
+    static std::mt19937 random(seed());
+    const char* letters = "abcdefghijklmnopqrstuvwxyz0123456789";
+    const String folder = folder_of(path);
+    for (int i = 0; i < temp_name_tries; ++i) {
+        String tail;
+        for (int k = 0; k < 8; ++k) tail += letters[random() % 36];
+        temp = folder + "/" + temp_prefix(path) + std::to_string(::getpid()) + "-" + tail;
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    errno = EEXIST;
+    return -1;
+}
+
+bool write_all(int fd, const String& text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// Makes a rename in the folder durable. A folder that cannot be synced (some
+// file systems refuse) changes nothing of what was written.
+void sync_folder(const String& folder) {
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+}  // namespace
+
+bool is_symbolic_link(const String& path) {
+    struct stat st {};
+    return !path.empty() && ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool write_file_atomically(const String& path, const String& text) {
     if (path.empty()) {
         errno = ENOENT;
         return false;
     }
+    struct stat old {};
+    const bool replacing = ::lstat(path.c_str(), &old) == 0;
+    // A link was put there by someone on purpose: the game cannot tell where
+    // its bytes belong, so it writes neither through the link nor over it.
+    if (replacing && S_ISLNK(old.st_mode)) {
+        errno = ELOOP;
+        return false;
+    }
+    if (replacing && S_ISDIR(old.st_mode)) {
+        errno = EISDIR;
+        return false;
+    }
     std::error_code ec;
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
     if (!parent.empty()) std::filesystem::create_directories(parent, ec);
-    // A fixed name beside the file: an old one left by a crash is simply
-    // written over.
-    const String temp = path + ".tmp";
-    const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    remove_stale_temporaries(path);
+
+    String temp;
+    const int fd = create_temporary(path, temp);
     if (fd < 0) return false;
-    std::size_t done = 0;
-    bool ok = true;
-    int error = 0;
-    while (done < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            ok = false;
-            error = n < 0 ? errno : EIO;
-            break;
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    if (ok && ::fsync(fd) != 0) {
-        ok = false;
-        error = errno;
-    }
+    // The new file keeps the permissions of the one it replaces.
+    if (replacing && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+    bool ok = write_all(fd, text) && ::fsync(fd) == 0;
+    int error = ok ? 0 : errno;
     if (::close(fd) != 0 && ok) {
         ok = false;
         error = errno;
@@ -165,11 +240,105 @@ bool write_file_atomically(const String& path, const String& text) {
         error = errno;
     }
     if (!ok) {
-        std::remove(temp.c_str());
+        ::unlink(temp.c_str());
         // The clean-up must not hide the first failure from the caller.
         errno = error;
+        return false;
     }
-    return ok;
+    sync_folder(folder_of(path));
+    return true;
+}
+
+int remove_stale_temporaries(const String& path) {
+    if (path.empty()) return 0;
+    const String folder = folder_of(path);
+    const String prefix = temp_prefix(path);
+    std::error_code ec;
+    std::filesystem::directory_iterator it(folder, ec);
+    if (ec) return 0;
+    int removed = 0;
+    for (; it != std::filesystem::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        const String name = it->path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        // Only what a write made: "<pid>-<8 letters>", a plain file of ours,
+        // left by a process that is gone (or by this one, which is between
+        // writes whenever this runs).
+        const String rest = name.substr(prefix.size());
+        const auto dash = rest.find('-');
+        if (dash == String::npos || dash == 0 || rest.size() != dash + 9 ||
+            rest.find_first_not_of("0123456789") != dash)
+            continue;
+        const long pid = std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+        const String full = folder + "/" + name;
+        struct stat st {};
+        if (::lstat(full.c_str(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        if (pid != ::getpid() && process_alive(pid)) continue;
+        if (::unlink(full.c_str()) == 0) ++removed;
+    }
+    return removed;
+}
+
+bool keep_backup(const String& from, const String& to, std::size_t limit, String& problem) {
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) {
+        problem = "it is gone";
+        return false;
+    }
+    if (S_ISLNK(st.st_mode)) {
+        problem = from + " is a symbolic link";
+        return false;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        problem = from + " is not a regular file";
+        return false;
+    }
+    if (is_symbolic_link(to)) {
+        problem = to + " is a symbolic link";
+        return false;
+    }
+    if (static_cast<unsigned long long>(st.st_size) > limit) {
+        // Too large to copy: a second name for the same bytes, which the
+        // save's rename then leaves in place.
+        String temp;
+        const int fd = create_temporary(to, temp);
+        if (fd < 0) {
+            problem = std::strerror(errno);
+            return false;
+        }
+        ::close(fd);
+        ::unlink(temp.c_str());
+        if (::link(from.c_str(), temp.c_str()) != 0 || std::rename(temp.c_str(), to.c_str()) != 0) {
+            problem = std::strerror(errno);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        sync_folder(folder_of(to));
+        struct stat kept {};
+        if (::lstat(to.c_str(), &kept) != 0 || kept.st_ino != st.st_ino || kept.st_dev != st.st_dev) {
+            problem = "the copy is not the file";
+            return false;
+        }
+        return true;
+    }
+    const File_Read::Result original = File_Read::read(from, limit, "a backup");
+    if (!original.ok()) {
+        problem = from + " " + original.problem;
+        return false;
+    }
+    if (!write_file_atomically(to, original.text)) {
+        problem = std::strerror(errno);
+        return false;
+    }
+    // Read back: the copy must be the whole file, byte for byte.
+    const File_Read::Result copy = File_Read::read(to, limit, "a backup");
+    if (!copy.ok() || copy.text != original.text) {
+        problem = copy.ok() ? "the copy reads back " + std::to_string(copy.text.size()) + " bytes of " +
+                                  std::to_string(original.text.size()) + ", not the same"
+                            : to + " " + copy.problem;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace Varno::File_Ops

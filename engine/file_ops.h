@@ -1,6 +1,8 @@
 // Files and where the game's data lives.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/types.h"
 
 namespace Varno::File_Ops {
@@ -36,11 +38,28 @@ bool make_directories(const String& path);
 void set_rooms_dir(const String& path);
 // Replaces the data folder search (tests and tools); empty restores it.
 void set_data_dir(const String& path);
-// Writes the whole text to `path` through a temporary file beside it
-// (`path` + ".tmp"), made durable and then renamed over the old one, so a
-// failed write leaves the old file whole. Makes the folder when missing.
-// False on any failure, with errno telling why and no temporary file left.
+// Writes the whole text to `path` the way careful editors save: a fresh
+// temporary file beside it with a name of its own (".<name>.tmp-<pid>-<8
+// letters>", made with O_EXCL and O_NOFOLLOW, so never an existing file or a
+// link), written, synced, renamed over the old file, then the folder synced.
+// A reader sees the old file or the new one, never a part; two processes
+// writing the same file never share a temporary. A symbolic link at `path` is
+// refused (ELOOP): the game neither writes through it nor replaces it. Makes
+// the folder when missing; keeps the old file's permissions. False on any
+// failure, with errno telling why, the old file whole and no temporary left.
 bool write_file_atomically(const String& path, const String& text);
+// Removes temporary files of writes to `path` that a killed process left:
+// only plain files of this user named as write_file_atomically names them,
+// whose process is gone. Returns how many went.
+int remove_stale_temporaries(const String& path);
+// True when `path` itself is a symbolic link (dangling or not).
+bool is_symbolic_link(const String& path);
+// Keeps a copy of the regular file `from` as `to` before `from` is replaced:
+// written as above and read back whole, byte for byte; a file larger than
+// `limit` is given `to` as a second name (a hard link) instead of a copy.
+// False, with `problem` saying why, when no whole copy could be made (`from`
+// no regular file, a link at either name, a full disk).
+bool keep_backup(const String& from, const String& to, std::size_t limit, String& problem);
 // Where the running executable lies (from argv[0] or /proc); set at start-up.
 void set_executable_path(const String& path);
 

@@ -37,6 +37,9 @@ void install_stop_signals() {
     // No SA_RESTART: a read or an open waiting on something that never comes
     // is interrupted and fails instead of holding the stop up.
     action.sa_flags = 0;
+    // A file past the size limit is a failed write the game reports, as on a
+    // full disk, not a reason to stop.
+    signal(SIGXFSZ, SIG_IGN);
     for (const int signal_number : {SIGINT, SIGTERM}) {
         // A signal the starter chose to ignore (nohup, a background job) stays ignored.
         struct sigaction old {};

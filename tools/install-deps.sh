@@ -12,6 +12,8 @@ packages=(
   libpugixml-dev libgl-dev libgl1-mesa-dri libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
+  # Fuzzing: clang with its libFuzzer and sanitizer runtimes.
+  clang libclang-rt-14-dev
   xvfb xauth x11-apps imagemagick xdotool
   # Checks the installed AppStream metainfo.
   appstream

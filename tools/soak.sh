@@ -34,7 +34,7 @@ fi
 work="$(mktemp -d /tmp/pelmora_soak.XXXXXX)"
 cp -r "$root/rooms" "$work/rooms"
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy
-export LSAN_OPTIONS="suppressions=$root/tools/fuzz/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS="suppressions=$root/tools/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 
 # One input script per room, from a seed of its own, so a failure replays.

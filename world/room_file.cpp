@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
 #include "engine/console.h"
 #include "engine/xml.h"
 #include "world/entity_factory.h"
@@ -51,16 +52,6 @@ String escaped(const String& text) {
     return out;
 }
 
-bool copy_file(const String& from, const String& to) {
-    std::ifstream in(from, std::ios::binary);
-    if (!in) return false;
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << in.rdbuf();
-    out.flush();
-    return static_cast<bool>(out);
-}
-
 }  // namespace
 
 String Room::read_path() const { return Varno::File_Ops::room_read_path(file_name); }
@@ -78,15 +69,27 @@ void Room::load(const String* text) {
     } else if (text) {
         loaded = read_document(*text, true, read_path());
         from_broken_file = !loaded;
-    } else if (Varno::File_Ops::file_exists(read_path())) {
-        loaded = read_document(read_path(), false, read_path());
-        from_broken_file = !loaded;
+    } else {
+        // What a killed save left beside the file goes before anything else.
+        Varno::File_Ops::remove_stale_temporaries(save_path());
+        const String path = read_path();
+        const Varno::File_Read::Result file = Varno::File_Read::read(path, Varno::File_Read::max_room_bytes, "a room file");
+        if (file.ok()) {
+            loaded = read_document(file.text, true, path);
+            from_broken_file = !loaded;
+        } else if (file.status != Varno::File_Read::Status::missing || Varno::File_Ops::is_symbolic_link(path)) {
+            warn("Room file " + path + " " + file.problem + "; using the template");
+            from_broken_file = true;
+        }
     }
     if (loaded) return;
 
     const String template_path = Varno::File_Ops::room_read_path(template_file);
-    if (Varno::File_Ops::file_exists(template_path) && read_document(template_path, false, template_path)) return;
-    warn("Room template " + template_path + " missing or unreadable; using a built-in room");
+    const Varno::File_Read::Result file =
+        Varno::File_Read::read(template_path, Varno::File_Read::max_room_bytes, "a room file");
+    if (file.ok() && read_document(file.text, true, template_path)) return;
+    warn("Room template " + template_path + (file.ok() ? String(" unreadable") : " " + file.problem) +
+         "; using a built-in room");
     load_builtin();
 }
 
@@ -199,12 +202,22 @@ bool Room::save() {
         warn("Could not make the folder " + dir + ": " + std::strerror(errno) + "; not saved");
         return false;
     }
-    // The template stood in for a file that was there but broken: keep that
-    // file before the first save replaces it.
+    if (Varno::File_Ops::is_symbolic_link(path)) {
+        warn("The room file " + path +
+             " is a symbolic link; the game neither writes through a link nor replaces it: not saved");
+        errno = ELOOP;
+        return false;
+    }
+    // The template stood in for a file that was there but broken: keep a
+    // whole copy of that file before the first save replaces it. Only a
+    // regular file has bytes to keep; a FIFO or a device is simply replaced.
     if (from_broken_file && !broken_backup_made && Varno::File_Ops::file_exists(path)) {
         const String backup = path + ".broken";
-        if (!copy_file(path, backup)) {
-            warn("Could not keep a copy of the broken room file " + path + " as " + backup + "; not saved");
+        String problem;
+        if (!Varno::File_Ops::keep_backup(path, backup, Varno::File_Read::max_room_bytes, problem)) {
+            warn("Could not keep a whole copy of the broken room file " + path + " as " + backup + " (" + problem +
+                 "); not saved, the broken file is unchanged");
+            errno = EIO;
             return false;
         }
         warn("The broken room file " + path + " was kept as " + backup);

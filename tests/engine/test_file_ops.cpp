@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -35,6 +36,14 @@ protected:
     fs::path dir;
 };
 
+// Temporary files of writes are hidden names with ".tmp-" in them.
+int temporaries_in(const fs::path& folder) {
+    int n = 0;
+    for (const auto& e : fs::directory_iterator(folder))
+        if (e.path().filename().string().find(".tmp") != std::string::npos) ++n;
+    return n;
+}
+
 }  // namespace
 
 TEST_F(Atomic_Write, WritesOrReplacesTheWholeFileAndLeavesNoTemporary) {
@@ -52,7 +61,7 @@ TEST_F(Atomic_Write, WritesOrReplacesTheWholeFileAndLeavesNoTemporary) {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(File_Ops::write_file_atomically(file.string(), c.text));
         EXPECT_EQ(read_all(file), c.text);
-        EXPECT_FALSE(fs::exists(file.string() + ".tmp"));
+        EXPECT_EQ(temporaries_in(dir), 0);
     }
 }
 
@@ -64,7 +73,7 @@ TEST_F(Atomic_Write, AFailureSaysWhyAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(File_Ops::write_file_atomically(folder.string(), "text"));
     EXPECT_NE(errno, 0);
     EXPECT_TRUE(fs::is_directory(folder / "inside"));
-    EXPECT_FALSE(fs::exists(folder.string() + ".tmp"));
+    EXPECT_EQ(temporaries_in(dir), 0);
 
     // The folder to write into is a file: nothing is made.
     std::ofstream(dir / "plain") << "kept";
@@ -72,4 +81,45 @@ TEST_F(Atomic_Write, AFailureSaysWhyAndLeavesTheOldFileWhole) {
     EXPECT_FALSE(File_Ops::write_file_atomically((dir / "plain" / "room.xml").string(), "text"));
     EXPECT_EQ(errno, ENOTDIR);
     EXPECT_EQ(read_all(dir / "plain"), "kept");
+}
+
+TEST_F(Atomic_Write, LinksAreNeverWrittenThroughAndStaleTemporariesOfGoneProcessesGo) {
+    const fs::path outside = dir / "outside.txt";
+    std::ofstream(outside) << "precious";
+    const fs::path file = dir / "room.xml";
+    // A link at the file itself is refused, dangling or not.
+    for (const fs::path& to : {outside, dir / "nowhere"}) {
+        fs::create_symlink(to, file);
+        errno = 0;
+        EXPECT_FALSE(File_Ops::write_file_atomically(file.string(), "text")) << to;
+        EXPECT_EQ(errno, ELOOP);
+        EXPECT_TRUE(fs::is_symlink(file));
+        fs::remove(file);
+    }
+    // Links at side names, the fixed temporary name of old, stay untouched.
+    fs::create_symlink(outside, dir / "room.xml.tmp");
+    ASSERT_TRUE(File_Ops::write_file_atomically(file.string(), "text"));
+    EXPECT_EQ(read_all(outside), "precious");
+    EXPECT_EQ(read_all(file), "text");
+    EXPECT_TRUE(fs::is_symlink(dir / "room.xml.tmp"));
+
+    // What a killed write left goes; anything else stays.
+    struct Case {
+        std::string name;
+        bool stale;
+    };
+    const std::string prefix = ".room.xml.tmp-";
+    const Case cases[] = {
+        {prefix + "4194999-abcdefgh", true},                              // no such process
+        {prefix + std::to_string(::getppid()) + "-abcdefgh", false},      // a live one
+        {prefix + "4194999-abc", false},                                  // not a name a write gives
+        {prefix + "x4194999-abcdefgh", false},
+        {".other.xml.tmp-4194999-abcdefgh", false},                       // another file's
+    };
+    for (const Case& c : cases) std::ofstream(dir / c.name) << "half";
+    fs::create_symlink(outside, dir / (prefix + "4194998-abcdefgh"));  // never made by a write
+    EXPECT_EQ(File_Ops::remove_stale_temporaries(file.string()), 1);
+    for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.stale) << c.name;
+    EXPECT_TRUE(fs::is_symlink(dir / (prefix + "4194998-abcdefgh")));
+    EXPECT_EQ(read_all(outside), "precious");
 }

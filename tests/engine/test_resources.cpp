@@ -40,7 +40,10 @@ protected:
         write("colors.txt",
               "title_bg 1 0.5 0.25 0\n"
               "short 1 0.5\n"
-              "loud 2 -1 0.5 x\n");
+              "loud 2 -1 0.5 x\n"
+              "clamped 2 -1 0.5 0.25\n"
+              "not_a_number 1 nan 0.5 0.5\n"
+              "endless 1 1 inf 0.5\n");
         std::ofstream(dir / "assets" / "wall.png") << "not really a picture";
         File_Ops::set_data_dir(dir.string());
         reload_all();
@@ -123,6 +126,9 @@ TEST_F(Resources_Test, ColoursReadAlphaRedGreenBlue) {
     // Broken and missing entries read as opaque white, with a warning.
     EXPECT_EQ(get_Colors()["short"], Color());
     EXPECT_EQ(get_Colors()["loud"], Color());
+    EXPECT_EQ(get_Colors()["clamped"], Color(1, 0, 0.5f, 0.25f));
+    EXPECT_EQ(get_Colors()["not_a_number"], Color());
+    EXPECT_EQ(get_Colors()["endless"], Color());
     EXPECT_EQ(get_Colors()["never_listed_colour"], Color());
     EXPECT_EQ(warnings_naming("never_listed_colour"), 1);
     EXPECT_EQ(warnings_naming("entry \"short\""), 1);

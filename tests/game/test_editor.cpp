@@ -20,6 +20,7 @@
 #include "game/play_state.h"
 #include "game/prompt_state.h"
 #include "presentation/room_view.h"
+#include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
 
 using namespace Varno;
@@ -399,12 +400,13 @@ TEST_F(Editor_Test, F5InPlaySavesStartPositionsAndShowsANoticeForAMoment) {
 TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     start(editor_room(entity_xml("ladder", 3, 1)));
     const String before = read_room("room_start.xml");
-    // The save writes beside the file first; a folder in that place stops
-    // it, whoever runs the test.
-    std::filesystem::create_directory(dir / "rooms" / "room_start.xml.tmp");
     click(SDL_BUTTON_WHEELUP, 3, 3);
     Headless::clear_console();
-    tap(SDLK_F5);
+    {
+        // A disk that fills up stops the save, whoever runs the test.
+        const File_Size_Limit full_disk(16);
+        tap(SDLK_F5);
+    }
 
     EXPECT_EQ(read_room("room_start.xml"), before);
     EXPECT_FALSE(console_mentions("Room saved"));
@@ -412,8 +414,7 @@ TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     frame(0.1f);
     EXPECT_TRUE(drew_text_with("Could not save rooms/room_start.xml"));
 
-    // Once the way is clear the same edit saves.
-    std::filesystem::remove(dir / "rooms" / "room_start.xml.tmp");
+    // Once there is room again the same edit saves.
     tap(SDLK_F5);
     EXPECT_TRUE(console_mentions("Room saved to rooms/room_start"));
     EXPECT_NE(read_room("room_start.xml"), before);

@@ -36,12 +36,15 @@ protected:
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    // Runs the script; the game's console output comes back.
-    std::string simulate(const std::string& input, int steps) {
+    // Runs the script; the game's console output comes back. With
+    // `disk_bytes`, every file the game writes fills the disk at that size
+    // (the output goes through a pipe, which no disk limits).
+    std::string simulate(const std::string& input, int steps, int disk_bytes = 0) {
         const std::string out = (dir / "stdout.txt").string();
-        const std::string command = "cd '" + dir.string() + "' && PELMORA_HEADLESS=1 '" + PELMORA_BINARY +
-                                    "' --simulate --steps " + std::to_string(steps) + " --input " + input + " >'" +
-                                    out + "' 2>&1";
+        const std::string limit = disk_bytes ? "prlimit --fsize=" + std::to_string(disk_bytes) + " " : "";
+        const std::string command = "cd '" + dir.string() + "' && PELMORA_HEADLESS=1 " + limit + "'" +
+                                    PELMORA_BINARY + "' --simulate --steps " + std::to_string(steps) + " --input " +
+                                    input + " 2>&1 | cat >'" + out + "'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_all(out);
         return read_all(out);
@@ -73,10 +76,9 @@ TEST_F(Editor_Sim, PaintMoveDuplicateUndoAndSaveReadBackAsShown) {
 
 TEST_F(Editor_Sim, AFailedSaveIsReportedAndTheOldFileStaysWhole) {
     const std::string before = room_file();
-    // The save writes a temporary file beside the room first; a folder there
-    // makes it fail even for root, for whom permissions stop nothing.
-    fs::create_directory(dir / "rooms" / "room_start.xml.tmp");
-    const std::string console = simulate("input_save.txt", 6);
+    // A disk that fills up stops the save even for root, for whom
+    // permissions stop nothing.
+    const std::string console = simulate("input_save.txt", 6, 64);
     EXPECT_EQ(console.find("Room saved"), std::string::npos) << console;
     EXPECT_NE(console.find("Could not save rooms/room_start.xml"), std::string::npos) << console;
     EXPECT_EQ(room_file(), before);

@@ -2,6 +2,7 @@
 
 #include "entities/spark.h"
 #include "presentation/room_view.h"
+#include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
 
@@ -231,9 +232,11 @@ TEST_F(Room_File, FailedSaveLeavesTheOldFileWhole) {
     write_room("held.xml", old);
     Room room(nullptr, "held.xml", "");
     room.set_cell({0, 0}, cell_kinds().block());
-    // A folder where the temporary file would go makes the write fail.
-    std::filesystem::create_directory(dir / "rooms" / "held.xml.tmp");
-    EXPECT_FALSE(room.save());
+    {
+        // The disk fills up halfway through the write.
+        const File_Size_Limit full_disk(16);
+        EXPECT_FALSE(room.save());
+    }
     EXPECT_EQ(read_room("held.xml"), old);
     EXPECT_TRUE(console_mentions("held.xml"));
 }

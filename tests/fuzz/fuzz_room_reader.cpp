@@ -2,7 +2,7 @@
 // memory, the room is entered, stepped, drawn and saved. Nothing a room file
 // holds may crash, hang or exhaust memory.
 //
-// Built by tools/fuzz/build.sh; the rooms it saves go to a scratch folder in
+// Built with -DPELMORA_FUZZ=ON; the rooms it saves go to a scratch folder in
 // /dev/shm (tmpfs), since every save syncs the file.
 #include <unistd.h>
 

@@ -3,8 +3,9 @@
 # lays out the binary, its data, a menu entry, an icon, the AppStream
 # metainfo and the manual page; the installed
 # binary then starts from an unrelated folder, shows the title, starts a game,
-# and ends with exit code 0 when its window is closed the way a desktop
-# closes it (WM_DELETE_WINDOW).
+# saves its room into the player's data folder and not the installed one, and
+# ends with exit code 0 when its window is closed the way a desktop closes it
+# (WM_DELETE_WINDOW).
 # Usage: bash e2e_install.sh <pelmora binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/window_test.bash"
@@ -91,6 +92,18 @@ kill -0 "$pid" 2>/dev/null || fail "the installed game died on Play"
 play_mean=$(mean play 0 0 "$win_w" "$win_h")
 echo "installed play brightness $play_mean"
 [ "$(changed title play 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ] || fail "Play did not start a game"
+
+# F5 saves the room, but never into the installed data: the file goes to the
+# player's data folder, and the console says where.
+before=$(cd "$data" && find . -type f -exec md5sum {} + | LC_ALL=C sort)
+xdotool key F5
+sleep 0.5
+saved="$XDG_DATA_HOME/pelmora/rooms/room_start.xml"
+[ -f "$saved" ] || fail "F5 wrote no $saved"
+grep -qx "Room saved to rooms/room_start" "$work/stdout.txt" || fail "no save line on the console"
+grep -qx "Room saved to $saved" "$work/stdout.txt" || fail "the console does not give the saved file's path"
+[ "$(cd "$data" && find . -type f -exec md5sum {} + | LC_ALL=C sort)" = "$before" ] ||
+    fail "F5 changed the installed data folder"
 
 close_window "$wid" || fail "could not ask the window to close"
 await_exit "after its window was closed"

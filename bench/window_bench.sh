@@ -90,9 +90,9 @@ measure() { # name dir click-play(0/1)
         sleep 1
         local wid; wid=$(xdotool search --name '^Pelmora$' | head -n 1)
         eval "$(xdotool getwindowgeometry --shell "$wid")"
-        # Play sits at (400, 220) of the 800 x 600 menu layout.
+        # Play sits at (400, 170) of the 800 x 600 menu layout.
         read -r px py < <(awk -v w="$WIDTH" -v h="$HEIGHT" 'BEGIN { s = w / 800; if (h / 600 < s) s = h / 600
-            printf "%d %d\n", X + (w - 800 * s) / 2 + 400 * s, (h - 600 * s) / 2 + 220 * s }' X="$X")
+            printf "%d %d\n", X + (w - 800 * s) / 2 + 400 * s, (h - 600 * s) / 2 + 170 * s }' X="$X")
         xdotool mousemove --sync "$px" $((Y + py)) click 1
         sleep 0.5
         xdotool mousemove --sync 5 5

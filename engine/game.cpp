@@ -30,9 +30,6 @@ Gamestate_Zero_Initializer::~Gamestate_Zero_Initializer() = default;
 
 namespace {
 
-// Keeps an unsynchronised window from spinning a core.
-constexpr Uint32 min_frame_ms = 5;
-
 std::function<void(const SDL_Event&)>& event_observer() { return get_Engine().event_observer; }
 
 std::function<void(const Gamestate&, bool)>& stack_observer() { return get_Engine().stack_observer; }
@@ -131,10 +128,8 @@ void Game::run_frame() {
 
 void Game::run() {
     while (!quit_requested && !stack.empty() && !Process::stop_requested()) {
-        const Uint32 start = SDL_GetTicks();
+        // The window's swap paces the frames.
         run_frame();
-        const Uint32 spent = SDL_GetTicks() - start;
-        if (spent < min_frame_ms) SDL_Delay(min_frame_ms - spent);
     }
     clear_states();
 }
@@ -170,6 +165,7 @@ int start_window() {
     // The player's saved window choice wins over the default size.
     const Settings saved = load_settings();
     get_Window().set_scaling(saved.scaling);
+    get_Window().set_frame_limit(saved.frame_limit);
     const Point2i size = saved.window_size.value_or(Window::default_size(*desktop));
     if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
         std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;

@@ -1,6 +1,7 @@
 #include "engine/gl_video.h"
 
 #include <GL/gl.h>
+#include <dlfcn.h>
 #include <png.h>
 
 #include <SDL_image.h>
@@ -182,7 +183,7 @@ std::optional<Point2i> Gl_Video::desktop_size() const {
 bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& size) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
     const Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     // The context may not survive the mode change: GL objects are made
     // again on their next use.
@@ -197,6 +198,28 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     init_gl_state();
     pixel_projection(size);
     return true;
+}
+
+double Gl_Video::refresh_rate() const {
+    // The SDL 1.2 interface has no refresh rate; where it runs on SDL 2 (as
+    // Debian's does) that library, already loaded, can tell. Nothing is
+    // loaded for the asking.
+    struct Display_Mode {
+        Uint32 format;
+        int w, h;
+        int refresh_rate;
+        void* driver_data;
+    };
+    using Get_Mode = int (*)(int, Display_Mode*);
+    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
+    if (!sdl2) return 0;
+    double rate = 0;
+    if (const auto get_mode = reinterpret_cast<Get_Mode>(dlsym(sdl2, "SDL_GetCurrentDisplayMode"))) {
+        Display_Mode mode{};
+        if (get_mode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+    }
+    dlclose(sdl2);
+    return rate;
 }
 
 void Gl_Video::set_caption(const String& title) {

@@ -15,6 +15,8 @@ public:
     void stop() override;
     std::optional<Point2i> desktop_size() const override;
     bool set_video_mode(int width, int height, bool fullscreen, Point2i& size) override;
+    void request_vsync(bool on) override { vsync = on; }
+    double refresh_rate() const override;
     bool window_open() const override { return open; }
     void set_caption(const String& title) override;
     void show_cursor(bool show) override;
@@ -39,6 +41,7 @@ private:
         unsigned int gl_name = 0;
     };
     bool open = false;
+    bool vsync = true;
     std::list<Cached_Text> text_cache;  // most recently used first
 };
 

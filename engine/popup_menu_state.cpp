@@ -54,6 +54,7 @@ void remember_video() {
     s.window_size = Window::g_screen_size;
     s.fullscreen = get_Window().is_fullscreen();
     s.scaling = get_Window().get_scaling();
+    s.frame_limit = get_Window().get_frame_limit();
     save_settings(s);
 }
 
@@ -63,7 +64,9 @@ std::function<Gamestate()>& controls_screen() {
 }
 
 enum Menu_Item { resume_item, title_item };
-enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4 };
+enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4, frame_limit_item = -5 };
+// The video settings' window sizes: a column of buttons.
+constexpr float size_rows_top = 252, size_row_pitch = 48, size_row_height = 42;
 
 }  // namespace
 
@@ -234,11 +237,13 @@ Video_Settings_State::Video_Settings_State()
       original_size(Window::g_screen_size),
       original_fullscreen(get_Window().is_fullscreen()),
       original_scaling(get_Window().get_scaling()),
+      original_frame_limit(get_Window().get_frame_limit()),
       heading(Point2f(0, 10), Point2f(800, 80), menu_font, "Video settings", Color(), false, 1, 4),
       fullscreen_button(Point2f(menu_left, 85), Point2f(menu_right, 130), "", *this, fullscreen_item),
       scaling_button(Point2f(menu_left - 50, 140), Point2f(menu_right + 50, 185), "", *this, scaling_item),
-      undo_button(Point2f(menu_left, 470), Point2f(390, 515), "Undo", *this, undo_item),
-      back_button(Point2f(410, 470), Point2f(menu_right, 515), "Back", *this, back_item),
+      frame_limit_button(Point2f(menu_left - 50, 195), Point2f(menu_right + 50, 240), "", *this, frame_limit_item),
+      undo_button(Point2f(menu_left, 500), Point2f(390, 545), "Undo", *this, undo_item),
+      back_button(Point2f(410, 500), Point2f(menu_right, 545), "Back", *this, back_item),
       button_look(menu_look()) {
     heading.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
@@ -246,11 +251,13 @@ Video_Settings_State::Video_Settings_State()
     fullscreen_button.lend_Renderer(&button_look);
     m_widgets.lend_Widget(scaling_button);
     scaling_button.lend_Renderer(&button_look);
+    m_widgets.lend_Widget(frame_limit_button);
+    frame_limit_button.lend_Renderer(&button_look);
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const float top = 200 + 53 * float(i);
-        size_buttons.push_back(std::make_unique<Choice_Button>(Point2f(menu_left, top),
-                                                               Point2f(menu_right, top + 45), "", *this, int(i)));
+        const float top = size_rows_top + size_row_pitch * float(i);
+        size_buttons.push_back(std::make_unique<Choice_Button>(
+            Point2f(menu_left, top), Point2f(menu_right, top + size_row_height), "", *this, int(i)));
         size_buttons.back()->lend_Renderer(&button_look);
         m_widgets.lend_Widget(*size_buttons.back());
     }
@@ -271,6 +278,7 @@ void Video_Settings_State::refresh_labels() {
     fullscreen_button.set_text(get_Window().is_fullscreen() ? "Fullscreen" : "Windowed");
     scaling_button.set_text(get_Window().get_scaling() == Scaling::fill ? "Scaling: fill the window"
                                                                         : "Scaling: whole pixels");
+    frame_limit_button.set_text("Frame limit: " + frame_limit_label(get_Window().get_frame_limit()));
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const bool current = sizes[i] == Window::g_screen_size;
@@ -288,6 +296,7 @@ bool Video_Settings_State::apply(int width, int height, bool fullscreen) {
 
 void Video_Settings_State::undo() {
     get_Window().set_scaling(original_scaling);
+    get_Window().set_frame_limit(original_frame_limit);
     apply(original_size.x, original_size.y, original_fullscreen);
 }
 
@@ -331,6 +340,11 @@ void Video_Settings_State::Choice_Button::on_accept() {
     case scaling_item:
         get_Window().set_scaling(get_Window().get_scaling() == Scaling::fill ? Scaling::whole_pixels
                                                                               : Scaling::fill);
+        remember_video();
+        screen.refresh_labels();
+        break;
+    case frame_limit_item:
+        get_Window().set_frame_limit(next_frame_limit(get_Window().get_frame_limit()));
         remember_video();
         screen.refresh_labels();
         break;

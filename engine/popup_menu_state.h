@@ -105,7 +105,7 @@ void set_controls_screen(std::function<Gamestate()> make);
 void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self);
 
 // The video settings screen: windowed or fullscreen, whole-pixel scaling or
-// filling the window, a choice of window sizes, Undo (back to how it was
+// filling the window, the frame limit, a choice of window sizes, Undo (back to how it was
 // when the screen opened) and Back. Every change applies at once and is
 // remembered between runs.
 class Video_Settings_State : public Widget_Gamestate {
@@ -142,9 +142,11 @@ private:
     Point2i original_size;
     bool original_fullscreen;
     Scaling original_scaling;
+    Frame_Limit original_frame_limit;
     Text_Box heading;
     Choice_Button fullscreen_button;
     Choice_Button scaling_button;
+    Choice_Button frame_limit_button;
     std::vector<std::unique_ptr<Choice_Button>> size_buttons;
     Choice_Button undo_button;
     Choice_Button back_button;

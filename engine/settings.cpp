@@ -105,6 +105,8 @@ Settings parse_settings(const String& text, const String& origin) {
         } else if (key == "scaling") {
             ok = words.size() == 1 && (words[0] == "whole" || words[0] == "fill");
             if (ok) s.scaling = words[0] == "fill" ? Scaling::fill : Scaling::whole_pixels;
+        } else if (key == "frame_limit") {
+            ok = one([&](const String& w) { return parse_frame_limit(w, s.frame_limit); });
         } else if (key.size() > 4 && (key.compare(0, 4, "key_") == 0 || key.compare(0, 4, "pad_") == 0)) {
             // "none" binds nothing; otherwise up to four codes.
             std::vector<int> codes;
@@ -128,6 +130,7 @@ String format_settings(const Settings& s) {
     if (s.window_size) out << "window_size " << s.window_size->x << ' ' << s.window_size->y << '\n';
     out << "fullscreen " << (s.fullscreen ? 1 : 0) << '\n';
     out << "scaling " << (s.scaling == Scaling::fill ? "fill" : "whole") << '\n';
+    out << "frame_limit " << frame_limit_word(s.frame_limit) << '\n';
     out << "effects_volume " << s.effects_volume << '\n';
     out << "music_volume " << s.music_volume << '\n';
     if (s.dead_zone) out << "dead_zone " << int(*s.dead_zone * 100 + 0.5f) << '\n';

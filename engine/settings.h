@@ -1,6 +1,6 @@
 // Settings kept between runs in $XDG_CONFIG_HOME/pelmora/settings.txt (or
 // ~/.config/pelmora/), one "key value" a line: window size, fullscreen,
-// scaling, effects and music volume, stick dead zone, rumble strength and
+// scaling, frame limit, effects and music volume, stick dead zone, rumble strength and
 // the game's input bindings. Whatever a file cannot give (an unreadable
 // file, a bad line) keeps its default, with a warning naming the file;
 // writing goes through a temporary file and a rename, so a crash never
@@ -11,6 +11,7 @@
 #include <optional>
 #include <vector>
 
+#include "engine/frame_pacer.h"
 #include "engine/types.h"
 #include "engine/window.h"
 
@@ -20,6 +21,7 @@ struct Settings {
     std::optional<Point2i> window_size;  // none: the window's default
     bool fullscreen = false;
     Scaling scaling = Scaling::whole_pixels;
+    Frame_Limit frame_limit = Frame_Limit::display;
     int effects_volume = 100;  // percent
     int music_volume = 100;    // percent
     // Pad axes nearer rest than this read as 0; none: the game's own default.

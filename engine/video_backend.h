@@ -40,6 +40,11 @@ public:
     // Opens or changes the window; `size` gets the size it has. False when
     // the mode could not be set (the old one then stays).
     virtual bool set_video_mode(int width, int height, bool fullscreen, Point2i& size) = 0;
+    // Whether the windows set from now on ask the swap to wait for the
+    // display's refresh (it may not).
+    virtual void request_vsync(bool) {}
+    // The display's refresh rate in Hz; 0 when it cannot be known.
+    virtual double refresh_rate() const { return 0; }
     // A real window with a GL context is open.
     virtual bool window_open() const = 0;
     virtual void set_caption(const String& title) = 0;

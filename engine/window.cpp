@@ -1,6 +1,8 @@
 #include "engine/window.h"
 
 #include <array>
+#include <chrono>
+#include <thread>
 
 #include "engine/engine.h"
 
@@ -57,7 +59,10 @@ bool Window::set_video_mode(int width, int height, bool fullscreen_) {
     if (width <= 0 || height <= 0) return false;
     Video_Backend& backend = get_Engine().video_backend();
     Point2i size;
+    backend.request_vsync(pacer.get_limit() != Frame_Limit::off);
     if (!backend.set_video_mode(width, height, fullscreen_, size)) return false;
+    pacer.set_display_rate(backend.refresh_rate());
+    pacer.restart();
     fullscreen = fullscreen_;
     g_screen_size = size;
     backend.set_caption(title);
@@ -70,6 +75,26 @@ void Window::on_resize(int width, int height) {
     set_video_mode(width, height, fullscreen);
 }
 
-void Window::swap_buffers() { get_Engine().video_backend().swap_buffers(); }
+void Window::set_frame_limit(Frame_Limit limit) {
+    const bool vsync_changes = (limit == Frame_Limit::off) != (pacer.get_limit() == Frame_Limit::off);
+    pacer.set_limit(limit);
+    if (vsync_changes && is_open()) set_video_mode(g_screen_size.x, g_screen_size.y, fullscreen);
+}
+
+void Window::swap_buffers() {
+    Video_Backend& backend = get_Engine().video_backend();
+    if (!backend.window_open()) {
+        backend.swap_buffers();
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    const auto seconds = [](Clock::time_point t) {
+        return std::chrono::duration<double>(t.time_since_epoch()).count();
+    };
+    const double start = seconds(Clock::now());
+    backend.swap_buffers();
+    const double rest = pacer.frame_shown(start, seconds(Clock::now()));
+    if (rest > 0) std::this_thread::sleep_for(std::chrono::duration<double>(rest));
+}
 
 }  // namespace Varno

@@ -1,6 +1,7 @@
 // The game's window: an OpenGL window that can be resized.
 #pragma once
 
+#include "engine/frame_pacer.h"
 #include "engine/types.h"
 
 namespace Varno {
@@ -54,7 +55,8 @@ public:
     // 800x450 that fits the desktop with room for a panel.
     static Point2i default_size(const Point2i& desktop);
 
-    // Shows the frame.
+    // Shows the frame, then waits out the rest of the frame's time when the
+    // display does not pace the swap (see frame_pacer.h).
     void swap_buffers();
     // A real window with a GL context is open.
     bool is_open() const;
@@ -68,12 +70,20 @@ public:
     Scaling get_scaling() const { return scaling; }
     void set_scaling(Scaling s) { scaling = s; }
 
+    // How fast frames are shown; the video settings screen sets it. Turning
+    // the limit off or on sets the window again (vsync is asked for when a
+    // window is set).
+    Frame_Limit get_frame_limit() const { return pacer.get_limit(); }
+    void set_frame_limit(Frame_Limit limit);
+    const Frame_Pacer& get_pacer() const { return pacer; }
+
 private:
     String title = "Pelmora";
     bool mouse_hidden = false;
     bool fullscreen = false;
     bool resized_by_hand = false;
     Scaling scaling = Scaling::whole_pixels;
+    Frame_Pacer pacer;
 };
 
 Window& get_Window();

@@ -190,8 +190,8 @@ TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
     auto screen = std::dynamic_pointer_cast<Video_Settings_State>(get_Game().top());
     ASSERT_TRUE(screen);
 
-    // Widgets: heading, fullscreen, scaling, the sizes, undo, back.
-    widget_of<Text_Button>(*screen, 3 + 1)->on_accept();  // 1024 x 768
+    // Widgets: heading, fullscreen, scaling, frame limit, the sizes, undo, back.
+    widget_of<Text_Button>(*screen, 4 + 1)->on_accept();  // 1024 x 768
     EXPECT_EQ(Window::g_screen_size, Point2i(1024, 768));
     widget_of<Text_Button>(*screen, 1)->on_accept();
     EXPECT_TRUE(get_Window().is_fullscreen());
@@ -199,11 +199,17 @@ TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
     ASSERT_TRUE(stored.window_size);
     EXPECT_EQ(*stored.window_size, Point2i(1024, 768));
     EXPECT_TRUE(stored.fullscreen);
+    Text_Button* frame_limit = widget_of<Text_Button>(*screen, 3);
+    frame_limit->on_accept();
+    EXPECT_EQ(get_Window().get_frame_limit(), Frame_Limit::fps30);
+    EXPECT_EQ(frame_limit->get_text(), "Frame limit: 30 per second");
+    EXPECT_EQ(load_settings().frame_limit, Frame_Limit::fps30);
 
     screen->undo();
     EXPECT_EQ(Window::g_screen_size, Point2i(800, 600));
     EXPECT_FALSE(get_Window().is_fullscreen());
     EXPECT_FALSE(load_settings().fullscreen);
+    EXPECT_EQ(load_settings().frame_limit, Frame_Limit::display);
 
     screen->deliver_event(key_event(SDLK_ESCAPE, true));
     EXPECT_EQ(get_Game().top(), menu);

@@ -43,6 +43,7 @@ TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile
     Headless::enable();
     Settings s;
     s.scaling = Scaling::fill;
+    s.frame_limit = Frame_Limit::fps120;
     s.dead_zone = 0.3f;
     s.rumble = 40;
     s.bindings["key_jump"] = {119};
@@ -50,6 +51,7 @@ TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile
     s.bindings["pad_jump"] = {0, 5};
     const Settings back = parse_settings(format_settings(s));
     EXPECT_EQ(back.scaling, Scaling::fill);
+    EXPECT_EQ(back.frame_limit, Frame_Limit::fps120);
     ASSERT_TRUE(back.dead_zone);
     EXPECT_FLOAT_EQ(*back.dead_zone, 0.3f);
     EXPECT_EQ(back.rumble, 40);
@@ -57,13 +59,14 @@ TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile
 
     Headless::clear_warnings();
     const Settings bad = parse_settings("scaling stretchy\ndead_zone 95\nkey_jump space\npad_jump 1 2 3 4 5\n"
-                                        "key_ 3\nrumble 50\n",
+                                        "key_ 3\nrumble 50\nframe_limit 75\n",
                                         "/some/settings.txt");
     EXPECT_EQ(bad.scaling, Scaling::whole_pixels);
+    EXPECT_EQ(bad.frame_limit, Frame_Limit::display);
     EXPECT_FALSE(bad.dead_zone);
     EXPECT_TRUE(bad.bindings.empty());
     EXPECT_EQ(bad.rumble, 50);  // the good line still counts
-    ASSERT_EQ(Headless::warnings().size(), 5u);
+    ASSERT_EQ(Headless::warnings().size(), 6u);
     for (const auto& w : Headless::warnings()) EXPECT_NE(w.find("/some/settings.txt line"), std::string::npos) << w;
 }
 

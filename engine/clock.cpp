@@ -1,12 +1,8 @@
-#include "SDL.h"
-#include "engine/backend.h"
 #include "engine/chronometer.h"
+#include "engine/engine.h"
 
 namespace Varno {
 
-double engine_seconds() {
-    if (Backend::headless()) return Backend::manual_clock();
-    return SDL_GetTicks() / 1000.0;
-}
+double engine_seconds() { return get_Engine().clock_backend().seconds(); }
 
 }  // namespace Varno

@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "SDL.h"
-#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/input.h"
 
@@ -28,12 +26,6 @@ void write_to_console(const String& line) {
     engine.console_lines.push_back(line);
 }
 
-bool get_key_state(int sdl_key) {
-    if (Backend::headless()) return Backend::injected_key_held(sdl_key);
-    if (!get_Window().is_open()) return false;
-    int count = 0;
-    const Uint8* keys = SDL_GetKeyState(&count);
-    return keys && sdl_key >= 0 && sdl_key < count && keys[sdl_key] != 0;
-}
+bool get_key_state(int sdl_key) { return get_Engine().input_backend().key_held(sdl_key); }
 
 }  // namespace Varno

@@ -6,7 +6,13 @@
 #include <cstring>
 
 #include "engine/gl_video.h"
+#include "engine/manual_clock.h"
+#include "engine/recording_audio.h"
 #include "engine/recording_video.h"
+#include "engine/script_input.h"
+#include "engine/sdl_clock.h"
+#include "engine/sdl_input.h"
+#include "engine/sdl_mixer_audio.h"
 
 namespace Varno {
 namespace {
@@ -38,6 +44,9 @@ Engine::~Engine() = default;
 
 void Engine::shut_down() {
     game.clear_states();
+    sounds.unload();
+    backends.audio->close_device();
+    joysticks.reset();
     textures.forget_gl_objects();
     fonts.forget_gl_objects();
 }
@@ -55,12 +64,18 @@ Engine& get_Engine() {
 void use_window_engine() {
     Engine_Backends backends;
     backends.video = std::make_unique<Gl_Video>();
+    backends.audio = std::make_unique<Sdl_Mixer_Audio>();
+    backends.input = std::make_unique<Sdl_Input>();
+    backends.clock = std::make_unique<Sdl_Clock>();
     replace_engine(std::move(backends), Engine_Setup());
 }
 
 void use_headless_engine(const Point2i& screen_size) {
     Engine_Backends backends;
     backends.video = std::make_unique<Recording_Video>();
+    backends.audio = std::make_unique<Recording_Audio>();
+    backends.input = std::make_unique<Script_Input>();
+    backends.clock = std::make_unique<Manual_Clock>();
     Engine_Setup setup;
     setup.home_folders = false;
     setup.keep_records = true;

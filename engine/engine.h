@@ -11,8 +11,13 @@
 #include <set>
 #include <vector>
 
+#include "engine/audio_backend.h"
+#include "engine/clock_backend.h"
 #include "engine/game.h"
+#include "engine/input_backend.h"
+#include "engine/joysticks.h"
 #include "engine/resources.h"
+#include "engine/sound.h"
 #include "engine/video.h"
 #include "engine/video_backend.h"
 #include "engine/window.h"
@@ -21,6 +26,9 @@ namespace Varno {
 
 struct Engine_Backends {
     std::unique_ptr<Video_Backend> video;
+    std::unique_ptr<Audio_Backend> audio;
+    std::unique_ptr<Input_Backend> input;
+    std::unique_ptr<Clock_Backend> clock;
 };
 
 // How the engine was assembled.
@@ -41,6 +49,9 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Video_Backend& video_backend() { return *backends.video; }
+    Audio_Backend& audio_backend() { return *backends.audio; }
+    Input_Backend& input_backend() { return *backends.input; }
+    Clock_Backend& clock_backend() { return *backends.clock; }
     const Engine_Setup& get_setup() const { return setup; }
 
     // Everything the engine still holds for the game goes while this engine
@@ -56,8 +67,10 @@ public:
     Textures textures;
     Fonts fonts;
     Colors colors;
+    Sounds sounds;
     Video video;
     Window window;
+    std::unique_ptr<Joysticks> joysticks;  // made at first use: it opens the pad
     std::function<void(const SDL_Event&)> event_observer;
     std::function<void(const Gamestate&, bool)> stack_observer;
     bool screenshot_requested = false;

@@ -16,7 +16,6 @@
 #include <filesystem>
 #include <random>
 
-#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/file_read.h"
 

@@ -12,7 +12,6 @@
 #include <ctime>
 #include <iostream>
 
-#include "engine/backend.h"
 #include "engine/engine.h"
 #include "engine/command_line.h"
 #include "engine/file_ops.h"
@@ -48,14 +47,6 @@ String screenshot_name() {
     }
 }
 
-std::vector<SDL_Event> gather_events() {
-    if (Backend::headless()) return Backend::take_injected_events();
-    std::vector<SDL_Event> events;
-    if (!get_Window().is_open()) return events;
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) events.push_back(event);
-    return events;
-}
 
 }  // namespace
 
@@ -92,7 +83,7 @@ Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back();
 void Game::run_frame() {
     Joysticks& pads = get_Joysticks();
     pads.poll();
-    for (SDL_Event& event : gather_events()) {
+    for (SDL_Event& event : get_Engine().input_backend().take_events()) {
         // Pad axes reach the states, and the recorder, in the game's numbering.
         pads.filter_event(event);
         if (event_observer()) event_observer()(event);

@@ -1,27 +1,16 @@
 #include "engine/headless.h"
 
-#include <set>
-
-#include "engine/backend.h"
 #include "engine/engine.h"
+#include "engine/manual_clock.h"
 #include "engine/recording_video.h"
+#include "engine/script_input.h"
 
 namespace Varno {
 namespace {
 
-struct Headless_State {
-    double clock = 0;
-    std::vector<SDL_Event> events;
-    std::set<int> keys;
-    std::vector<String> console_copy;
-};
-
-Headless_State& state() {
-    static Headless_State s;
-    return s;
-}
-
 Recording_Video* recording() { return dynamic_cast<Recording_Video*>(&get_Engine().video_backend()); }
+Script_Input* script() { return dynamic_cast<Script_Input*>(&get_Engine().input_backend()); }
+Manual_Clock* manual_clock() { return dynamic_cast<Manual_Clock*>(&get_Engine().clock_backend()); }
 
 }  // namespace
 
@@ -37,16 +26,15 @@ void enable(const Point2i& window_size) {
 bool enabled() { return engine_is_recording(); }
 
 void advance_clock(float seconds) {
-    if (seconds > 0) state().clock += seconds;
+    if (Manual_Clock* clock = manual_clock()) clock->advance(seconds);
 }
 
-void inject_event(const SDL_Event& event) { state().events.push_back(event); }
+void inject_event(const SDL_Event& event) {
+    if (Script_Input* input = script()) input->inject(event);
+}
 
 void set_key_held(int sdl_key, bool held) {
-    if (held)
-        state().keys.insert(sdl_key);
-    else
-        state().keys.erase(sdl_key);
+    if (Script_Input* input = script()) input->set_key_held(sdl_key, held);
 }
 
 void run_frame() { get_Game().run_frame(); }
@@ -62,10 +50,10 @@ void clear_draws() {
 }
 
 const std::vector<String>& console_lines() {
-    Headless_State& s = state();
+    static std::vector<String> copy;
     const auto& lines = get_Engine().console_lines;
-    s.console_copy.assign(lines.begin(), lines.end());
-    return s.console_copy;
+    copy.assign(lines.begin(), lines.end());
+    return copy;
 }
 void clear_console() { get_Engine().console_lines.clear(); }
 
@@ -75,9 +63,7 @@ void clear_warnings() { get_Engine().warnings.clear(); }
 void reset() {
     Engine& engine = get_Engine();
     engine.game.clear_states();
-    Headless_State& s = state();
-    s.events.clear();
-    s.keys.clear();
+    if (Script_Input* input = script()) input->clear();
     clear_draws();
     engine.console_lines.clear();
     engine.warnings.clear();
@@ -89,19 +75,4 @@ void reset() {
 
 }  // namespace Headless
 
-namespace Backend {
-
-bool headless() { return engine_is_recording(); }
-
-double manual_clock() { return state().clock; }
-
-std::vector<SDL_Event> take_injected_events() {
-    std::vector<SDL_Event> out;
-    out.swap(state().events);
-    return out;
-}
-
-bool injected_key_held(int key) { return state().keys.count(key) != 0; }
-
-}  // namespace Backend
 }  // namespace Varno

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "engine/backend.h"
+#include "engine/engine.h"
 
 namespace Varno {
 namespace {
@@ -87,7 +87,7 @@ int standard_axis(int raw_axis) {
 Sint16 trigger_value(Sint16 raw) { return static_cast<Sint16>((int(raw) + 32768) / 2); }
 
 Joysticks::Joysticks() {
-    if (Backend::headless()) return;
+    if (!get_Engine().input_backend().uses_pads()) return;
     open_first_pad();
 }
 
@@ -114,7 +114,7 @@ void Joysticks::close_pad() {
 }
 
 void Joysticks::poll() {
-    if (fake || joystick || Backend::headless()) return;
+    if (fake || joystick || !get_Engine().input_backend().uses_pads()) return;
     if (SDL_GetTicks() - last_scan < rescan_ms) return;
     // SDL 1.2 lists pads only when its joystick part starts: start it again.
     if (SDL_WasInit(SDL_INIT_JOYSTICK)) SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
@@ -172,8 +172,9 @@ void Joysticks::use_fake_pad(bool connected, std::unique_ptr<Rumble_Device> devi
 }
 
 Joysticks& get_Joysticks() {
-    static Joysticks joysticks;
-    return joysticks;
+    Engine& engine = get_Engine();
+    if (!engine.joysticks) engine.joysticks = std::make_unique<Joysticks>();
+    return *engine.joysticks;
 }
 
 }  // namespace Varno

@@ -4,7 +4,7 @@
 #include <cctype>
 
 #include "SDL.h"
-#include "engine/backend.h"
+#include "engine/warnings.h"
 #include "engine/joysticks.h"
 #include "game/input_script.h"
 #include "game/actions.h"
@@ -24,7 +24,7 @@ bool is_nudge(int action) { return action >= Action::nudge_left && action <= Act
 
 bool has(const std::vector<int>& list, int code) { return std::find(list.begin(), list.end(), code) != list.end(); }
 
-void warn(const String& message) { Varno::Backend::warn(message); }
+void warn(const String& message) { Varno::warn(message); }
 
 bool valid_key(int key) { return key > 0 && key < SDLK_LAST; }
 bool valid_button(int button) { return button >= 0 && button <= max_pad_button; }

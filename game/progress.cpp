@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/backend.h"
+#include "engine/warnings.h"
 #include "engine/file_ops.h"
 #include "world/room.h"
 
@@ -20,7 +20,7 @@ constexpr std::size_t max_progress_bytes = 1 << 20;
 constexpr int max_deaths = 1 << 30;
 constexpr float max_seconds = 1e9f;
 
-void warn(const String& message) { Varno::Backend::warn(message); }
+void warn(const String& message) { Varno::warn(message); }
 
 bool parse_count(const String& word, int& out) {
     if (word.empty() || word.size() > 9 || word.find_first_not_of("0123456789") != String::npos) return false;

@@ -16,7 +16,7 @@ namespace {
 
 template <class Kind>
 std::shared_ptr<Kind> made(const String& type, const std::vector<std::pair<String, String>>& flags = {}) {
-    enable_headless();
+    use_recording_engine();
     auto e = create_entity(type, Point2f(0, 0));
     for (const auto& [k, v] : flags) e->apply_property(k, v);
     return std::dynamic_pointer_cast<Kind>(e);

@@ -29,7 +29,7 @@ int sounds_starting(const String& prefix) {
 // left door and stands on the floor.
 struct Player_Test : ::testing::Test {
     void SetUp() override {
-        enable_headless();
+        use_recording_engine();
         Varno::Headless::reset();
     }
     void TearDown() override { Varno::Headless::reset(); }
@@ -373,7 +373,7 @@ TEST(Door_Exit, ThresholdsByEdge) {
 }
 
 TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
-    enable_headless();
+    use_recording_engine();
     Varno::Headless::clear_console();
     Stub_Services services;
     auto room = room_from(grid(20, 15), &services, entity_xml("door", 0, 5, {{"target_room", "../../etc/passwd"}}));

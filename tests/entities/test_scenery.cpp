@@ -8,7 +8,7 @@ using Varno::Point2f;
 using Varno::String;
 
 TEST(Scenery, KindsAsTheFactoryMakesThem) {
-    enable_headless();
+    use_recording_engine();
     struct Case {
         const char* type;
         const char* texture;
@@ -34,7 +34,7 @@ TEST(Scenery, KindsAsTheFactoryMakesThem) {
 }
 
 TEST(Scenery, CreatedEntitiesAreIndependentOfEachOtherAndThePrototype) {
-    enable_headless();
+    use_recording_engine();
     auto a = create_entity("ladder", {1, 1});
     auto b = create_entity("ladder", {2, 2});
     a->apply_property("height", "4");
@@ -47,7 +47,7 @@ TEST(Scenery, CreatedEntitiesAreIndependentOfEachOtherAndThePrototype) {
 }
 
 TEST(Scenery, ArrowsPickTheirPictureByDirectionUnturned) {
-    enable_headless();
+    use_recording_engine();
     struct Case {
         const char* direction;  // "" leaves the default
         const char* texture;

@@ -11,7 +11,7 @@ namespace {
 
 struct Animation_Test : ::testing::Test {
     void SetUp() override {
-        enable_headless();
+        use_recording_engine();
         Varno::get_Video().set_2d();
         Varno::Headless::clear_draws();
     }

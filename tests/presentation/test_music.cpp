@@ -15,7 +15,7 @@ int music_plays() {
 }  // namespace
 
 TEST(Music_Player, NeverRestartsWhilePlayingAndPlaysAgainAtFullGainAfter) {
-    enable_headless();
+    use_recording_engine();
     clear_played_sounds();
     Music_Player music;
     music.start();

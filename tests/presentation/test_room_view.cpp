@@ -13,7 +13,7 @@ namespace {
 class Room_View_Test : public ::testing::Test {
 protected:
     void SetUp() override {
-        enable_headless();
+        use_recording_engine();
         Headless::reset();
         Window::g_screen_size = Point2i(336, 192);  // 16-pixel cells
         get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false);

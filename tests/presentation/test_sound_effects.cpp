@@ -14,7 +14,7 @@ TEST(Game_Random, IsTheClassicGenerator) {
 }
 
 TEST(Play_Game_Sound, NamesAndVariants) {
-    enable_headless();
+    use_recording_engine();
     seed_game_random(7);
     struct Case {
         int number;

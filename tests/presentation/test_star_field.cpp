@@ -70,7 +70,7 @@ TEST(Star_Field, AStarPastTheLeftEdgeComesBackAtTheRight) {
 }
 
 TEST(Star_Field, DrawsEachStarOneCellInSize) {
-    enable_headless();
+    use_recording_engine();
     Star_Field field;
     field.populate({1344, 768}, 64);
     Headless::clear_draws();

@@ -65,7 +65,7 @@ TEST(Room_Model, FindDoorRemoveEntityAndLevers) {
 }
 
 TEST(Room_Model, ResetRestoresTheSpinAndSoundsOnlyWhenTheLeversWereOn) {
-    enable_headless();
+    use_recording_engine();
     auto room = room_from(grid(20, 15), nullptr, entity_xml("door", 0, 5, {{"height", "2"}}));
     room->enter(nullptr);
     for (const bool on : {true, false}) {
@@ -85,7 +85,7 @@ TEST(Room_Model, ResetRestoresTheSpinAndSoundsOnlyWhenTheLeversWereOn) {
 }
 
 TEST(Room_Model, EnterPlacesThePlayerBesideTheDoor) {
-    enable_headless();
+    use_recording_engine();
     const String doors = entity_xml("door", 0, 5, {{"door_name", "left"}}) +
                          entity_xml("door", 19, 7, {{"door_name", "right"}, {"height", "2"}});
     struct Case {
@@ -111,7 +111,7 @@ TEST(Room_Model, EnterPlacesThePlayerBesideTheDoor) {
 }
 
 TEST(Room_Model, EnterCarriesTheMovementOfThePreviousPlayer) {
-    enable_headless();
+    use_recording_engine();
     auto previous = room_from(grid(20, 15));
     previous->enter(nullptr);
     auto old = std::static_pointer_cast<Player>(previous->get_player());
@@ -141,7 +141,7 @@ TEST(Room_Model, EnterCarriesTheMovementOfThePreviousPlayer) {
 }
 
 TEST(Room_Model, ShowMessagePausesTheRoomUntilUseIsPressed) {
-    enable_headless();
+    use_recording_engine();
     auto room = room_from(grid(10, 10));
     room->enter(nullptr);
     auto player = std::static_pointer_cast<Player>(room->get_player());

@@ -256,7 +256,7 @@ TEST_F(Room_File, RoomNamesThatLeaveTheRoomsFolderAreRefused) {
 }
 
 TEST(Room_Text, GarbageNeverCrashesTheReader) {
-    enable_headless();
+    use_recording_engine();
     const String inputs[] = {
         "",
         "<",

@@ -17,7 +17,7 @@
 #include "world/play_services.h"
 #include "world/room.h"
 
-inline void enable_headless() {
+inline void use_recording_engine() {
     static const bool once = (Varno::Headless::enable(), true);
     (void)once;
 }
@@ -119,7 +119,7 @@ std::vector<std::shared_ptr<Kind>> all_of(const Room& room) {
 inline std::shared_ptr<Room> room_from(const std::vector<Varno::String>& rows, Play_Services* services = nullptr,
                                        const Varno::String& entities = "", const Varno::String& file = "test.xml",
                                        const Varno::String& entry_door = "") {
-    enable_headless();
+    use_recording_engine();
     return Room::from_text(services, file, room_xml(rows, entities), entry_door);
 }
 
@@ -128,7 +128,7 @@ inline std::shared_ptr<Room> room_from(const std::vector<Varno::String>& rows, P
 class Scratch_Rooms : public ::testing::Test {
 protected:
     void SetUp() override {
-        enable_headless();
+        use_recording_engine();
         old_dir = std::filesystem::current_path();
         char pattern[] = "/tmp/pelmora_rooms_XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -1,0 +1,24 @@
+// Where the frame loop's input comes from: SDL's events and key state in a
+// real window (sdl_input.h), or events and held keys injected by a script or
+// a test (script_input.h).
+#pragma once
+
+#include <vector>
+
+#include "SDL.h"
+
+namespace Varno {
+
+class Input_Backend {
+public:
+    virtual ~Input_Backend() = default;
+    // The events that came since the last call, oldest first.
+    virtual std::vector<SDL_Event> take_events() = 0;
+    // Whether an SDL key (SDLK_...) is held.
+    virtual bool key_held(int sdl_key) const = 0;
+    // Game pads are opened and looked for; injected input brings its own
+    // pad events.
+    virtual bool uses_pads() const = 0;
+};
+
+}  // namespace Varno

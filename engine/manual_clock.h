@@ -1,0 +1,20 @@
+// A clock that moves only when told, so headless runs repeat exactly.
+#pragma once
+
+#include "engine/clock_backend.h"
+
+namespace Varno {
+
+class Manual_Clock : public Clock_Backend {
+public:
+    double seconds() const override { return now; }
+    // Negative or zero amounts are ignored.
+    void advance(double by) {
+        if (by > 0) now += by;
+    }
+
+private:
+    double now = 0;
+};
+
+}  // namespace Varno

@@ -1,0 +1,9 @@
+#include "engine/sdl_clock.h"
+
+#include "SDL.h"
+
+namespace Varno {
+
+double Sdl_Clock::seconds() const { return SDL_GetTicks() / 1000.0; }
+
+}  // namespace Varno

@@ -1,0 +1,15 @@
+// Input from SDL: the events of the open window and its key state.
+#pragma once
+
+#include "engine/input_backend.h"
+
+namespace Varno {
+
+class Sdl_Input : public Input_Backend {
+public:
+    std::vector<SDL_Event> take_events() override;
+    bool key_held(int sdl_key) const override;
+    bool uses_pads() const override { return true; }
+};
+
+}  // namespace Varno

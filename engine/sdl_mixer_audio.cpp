@@ -1,0 +1,176 @@
+#include "engine/sdl_mixer_audio.h"
+
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/settings.h"
+#include "engine/warnings.h"
+
+namespace Varno {
+namespace {
+
+constexpr int mix_frequency = 44100;
+constexpr int mix_channels_out = 2;
+constexpr int mix_chunk_bytes = 1024;
+
+// The device that is open, if any. The mixer's thread must stop before the
+// process tears down what it mixes from; a program that just returns from
+// main would otherwise race it.
+Sdl_Mixer_Audio*& open_mixer() {
+    static Sdl_Mixer_Audio* m = nullptr;
+    return m;
+}
+
+void close_device_at_exit() {
+    if (Sdl_Mixer_Audio* m = open_mixer()) m->close_device();
+}
+
+int to_volume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+
+float bytes_per_second(int frequency, Uint16 format, int channels) {
+    return float(frequency) * float(channels) * float((format & 0xFF) / 8);
+}
+
+}  // namespace
+
+Sdl_Mixer_Audio::~Sdl_Mixer_Audio() {
+    if (open) close_device();
+}
+
+bool Sdl_Mixer_Audio::open_device() {
+    if (tried) return open;
+    tried = true;
+    if (!may_open_device()) return false;
+    // SDL_mixer is one per process: a device another engine left open goes.
+    if (open_mixer() && open_mixer() != this) open_mixer()->close_device();
+    if (!SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            warn_once(String("no sound device (") + SDL_GetError() + "); playing silently");
+            return false;
+        }
+        we_started_audio = true;
+    }
+    if (Mix_OpenAudio(mix_frequency, AUDIO_S16SYS, mix_channels_out, mix_chunk_bytes) != 0) {
+        warn_once(String("no sound device (") + Mix_GetError() + "); playing silently");
+        if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        we_started_audio = false;
+        return false;
+    }
+    Mix_QuerySpec(&frequency, &format, &channels);
+    Mix_AllocateChannels(total_channels);
+    Mix_ReserveChannels(source_channels);
+    gains.fill(1);
+    owners.fill(nullptr);
+    open = true;
+    open_mixer() = this;
+    static const bool registered = std::atexit(close_device_at_exit) == 0;
+    (void)registered;
+    return true;
+}
+
+void Sdl_Mixer_Audio::close_device() {
+    if (open) {
+        Mix_HaltChannel(-1);
+        Mix_CloseAudio();
+        if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    if (open_mixer() == this) open_mixer() = nullptr;
+    we_started_audio = false;
+    open = false;
+    tried = false;
+    owners.fill(nullptr);
+}
+
+bool Sdl_Mixer_Audio::load(const String& path, void*& sound, float& seconds) {
+    sound = nullptr;
+    seconds = 0;
+    if (open_device()) {
+        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        if (!chunk) return false;
+        sound = chunk;
+        const float rate = bytes_per_second(frequency, format, channels);
+        seconds = rate > 0 ? float(chunk->alen) / rate : 0;
+        return true;
+    }
+    // No device: the length still matters (the music's countdown).
+    SDL_AudioSpec wav_format;
+    Uint8* data = nullptr;
+    Uint32 length = 0;
+    if (!SDL_LoadWAV(path.c_str(), &wav_format, &data, &length)) return false;
+    const float rate = bytes_per_second(wav_format.freq, wav_format.format, wav_format.channels);
+    seconds = rate > 0 ? float(length) / rate : 0;
+    SDL_FreeWAV(data);
+    return true;
+}
+
+void Sdl_Mixer_Audio::free(void* sound) {
+    if (sound) Mix_FreeChunk(static_cast<Mix_Chunk*>(sound));
+}
+
+void Sdl_Mixer_Audio::halt_all() {
+    if (open) Mix_HaltChannel(-1);
+}
+
+float Sdl_Mixer_Audio::volume(bool music_) {
+    if (!volumes_known) {
+        volumes_known = true;
+        const Settings s = load_settings();
+        effects = float(s.effects_volume) / 100;
+        music = float(s.music_volume) / 100;
+    }
+    return music_ ? music : effects;
+}
+
+void Sdl_Mixer_Audio::set_channel_gain(int channel, float gain) {
+    if (!open || channel < 0 || channel >= total_channels) return;
+    gains[std::size_t(channel)] = gain;
+    Mix_Volume(channel, to_volume(gain * channel_volume(channel)));
+}
+
+void Sdl_Mixer_Audio::play_effect(void* sound, float gain) {
+    if (!sound || volume(false) <= 0 || !open_device()) return;
+    // With every effect channel busy the new sound is dropped, never another.
+    const int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(sound), 0);
+    if (ch >= 0) set_channel_gain(ch, gain);
+}
+
+int Sdl_Mixer_Audio::play_source(const void* owner, void* sound, float gain) {
+    if (!sound || !open_device()) return -1;
+    for (int ch = 0; ch < source_channels; ++ch) {
+        if (owners[std::size_t(ch)] && Mix_Playing(ch)) continue;
+        owners[std::size_t(ch)] = owner;
+        // Muted sources still run, so sound comes back mid-track.
+        set_channel_gain(ch, gain);
+        if (Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(sound), 0) < 0) {
+            owners[std::size_t(ch)] = nullptr;
+            return -1;
+        }
+        return ch;
+    }
+    return -1;
+}
+
+void Sdl_Mixer_Audio::stop_source(const void* owner, int channel) {
+    if (channel < 0 || channel >= source_channels) return;
+    if (open && owners[std::size_t(channel)] == owner) {
+        Mix_HaltChannel(channel);
+        owners[std::size_t(channel)] = nullptr;
+    }
+}
+
+bool Sdl_Mixer_Audio::source_playing(const void* owner, int channel) const {
+    return channel >= 0 && channel < source_channels && open && owners[std::size_t(channel)] == owner &&
+           Mix_Playing(channel);
+}
+
+void Sdl_Mixer_Audio::set_volumes(float effects_, float music_) {
+    volumes_known = true;
+    effects = std::clamp(effects_, 0.0f, 1.0f);
+    music = std::clamp(music_, 0.0f, 1.0f);
+    if (!open) return;
+    for (int ch = 0; ch < total_channels; ++ch) Mix_Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
+}
+
+}  // namespace Varno

@@ -1,0 +1,55 @@
+// Sound on SDL_mixer: effects share the unreserved channels, sources (the
+// music) take reserved ones, so no burst of effects can cut them.
+#pragma once
+
+#include <array>
+
+#include "SDL.h"
+#include "engine/audio_backend.h"
+
+namespace Varno {
+
+class Sdl_Mixer_Audio : public Audio_Backend {
+public:
+    static constexpr int total_channels = 32;
+    static constexpr int source_channels = 4;
+
+    ~Sdl_Mixer_Audio() override;
+
+    bool open_device() override;
+    bool device_open() const override { return open; }
+    void close_device() override;
+    bool load(const String& path, void*& sound, float& seconds) override;
+    void free(void* sound) override;
+    void halt_all() override;
+    void play_effect(void* sound, float gain) override;
+    int play_source(const void* owner, void* sound, float gain) override;
+    void stop_source(const void* owner, int channel) override;
+    bool source_playing(const void* owner, int channel) const override;
+    void set_source_gain(int channel, float gain) override { set_channel_gain(channel, gain); }
+    void set_volumes(float effects, float music) override;
+    float volume(bool music) override;
+    void played(const String&, float, bool, bool) override {}
+
+protected:
+    // Whether a device may be opened at all.
+    virtual bool may_open_device() const { return true; }
+
+private:
+    void set_channel_gain(int channel, float gain);
+    float channel_volume(int channel) { return volume(channel < source_channels); }
+
+    bool tried = false;
+    bool open = false;
+    bool we_started_audio = false;
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    std::array<float, total_channels> gains{};
+    std::array<const void*, source_channels> owners{};
+    bool volumes_known = false;
+    float effects = 1;
+    float music = 1;
+};
+
+}  // namespace Varno

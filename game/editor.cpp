@@ -547,7 +547,9 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
     draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
                        {float(layout.left), float(layout.top), float(layout.left + layout.width),
                         float(layout.top + layout.height)});
-    draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr));
+    // The panel keeps to the half of the view the pointer is not in.
+    draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr),
+                        pointer_in_view && pointer_x < layout.view_width / 2);
     if (help_shown) draw_editor_help(editor_help_rows());
 }
 

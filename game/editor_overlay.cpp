@@ -139,7 +139,7 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     return lines;
 }
 
-void draw_editor_overlay(const std::vector<String>& lines) {
+void draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
     if (lines.empty()) return;
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
@@ -147,7 +147,8 @@ void draw_editor_overlay(const std::vector<String>& lines) {
     const float width = font.get_text_width(text);
     // A property value may hold newlines of its own.
     const float height = font.get_text_height() * float(line_count(text));
-    const float left = view.origin.x + overlay_left;
+    const float left = on_right ? std::floor(view.origin.x + std::max(overlay_left, view.size.x - overlay_left - width))
+                                : view.origin.x + overlay_left;
     const float top = std::floor(view.origin.y + view.size.y - overlay_bottom_margin - height);
     draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
                top + height + overlay_padding);

@@ -29,7 +29,8 @@ struct Overlay_Extras {
 std::vector<Varno::String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell,
                                                 const Entity_Base* selected, const Overlay_Extras& extras);
 
-void draw_editor_overlay(const std::vector<Varno::String>& lines);
+// Bottom left, or bottom right with `on_right` (out of the pointer's way).
+void draw_editor_overlay(const std::vector<Varno::String>& lines, bool on_right = false);
 // The help panel over the middle of the view: one key or mouse action a row.
 void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>& rows);
 // The palette: every kind's picture in a row over the top right of the view,

@@ -152,7 +152,11 @@ const Entity_List& Cell_Index::near(const Point2i& first, const Point2i& span, E
         if (!wide_found && found == 1) buffer.assign(only->begin(), only->end());
         if (!wide_found && found == 0) buffer.clear();
         wide_found = true;
-        buffer.insert(buffer.end(), static_cast<std::size_t>(shared.area()), w.entity);
+        // One copy per shared cell, up to a bound: receivers test overlaps
+        // themselves, and a box the size of the room meeting another must
+        // not make a list of a million.
+        const long long copies = std::min<long long>(shared.area(), wide_cells);
+        buffer.insert(buffer.end(), static_cast<std::size_t>(copies), w.entity);
     }
 
     if (found == 0 && !wide_found) return nothing;

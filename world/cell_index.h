@@ -10,7 +10,7 @@
 // ring of one cell (a box wholly outside lands on the ring next to it). An
 // entity covering more than `wide_cells` cells of that reach (a gate the size
 // of a hall) is kept once, with its rectangle, instead of on every cell: a
-// lookup counts the cells it shares with it.
+// lookup counts the cells it shares with it, up to `wide_cells`.
 #pragma once
 
 #include <cstdint>
@@ -31,7 +31,8 @@ public:
 
     // The entities registered on columns first.x..first.x+span.x and rows
     // first.y..first.y+span.y (both ends included; a negative span visits
-    // nothing), sorted by identity, once per visited cell they cover. When
+    // nothing), sorted by identity, once per visited cell they cover (an
+    // entity kept whole at most `wide_cells` times). When
     // a single visited cell holds anything, that cell's own list is handed
     // back; otherwise `buffer` is filled and handed back.
     const Entity_List& near(const Varno::Point2i& first, const Varno::Point2i& span, Entity_List& buffer) const;

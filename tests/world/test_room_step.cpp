@@ -137,7 +137,7 @@ TEST(Room_Step, LookupsCountCellsOfLargeAndOutlyingEntities) {
         {{-40, -40}, {1, 1}, {-9, -9}, {1, 1}, 1},      // both far outside, on the ring
         {{-40, -40}, {1, 1}, {3, 3}, {1, 1}, 0},
         {{3, 3}, {1, 1}, {-50, -50}, {200, 200}, 1},    // a box over everything
-        {{1, 1}, {9, 9}, {-50, -50}, {200, 200}, 81},
+        {{1, 1}, {9, 9}, {-50, -50}, {200, 200}, Cell_Index::wide_cells},  // a bounded count
     };
     for (const auto& c : cases) {
         auto room = entered_room();

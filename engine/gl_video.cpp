@@ -36,6 +36,13 @@ SDL_Surface* make_rgba_surface(int w, int h) {
 #endif
 }
 
+// Rows of an atlas picture; pictures larger than this on either side get a
+// texture of their own.
+constexpr int atlas_size = 512;
+constexpr int atlas_largest = 256;
+// The white patch untextured quads sample (any texel of it gives white).
+constexpr int white_patch = 4;
+
 unsigned int make_gl_texture(int w, int h, const void* rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -50,12 +57,12 @@ unsigned int make_gl_texture(int w, int h, const void* rgba) {
     return name;
 }
 
-// Converts any surface to a GL texture; frees nothing of the source.
-unsigned int texture_from_surface(SDL_Surface* source, int& w, int& h) {
+// Any surface as tight RGBA rows; empty when it cannot be converted.
+std::vector<unsigned char> rgba_pixels(SDL_Surface* source, int& w, int& h) {
     w = source->w;
     h = source->h;
     SDL_Surface* rgba = make_rgba_surface(w, h);
-    if (!rgba) return 0;
+    if (!rgba) return {};
     // Without this the blit keeps the destination's alpha of 0.
     SDL_SetAlpha(source, 0, 255);
     SDL_BlitSurface(source, nullptr, rgba, nullptr);
@@ -67,11 +74,17 @@ unsigned int texture_from_surface(SDL_Surface* source, int& w, int& h) {
                     tight.data() + std::size_t(y) * std::size_t(w) * 4);
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
-    return make_gl_texture(w, h, tight.data());
+    return tight;
 }
 
-unsigned int placeholder_gl_texture() {
-    std::array<unsigned char, placeholder_size * placeholder_size * 4> pixels{};
+// Converts any surface to a GL texture; frees nothing of the source.
+unsigned int texture_from_surface(SDL_Surface* source, int& w, int& h) {
+    const std::vector<unsigned char> pixels = rgba_pixels(source, w, h);
+    return pixels.empty() ? 0 : make_gl_texture(w, h, pixels.data());
+}
+
+std::vector<unsigned char> placeholder_pixels() {
+    std::vector<unsigned char> pixels(placeholder_size * placeholder_size * 4);
     for (int y = 0; y < placeholder_size; ++y)
         for (int x = 0; x < placeholder_size; ++x) {
             const bool magenta = ((x / placeholder_square) + (y / placeholder_square)) % 2 == 0;
@@ -81,7 +94,20 @@ unsigned int placeholder_gl_texture() {
             p[2] = magenta ? 255 : 0;
             p[3] = 255;
         }
-    return make_gl_texture(placeholder_size, placeholder_size, pixels.data());
+    return pixels;
+}
+
+// The picture a texture shows, from its file or the stand-in's checker.
+std::vector<unsigned char> texture_pixels(const String& path, bool placeholder, int& w, int& h) {
+    if (!placeholder) {
+        SDL_Surface* image = IMG_Load(path.c_str());
+        if (!image) return {};
+        std::vector<unsigned char> pixels = rgba_pixels(image, w, h);
+        SDL_FreeSurface(image);
+        return pixels;
+    }
+    w = h = placeholder_size;
+    return placeholder_pixels();
 }
 
 // GL state for a fresh context.
@@ -92,6 +118,9 @@ void init_gl_state() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
 }
 
 // Everything is drawn in window pixels, y down; views only scissor.
@@ -102,31 +131,6 @@ void pixel_projection(const Point2i& screen) {
     glOrtho(0, screen.x, screen.y, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-}
-
-// Scissor to the viewport; GL counts rows from the bottom.
-void scissor_to(const Rect2f& viewport, int screen_height) {
-    const int x0 = int(viewport.first.x), y0 = int(viewport.first.y);
-    const int x1 = int(viewport.second.x), y1 = int(viewport.second.y);
-    glScissor(x0, screen_height - y1, std::max(0, x1 - x0), std::max(0, y1 - y0));
-}
-
-void gl_draw(const Quad_Draw& q, unsigned int gl_texture) {
-    glEnable(GL_SCISSOR_TEST);
-    scissor_to(q.view.viewport, Window::g_screen_size.y);
-    if (gl_texture) {
-        glEnable(GL_TEXTURE_2D);
-        glBindTexture(GL_TEXTURE_2D, gl_texture);
-    } else {
-        glDisable(GL_TEXTURE_2D);
-    }
-    glBegin(GL_QUADS);
-    for (int i = 0; i < 4; ++i) {
-        glColor4f(q.colors[i].r, q.colors[i].g, q.colors[i].b, q.colors[i].a);
-        glTexCoord2f(q.texture_coordinates[i].x, q.texture_coordinates[i].y);
-        glVertex2f(q.corners[i].x, q.corners[i].y);
-    }
-    glEnd();
 }
 
 bool env_set(const char* name) {
@@ -188,6 +192,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     // The context may not survive the mode change: GL objects are made
     // again on their next use.
     if (open) {
+        flush();
         get_Textures().forget_gl_objects();
         get_Fonts().forget_gl_objects();
     }
@@ -232,6 +237,7 @@ void Gl_Video::show_cursor(bool show) {
 
 void Gl_Video::clear(const Color& color, const Point2i& screen) {
     if (!open) return;
+    flush();
     pixel_projection(screen);
     glDisable(GL_SCISSOR_TEST);
     glClearColor(color.r, color.g, color.b, color.a);
@@ -241,24 +247,156 @@ void Gl_Video::clear(const Color& color, const Point2i& screen) {
 unsigned int Gl_Video::texture_object(Texture& texture) {
     if (texture.gl_name || !open) return texture.gl_name;
     if (!texture.placeholder) {
-        SDL_Surface* image = IMG_Load(texture.path.c_str());
-        if (image) {
-            texture.gl_name = texture_from_surface(image, texture.width, texture.height);
-            SDL_FreeSurface(image);
+        int w = 0, h = 0;
+        const std::vector<unsigned char> pixels = texture_pixels(texture.path, false, w, h);
+        if (!pixels.empty()) {
+            texture.gl_name = make_gl_texture(w, h, pixels.data());
+            texture.width = w;
+            texture.height = h;
+            return texture.gl_name;
         }
-        if (texture.gl_name) return texture.gl_name;
         warn_once("texture \"" + texture.name + "\": cannot load " + texture.path + " (" + IMG_GetError() +
                   "); drawing a placeholder");
         texture.placeholder = true;
     }
-    texture.gl_name = placeholder_gl_texture();
+    const std::vector<unsigned char> pixels = placeholder_pixels();
+    texture.gl_name = make_gl_texture(placeholder_size, placeholder_size, pixels.data());
     texture.width = texture.height = placeholder_size;
     return texture.gl_name;
 }
 
+bool Gl_Video::make_atlas() {
+    if (atlas.gl_name) return true;
+    if (!open) return false;
+    std::vector<unsigned char> clear(std::size_t(atlas_size) * atlas_size * 4, 0);
+    // The white patch in the first corner.
+    for (int y = 0; y < white_patch; ++y)
+        std::fill_n(&clear[std::size_t(y) * atlas_size * 4], white_patch * 4, 255);
+    atlas.gl_name = make_gl_texture(atlas_size, atlas_size, clear.data());
+    const float centre = (white_patch / 2.0f) / atlas_size;
+    atlas.white = {{{centre, centre}, {centre, centre}, {centre, centre}, {centre, centre}}};
+    atlas.shelf_x = white_patch;
+    atlas.shelf_y = 0;
+    atlas.shelf_height = white_patch;
+    return true;
+}
+
+bool Gl_Video::atlas_space(int w, int h, int& x, int& y) {
+    if (atlas.shelf_x + w > atlas_size) {
+        atlas.shelf_y += atlas.shelf_height;
+        atlas.shelf_x = 0;
+        atlas.shelf_height = 0;
+    }
+    if (atlas.shelf_y + h > atlas_size) return false;
+    x = atlas.shelf_x;
+    y = atlas.shelf_y;
+    atlas.shelf_x += w;
+    atlas.shelf_height = std::max(atlas.shelf_height, h);
+    return true;
+}
+
+bool Gl_Video::place_in_atlas(Texture& texture) {
+    if (texture.in_atlas) return true;
+    if (!make_atlas()) return false;
+    int w = 0, h = 0;
+    std::vector<unsigned char> pixels = texture_pixels(texture.path, texture.placeholder, w, h);
+    if (pixels.empty()) {
+        // Said once, with the reason, when its own object is made.
+        texture_object(texture);
+        return false;
+    }
+    if (w > atlas_largest || h > atlas_largest) return false;
+    int x = 0, y = 0;
+    if (!atlas_space(w + 2, h + 2, x, y)) return false;
+    // The border repeats the picture's edge pixels.
+    const int bw = w + 2, bh = h + 2;
+    std::vector<unsigned char> bordered(std::size_t(bw) * std::size_t(bh) * 4);
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx) {
+            const int sx = std::clamp(bx - 1, 0, w - 1), sy = std::clamp(by - 1, 0, h - 1);
+            std::copy_n(&pixels[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4,
+                        &bordered[(std::size_t(by) * std::size_t(bw) + std::size_t(bx)) * 4]);
+        }
+    glBindTexture(GL_TEXTURE_2D, atlas.gl_name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    texture.in_atlas = true;
+    texture.width = w;
+    texture.height = h;
+    texture.atlas_u = float(x + 1) / atlas_size;
+    texture.atlas_v = float(y + 1) / atlas_size;
+    texture.atlas_du = float(w) / atlas_size;
+    texture.atlas_dv = float(h) / atlas_size;
+    return true;
+}
+
+void Gl_Video::add_quad(const Quad_Draw& q, unsigned int gl_texture, const std::array<Point2f, 4>& uv) {
+    // Scissor to the viewport; GL counts rows from the bottom.
+    const Rect2f& port = q.view.viewport;
+    const int x0 = int(port.first.x), y0 = int(port.first.y);
+    const int x1 = int(port.second.x), y1 = int(port.second.y);
+    const Scissor scissor{x0, Window::g_screen_size.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (runs.empty() || runs.back().texture != gl_texture || !(runs.back().scissor == scissor))
+        runs.push_back({gl_texture, scissor, int(vertices.size()), 0});
+    runs.back().count += 4;
+    for (int i = 0; i < 4; ++i) {
+        const Color& c = q.colors[i];
+        vertices.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
+    }
+}
+
+void Gl_Video::flush() {
+    if (runs.empty()) return;
+    if (open) {
+        glEnable(GL_SCISSOR_TEST);
+        const GLsizei stride = sizeof(Batch_Vertex);
+        glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
+        glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+        const Run* previous = nullptr;
+        for (const Run& run : runs) {
+            if (!previous || !(run.scissor == previous->scissor))
+                glScissor(run.scissor.x, run.scissor.y, run.scissor.w, run.scissor.h);
+            if (!previous || (run.texture != 0) != (previous->texture != 0)) {
+                if (run.texture)
+                    glEnable(GL_TEXTURE_2D);
+                else
+                    glDisable(GL_TEXTURE_2D);
+            }
+            if (run.texture && (!previous || run.texture != previous->texture))
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+            glDrawArrays(GL_QUADS, run.first, run.count);
+            previous = &run;
+        }
+    }
+    runs.clear();
+    vertices.clear();
+}
+
 void Gl_Video::draw_quad(const Quad_Draw& quad) {
     if (!open) return;
-    gl_draw(quad, quad.texture ? texture_object(*quad.texture) : 0);
+    if (!quad.texture) {
+        if (make_atlas())
+            add_quad(quad, atlas.gl_name, atlas.white);
+        else
+            add_quad(quad, 0, quad.texture_coordinates);
+        return;
+    }
+    // Coordinates past the picture's edge clamp in a texture of its own; in
+    // the atlas they would reach the neighbours.
+    const auto& t = quad.texture_coordinates;
+    const bool inside = std::all_of(t.begin(), t.end(), [](const Point2f& p) {
+        return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
+    });
+    Texture& texture = *quad.texture;
+    if (inside && !texture.gl_name && place_in_atlas(texture)) {
+        std::array<Point2f, 4> uv;
+        for (int i = 0; i < 4; ++i)
+            uv[i] = Point2f(texture.atlas_u + t[i].x * texture.atlas_du, texture.atlas_v + t[i].y * texture.atlas_dv);
+        add_quad(quad, atlas.gl_name, uv);
+        return;
+    }
+    add_quad(quad, texture_object(texture), t);
 }
 
 unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, const String& line) {
@@ -277,6 +415,10 @@ unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, cons
     const unsigned int name = texture_from_surface(surface, w, h);
     SDL_FreeSurface(surface);
     if (!name) return 0;
+    // Text shrunk by a view loses whole strokes under nearest sampling
+    // (dots of i, thin bars); averaging keeps it readable. Enlarged text
+    // stays sharp.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     if (text_cache.size() >= text_cache_limit) {
         release_texture(text_cache.back().gl_name);
         text_cache.pop_back();
@@ -290,25 +432,30 @@ void Gl_Video::draw_text(const Quad_Draw& quad, void* ttf_font) {
     const unsigned int name = text_object(ttf_font, quad.font, quad.text);
     if (!name) {
         // No font to draw with: the line's box, untextured.
-        gl_draw(quad, 0);
+        Quad_Draw box = quad;
+        box.texture = nullptr;
+        draw_quad(box);
         return;
     }
-    // Text shrunk by a view loses whole strokes under nearest sampling
-    // (dots of i, thin bars); averaging keeps it readable. Enlarged text
-    // stays sharp.
-    glBindTexture(GL_TEXTURE_2D, name);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    gl_draw(quad, name);
+    add_quad(quad, name, quad.texture_coordinates);
 }
 
 void Gl_Video::swap_buffers() {
+    flush();
     if (open) SDL_GL_SwapBuffers();
 }
 
 void Gl_Video::release_texture(unsigned int gl_name) {
     if (!gl_name || !open) return;
+    // Quads gathered so far may still use it.
+    flush();
     const GLuint name = gl_name;
     glDeleteTextures(1, &name);
+}
+
+void Gl_Video::forget_atlas() {
+    release_texture(atlas.gl_name);
+    atlas = Atlas();
 }
 
 void Gl_Video::forget_text() {
@@ -318,6 +465,7 @@ void Gl_Video::forget_text() {
 
 bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     if (!open) return false;
+    flush();
     const int w = screen.x, h = screen.y;
     if (w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);

@@ -1,9 +1,13 @@
 // Drawing with OpenGL in the SDL window: every quad in window pixels, the
 // view's viewport as a scissor; textures and rendered lines of text are made
-// into GL objects on first use.
+// into GL objects on first use. Quads are gathered in draw order and sent as
+// vertex arrays, one draw for each run of quads with the same texture and
+// scissor; small pictures share one atlas texture (and untextured quads use
+// a white patch of it), so most of a frame is a handful of runs.
 #pragma once
 
 #include <list>
+#include <vector>
 
 #include "engine/video_backend.h"
 
@@ -29,12 +33,20 @@ public:
     bool save_screenshot(const String& path, const Point2i& screen) override;
 
     void release_texture(unsigned int gl_name) override;
+    void forget_atlas() override;
     void forget_text() override;
 
 private:
     // Makes sure a texture's GL object exists; 0 when there is no window.
     unsigned int texture_object(Texture& texture);
+    // Puts the texture's picture in the atlas if it fits; false when not.
+    bool place_in_atlas(Texture& texture);
     unsigned int text_object(void* ttf_font, const String& font_name, const String& line);
+    // Adds a quad to the frame's batch: texture coordinates `uv` index
+    // `gl_texture`; 0 draws untextured.
+    void add_quad(const Quad_Draw& quad, unsigned int gl_texture, const std::array<Point2f, 4>& uv);
+    // Sends what was gathered.
+    void flush();
 
     struct Cached_Text {
         String key;
@@ -43,6 +55,31 @@ private:
     bool open = false;
     bool vsync = true;
     std::list<Cached_Text> text_cache;  // most recently used first
+
+    struct Batch_Vertex {
+        float x, y, u, v, r, g, b, a;
+    };
+    struct Scissor {
+        int x = 0, y = 0, w = 0, h = 0;
+        bool operator==(const Scissor&) const = default;
+    };
+    struct Run {
+        unsigned int texture;
+        Scissor scissor;
+        int first, count;
+    };
+    std::vector<Batch_Vertex> vertices;
+    std::vector<Run> runs;
+
+    // The atlas: pictures packed in shelves, each with a one-pixel border
+    // that repeats its edge, as a texture's own edge clamps.
+    struct Atlas {
+        unsigned int gl_name = 0;
+        int shelf_x = 0, shelf_y = 0, shelf_height = 0;
+        std::array<Point2f, 4> white;  // texture coordinates of the white patch
+    } atlas;
+    bool make_atlas();
+    bool atlas_space(int w, int h, int& x, int& y);
 };
 
 }  // namespace Varno

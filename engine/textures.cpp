@@ -97,14 +97,18 @@ Texture& Textures::operator[](Texture_ID id) {
 }
 
 void Textures::forget_gl_objects() {
+    Video_Backend& backend = get_Engine().video_backend();
     for (auto& [id, texture] : by_id) {
-        get_Engine().video_backend().release_texture(texture->gl_name);
+        backend.release_texture(texture->gl_name);
         texture->gl_name = 0;
+        texture->in_atlas = false;
     }
     if (stand_in) {
-        get_Engine().video_backend().release_texture(stand_in->gl_name);
+        backend.release_texture(stand_in->gl_name);
         stand_in->gl_name = 0;
+        stand_in->in_atlas = false;
     }
+    backend.forget_atlas();
 }
 
 void Textures::reload() {

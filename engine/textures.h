@@ -32,7 +32,11 @@ private:
     int width = 0, height = 0;
     bool placeholder = false;
     bool loaded = false;
-    unsigned int gl_name = 0;
+    unsigned int gl_name = 0;  // its own GL object, when it has one
+    // Where the picture sits in the video's shared atlas (texture
+    // coordinates of its corner and its size), when it sits there.
+    bool in_atlas = false;
+    float atlas_u = 0, atlas_v = 0, atlas_du = 1, atlas_dv = 1;
 };
 
 class Textures {

@@ -63,6 +63,9 @@ public:
 
     // The GL object of a texture is no longer wanted (0 is ignored).
     virtual void release_texture(unsigned int gl_name) = 0;
+    // The shared picture atlas goes (every texture's place in it is
+    // forgotten too).
+    virtual void forget_atlas() {}
     // Text kept for reuse goes (after a lost context, or a font reload).
     virtual void forget_text() = 0;
 };

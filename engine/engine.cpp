@@ -1,6 +1,7 @@
 // Where the engine is assembled: the one place that chooses between the real
 // backends and the recording ones.
 #include "engine/engine.h"
+#include "engine/identity.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -31,7 +32,7 @@ void replace_engine(Engine_Backends backends, const Engine_Setup& setup) {
 }
 
 bool headless_by_environment() {
-    const char* env = std::getenv("PELMORA_HEADLESS");
+    const char* env = std::getenv(game_identity().headless_variable.c_str());
     return env && std::strcmp(env, "1") == 0;
 }
 

@@ -81,8 +81,8 @@ public:
     Game game;  // last, so its states go first
 };
 
-// The current engine; the first use assembles one from the environment
-// (PELMORA_HEADLESS=1: headless).
+// The current engine; the first use assembles one from the environment (the
+// game's headless variable set to 1: headless).
 Engine& get_Engine();
 
 // Assembling engines. The current one is shut down and replaced.

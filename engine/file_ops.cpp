@@ -1,4 +1,5 @@
 #include "engine/file_ops.h"
+#include "engine/identity.h"
 
 #include <vector>
 
@@ -71,7 +72,7 @@ String data_dir() {
     // install never shadows work in progress; an installed binary finds its
     // data relative to itself first, whatever prefix it was installed under.
     const bool in_build_tree = exe == build || exe.rfind(build + "/", 0) == 0;
-    std::vector<String> candidates = {exe, exe + "/../share/pelmora"};
+    std::vector<String> candidates = {exe, exe + "/../share/" + game_identity().folder};
     if (in_build_tree) candidates.push_back(source);
     candidates.push_back(PELMORA_INSTALL_DATA_DIR);
     candidates.push_back(source);
@@ -88,7 +89,7 @@ String rooms_dir() {
 }
 
 String user_data_dir() {
-    constexpr const char* game_folder = "pelmora";
+    const String& game_folder = game_identity().folder;
     // Relative values are ignored, as the XDG rules ask.
     const char* xdg = std::getenv("XDG_DATA_HOME");
     if (xdg && *xdg == '/') return String(xdg) + "/" + game_folder;

@@ -18,7 +18,8 @@ String data_dir();
 String rooms_dir();
 
 // The player's own data folder, where the game keeps what it writes:
-// $XDG_DATA_HOME/pelmora, else ~/.local/share/pelmora. Headless runs use only
+// $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, the folder named by
+// the game (identity.h). Headless runs use only
 // an XDG_DATA_HOME given to them, never the home folder. Empty when unknown.
 String user_data_dir();
 // The game was started in a designer's project folder: a rooms/ folder in the

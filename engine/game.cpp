@@ -1,4 +1,5 @@
 #include "engine/game.h"
+#include "engine/identity.h"
 
 #include "engine/joysticks.h"
 #include "engine/settings.h"
@@ -42,7 +43,7 @@ String screenshot_name() {
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
     for (int n = 0;; ++n) {
-        String name = String("pelmora-") + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
+        String name = game_identity().folder + "-" + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
         if (!File_Ops::file_exists(name)) return name;
     }
 }
@@ -109,7 +110,7 @@ void Game::run_frame() {
             if (save_screenshot(name))
                 std::cout << "Screenshot saved to " << name << std::endl;
             else
-                std::cerr << "Pelmora: could not save the screenshot " << name << std::endl;
+                std::cerr << game_identity().name << ": could not save the screenshot " << name << std::endl;
         }
         engine.screenshot_requested = false;
         get_Window().swap_buffers();
@@ -148,7 +149,7 @@ int start_window() {
     Video_Backend& backend = get_Engine().video_backend();
     String error;
     if (!backend.start(error)) {
-        std::cerr << "Pelmora: " << error << std::endl;
+        std::cerr << game_identity().name << ": " << error << std::endl;
         return 1;
     }
     const std::optional<Point2i> desktop = backend.desktop_size();
@@ -159,7 +160,7 @@ int start_window() {
     get_Window().set_frame_limit(saved.frame_limit);
     const Point2i size = saved.window_size.value_or(Window::default_size(*desktop));
     if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
-        std::cerr << "Pelmora: cannot open an OpenGL window: " << SDL_GetError() << std::endl;
+        std::cerr << game_identity().name << ": cannot open an OpenGL window: " << SDL_GetError() << std::endl;
         backend.stop();
         return 1;
     }
@@ -202,7 +203,7 @@ int varnolib_main(int argc, char** argv) {
 int run_game() {
     const String data = File_Ops::data_dir();
     if (!assets_readable(data)) {
-        std::cerr << "Pelmora: cannot find a readable assets/ folder (looked beside the executable, in "
+        std::cerr << game_identity().name << ": cannot find a readable assets/ folder (looked beside the executable, in "
                   << PELMORA_SOURCE_DATA_DIR << " and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
         return 1;
     }
@@ -213,7 +214,7 @@ int run_game() {
     if (g_gzi) {
         first = Gamestate((*g_gzi)());
         if (!first) {
-            std::cerr << "Pelmora: the game gave no first state" << std::endl;
+            std::cerr << game_identity().name << ": the game gave no first state" << std::endl;
             get_Engine().video_backend().stop();
             return 1;
         }

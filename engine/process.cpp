@@ -1,4 +1,5 @@
 #include "engine/process.h"
+#include "engine/identity.h"
 
 #include <signal.h>
 #include <unistd.h>
@@ -62,7 +63,7 @@ int finish_standard_output(int result) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (!flushed || std::ferror(stdout) || !std::cout) {
-        std::fprintf(stderr, "Pelmora: writing to standard output failed%s%s\n", error ? ": " : "",
+        std::fprintf(stderr, "%s: writing to standard output failed%s%s\n", game_identity().name.c_str(), error ? ": " : "",
                      error ? std::strerror(error) : "");
         if (result == 0) result = 1;
     }

@@ -1,4 +1,5 @@
 #include "engine/self_test.h"
+#include "engine/identity.h"
 
 #include <iostream>
 
@@ -53,23 +54,25 @@ void draw_engine_self_test(const Self_Test_Layout& layout) {
     video.set_clear_color(self_test_background);
     video.clear();
     render_image(self_test_texture, layout.quad_upper_left, layout.quad_lower_right, false, Color());
-    get_Fonts()["engine_selftest_font"].render_text(self_test_text, layout.text_position, self_test_text_color, 0);
+    get_Fonts()["engine_selftest_font"].render_text(self_test_text(), layout.text_position, self_test_text_color, 0);
 }
 
 int run_engine_self_test(const String& out_png) {
-    get_Window().set_title("Pelmora engine self-test");
+    get_Window().set_title(game_identity().name + " engine self-test");
     auto state = std::make_shared<Self_Test_State>(out_png);
     get_Game().push_state(state);
     get_Game().run();
     if (!state->saved) {
-        std::cerr << "Pelmora: the self-test could not save " << out_png << std::endl;
+        std::cerr << game_identity().name << ": the self-test could not save " << out_png << std::endl;
         return 1;
     }
     return 0;
 }
 
+String self_test_text() { return game_identity().name; }
+
 Gamestate make_engine_demo_state() {
-    get_Window().set_title("Pelmora");
+    get_Window().set_title(game_identity().name);
     return std::make_shared<Demo_State>();
 }
 

@@ -10,7 +10,8 @@ namespace Varno {
 constexpr const char* engine_self_test_flag = "--engine-selftest";
 // A texture name no database lists, so the stand-in checker is drawn.
 constexpr const char* self_test_texture = "engine_selftest_checker";
-constexpr const char* self_test_text = "Pelmora";
+// The game's name.
+String self_test_text();
 
 // Where the picture goes, in window pixels.
 struct Self_Test_Layout {

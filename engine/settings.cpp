@@ -1,4 +1,5 @@
 #include "engine/settings.h"
+#include "engine/identity.h"
 
 #include <unistd.h>
 
@@ -16,7 +17,6 @@
 namespace Varno {
 namespace {
 
-constexpr const char* settings_folder = "pelmora";
 constexpr const char* settings_file = "settings.txt";
 constexpr int min_window_side = 200;
 constexpr int max_window_side = 16384;
@@ -62,7 +62,7 @@ String settings_path() {
         if (home && *home == '/') base = String(home) + "/.config";
     }
     if (base.empty()) return {};
-    return base + "/" + settings_folder + "/" + settings_file;
+    return base + "/" + game_identity().folder + "/" + settings_file;
 }
 
 Settings parse_settings(const String& text, const String& origin) {
@@ -126,7 +126,7 @@ Settings parse_settings(const String& text, const String& origin) {
 
 String format_settings(const Settings& s) {
     std::ostringstream out;
-    out << "# Pelmora settings, written by the game.\n";
+    out << "# " << game_identity().name << " settings, written by the game.\n";
     if (s.window_size) out << "window_size " << s.window_size->x << ' ' << s.window_size->y << '\n';
     out << "fullscreen " << (s.fullscreen ? 1 : 0) << '\n';
     out << "scaling " << (s.scaling == Scaling::fill ? "fill" : "whole") << '\n';

@@ -1,5 +1,5 @@
-// Settings kept between runs in $XDG_CONFIG_HOME/pelmora/settings.txt (or
-// ~/.config/pelmora/), one "key value" a line: window size, fullscreen,
+// Settings kept between runs in $XDG_CONFIG_HOME/<folder>/settings.txt (or
+// ~/.config/<folder>/; the folder the game names, identity.h), one "key value" a line: window size, fullscreen,
 // scaling, frame limit, effects and music volume, stick dead zone, rumble strength and
 // the game's input bindings. Whatever a file cannot give (an unreadable
 // file, a bad line) keeps its default, with a warning naming the file;

@@ -1,4 +1,5 @@
 #include "engine/warnings.h"
+#include "engine/identity.h"
 
 #include <iostream>
 
@@ -11,7 +12,7 @@ constexpr std::size_t max_kept_warnings = 10000;
 }  // namespace
 
 void warn(const String& message) {
-    std::cerr << "Pelmora: " << message << std::endl;
+    std::cerr << game_identity().name << ": " << message << std::endl;
     Engine& engine = get_Engine();
     if (!engine.get_setup().keep_records) return;
     auto& kept = engine.warnings;

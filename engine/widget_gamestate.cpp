@@ -1,4 +1,5 @@
 #include "engine/widget_gamestate.h"
+#include "engine/identity.h"
 
 #include "engine/game.h"
 #include "engine/text_button.h"
@@ -120,7 +121,7 @@ int widgets_selftest(int, char**) {
         SDL_Quit();
         return 2;
     }
-    get_Window().set_title("Pelmora widgets self-test");
+    get_Window().set_title(game_identity().name + " widgets self-test");
     bool clicked = false;
     get_Game().push_state(std::make_shared<Selftest_State>(clicked));
     get_Game().run();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "engine/frame_pacer.h"
+#include "engine/identity.h"
 #include "engine/types.h"
 
 namespace Varno {
@@ -78,7 +79,7 @@ public:
     const Frame_Pacer& get_pacer() const { return pacer; }
 
 private:
-    String title = "Pelmora";
+    String title = game_identity().name;
     bool mouse_hidden = false;
     bool fullscreen = false;
     bool resized_by_hand = false;

@@ -3,6 +3,7 @@
 // when it is made, and start_up stores it again, so that main never depends
 // on the order of static initialisation.
 #include "game/bootstrap.h"
+#include "engine/identity.h"
 
 #include "engine/command_line.h"
 #include "engine/game.h"
@@ -92,6 +93,7 @@ void register_command_line_modes() {
 }
 
 void start_up() {
+    Varno::set_game_identity({"Pelmora", "pelmora", "PELMORA_HEADLESS"});
     Varno::g_gzi = &g_one_initializer;
     register_command_line_modes();
 }

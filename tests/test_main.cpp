@@ -2,6 +2,7 @@
 // no test sees the view, records or states another left behind, whatever
 // order the tests run in.
 #include <gtest/gtest.h>
+#include "engine/identity.h"
 
 #include "engine/engine.h"
 #include "engine/headless.h"
@@ -19,6 +20,8 @@ class Fresh_Engine : public ::testing::EmptyTestEventListener {
 
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    // As the game's start-up says it.
+    Varno::set_game_identity({"Pelmora", "pelmora", "PELMORA_HEADLESS"});
     ::testing::UnitTest::GetInstance()->listeners().Append(new Fresh_Engine);
     return RUN_ALL_TESTS();
 }

@@ -169,7 +169,7 @@ TEST_F(Video_Test, SelfTestPictureIsACheckerQuadAndALineOfText) {
     EXPECT_EQ(quad.texture_coordinates[0], Point2f(0, 0));
     EXPECT_EQ(quad.texture_coordinates[2], Point2f(1, 1));
     const Draw_Record& text = Headless::draws()[1];
-    EXPECT_EQ(text.text, self_test_text);
+    EXPECT_EQ(text.text, self_test_text());
     EXPECT_EQ(text.corners[0], layout.text_position);
     EXPECT_GT(text.corners[2].x, layout.text_position.x);
 }

@@ -23,6 +23,7 @@
 #include "game/progress.h"
 #include "game/title_screen.h"
 #include "tests/sdl_events.h"
+#include "tests/world/world_fixture.h"
 #include "world/room.h"
 
 namespace {
@@ -264,6 +265,69 @@ TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
     Headless::inject_event(pad_button_event(0, false));
     frame_after(0.05f);
     EXPECT_NE(std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top()), nullptr);
+}
+
+// A whole round with the pad alone, through the real title, play state and
+// pause menu: A on Play, the stick walks through two doors (the disk on the
+// way), Start, up to Quit, A; then the title again offers Continue, and A
+// goes back to the third room with the disk.
+TEST_F(Title_Test, APadAloneStartsWalksQuitsAndContinues) {
+    const auto old_dir = std::filesystem::current_path();
+    std::filesystem::create_directories(folder / "play" / "rooms");
+    std::filesystem::current_path(folder / "play");
+    const auto door = [](int x, const char* name, const char* target) {
+        std::vector<std::pair<Varno::String, Varno::String>> flags = {{"door_name", name}, {"height", "2"}};
+        if (*target) flags.push_back({"target_room", target}), flags.push_back({"target_door", "in"});
+        return entity_xml("door", x, 9, flags);
+    };
+    const auto write = [&](const char* name, const Varno::String& entities) {
+        auto rows = grid(21, 12);
+        rows[11] = Varno::String(21, '_');
+        std::ofstream(folder / "play" / "rooms" / (Varno::String(name) + ".xml"))
+            << room_xml(rows, door(0, "in", "") + entities, "<name>" + Varno::String(name) + "</name>");
+    };
+    write("room_start", door(20, "east", "room_01") + entity_xml("disk", 7, 10));
+    write("room_01", door(20, "east", "room_02"));
+    write("room_02", "");
+    const auto press = [&](int button) {
+        Headless::inject_event(pad_button_event(button, true));
+        Headless::inject_event(pad_button_event(button, false));
+        frame_after(0.05f);
+    };
+    const auto hat = [&](Uint8 value) {
+        SDL_Event e{};
+        e.type = e.jhat.type = SDL_JOYHATMOTION;
+        e.jhat.value = value;
+        Headless::inject_event(e);
+        frame_after(0.05f);
+    };
+
+    open(Headless::default_window_size);
+    press(0);
+    auto game = std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top());
+    ASSERT_NE(game, nullptr);
+    Headless::inject_event(axis_event(0, 32767));
+    for (int i = 0; i < 400 && game->get_room()->get_name() != "room_02"; ++i) frame_after(0.09f);
+    Headless::inject_event(axis_event(0, 0));
+    frame_after(0.05f);
+    ASSERT_EQ(game->get_room()->get_name(), "room_02");
+    EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
+    press(7);  // Start: the pause menu, Resume chosen
+    hat(SDL_HAT_UP);  // round to Quit
+    press(0);
+    ASSERT_TRUE(Varno::get_Game().is_quitting());
+    Varno::get_Game().clear_states();  // what the frame loop does on quitting
+    game.reset();
+
+    open(Headless::default_window_size);
+    ASSERT_TRUE(title->offers_continue());
+    press(0);
+    game = std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top());
+    ASSERT_NE(game, nullptr);
+    EXPECT_EQ(game->get_room()->get_name(), "room_02");
+    EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
+    Headless::reset();
+    std::filesystem::current_path(old_dir);
 }
 
 TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {

@@ -228,7 +228,7 @@ int run_game() {
     // A window sized by hand opens at that size next time.
     if (get_Window().was_resized_by_hand() && !get_Window().is_fullscreen()) {
         Settings s = load_settings();
-        s.window_size = Window::g_screen_size;
+        s.window_size = get_Window().get_windowed_size();
         save_settings(s);
     }
     close_sound_device();  // stop the mixer before SDL goes away under it

@@ -186,8 +186,16 @@ std::optional<Point2i> Gl_Video::desktop_size() const {
 
 bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& size) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
+    // The desktop's size, read before any mode of ours changes what SDL
+    // reports. Fullscreen takes it: a mode of another size needs a window
+    // manager to place and stretch it, and without one the window would stay
+    // small in a corner of the screen.
+    if (desktop.x <= 0 || desktop.y <= 0)
+        if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) desktop = Point2i(info->current_w, info->current_h);
+    if (fullscreen && desktop.x > 0 && desktop.y > 0) {
+        width = desktop.x;
+        height = desktop.y;
+    }
     const Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     // The context may not survive the mode change: GL objects are made
     // again on their next use.
@@ -196,9 +204,19 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
         get_Textures().forget_gl_objects();
         get_Fonts().forget_gl_objects();
     }
+    // Into or out of fullscreen the window is made anew: with no window
+    // manager nobody would move the old one to the screen's corner, nor back.
+    if (open && fullscreen != is_fullscreen) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        open = false;
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    }
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
     SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, flags);
     if (!surface) return false;
     open = true;
+    is_fullscreen = fullscreen;
     size = Point2i(surface->w, surface->h);
     init_gl_state();
     pixel_projection(size);

@@ -54,6 +54,8 @@ private:
     };
     bool open = false;
     bool vsync = true;
+    bool is_fullscreen = false;
+    Point2i desktop{0, 0};
     std::list<Cached_Text> text_cache;  // most recently used first
 
     struct Batch_Vertex {

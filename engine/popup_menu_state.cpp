@@ -51,7 +51,7 @@ void render_backdrop_of(const std::weak_ptr<Gamestate_Base>& under, const Gamest
 
 void remember_video() {
     Settings s = load_settings();
-    s.window_size = Window::g_screen_size;
+    s.window_size = get_Window().get_windowed_size();
     s.fullscreen = get_Window().is_fullscreen();
     s.scaling = get_Window().get_scaling();
     s.frame_limit = get_Window().get_frame_limit();
@@ -234,7 +234,7 @@ void Popup_Menu_State::back_to_title() {
 Video_Settings_State::Video_Settings_State()
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       under(get_Game().top()),
-      original_size(Window::g_screen_size),
+      original_size(get_Window().get_windowed_size()),
       original_fullscreen(get_Window().is_fullscreen()),
       original_scaling(get_Window().get_scaling()),
       original_frame_limit(get_Window().get_frame_limit()),
@@ -281,7 +281,7 @@ void Video_Settings_State::refresh_labels() {
     frame_limit_button.set_text("Frame limit: " + frame_limit_label(get_Window().get_frame_limit()));
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
-        const bool current = sizes[i] == Window::g_screen_size;
+        const bool current = sizes[i] == get_Window().get_windowed_size();
         const String label = std::to_string(sizes[i].x) + " x " + std::to_string(sizes[i].y);
         size_buttons[i]->set_text(current ? "> " + label + " <" : label);
     }
@@ -333,7 +333,7 @@ Video_Settings_State::Choice_Button::Choice_Button(const Point2f& ul, const Poin
     : Text_Button(ul, lr, menu_font, text), screen(screen_), which(which_) {}
 
 void Video_Settings_State::Choice_Button::on_accept() {
-    const Point2i size = Window::g_screen_size;
+    const Point2i size = get_Window().get_windowed_size();
     switch (which) {
     case fullscreen_item: screen.apply(size.x, size.y, !get_Window().is_fullscreen()); break;
     case undo_item: screen.undo(); break;
@@ -357,3 +357,4 @@ void Video_Settings_State::Choice_Button::on_accept() {
 }
 
 }  // namespace Varno
+

@@ -200,9 +200,15 @@ bool Widgets::on_key(const SDL_KeyboardEvent& event) {
     if (!chosen)
         for (Widget* w : widgets)
             if (w->hovered && w->is_choosable()) chosen = w;
-    if (down && chosen && (key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !text))) {
+    const bool accept_key = key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !text);
+    if (down && chosen && accept_key) {
         chosen->on_accept();
         return true;
+    }
+    // Nothing chosen and nothing under the pointer: Enter shows where it is.
+    if (down && !chosen && !text && accept_key) {
+        choose_step(+1);
+        return get_chosen() != nullptr;
     }
     if (text && text->on_key(event)) return true;
     if (!down) return false;

@@ -60,11 +60,15 @@ bool Window::set_video_mode(int width, int height, bool fullscreen_) {
     Video_Backend& backend = get_Engine().video_backend();
     Point2i size;
     backend.request_vsync(pacer.get_limit() != Frame_Limit::off);
+    // Fullscreen covers the desktop at its own size; the size asked for is
+    // the window's for when it leaves fullscreen.
+    const Point2i asked(width, height);
     if (!backend.set_video_mode(width, height, fullscreen_, size)) return false;
     pacer.set_display_rate(backend.refresh_rate());
     pacer.restart();
     fullscreen = fullscreen_;
     g_screen_size = size;
+    windowed_size = fullscreen ? asked : size;
     backend.set_caption(title);
     backend.show_cursor(!mouse_hidden);
     return true;

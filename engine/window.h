@@ -49,9 +49,12 @@ public:
     bool is_mouse_hidden() const { return mouse_hidden; }
 
     // Opens or changes the window (the video settings screen). False when
-    // the mode could not be set; the old one then stays.
+    // the mode could not be set; the old one then stays. Fullscreen always
+    // covers the desktop at its own size.
     bool set_video_mode(int width, int height, bool fullscreen);
     bool is_fullscreen() const { return fullscreen; }
+    // The size the window has, or had and gets back, when not fullscreen.
+    Point2i get_windowed_size() const { return windowed_size; }
     // The default size: the largest of 1366x768, 1280x720, 1024x576 and
     // 800x450 that fits the desktop with room for a panel.
     static Point2i default_size(const Point2i& desktop);
@@ -83,6 +86,8 @@ private:
     bool mouse_hidden = false;
     bool fullscreen = false;
     bool resized_by_hand = false;
+    Point2i desktop{0, 0};
+    Point2i windowed_size{0, 0};
     Scaling scaling = Scaling::whole_pixels;
     Frame_Pacer pacer;
 };

@@ -71,7 +71,7 @@ My_Title_State::My_Title_State()
                       Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
     clock.stop();
 
-    place(title, 0, -20, 800, first_top);
+    place(title, 0, -30, 800, first_top - 8);
     for (Varno::Text_Button* b : {static_cast<Varno::Text_Button*>(&continue_button),
                                   static_cast<Varno::Text_Button*>(&play_button),
                                   static_cast<Varno::Text_Button*>(&instructions_button),

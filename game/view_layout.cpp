@@ -1,5 +1,6 @@
 #include "game/view_layout.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -8,7 +9,9 @@
 
 using namespace Varno;
 
-View_Layout view_layout_for(const Point2i& window) {
+View_Layout view_layout_for(const Point2i& window) { return view_layout_for(window, get_Window().get_scaling()); }
+
+View_Layout view_layout_for(const Point2i& window, Scaling scaling) {
     View_Layout v{};
     v.scale = integer_scale_for(window);
     v.cell_pixels = base_cell_pixels * v.scale;
@@ -29,6 +32,19 @@ View_Layout view_layout_for(const Point2i& window) {
         v.top = 0;
         v.height = window.y;
     }
+    if (scaling == Scaling::fill && window.x > 0 && window.y > 0) {
+        // The largest 21:12 rectangle that fits, centred.
+        int width = window.x, height = window.x * view_height_cells / view_width_cells;
+        if (height > window.y) {
+            height = window.y;
+            width = window.y * view_width_cells / view_height_cells;
+        }
+        v.left = v.mouse_left = (window.x - width) / 2;
+        v.top = v.mouse_top = (window.y - height) / 2;
+        v.width = width;
+        v.height = height;
+        v.mouse_scale = float(v.view_width) / float(std::max(width, 1));
+    }
     return v;
 }
 
@@ -37,6 +53,10 @@ bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my) {
     // to a large number and falls outside too.
     mx = static_cast<std::uint16_t>(x - layout.mouse_left);
     my = static_cast<std::uint16_t>(y - layout.mouse_top);
+    if (layout.mouse_scale != 1) {
+        mx = int(float(mx) * layout.mouse_scale);
+        my = int(float(my) * layout.mouse_scale);
+    }
     return mx < layout.view_width && my < layout.view_height;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/types.h"
+#include "engine/window.h"
 
 class Room;
 
@@ -15,7 +16,14 @@ struct View_Layout {
     int left, top, width, height;
     // Offsets the mouse uses: the same centring, not clamped.
     int mouse_left, mouse_top;
+    // View pixels per window pixel under the mouse: 1 with whole pixels, less
+    // when the view is stretched to fill the window.
+    float mouse_scale = 1;
 };
+// With the window's scaling: whole pixels (16 n per cell, black borders) or
+// the view stretched as large as fits with its aspect kept. The cells stay
+// 16 n room pixels either way; only the viewport grows.
+View_Layout view_layout_for(const Varno::Point2i& window_size, Varno::Scaling scaling);
 View_Layout view_layout_for(const Varno::Point2i& window_size);
 
 // The mouse point relative to the letterboxed view, or false when it lies

@@ -95,6 +95,31 @@ TEST(View_Layout, WholeCellsCentredAndClampedToTheWindow) {
     }
 }
 
+TEST(View_Layout, FillingTheWindowStretchesTheViewAndTheMouseFollows) {
+    struct Case {
+        Point2i window;
+        int left, top, width, height;
+    } cases[] = {
+        {{1280, 800}, 0, 34, 1280, 731},   // wider than whole pixels allow
+        {{1366, 768}, 11, 0, 1344, 768},  // already a whole fit
+        {{700, 1000}, 0, 300, 700, 400},
+    };
+    for (const auto& c : cases) {
+        const View_Layout v = view_layout_for(c.window, Scaling::fill);
+        EXPECT_EQ(v.cell_pixels, view_layout_for(c.window, Scaling::whole_pixels).cell_pixels) << c.window.x;
+        EXPECT_EQ(v.left, c.left) << c.window.x;
+        EXPECT_EQ(v.top, c.top) << c.window.x;
+        EXPECT_EQ(v.width, c.width) << c.window.x;
+        EXPECT_EQ(v.height, c.height) << c.window.x;
+        // The middle of the window is the middle of the view; the border is outside.
+        int mx = 0, my = 0;
+        ASSERT_TRUE(mouse_in_view(v, c.window.x / 2, c.window.y / 2, mx, my)) << c.window.x;
+        EXPECT_NEAR(mx, v.view_width / 2, 2) << c.window.x;
+        EXPECT_NEAR(my, v.view_height / 2, 2) << c.window.x;
+        if (c.top > 0) EXPECT_FALSE(mouse_in_view(v, c.window.x / 2, c.top - 1, mx, my)) << c.window.x;
+    }
+}
+
 TEST_F(Play_State_Test, BindingsEndInTheGivenOrder) {
     Play_State state;
     struct Case {

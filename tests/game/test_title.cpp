@@ -141,10 +141,10 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
         Point2f upper_left, lower_right;
     };
     // In lending order, which is the order the keys walk; no instructions.
-    const Place without[] = {{{0, -20}, {800, 120}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
                              {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}}, {{405, 328}, {600, 372}},
                              {{200, 378}, {600, 422}}};
-    const Place with[] = {{{0, -20}, {800, 120}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+    const Place with[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
                           {{200, 278}, {600, 322}}, {{200, 328}, {600, 372}}, {{200, 378}, {395, 422}},
                           {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
     for (const bool progress : {false, true}) {
@@ -328,6 +328,35 @@ TEST_F(Title_Test, APadAloneStartsWalksQuitsAndContinues) {
     EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
     Headless::reset();
     std::filesystem::current_path(old_dir);
+}
+
+TEST_F(Title_Test, SettingsScreensHideTheButtonsBehindAndTheirLabelsFit) {
+    frame_after(6);
+    const auto texts = [] {
+        std::vector<const Draw_Record*> found;
+        for (const Draw_Record& d : Headless::draws())
+            if (!d.text.empty()) found.push_back(&d);
+        return found;
+    };
+    Varno::get_Window().set_video_mode(1280, 720, false);
+    Varno::get_Game().push_state(std::make_shared<Varno::Video_Settings_State>());
+    frame_after(0.05f);
+    bool stars = false;
+    for (const Draw_Record& d : Headless::draws()) stars = stars || d.texture == "stars";
+    EXPECT_TRUE(stars);  // the title's sky stays behind
+    bool marked = false;
+    for (const Draw_Record* d : texts()) {
+        for (const char* title_label : {"Play", "Controls", "Quit", "Effects", "Developed by:"})
+            EXPECT_EQ(d->text.find(title_label), Varno::String::npos) << "the title's " << d->text << " shows through";
+        // The size buttons span 250 to 550 of the virtual window (drawn
+        // in window pixels); the current one is marked.
+        if (d->text.find(" x ") != Varno::String::npos) {
+            EXPECT_GE(d->corners[0].x, float(window_point(250, 0).x)) << d->text;
+            EXPECT_LE(d->corners[2].x, float(window_point(550, 0).x)) << d->text;
+            marked = marked || d->text == "> 1280 x 720 <";
+        }
+    }
+    EXPECT_TRUE(marked);
 }
 
 TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {

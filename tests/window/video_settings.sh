@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The video settings in a real window under a virtual X server with no
+# window manager: Fullscreen covers the whole screen and Windowed gives the
+# window its size back; the scaling choice is stored; a window resized by
+# hand opens at that size the next time.
+# Usage: bash video_settings.sh <pelmora binary> <build dir>
+set -euo pipefail
+source "$(dirname "$0")/lib/window_test.bash"
+run_under_xvfb "$@"
+
+bin=$(realpath "$1")
+work=$(mktemp -d "$(realpath "${2:-/tmp}")/video_settings.XXXXXX")
+use_real_window
+export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" HOME="$work"
+settings="$work/config/pelmora/settings.txt"
+mkdir -p "$work/config/pelmora"
+echo "window_size 1024 576" >"$settings"
+
+start_game() {
+    cd "$work"
+    "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
+    pid=$!
+    find_game_window
+    sleep 1
+}
+geometry() { # sets win_x, win_y, win_w, win_h and now ("WxH+X+Y")
+    local X Y WIDTH HEIGHT SCREEN WINDOW
+    eval "$(xdotool getwindowgeometry --shell "$wid")"
+    win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+    now="${WIDTH}x${HEIGHT}+${X}+${Y}"
+}
+
+start_game
+[ "${win_w}x${win_h}" = 1024x576 ] || fail "the window did not open at its saved 1024x576: ${win_w}x${win_h}"
+sleep 5  # the fade
+click_virtual 400 300  # Video settings (no progress: the third row)
+sleep 0.5
+shot video_over_title
+click_virtual 400 107  # Windowed -> Fullscreen
+sleep 1.5
+geometry
+echo "fullscreen: $now"
+[ "$now" = "1366x768+0+0" ] || fail "fullscreen does not cover the screen without a window manager: $now"
+shot fullscreen
+# The settings screen is drawn across the whole screen, not in the old corner.
+above "$(mean fullscreen 1100 300 200 200)" 0.02 || fail "nothing drawn where the small window was not"
+grep -q '^fullscreen 1$' "$settings" || fail "fullscreen not stored"
+grep -q '^window_size 1024 576$' "$settings" || fail "the windowed size was lost: $(cat "$settings")"
+click_virtual 400 107  # back to windowed
+sleep 1.5
+geometry
+echo "windowed again: $now"
+case "$now" in 1024x576+*) ;; *) fail "Windowed did not give the window its size back: $now" ;; esac
+click_virtual 400 162  # scaling: fill the window
+sleep 0.3
+grep -q '^scaling fill$' "$settings" || fail "the scaling choice is not stored: $(cat "$settings")"
+xdotool key Escape
+sleep 0.5
+
+# Resized by hand, then closed the way a desktop closes it.
+xdotool windowsize "$wid" 900 640
+sleep 1
+close_window "$wid"
+await_exit "after the window was closed"
+[ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
+grep -q '^window_size 900 640$' "$settings" || fail "the hand-made size is not kept: $(cat "$settings")"
+start_game
+[ "${win_w}x${win_h}" = 900x640 ] || fail "the window did not come back at 900x640: ${win_w}x${win_h}"
+close_window "$wid"
+await_exit "after the window was closed"
+no_errors_beyond_warnings "$work/stderr.txt"
+echo "PASS: fullscreen without a window manager, scaling stored, a resized window kept"
+if [ -n "${PELMORA_E2E_KEEP:-}" ]; then echo "screenshots kept in $work"; else rm -rf "$work"; fi

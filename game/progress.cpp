@@ -117,8 +117,13 @@ Loaded_Progress load_progress() {
         if (in.bad()) problem = "unreadable";
     }
     if (problem.empty() && parse_progress(text.str(), result.progress, problem)) {
-        result.status = Progress_Status::found;
-        return result;
+        // A room that is no longer there would drop the player into the
+        // template room: that is no game to go on with.
+        if (Varno::File_Ops::file_exists(Varno::File_Ops::room_read_path(result.progress.room + ".xml"))) {
+            result.status = Progress_Status::found;
+            return result;
+        }
+        problem = "no room " + result.progress.room;
     }
     // Kept for a look, never lost; the title then offers a new game only.
     const String aside = path + ".broken";

@@ -28,8 +28,9 @@ struct Loaded_Progress {
     Progress progress;
 };
 
-// A file that cannot be read or makes no sense is moved aside to
-// progress.txt.broken with a warning, and counts as no progress.
+// A file that cannot be read, makes no sense or names a room that is not
+// there is moved aside to progress.txt.broken with a warning, and counts as
+// no progress.
 Loaded_Progress load_progress();
 bool save_progress(const Progress& progress);
 void clear_progress();

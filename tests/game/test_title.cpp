@@ -44,15 +44,37 @@ protected:
         std::filesystem::remove_all(folder);
         setenv("XDG_DATA_HOME", (folder / "data").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (folder / "config").c_str(), 1);
+        // Three rooms the size of the view joined left to right, the first
+        // with a disk on the way: games here never read the station's rooms.
+        old_dir = std::filesystem::current_path();
+        std::filesystem::create_directories(folder / "play" / "rooms");
+        std::filesystem::current_path(folder / "play");
+        const auto door = [](int x, const char* name, const char* target) {
+            std::vector<std::pair<Varno::String, Varno::String>> flags = {{"door_name", name}, {"height", "2"}};
+            if (*target) flags.push_back({"target_room", target}), flags.push_back({"target_door", "in"});
+            return entity_xml("door", x, 9, flags);
+        };
+        const auto write = [&](const char* name, const Varno::String& entities) {
+            auto rows = grid(21, 12);
+            rows[11] = Varno::String(21, '_');
+            std::ofstream(folder / "play" / "rooms" / (Varno::String(name) + ".xml"))
+                << room_xml(rows, door(0, "in", "") + entities, "<name>" + Varno::String(name) + "</name>");
+        };
+        write("room_start", door(20, "east", "room_01") + entity_xml("disk", 7, 10));
+        write("room_01", door(20, "east", "room_02"));
+        write("room_02", "");
+        write("template", "");
         open(Headless::default_window_size);
     }
     void TearDown() override {
         Headless::reset();
         game_finished = false;
+        std::filesystem::current_path(old_dir);
         unsetenv("XDG_DATA_HOME");
         unsetenv("XDG_CONFIG_HOME");
         std::filesystem::remove_all(folder);
     }
+    std::filesystem::path old_dir;
 
     // The window point of a point of the 800 x 600 virtual window.
     static Point2i window_point(float vx, float vy) {
@@ -172,7 +194,7 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
 TEST_F(Title_Test, ContinueGoesOnWhereTheProgressSaysAndPlayStartsAfresh) {
     Progress saved;
     saved.room = "room_02";
-    saved.door = "in_left";
+    saved.door = "in";
     saved.collected = {"room_start"};
     saved.seconds_played = 60;
     saved.deaths = 3;
@@ -207,7 +229,7 @@ TEST_F(Title_Test, UnreadableProgressIsKeptAsideAndOnlyPlayIsOffered) {
     const std::string path = progress_path();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     const char* bad[] = {"room ../../etc/passwd\ndoor in\n", "room room_02\n", "\x01\x02 garbage\n",
-                         "room room_02\ndoor in\ndeaths lots\n"};
+                         "room room_02\ndoor in\ndeaths lots\n", "room room_gone\ndoor in\n"};
     for (const char* text : bad) {
         std::ofstream(path) << text;
         Headless::clear_warnings();
@@ -272,23 +294,6 @@ TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
 // way), Start, up to Quit, A; then the title again offers Continue, and A
 // goes back to the third room with the disk.
 TEST_F(Title_Test, APadAloneStartsWalksQuitsAndContinues) {
-    const auto old_dir = std::filesystem::current_path();
-    std::filesystem::create_directories(folder / "play" / "rooms");
-    std::filesystem::current_path(folder / "play");
-    const auto door = [](int x, const char* name, const char* target) {
-        std::vector<std::pair<Varno::String, Varno::String>> flags = {{"door_name", name}, {"height", "2"}};
-        if (*target) flags.push_back({"target_room", target}), flags.push_back({"target_door", "in"});
-        return entity_xml("door", x, 9, flags);
-    };
-    const auto write = [&](const char* name, const Varno::String& entities) {
-        auto rows = grid(21, 12);
-        rows[11] = Varno::String(21, '_');
-        std::ofstream(folder / "play" / "rooms" / (Varno::String(name) + ".xml"))
-            << room_xml(rows, door(0, "in", "") + entities, "<name>" + Varno::String(name) + "</name>");
-    };
-    write("room_start", door(20, "east", "room_01") + entity_xml("disk", 7, 10));
-    write("room_01", door(20, "east", "room_02"));
-    write("room_02", "");
     const auto press = [&](int button) {
         Headless::inject_event(pad_button_event(button, true));
         Headless::inject_event(pad_button_event(button, false));
@@ -326,8 +331,6 @@ TEST_F(Title_Test, APadAloneStartsWalksQuitsAndContinues) {
     ASSERT_NE(game, nullptr);
     EXPECT_EQ(game->get_room()->get_name(), "room_02");
     EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
-    Headless::reset();
-    std::filesystem::current_path(old_dir);
 }
 
 TEST_F(Title_Test, SettingsScreensHideTheButtonsBehindAndTheirLabelsFit) {

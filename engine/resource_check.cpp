@@ -4,6 +4,8 @@
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 
@@ -16,6 +18,7 @@ namespace {
 
 constexpr int check_mix_frequency = 44100;
 constexpr int check_mix_chunk_bytes = 1024;
+constexpr float loudness_window_seconds = 0.05f;
 
 // name -> the words after it, from an assets list.
 std::map<String, std::vector<String>> listed(const String& list) {
@@ -150,6 +153,38 @@ std::vector<String> check_resources(const Resource_Names& names) {
         }
     }
     return problems;
+}
+
+bool measure_sound(const String& path, Sound_Level& level) {
+    Load_Mixer mixer;
+    if (!mixer.ready) return false;
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (!chunk) return false;
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&frequency, &format, &channels);
+    // The mixer holds 16-bit samples, its channels interleaved.
+    const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
+    const std::size_t frames = chunk->alen / sizeof(Sint16) / std::size_t(std::max(channels, 1));
+    std::vector<double> squares(frames);
+    level = Sound_Level();
+    for (std::size_t i = 0; i < frames; ++i) {
+        double sum = 0;
+        for (int c = 0; c < channels; ++c) sum += samples[i * std::size_t(channels) + std::size_t(c)];
+        const double v = sum / channels / 32768.0;
+        squares[i] = v * v;
+        level.peak = std::max(level.peak, float(std::fabs(v)));
+    }
+    Mix_FreeChunk(chunk);
+    const std::size_t window = std::max<std::size_t>(1, std::size_t(loudness_window_seconds * float(frequency)));
+    double total = 0, best = 0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        total += squares[i];
+        if (i >= window) total -= squares[i - window];
+        best = std::max(best, total);
+    }
+    level.loudness = float(std::sqrt(best / double(std::min(window, std::max<std::size_t>(frames, 1)))));
+    return true;
 }
 
 }  // namespace Varno

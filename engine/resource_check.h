@@ -20,4 +20,13 @@ struct Resource_Names {
 // card is needed.
 std::vector<String> check_resources(const Resource_Names& names);
 
+struct Sound_Level {
+    float loudness = 0;  // RMS of the loudest 50 ms, as a fraction of full scale
+    float peak = 0;
+};
+
+// Loads a sound file through the mixer, as the game does, and measures it;
+// false when the mixer cannot load it.
+bool measure_sound(const String& path, Sound_Level& level);
+
 }  // namespace Varno

@@ -1,3 +1,4 @@
+#include "engine/ogg_info.h"
 #include "engine/sdl_mixer_audio.h"
 
 #include <SDL_mixer.h>
@@ -95,6 +96,10 @@ bool Sdl_Mixer_Audio::load(const String& path, void*& sound, float& seconds) {
         return true;
     }
     // No device: the length still matters (the music's countdown).
+    if (Ogg_Info ogg; read_ogg_info(path, ogg)) {
+        seconds = ogg.seconds;
+        return true;
+    }
     SDL_AudioSpec wav_format;
     Uint8* data = nullptr;
     Uint32 length = 0;

@@ -1,5 +1,5 @@
 // Sound on SDL_mixer. Buffers come by name from assets/sounds.txt
-// ("name path.wav"); play_sound fires a one-shot effect on a free channel,
+// ("name path.ogg"); play_sound fires a one-shot effect on a free channel,
 // while a Sound_Source (the music, for one) keeps a channel of its own that
 // effects never take. With no sound device everything plays silently.
 // Headless runs record what was played, for tests.

@@ -1,15 +1,26 @@
 #!/usr/bin/env python3
-"""Synthesises every sound the game plays and writes them as WAV files.
+"""Synthesises every sound the game plays and writes them as Ogg Vorbis files.
 
-Run from anywhere: `python3 tools/make_sounds.py` (about a minute: it is plain
+Run from anywhere: `python3 tools/make_sounds.py` (a few minutes: it is plain
 Python). All sounds are built here from sine tones, shaped noise, pitch sweeps
 and envelopes, with fixed seeds, so every run writes the same files. It also
-writes assets/sounds.txt. Format: mono, 22050 Hz, 16-bit.
+writes assets/sounds.txt. Format: mono, 44100 Hz (the mixer's own rate, so
+nothing is converted at load), encoded by `oggenc` (Debian's vorbis-tools)
+with a fixed stream serial.
+
+Levels are set by loudness, not by peak: each sound is scaled so that its
+loudest 50 ms has a set RMS level (its peak kept below full scale). Every
+effect gets the same level, so none stands out; the chords, the title theme
+and the music sit under them. The script prints the levels it wrote.
 """
 
 import math
 import os
+import shutil
+import sys
 import struct
+import subprocess
+import tempfile
 import wave
 
 from gen_random import Rng
@@ -18,15 +29,20 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 SOUNDS = os.path.join(ASSETS, "sounds")
 
-RATE = 22050
+RATE = 44100
 TABLE_BITS = 12
 TABLE_SIZE = 1 << TABLE_BITS
 TABLE_MASK = TABLE_SIZE - 1
 SINE = [math.sin(2 * math.pi * i / TABLE_SIZE) for i in range(TABLE_SIZE)]
 
-EFFECT_PEAK = 0.8     # one-shot effects peak below full scale: no clipping
-CHORD_PEAK = 0.5      # chords overlap in room 00, so they sit lower
-MUSIC_PEAK = 0.6
+# Loudness targets: the RMS of the loudest 50 ms, as a fraction of full scale.
+EFFECT_LOUDNESS = 0.22
+CHORD_LOUDNESS = 0.07   # chords overlap in room 00 and hum under play
+THEME_LOUDNESS = 0.09   # the title theme and the music sit under the effects
+MUSIC_LOUDNESS = 0.08
+PEAK_LIMIT = 0.95       # no sound clips, whatever its target
+WINDOW_SECONDS = 0.05
+OGG_QUALITY = "5"
 MUSIC_SECONDS = 80.0  # ten chords of eight seconds, looping seamlessly
 
 
@@ -38,9 +54,24 @@ def silence(seconds):
     return [0.0] * int(seconds * RATE)
 
 
-def normalise(buf, peak):
+def loudness(buf):
+    """The RMS of the loudest window."""
+    n = max(1, int(WINDOW_SECONDS * RATE))
+    best = 0.0
+    total = 0.0
+    squares = [v * v for v in buf]
+    for i, sq in enumerate(squares):
+        total += sq
+        if i >= n:
+            total -= squares[i - n]
+        best = max(best, total)
+    return math.sqrt(best / min(n, len(buf)))
+
+
+def level(buf, target):
+    """Scales to the loudness target, or less if the peak would pass the limit."""
     top = max(1e-9, max(abs(v) for v in buf))
-    k = peak / top
+    k = min(target / max(1e-9, loudness(buf)), PEAK_LIMIT / top)
     return [v * k for v in buf]
 
 
@@ -54,20 +85,34 @@ def fade_edges(buf, seconds=0.004):
     return buf
 
 
-def write_wav(name, buf, peak=EFFECT_PEAK, fade=True):
-    buf = normalise(buf, peak)
+LEVELS = []
+
+
+def write_sound(name, buf, target=EFFECT_LOUDNESS, fade=True):
+    buf = level(buf, target)
     if fade:
         buf = fade_edges(buf)
+    LEVELS.append((name, loudness(buf), max(abs(v) for v in buf)))
     data = bytearray()
     for v in buf:
         data += struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767)))
-    path = os.path.join(SOUNDS, name + ".wav")
-    with wave.open(path, "wb") as w:
-        w.setnchannels(1)
-        w.setsampwidth(2)
-        w.setframerate(RATE)
-        w.writeframes(bytes(data))
-    return "%s sounds/%s.wav" % (name, name)
+    path = os.path.join(SOUNDS, name + ".ogg")
+    with tempfile.TemporaryDirectory() as tmp:
+        wav_path = os.path.join(tmp, name + ".wav")
+        with wave.open(wav_path, "wb") as w:
+            w.setnchannels(1)
+            w.setsampwidth(2)
+            w.setframerate(RATE)
+            w.writeframes(bytes(data))
+        # A fixed serial number: the same sound gives the same file.
+        serial = sum(ord(c) * 31 ** i for i, c in enumerate(name)) % (1 << 31)
+        subprocess.run(["oggenc", "--quiet", "-q", OGG_QUALITY, "-s", str(serial), "-o", path, wav_path],
+                       check=True)
+    return "%s sounds/%s.ogg" % (name, name)
+
+
+def db(v):
+    return 20 * math.log10(max(v, 1e-9))
 
 
 def add_tone(buf, start, seconds, freq, amp, attack, decay, harmonics=((1.0, 1.0),),
@@ -321,27 +366,35 @@ def music():
 
 
 def main():
+    if not shutil.which("oggenc"):
+        sys.exit("make_sounds.py needs oggenc: apt-get install vorbis-tools")
     os.makedirs(SOUNDS, exist_ok=True)
-    lines = ["# Sound database: name, then the WAV file (relative to assets/).",
+    for f in os.listdir(SOUNDS):
+        if f.endswith((".wav", ".ogg")):
+            os.remove(os.path.join(SOUNDS, f))
+    lines = ["# Sound database: name, then the Ogg Vorbis file (relative to assets/).",
              "# Written by tools/make_sounds.py; rerun it instead of editing by hand."]
     for v in range(3):
-        lines.append(write_wav("jump%d" % (v + 1), jump(v), peak=0.55))
-        lines.append(write_wav("boom%d" % (v + 1), boom(v)))
-        lines.append(write_wav("talk%d" % (v + 1), talk(v), peak=0.6))
-        lines.append(write_wav("land%d" % (v + 1), land(v), peak=0.6))
-        lines.append(write_wav("rocket%d" % (v + 1), rocket(v)))
+        lines.append(write_sound("jump%d" % (v + 1), jump(v)))
+        lines.append(write_sound("boom%d" % (v + 1), boom(v)))
+        lines.append(write_sound("talk%d" % (v + 1), talk(v)))
+        lines.append(write_sound("land%d" % (v + 1), land(v)))
+        lines.append(write_sound("rocket%d" % (v + 1), rocket(v)))
     for k in range(27):
-        lines.append(write_wav("chord%d" % (k + 1), chord(k), peak=CHORD_PEAK))
-    lines.append(write_wav("trigger_up", trigger(True)))
-    lines.append(write_wav("trigger_down", trigger(False)))
-    lines.append(write_wav("disk", disk(), peak=0.7))
-    lines.append(write_wav("gate_open", gate(True)))
-    lines.append(write_wav("gate_close", gate(False)))
-    lines.append(write_wav("opening", opening(), peak=0.6))
+        lines.append(write_sound("chord%d" % (k + 1), chord(k), target=CHORD_LOUDNESS))
+    lines.append(write_sound("trigger_up", trigger(True)))
+    lines.append(write_sound("trigger_down", trigger(False)))
+    lines.append(write_sound("disk", disk()))
+    lines.append(write_sound("gate_open", gate(True)))
+    lines.append(write_sound("gate_close", gate(False)))
+    lines.append(write_sound("opening", opening(), target=THEME_LOUDNESS))
     # the loop point must stay seamless, so the music gets no edge fades
-    lines.append(write_wav("music", music(), peak=MUSIC_PEAK, fade=False))
+    lines.append(write_sound("music", music(), target=MUSIC_LOUDNESS, fade=False))
     with open(os.path.join(ASSETS, "sounds.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
+    print("%-14s %9s %9s" % ("sound", "loudness", "peak"))
+    for name, loud, peak in LEVELS:
+        print("%-14s %6.1f dB %6.1f dB" % (name, db(loud), db(peak)))
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 #include "engine/gl_video.h"
 #include "engine/manual_clock.h"
+#include "engine/offscreen_gl_video.h"
 #include "engine/recording_audio.h"
 #include "engine/recording_video.h"
 #include "engine/script_input.h"
@@ -80,6 +81,19 @@ void use_headless_engine(const Point2i& screen_size) {
     Engine_Setup setup;
     setup.home_folders = false;
     setup.keep_records = true;
+    setup.screen_size = screen_size;
+    replace_engine(std::move(backends), setup);
+}
+
+void use_offscreen_engine(const Point2i& screen_size) {
+    Engine_Backends backends;
+    backends.video = std::make_unique<Offscreen_Gl_Video>();
+    // A picture: no sound, no input, and a clock that stands still.
+    backends.audio = std::make_unique<Recording_Audio>();
+    backends.input = std::make_unique<Script_Input>();
+    backends.clock = std::make_unique<Manual_Clock>();
+    Engine_Setup setup;
+    setup.home_folders = false;
     setup.screen_size = screen_size;
     replace_engine(std::move(backends), setup);
 }

@@ -88,6 +88,9 @@ Engine& get_Engine();
 // Assembling engines. The current one is shut down and replaced.
 void use_window_engine();
 void use_headless_engine(const Point2i& screen_size);
+// Real OpenGL drawing into an off-screen buffer, no window (pictures of the
+// game where there is no display).
+void use_offscreen_engine(const Point2i& screen_size);
 // True when the current engine draws into a recording (headless).
 bool engine_is_recording();
 

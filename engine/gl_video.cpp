@@ -245,6 +245,12 @@ double Gl_Video::refresh_rate() const {
     return rate;
 }
 
+void Gl_Video::context_ready(const Point2i& size) {
+    open = true;
+    init_gl_state();
+    pixel_projection(size);
+}
+
 void Gl_Video::set_caption(const String& title) {
     if (open) SDL_WM_SetCaption(title.c_str(), title.c_str());
 }

@@ -36,6 +36,11 @@ public:
     void forget_atlas() override;
     void forget_text() override;
 
+protected:
+    // A GL context of this size is current: the drawing state is set up and
+    // drawing starts (for backends that make their context another way).
+    void context_ready(const Point2i& size);
+
 private:
     // Makes sure a texture's GL object exists; 0 when there is no window.
     unsigned int texture_object(Texture& texture);

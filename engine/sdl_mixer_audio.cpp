@@ -1,4 +1,3 @@
-#include "engine/ogg_info.h"
 #include "engine/sdl_mixer_audio.h"
 
 #include <SDL_mixer.h>
@@ -6,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/ogg_info.h"
 #include "engine/settings.h"
 #include "engine/warnings.h"
 

@@ -16,6 +16,7 @@
 #include "game/check_rooms.h"
 #include "game/kinds_listing.h"
 #include "game/record.h"
+#include "game/screenshot.h"
 #include "game/simulate.h"
 #include "game/controls.h"
 #include "game/controls_screen.h"
@@ -83,6 +84,10 @@ void register_command_line_modes() {
                                       "check that every texture, font, colour and sound the game uses resolves "
                                       "to a readable file; exit 1 on a problem",
                                       run_check_assets);
+    Varno::register_command_line_mode("--screenshot", "ROOM FILE.png [--door NAME] [--window WxH]",
+                                      "draw ROOM as the game shows it on entry into FILE.png, off screen (no "
+                                      "display needed)",
+                                      run_screenshot);
     Varno::register_command_line_mode("--record", "FILE",
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);

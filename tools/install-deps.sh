@@ -10,6 +10,8 @@ packages=(
   libsdl1.2-compat-dev
   libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-image1.2-dev
   libpugixml-dev libgl-dev libgl1-mesa-dri libpng-dev
+  # OpenGL with no window (pelmora --screenshot): EGL on Mesa's surfaceless platform
+  libegl-dev libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   # Fuzzing: clang with its libFuzzer and sanitizer runtimes.

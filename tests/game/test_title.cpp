@@ -527,7 +527,7 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_FALSE(mode.description.empty()) << mode.flag;
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
-    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets",
+    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
                                                  "--record", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();

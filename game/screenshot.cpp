@@ -1,0 +1,98 @@
+#include "game/screenshot.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "engine/engine.h"
+#include "engine/game.h"
+#include "engine/video.h"
+#include "engine/window.h"
+#include "game/play_state.h"
+#include "game/simulate.h"
+#include "presentation/sound_effects.h"
+#include "world/room.h"
+
+using Varno::String;
+
+namespace {
+
+constexpr int max_side = 16384;
+// The room is entered when play starts; a few more frames only if it was late.
+constexpr int max_frames = 5;
+
+const char* const usage = "usage: pelmora --screenshot ROOM FILE.png [--door NAME] [--window WxH]\n";
+
+int bad_command_line(const String& why) {
+    std::cerr << "pelmora --screenshot: " << why << "\n" << usage;
+    return 2;
+}
+
+}  // namespace
+
+int run_screenshot(int argc, char** argv) {
+    String room, file, door;
+    Varno::Point2i window(1366, 768);
+    for (int i = 2; i < argc; ++i) {
+        const String arg = argv[i];
+        if (arg == "--door" || arg == "--window") {
+            if (i + 1 >= argc) return bad_command_line(arg + " needs a value");
+            const String value = argv[++i];
+            if (arg == "--door") {
+                door = value;
+                continue;
+            }
+            int w = 0, h = 0;
+            char x = 0, rest = 0;
+            if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
+                h < 1 || w > max_side || h > max_side)
+                return bad_command_line("--window needs WIDTHxHEIGHT, not '" + value + "'");
+            window = Varno::Point2i(w, h);
+        } else if (arg.rfind("--", 0) == 0) {
+            return bad_command_line("unknown option '" + arg + "'");
+        } else if (room.empty()) {
+            room = arg;
+        } else if (file.empty()) {
+            file = arg;
+        } else {
+            return bad_command_line("one room and one file, not '" + arg + "'");
+        }
+    }
+    if (room.empty() || file.empty()) return bad_command_line("a room and a file are needed");
+    if (!is_safe_room_name(room)) return bad_command_line("ROOM must name a file in rooms/, not '" + room + "'");
+
+    Varno::use_offscreen_engine(window);
+    String error;
+    if (!Varno::get_Engine().video_backend().start(error)) {
+        std::cerr << "pelmora --screenshot: " << error << "\n";
+        return 1;
+    }
+    int result = 1;
+    if (!Varno::get_Window().set_video_mode(window.x, window.y, false)) {
+        std::cerr << "pelmora --screenshot: cannot make an off-screen picture of " << window.x << "x" << window.y
+                  << "\n";
+    } else {
+        seed_game_random(simulate_random_seed);
+        std::srand(simulate_random_seed);
+        auto state = std::make_shared<Play_State>();
+        state->set_next_room(room, door);
+        Varno::get_Game().push_state(state);
+        // One whole frame, as the first one after entering.
+        int frames = 0;
+        do {
+            Varno::get_Game().run_frame();
+        } while (++frames < max_frames && !(state->get_room() && state->get_room()->get_name() == room));
+        if (!state->get_room()) {
+            std::cerr << "pelmora --screenshot: the room " << room << " was not entered\n";
+        } else if (!Varno::save_screenshot(file)) {
+            std::cerr << "pelmora --screenshot: cannot write " << file << "\n";
+        } else {
+            result = 0;
+        }
+        Varno::get_Game().clear_states();
+    }
+    Varno::get_Engine().shut_down();
+    Varno::get_Engine().video_backend().stop();
+    return result;
+}

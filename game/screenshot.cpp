@@ -7,6 +7,7 @@
 
 #include "engine/engine.h"
 #include "engine/game.h"
+#include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
 #include "game/play_state.h"
@@ -73,6 +74,9 @@ int run_screenshot(int argc, char** argv) {
         std::cerr << "pelmora --screenshot: cannot make an off-screen picture of " << window.x << "x" << window.y
                   << "\n";
     } else {
+        // Play starts from the title screen, which leaves its colour behind
+        // the room.
+        Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
         seed_game_random(simulate_random_seed);
         std::srand(simulate_random_seed);
         auto state = std::make_shared<Play_State>();

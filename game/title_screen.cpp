@@ -232,7 +232,8 @@ void My_Title_State::render() {
         Varno::Vertex2f_Color(Point2f(width, 0), black));
     video.unapply_texture();
     video.set_color(white);
-    video.render(fade);
+    // Once faded in the quad is fully clear and would change no pixel.
+    if (black.a > 0) video.render(fade);
 
     video.set_2d(get_virtual_window(), true);
 }

@@ -127,10 +127,10 @@ protected:
         return found;
     }
 
+    // A clear fade is not drawn at all: no quad reads as alpha 0.
     static float fade_alpha() {
         const Draw_Record* quad = fade_quad();
-        EXPECT_NE(quad, nullptr) << "no fade quad drawn";
-        return quad ? quad->color.a : -1;
+        return quad ? quad->color.a : 0;
     }
 
     // The right-most pixel of the text lines that contain `needle`, or -1.
@@ -494,12 +494,14 @@ TEST_F(Title_Test, ThanksStayAgainstTheRightEdgeInAnyAspect) {
     for (const Point2i& window : windows) {
         open(window);
         game_finished = true;
-        frame_after(6);
+        // While it fades in, the fade covers the whole window.
+        frame_after(1);
+        EXPECT_NE(fade_quad(), nullptr) << window.x << "x" << window.y;
+        frame_after(5);
         const float f = Varno::get_Fonts()["multitude_native"].get_text_height();
         const float pixels_per_unit = float(window.y) / title_credits_height;
         EXPECT_NEAR(text_right_edge("Special Thanks to:"), float(window.x) - f * pixels_per_unit, 1.0f)
             << window.x << "x" << window.y;
-        EXPECT_NE(fade_quad(), nullptr) << window.x << "x" << window.y;
     }
     EXPECT_LT(title_credits_width({600, 900}), 600.0f);
 }

@@ -144,6 +144,13 @@ bool save_controls(const Controls& controls) {
     return Varno::save_settings(s);
 }
 
+bool same_bindings(const Controls& a, const Controls& b) {
+    if (a.rows.size() != b.rows.size() || a.dead_zone != b.dead_zone) return false;
+    for (std::size_t i = 0; i < a.rows.size(); ++i)
+        if (a.rows[i].keys != b.rows[i].keys || a.rows[i].buttons != b.rows[i].buttons) return false;
+    return true;
+}
+
 void apply_controls(const Controls& controls) { Varno::get_Joysticks().set_rumble_strength(controls.rumble); }
 
 bool may_share_inputs(int a, int b) { return (is_walk(a) && is_nudge(b)) || (is_nudge(a) && is_walk(b)); }

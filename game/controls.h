@@ -40,6 +40,8 @@ void write_controls(const Controls& controls, Varno::Settings& settings);
 // The controls of the settings file, and storing them there.
 Controls load_controls();
 bool save_controls(const Controls& controls);
+// The same keys, pad buttons and dead zone for every action.
+bool same_bindings(const Controls& a, const Controls& b);
 // Puts the dead zone and rumble into the engine.
 void apply_controls(const Controls& controls);
 

@@ -8,6 +8,7 @@
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/window.h"
+#include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
@@ -134,6 +135,9 @@ int run_record(int argc, char** argv) {
         return 2;
     }
     file << "# pelmora input recording of one game\n";
+    // A replay reads the keys with the first bindings.
+    if (!same_bindings(load_controls(), default_controls()))
+        file << "# recorded with changed controls: a replay takes each key as the first bindings do\n";
     Input_Recorder recorder(file, argv[2]);
     set_stack_observer([&recorder](const Gamestate& state, bool pushed) { recorder.on_stack_change(state, pushed); });
     set_event_observer([&recorder](const SDL_Event& event) { recorder.observe(event, get_Game().top()); });

@@ -17,6 +17,7 @@
 #include "engine/sound.h"
 #include "entities/entity_kind.h"
 #include "entities/player.h"
+#include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "presentation/sound_effects.h"
@@ -250,6 +251,9 @@ int run_simulate(int argc, char** argv) {
     std::srand(simulate_random_seed);
 
     auto state = std::make_shared<Play_State>();
+    // A script means the same on every machine: the first bindings, whatever
+    // the player has changed.
+    state->use_controls(default_controls());
     state->set_next_room(options->room, options->door);
     for (const String& room : options->collected) state->add_collected(room);
     get_Game().push_state(state);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <optional>
 #include <regex>
@@ -55,11 +56,13 @@ std::optional<Trace_Step> parse_step(const std::string& line) {
 }
 
 // Runs the game in tests/sim/<name> with the case's input script.
-Sim_Run simulate(const std::string& name, const std::string& args, const std::string& input = "input.txt") {
+Sim_Run simulate(const std::string& name, const std::string& args, const std::string& input = "input.txt",
+                 const std::string& environment = "") {
     const std::string dir = std::string(PELMORA_TEST_DIR) + "/sim/" + name;
     const std::string trace = "/tmp/pelmora_sim_" + name + "_" + std::to_string(::getpid()) + ".jsonl";
     const std::string err = trace + ".err";
-    std::string command = "cd '" + dir + "' && PELMORA_HEADLESS=1 '" + PELMORA_BINARY + "' --simulate " + args;
+    std::string command =
+        "cd '" + dir + "' && " + environment + " PELMORA_HEADLESS=1 '" + PELMORA_BINARY + "' --simulate " + args;
     if (!input.empty()) command += " --input " + input;
     command += " --trace '" + trace + "' >/dev/null 2>'" + err + "'";
     Sim_Run run;
@@ -123,6 +126,17 @@ TEST(Simulate, StandingJumpLeavesStraightUpAndLandsAgain) {
         EXPECT_FALSE(run.steps[i].has("\"jump")) << i;
     }
     EXPECT_FLOAT_EQ(run.steps.back().x, run.steps[landing].x);
+}
+
+TEST(Simulate, ScriptsUseTheFirstBindingsWhateverThePlayerChanged) {
+    const std::string config = "/tmp/pelmora_sim_config_" + std::to_string(::getpid());
+    std::filesystem::create_directories(config + "/pelmora");
+    std::ofstream(config + "/pelmora/settings.txt") << "key_jump 106\n";
+    const Sim_Run run = simulate("jump", "--steps 40", "input.txt", "XDG_CONFIG_HOME='" + config + "'");
+    std::filesystem::remove_all(config);
+    ASSERT_EQ(run.exit_code, 0) << run.err;
+    ASSERT_EQ(run.steps.size(), 40u);
+    EXPECT_TRUE(run.steps[30].has("\"jump")) << run.steps[30].line;  // space still jumps
 }
 
 TEST(Simulate, WalkingThroughADoorArrivesAtTheSameHeightAboveTheDoorFloor) {

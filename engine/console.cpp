@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "engine/engine.h"
-#include "engine/input.h"
 
 namespace Varno {
 
@@ -25,7 +24,5 @@ void write_to_console(const String& line) {
     if (engine.console_lines.size() >= max_kept_lines) engine.console_lines.pop_front();
     engine.console_lines.push_back(line);
 }
-
-bool get_key_state(int sdl_key) { return get_Engine().input_backend().key_held(sdl_key); }
 
 }  // namespace Varno

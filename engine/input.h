@@ -3,8 +3,8 @@
 
 namespace Varno {
 
-// Whether an SDL key (SDLK_...) is held. Headless runs read the keys set
-// with Headless::set_key_held.
+// Whether an SDL key (SDLK_...) is held, as the engine's input backend
+// has it (headless runs: the keys set with Headless::set_key_held).
 bool get_key_state(int sdl_key);
 
 }  // namespace Varno

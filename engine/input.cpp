@@ -1,0 +1,9 @@
+#include "engine/input.h"
+
+#include "engine/engine.h"
+
+namespace Varno {
+
+bool get_key_state(int sdl_key) { return get_Engine().input_backend().key_held(sdl_key); }
+
+}  // namespace Varno

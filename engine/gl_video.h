@@ -40,6 +40,8 @@ protected:
     // A GL context of this size is current: the drawing state is set up and
     // drawing starts (for backends that make their context another way).
     void context_ready(const Point2i& size);
+    // Sends what was gathered.
+    void flush();
 
 private:
     // Makes sure a texture's GL object exists; 0 when there is no window.
@@ -50,8 +52,6 @@ private:
     // Adds a quad to the frame's batch: texture coordinates `uv` index
     // `gl_texture`; 0 draws untextured.
     void add_quad(const Quad_Draw& quad, unsigned int gl_texture, const std::array<Point2f, 4>& uv);
-    // Sends what was gathered.
-    void flush();
 
     struct Cached_Text {
         String key;

@@ -87,7 +87,9 @@ bool Offscreen_Gl_Video::set_video_mode(int width, int height, bool, Point2i& si
 
 void Offscreen_Gl_Video::swap_buffers() {
     // Nothing is shown; the frame stays to be read.
-    if (display) glFinish();
+    if (!display) return;
+    flush();
+    glFinish();
 }
 
 }  // namespace Varno

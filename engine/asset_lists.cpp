@@ -1,9 +1,10 @@
 #include "engine/asset_lists.h"
 
-#include <fstream>
 #include <sstream>
 
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
+#include "engine/warnings.h"
 
 namespace Varno {
 
@@ -17,7 +18,15 @@ std::vector<std::vector<String>> read_asset_list(const String& list_name) {
     std::vector<std::vector<String>> lines;
     const String data = File_Ops::data_dir();
     if (data.empty()) return lines;
-    std::ifstream in(data + "/assets/" + list_name);
+    const String path = data + "/assets/" + list_name;
+    File_Read::Result file = File_Read::read(path, File_Read::max_list_bytes, "a resource list");
+    if (!file.ok()) {
+        if (file.status != File_Read::Status::missing || File_Ops::is_symbolic_link(path))
+            warn_once("resource list " + path + " " + file.problem + "; none of its entries are used");
+        return lines;
+    }
+    File_Read::skip_byte_order_mark(file.text);
+    std::istringstream in(file.text);
     for (String line; std::getline(in, line);) {
         if (const auto hash = line.find('#'); hash != String::npos) line.erase(hash);
         std::istringstream words(line);

@@ -8,6 +8,7 @@
 
 #include "engine/asset_lists.h"
 #include "engine/engine.h"
+#include "engine/file_read.h"
 #include "engine/video.h"
 #include "engine/warnings.h"
 
@@ -88,11 +89,15 @@ Font& Fonts::operator[](const String& name) {
         font->point_size = entry->second.second;
     }
     if (TTF_WasInit()) {
-        font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
+        // A FIFO or a device in place of a font would hold start-up.
+        const File_Read::Result file = File_Read::check(font->path, File_Read::max_asset_bytes, "a font file");
+        if (file.ok()) font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
         if (!font->ttf && font->path != default_font_path) {
-            warn_once("font \"" + name + "\": cannot open " + font->path + "; using the default font");
+            warn_once("font \"" + name + "\": " + font->path + " " +
+                      (file.ok() ? String("cannot be opened") : file.problem) + "; using the default font");
             font->path = default_font_path;
-            font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
+            if (File_Read::check(font->path, File_Read::max_asset_bytes, "a font file").ok())
+                font->ttf = TTF_OpenFont(font->path.c_str(), font->point_size);
         }
     }
     if (!font->ttf) warn_once("font \"" + name + "\": no font file could be opened; text is not drawn");

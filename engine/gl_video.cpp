@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/file_read.h"
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
@@ -100,6 +101,7 @@ std::vector<unsigned char> placeholder_pixels() {
 // The picture a texture shows, from its file or the stand-in's checker.
 std::vector<unsigned char> texture_pixels(const String& path, bool placeholder, int& w, int& h) {
     if (!placeholder) {
+        if (!File_Read::check(path, File_Read::max_asset_bytes).ok()) return {};
         SDL_Surface* image = IMG_Load(path.c_str());
         if (!image) return {};
         std::vector<unsigned char> pixels = rgba_pixels(image, w, h);
@@ -270,6 +272,15 @@ void Gl_Video::clear(const Color& color, const Point2i& screen) {
 
 unsigned int Gl_Video::texture_object(Texture& texture) {
     if (texture.gl_name || !open) return texture.gl_name;
+    if (!texture.placeholder) {
+        // A FIFO or a device in place of a picture would hold the loader.
+        const File_Read::Result file = File_Read::check(texture.path, File_Read::max_asset_bytes, "a picture");
+        if (!file.ok()) {
+            warn_once("texture \"" + texture.name + "\": " + texture.path + " " + file.problem +
+                      "; drawing a placeholder");
+            texture.placeholder = true;
+        }
+    }
     if (!texture.placeholder) {
         int w = 0, h = 0;
         const std::vector<unsigned char> pixels = texture_pixels(texture.path, false, w, h);

@@ -11,6 +11,7 @@
 
 #include "SDL.h"
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
 #include "engine/resources.h"
 
 namespace Varno {
@@ -84,8 +85,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
             continue;
         }
         const String path = asset_path(it->second[0]);
-        if (!File_Ops::file_exists(path)) {
-            problems.push_back(label + ": no file " + path);
+        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
+            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
+                                                                                          : path + " " + file.problem));
             continue;
         }
         SDL_Surface* image = IMG_Load(path.c_str());
@@ -107,8 +109,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
         }
         const String path = asset_path(it->second[0]);
         const long size = std::strtol(it->second[1].c_str(), nullptr, 10);
-        if (!File_Ops::file_exists(path)) {
-            problems.push_back(label + ": no file " + path);
+        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
+            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
+                                                                                          : path + " " + file.problem));
         } else if (size < 1) {
             problems.push_back(label + ": bad point size " + it->second[1]);
         } else if (TTF_Font* font = TTF_OpenFont(path.c_str(), int(size))) {
@@ -142,8 +145,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
             continue;
         }
         const String path = asset_path(it->second[0]);
-        if (!File_Ops::file_exists(path)) {
-            problems.push_back(label + ": no file " + path);
+        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
+            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
+                                                                                          : path + " " + file.problem));
         } else if (!mixer.ready) {
             continue;
         } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {

@@ -13,6 +13,7 @@
 #include "engine/warnings.h"
 #include "engine/engine.h"
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
 
 namespace Varno {
 namespace {
@@ -147,21 +148,15 @@ String format_settings(const Settings& s) {
 Settings load_settings() {
     const String path = settings_path();
     if (path.empty()) return {};
-    std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return {};
-    std::ifstream in(path, std::ios::binary);
-    // A folder opens like a file here but reads as nothing: say so too.
-    if (!in || !std::filesystem::is_regular_file(path, ec)) {
-        warn("cannot read " + path + "; using the default settings");
+    // A FIFO or a device here never holds start-up; a folder is said too.
+    File_Read::Result file = File_Read::read(path, File_Read::max_list_bytes, "a settings file");
+    if (file.status == File_Read::Status::missing && !File_Ops::is_symbolic_link(path)) return {};
+    if (!file.ok()) {
+        warn("cannot read " + path + ": it " + file.problem + "; using the default settings");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) {
-        warn("cannot read " + path + "; using the default settings");
-        return {};
-    }
-    return parse_settings(text.str(), path);
+    File_Read::skip_byte_order_mark(file.text);
+    return parse_settings(file.text, path);
 }
 
 bool save_settings(const Settings& settings) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/asset_lists.h"
+#include "engine/file_read.h"
 #include "engine/audio_backend.h"
 #include "engine/engine.h"
 #include "engine/recording_audio.h"
@@ -37,6 +38,10 @@ void Sounds::load(Sound_Buffer& buffer) {
     const auto entry = entries.find(buffer.name);
     if (entry == entries.end()) {
         warn_once("sound not listed: " + buffer.name);
+    } else if (const File_Read::Result file =
+                   File_Read::check(entry->second, File_Read::max_asset_bytes, "a sound file");
+               !file.ok()) {
+        warn_once("sound " + buffer.name + ": " + entry->second + " " + file.problem + "; playing nothing");
     } else if (!audio().load(entry->second, buffer.chunk, buffer.seconds)) {
         warn_once("cannot load sound " + buffer.name + " from " + entry->second);
     } else {

@@ -1,5 +1,7 @@
 #include "game/input_script.h"
 
+#include "engine/file_read.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cctype>
@@ -167,7 +169,9 @@ Varno::String name_for_key(int key) {
 
 Script_Parse_Result parse_input_script(const Varno::String& text) {
     Script_Parse_Result result;
-    std::istringstream in(text);
+    Varno::String body = text;
+    Varno::File_Read::skip_byte_order_mark(body);
+    std::istringstream in(body);
     Varno::String line;
     int line_number = 0;
     while (std::getline(in, line)) {

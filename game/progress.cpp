@@ -9,6 +9,7 @@
 
 #include "engine/warnings.h"
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
 #include "world/room.h"
 
 using Varno::String;
@@ -106,17 +107,10 @@ Loaded_Progress load_progress() {
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return result;
     String problem;
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    if (!in || !fs::is_regular_file(path, ec)) {
-        problem = "unreadable";
-    } else if (fs::file_size(path, ec) > max_progress_bytes) {
-        problem = "too large";
-    } else {
-        text << in.rdbuf();
-        if (in.bad()) problem = "unreadable";
-    }
-    if (problem.empty() && parse_progress(text.str(), result.progress, problem)) {
+    // Opened without blocking: a FIFO here never holds the title.
+    const Varno::File_Read::Result file = Varno::File_Read::read(path, max_progress_bytes, "a progress file");
+    if (!file.ok()) problem = "it " + file.problem;
+    if (problem.empty() && parse_progress(file.text, result.progress, problem)) {
         // A room that is no longer there would drop the player into the
         // template room: that is no game to go on with.
         if (Varno::File_Ops::file_exists(Varno::File_Ops::room_read_path(result.progress.room + ".xml"))) {

@@ -1,5 +1,7 @@
 #include "game/reach.h"
 
+#include "engine/file_read.h"
+
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -83,10 +85,7 @@ class Explorer {
 public:
     Explorer(const Station_Room& room_, const String& door_, int disks_before_, bool disk_taken_)
         : room(room_), door(door_), disks_before(disks_before_), disk_taken(disk_taken_) {
-        std::ifstream in(room.path, std::ios::binary);
-        std::ostringstream s;
-        s << in.rdbuf();
-        text = s.str();
+        text = Varno::File_Read::read(room.path, Varno::File_Read::max_room_bytes, "a room file").text;
         for (const auto& e : room.room->get_entities()) {
             if (dynamic_cast<Lever*>(e.get())) levers.push_back(e);
             if (dynamic_cast<Gate_Lever*>(e.get())) gate_levers.push_back(e);

@@ -5,12 +5,14 @@
 #include <cmath>
 #include <cstring>
 #include <cstdio>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
 
+#include "engine/file_read.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/process.h"
@@ -43,20 +45,14 @@ bool parse_window(const String& text, Point2i& out) {
     return true;
 }
 
+// Digits only: no sign, no spaces, no overflow, and at least one step.
 bool parse_steps(const String& text, long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != String::npos) return false;
+    errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || v < 0) return false;
+    if (errno == ERANGE || *end != '\0' || v < 1) return false;
     out = v;
-    return true;
-}
-
-bool read_file(const String& name, String& text) {
-    std::ifstream in(name, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream s;
-    s << in.rdbuf();
-    text = s.str();
     return true;
 }
 
@@ -166,11 +162,17 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
         } else if (arg == "--steps") {
             if (!value(v)) return std::nullopt;
             if (!parse_steps(v, o.steps)) {
-                error = "--steps needs a whole number of 0 or more, not '" + v + "'";
+                error = "--steps needs a whole number from 1 to " + std::to_string(LONG_MAX) + ", not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--input") {
             if (!value(o.input_file)) return std::nullopt;
+            // A folder or a stream such as /dev/zero is refused before anything runs.
+            const File_Read::Result file = File_Read::check(o.input_file, File_Read::max_script_bytes, "an input script");
+            if (!file.ok()) {
+                error = "--input: '" + o.input_file + "' " + file.problem;
+                return std::nullopt;
+            }
         } else if (arg == "--trace") {
             if (!value(o.trace_file)) return std::nullopt;
         } else if (arg == "--collected") {
@@ -220,12 +222,13 @@ int run_simulate(int argc, char** argv) {
 
     std::vector<Script_Event> script;
     if (!options->input_file.empty()) {
-        String text;
-        if (!read_file(options->input_file, text)) {
-            std::cerr << "pelmora --simulate: cannot read input script '" << options->input_file << "'\n";
+        const File_Read::Result file =
+            File_Read::read(options->input_file, File_Read::max_script_bytes, "an input script");
+        if (!file.ok()) {
+            std::cerr << "pelmora --simulate: --input: '" << options->input_file << "' " << file.problem << "\n";
             return 2;
         }
-        Script_Parse_Result parsed = parse_input_script(text);
+        Script_Parse_Result parsed = parse_input_script(file.text);
         if (parsed.error_line != 0) {
             std::cerr << options->input_file << ":" << parsed.error_line << ": " << parsed.error << "\n";
             return 2;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/resources.h"
+#include "engine/sound.h"
 
 using namespace Varno;
 namespace fs = std::filesystem;
@@ -132,6 +134,40 @@ TEST_F(Resources_Test, ColoursReadAlphaRedGreenBlue) {
     EXPECT_EQ(get_Colors()["never_listed_colour"], Color());
     EXPECT_EQ(warnings_naming("never_listed_colour"), 1);
     EXPECT_EQ(warnings_naming("entry \"short\""), 1);
+}
+
+// A FIFO, a device or a folder where a file should be never holds start-up:
+// it is named in a warning and the fallback stands in. A byte-order mark
+// before a list's first line is no part of it.
+TEST_F(Resources_Test, WhatIsNoRegularFileIsNamedAndStoodInFor) {
+    ASSERT_EQ(mkfifo((dir / "assets" / "piped.ttf").c_str(), 0644), 0);
+    ASSERT_EQ(mkfifo((dir / "assets" / "piped.ogg").c_str(), 0644), 0);
+    fs::create_symlink("/dev/zero", dir / "assets" / "zero.ogg");
+    fs::create_directory(dir / "assets" / "folder.ogg");
+    write("fonts.txt", "\xEF\xBB\xBFpiped piped.ttf 30\n");
+    write("sounds.txt", "\xEF\xBB\xBFpiped piped.ogg\nzero zero.ogg\nfolder folder.ogg\n");
+    fs::remove(dir / "assets" / "colors.txt");
+    ASSERT_EQ(mkfifo((dir / "assets" / "colors.txt").c_str(), 0644), 0);
+    reload_all();
+    get_Sounds().reload();
+
+    const Font& piped = get_Fonts()["piped"];
+    EXPECT_GT(piped.get_text_height(), 0);  // the default font
+    EXPECT_EQ(get_Colors()["title_bg"], Color());
+    const struct {
+        const char* name;
+        const char* says;
+    } cases[] = {{"piped", "is a FIFO"}, {"zero", "is a device"}, {"folder", "is a folder"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        get_Sounds()[c.name];
+        EXPECT_EQ(warnings_naming(std::string(c.name) + ".ogg " + c.says), 1);
+    }
+    EXPECT_EQ(warnings_naming("piped.ttf is a FIFO; using the default font"), 1);
+    EXPECT_EQ(warnings_naming("colors.txt is a FIFO"), 1);
+    // The mark was skipped: the first entries were found by their names.
+    EXPECT_EQ(warnings_naming("not listed in assets/fonts.txt"), 0);
+    EXPECT_EQ(warnings_naming("sound not listed"), 0);
 }
 
 TEST_F(Resources_Test, RoomsComeFromTheWorkingDirectoryWhenItHasThem) {

@@ -110,6 +110,46 @@ TEST(Settings_Test, RoundTripThroughTheConfigFolder) {
     unsetenv("XDG_CONFIG_HOME");
 }
 
+// Whatever stands where the file should be, start-up never waits on it:
+// the defaults come back with a warning naming the file.
+TEST(Settings_Test, WhatIsNoRegularFileGivesTheDefaultsAndSaysSo) {
+    Headless::enable();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pelmora-settings-odd-" + std::to_string(getpid()));
+    fs::remove_all(folder);
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    fs::create_directories(folder / "pelmora");
+    const fs::path file = settings_path();
+    const struct {
+        const char* what;
+        void (*make)(const fs::path&);
+        const char* says;
+    } cases[] = {
+        {"a FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "is a FIFO"},
+        {"a device", [](const fs::path& at) { fs::create_symlink("/dev/zero", at); }, "is a device"},
+        {"a folder", [](const fs::path& at) { fs::create_directory(at); }, "is a folder"},
+        {"a dangling link", [](const fs::path& at) { fs::create_symlink("gone", at); }, "does not exist"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(file);
+        c.make(file);
+        Headless::clear_warnings();
+        EXPECT_EQ(load_settings().effects_volume, 100);
+        ASSERT_EQ(Headless::warnings().size(), 1u);
+        EXPECT_NE(Headless::warnings()[0].find(file.string() + ": it " + c.says), std::string::npos)
+            << Headless::warnings()[0];
+    }
+    // A byte-order mark before the first line is no part of it.
+    fs::remove_all(file);
+    std::ofstream(file) << "\xEF\xBB\xBF" "effects_volume 20\n";
+    Headless::clear_warnings();
+    EXPECT_EQ(load_settings().effects_volume, 20);
+    EXPECT_TRUE(Headless::warnings().empty());
+    fs::remove_all(folder);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
 TEST(Settings_Test, HeadlessRunsNeverUseTheHomeFolder) {
     Headless::enable();
     const char* old = std::getenv("XDG_CONFIG_HOME");

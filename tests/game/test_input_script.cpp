@@ -27,6 +27,16 @@ TEST(Input_Script, ParsesEveryEventKindInStepOrder) {
     EXPECT_EQ(r.events[6].code, SDLK_LSHIFT);
 }
 
+// Editors on some systems start a UTF-8 file with a byte-order mark.
+TEST(Input_Script, AByteOrderMarkStartsNoLine) {
+    const auto r = parse_input_script("\xEF\xBB\xBF" "4 key down a\n");
+    ASSERT_EQ(r.error_line, 0) << r.error;
+    ASSERT_EQ(r.events.size(), 1u);
+    EXPECT_EQ(r.events[0].step, 4);
+    // Only at the very start: further in it is as wrong as any other byte.
+    EXPECT_EQ(parse_input_script("4 key down a\n\xEF\xBB\xBF" "5 key down a\n").error_line, 2);
+}
+
 TEST(Input_Script, BadLinesNameTheirLine) {
     const char* bad[] = {"x key down a", "-1 key down a", "0 key down nosuchkey", "0 pad axis 0 1.5",
                          "0 pad axis 0 nan", "0 mouse down 1 10", "0 mouse move 70000 1", "0 action 3",

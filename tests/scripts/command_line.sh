@@ -52,6 +52,14 @@ misspelt|unknown option '--simualte'|--simualte --steps 3
 stray|unexpected argument 'rooms'|rooms
 missing|--steps needs a value|--simulate --steps
 bad|whole number|--simulate --steps many
+overflow|whole number|--simulate --steps 99999999999999999999999
+negative|whole number|--simulate --steps -5
+zero|whole number|--simulate --steps 0
+signed|whole number|--simulate --steps +5
+input_folder|--input: '/' is a folder|--simulate --steps 3 --input /
+input_stream|--input: '/dev/zero' is a device|--simulate --steps 3 --input /dev/zero
+input_missing|--input: '/nonexistent/script.txt' does not exist|--simulate --steps 3 --input /nonexistent/script.txt
+window_zero|--window needs|--simulate --steps 3 --window 0x0
 sim_unknown|unknown option '--fast'|--simulate --steps 3 --fast
 record|usage|--record
 CASES

@@ -127,6 +127,8 @@ TEST_F(Room_Save, WhatIsNoRegularFileIsReportedAndNeverCopied) {
          "does not exist", false},
         {"a link to the process environment",
          [](const fs::path& at, const fs::path&) { fs::create_symlink("/proc/self/environ", at); }, "line", false},
+        {"a device", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); }, "device",
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -13,6 +13,8 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "game/simulate.h"
+
 namespace {
 
 struct Trace_Step {
@@ -217,4 +219,22 @@ TEST(Simulate, BadInputIsRefusedBeforeAnythingRuns) {
 
     for (const char* args : {"", "--steps -3", "--steps 5 --room ../etc", "--steps 5 --window 0x9", "--steps 5 --bogus"})
         EXPECT_EQ(simulate("jump", args, "").exit_code, 2) << args;
+}
+
+TEST(Simulate_Options, CollectedTakesACommaListOfRooms) {
+    const std::vector<std::pair<std::string, std::vector<std::string>>> cases = {
+        {"room_03", {"room_03"}},
+        {"room_03,room_05", {"room_03", "room_05"}},
+        {",room_03,,room_05,", {"room_03", "room_05"}},
+        {"", {}},
+    };
+    for (const auto& [value, rooms] : cases) {
+        std::string flag = "--collected", steps = "--steps", n = "1", self = "pelmora", mode = "--simulate";
+        std::string v = value;
+        char* argv[] = {self.data(), mode.data(), steps.data(), n.data(), flag.data(), v.data()};
+        Varno::String error;
+        const auto options = parse_simulate_options(6, argv, error);
+        ASSERT_TRUE(options) << error;
+        EXPECT_EQ(options->collected, rooms) << value;
+    }
 }

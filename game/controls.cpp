@@ -125,7 +125,12 @@ Controls controls_from(const Varno::Settings& settings, const String& origin) {
 }
 
 void write_controls(const Controls& controls, Varno::Settings& settings) {
-    settings.dead_zone = controls.dead_zone;
+    // The game's own dead zone is no round percentage: unchanged, it is not
+    // written, so it stays exactly what it was.
+    if (controls.dead_zone == default_dead_zone)
+        settings.dead_zone.reset();
+    else
+        settings.dead_zone = controls.dead_zone;
     settings.rumble = int(controls.rumble * 100 + 0.5f);
     for (const Control& row : controls.rows) {
         settings.bindings[String("key_") + row.id] = row.keys;

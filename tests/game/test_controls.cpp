@@ -102,6 +102,11 @@ TEST_F(Controls_Test, SettingsKeepThemAndWhatTheyCannotGiveStaysDefault) {
     EXPECT_EQ(keys_of(back, Action::jump), std::vector<int>{SDLK_j});
     EXPECT_FLOAT_EQ(back.dead_zone, 0.1f);
     EXPECT_FLOAT_EQ(back.rumble, 0.3f);
+    // Rebinding with the dead zone untouched keeps the game's own exactly.
+    Controls untouched = default_controls();
+    rebind_key(untouched, untouched.index_of(Action::use), SDLK_u);
+    ASSERT_TRUE(save_controls(untouched));
+    EXPECT_EQ(load_controls().dead_zone, 0.2500038f);
 
     // A partial, partly broken file: each bad entry warns with the file's
     // name and leaves that control at its default.

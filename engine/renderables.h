@@ -3,11 +3,14 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <vector>
 
 #include "engine/types.h"
 
 namespace Varno {
+
+using Texture_ID = unsigned int;
 
 struct Vertex2f_Texture {
     Point2f position;
@@ -35,7 +38,10 @@ public:
         : texture(texture_), diffuse(diffuse_), ambient(ambient_), specular(specular_), emissive(emissive_),
           power(power_) {}
 
-    void set_Texture(const String& name) { texture = name; }
+    void set_Texture(const String& name) {
+        texture = name;
+        texture_id_known = false;
+    }
     const String& get_Texture() const { return texture; }
     void set_Color(const Color& color) { diffuse = color; }
     const Color& get_Color() const { return diffuse; }
@@ -43,9 +49,15 @@ public:
     const Color& get_Specular() const { return specular; }
     const Color& get_Emissive() const { return emissive; }
     float get_Power() const { return power; }
+    // The texture's handle, looked up from its name on first use; empty
+    // when no texture is named. Drawing uses it, so no quad looks its
+    // texture up by name.
+    std::optional<Texture_ID> get_Texture_ID() const;
 
 private:
     String texture;
+    mutable Texture_ID texture_id = 0;
+    mutable bool texture_id_known = false;
     Color diffuse;
     Color ambient;
     Color specular = Color(1, 0, 0, 0);

@@ -121,6 +121,35 @@ void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<P
     get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
 }
 
+void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                      const std::array<Color, 4>& color, Texture* texture) {
+    static const String none;
+    std::array<Point2f, 4> pixels;
+    std::array<Color, 4> colors;
+    for (int i = 0; i < 4; ++i) {
+        pixels[i] = to_pixels(position[i]);
+        colors[i] = color[i] * current_color;
+    }
+    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, none, none});
+}
+
+Texture* Video::texture_for(const Material* material) const {
+    if (material) {
+        const std::optional<Texture_ID> id = material->get_Texture_ID();
+        return id ? &get_Textures()[*id] : nullptr;
+    }
+    return applied != 0 ? &get_Textures()[applied] : nullptr;
+}
+
+std::optional<Texture_ID> Material::get_Texture_ID() const {
+    if (texture.empty()) return std::nullopt;
+    if (!texture_id_known) {
+        texture_id = get_Textures()[texture].get_id();
+        texture_id_known = true;
+    }
+    return texture_id;
+}
+
 void Video::draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color,
                            const String& text, const String& font) {
     static const std::array<Point2f, 4> tex{{{0, 0}, {0, 1}, {1, 1}, {1, 0}}};
@@ -141,7 +170,8 @@ void Quadrilateral<Vertex2f_Texture>::render() const {
     const std::array<Point2f, 4> t{a.texture_coordinate, b.texture_coordinate, c.texture_coordinate,
                                    d.texture_coordinate};
     const Color k = material ? material->get_Color() : Color();
-    get_Video().draw_quad(p, t, {k, k, k, k}, material ? &material->get_Texture() : nullptr);
+    Video& video = get_Video();
+    video.draw_quad(p, t, {k, k, k, k}, video.texture_for(material));
 }
 
 template <>
@@ -150,8 +180,8 @@ void Quadrilateral<Vertex2f_Color>::render() const {
     const Color k = material ? material->get_Color() : Color();
     const std::array<Color, 4> colors{a.color * k, b.color * k, c.color * k, d.color * k};
     // Coloured vertices draw untextured unless a material names a texture.
-    const String none;
-    get_Video().draw_quad(p, {}, colors, material ? &material->get_Texture() : &none);
+    Video& video = get_Video();
+    video.draw_quad(p, {}, colors, material ? video.texture_for(material) : nullptr);
 }
 
 void Vertex_Buffer::fax_Quadrilateral(const Quadrilateral<Vertex2f_Texture>& quad) {
@@ -183,14 +213,14 @@ void Vertex_Buffer::fax_Quadrilateral(const Quadrilateral<Vertex2f_Color>& quad)
 
 void Vertex_Buffer::render() const {
     // The buffer's own material, if lent, stands in for quads without one.
-    const String none;
+    Video& video = get_Video();
     for (const Stored& s : quads) {
         const Material* m = s.has_material ? &s.material : material;
-        const String* texture = m ? &m->get_Texture() : (s.per_vertex_color ? &none : nullptr);
+        Texture* texture = m || !s.per_vertex_color ? video.texture_for(m) : nullptr;
         std::array<Color, 4> colors = s.color;
         if (!s.has_material && material)
             for (Color& c : colors) c = c * material->get_Color();
-        get_Video().draw_quad(s.position, s.texture_coordinate, colors, texture);
+        video.draw_quad(s.position, s.texture_coordinate, colors, texture);
     }
 }
 

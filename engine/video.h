@@ -81,6 +81,12 @@ public:
     void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                    const std::array<Color, 4>& color, const String* texture_name, const String& text = "",
                    const String& font = "");
+    // The same with the texture by handle: null draws untextured.
+    void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                   const std::array<Color, 4>& color, Texture* texture);
+    // The texture a material names (null: none), or with no material the
+    // applied one (null: none applied).
+    Texture* texture_for(const Material* material) const;
     // A line of text in a box, in an open TTF font (null: none could be
     // opened).
     void draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color,

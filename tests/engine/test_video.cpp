@@ -123,6 +123,17 @@ TEST_F(Video_Test, VertexBufferKeepsMaterialAsItWasWhenFaxed) {
     EXPECT_EQ(Headless::draws()[0].texture, "wall");
     EXPECT_EQ(Headless::draws()[1].texture, "block");
     EXPECT_EQ(Headless::draws()[1].corners[0], Point2f(5, 5));
+
+    // A material looks its texture up once, and again when it is renamed.
+    quad.render();
+    material.set_Texture("wall");
+    quad.render();
+    material.set_Texture("");
+    quad.render();
+    ASSERT_EQ(Headless::draws().size(), 5u);
+    EXPECT_EQ(Headless::draws()[2].texture, "changed_after");
+    EXPECT_EQ(Headless::draws()[3].texture, "wall");
+    EXPECT_EQ(Headless::draws()[4].texture, "");
 }
 
 TEST_F(Video_Test, TextDrawsOneRecordPerLineWithJustification) {

@@ -13,9 +13,11 @@ using Varno::String;
 namespace {
 
 constexpr const char* number_font = "multitude_small";
-// The open gate shows its number this many times larger, and fainter.
+// The open gate shows its number this many times larger, in pale gold over
+// a dark shadow, so it reads over the star field and over light walls alike.
 constexpr float open_number_scale = 4.0f;
-constexpr float open_number_opacity = 0.75f;
+constexpr float open_number_opacity = 0.9f;
+constexpr float open_shadow_offset = 2.0f;  // pixels, down and right
 constexpr int centre_justified = 1;
 
 }  // namespace
@@ -59,9 +61,12 @@ void Disk_Gate::render(int cell_pixels) {
     if (!open) {
         font.render_text(text, Point2f(p.x, p.y - h * 0.5f), Varno::Color(1, 0, 0, 0), centre_justified);
     } else {
-        font.render_text(text, Varno::Point3f(p.x, p.y - h * open_number_scale * 0.5f, 0),
-                         Varno::Vector3f(open_number_scale, 0, 0), Varno::Vector3f(0, open_number_scale, 0),
-                         Varno::Color(open_number_opacity, 0, 0, 0), centre_justified);
+        const float top = p.y - h * open_number_scale * 0.5f;
+        const Varno::Vector3f right(open_number_scale, 0, 0), down(0, open_number_scale, 0);
+        font.render_text(text, Varno::Point3f(p.x + open_shadow_offset, top + open_shadow_offset, 0), right, down,
+                         Varno::Color(open_number_opacity, 0.05f, 0.04f, 0.1f), centre_justified);
+        font.render_text(text, Varno::Point3f(p.x, top, 0), right, down,
+                         Varno::Color(open_number_opacity, 1.0f, 0.9f, 0.55f), centre_justified);
     }
 }
 

@@ -566,16 +566,21 @@ def make_player():
 
 # ---------------------------------------------------------------- gates
 def make_gate(closed):
-    # Upright shutter tile; lying gates are drawn turned by the game.
+    # Upright shutter tile; lying gates are drawn turned by the game. Closed,
+    # it is a solid plate with upright grooves and a hazard band: nothing in
+    # it reads as the rungs of a ladder.
     c = Canvas(16, 16)
     if closed:
+        c.rect(1, 0, 14, 15, STEEL)
         c.rect(2, 0, 13, 15, STEEL_LIGHT)
-        for y in range(0, 16, 4):
-            c.rect(2, y, 13, y, STEEL)
-            c.rect(2, y + 1, 13, y + 1, mix(STEEL_LIGHT, ICE, 0.35))
-        c.rect(2, 0, 2, 15, ORANGE)
-        c.rect(13, 0, 13, 15, ORANGE)
-        c.rect(7, 6, 8, 9, AMBER)
+        for x in (4, 7, 10):
+            c.rect(x, 0, x, 15, STEEL)
+            c.rect(x + 1, 0, x + 1, 15, mix(STEEL_LIGHT, ICE, 0.35))
+        for x in range(1, 15):
+            for y in range(6, 10):
+                c.set(x, y, AMBER if (x + y) % 4 < 2 else INK)
+        c.rect(0, 0, 0, 15, GREY_DARK)
+        c.rect(15, 0, 15, 15, GREY_DARK)
     else:
         c.rect(1, 0, 2, 15, with_alpha(STEEL_LIGHT, 200))
         c.rect(13, 0, 14, 15, with_alpha(STEEL_LIGHT, 200))
@@ -600,6 +605,8 @@ def make_disk_gate_closed():
 
 
 def make_laserdisk_gate(closed):
+    # Closed: a solid curtain of light between the posts, beams running up
+    # and down, so it never reads as a ladder's rungs. Open: the bare posts.
     c = Canvas(16, 16)
     c.rect(0, 0, 2, 15, GREY_DARK)
     c.rect(13, 0, 15, 15, GREY_DARK)
@@ -609,11 +616,11 @@ def make_laserdisk_gate(closed):
         c.rect(2, y, 2, y + 1, MAGENTA if closed else RED_DARK)
         c.rect(13, y, 13, y + 1, MAGENTA if closed else RED_DARK)
     if closed:
-        for y in (2, 7, 12):
-            c.rect(3, y, 12, y, with_alpha(MAGENTA_LIGHT, 230))
-            c.rect(3, y + 1, 12, y + 1, with_alpha(MAGENTA, 170))
-        for y in range(0, 16):
-            c.set(7 + (y % 2), y, with_alpha(MAGENTA, 80))
+        c.rect(3, 0, 12, 15, with_alpha(MAGENTA, 150))
+        for x in (4, 7, 10):
+            c.rect(x, 0, x + 1, 15, with_alpha(MAGENTA_LIGHT, 235))
+        for y in range(0, 16, 3):
+            c.set(5 + (y % 2) * 3, y, with_alpha(CREAM, 200))
     return c
 
 

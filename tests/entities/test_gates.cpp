@@ -118,7 +118,14 @@ TEST(Disk_Gate, DrawsTilesAndNumberWhileClosedOnlyTheLargeNumberWhenOpen) {
         EXPECT_EQ(tiles, open ? 0 : 2);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->font, "multitude_small");
-        EXPECT_FLOAT_EQ(number->color.a, open ? 0.75f : 1.0f);
+        // Closed: black on the gold shutter. Open: pale over a dark shadow,
+        // so it reads over space.
+        if (open) {
+            EXPECT_GT(number->color.r, 0.8f);
+            EXPECT_GT(number->color.g, 0.7f);
+        } else {
+            EXPECT_FLOAT_EQ(number->color.r, 0.0f);
+        }
     }
 }
 

@@ -472,6 +472,22 @@ Reach_Report check_reach(const Station& station) {
             const String target = d->get_property("target_room");
             if (exits.count(door_of(*r, d)) && !target.empty() && !disks_on_arrival.count(target)) onward.push_back(d);
         }
+        if (onward.size() > 1) {
+            // A side room, whose every door leads back here and which holds
+            // no disk, is off the way: the way goes on by the other doors.
+            std::vector<std::shared_ptr<Door>> through;
+            for (const auto& d : onward) {
+                const Station_Room* side = station.find(d->get_property("target_room"));
+                bool dead_end = side && !has_disk(*side);
+                if (side)
+                    for (const auto& back : doors_in(*side)) {
+                        const String to = back->get_property("target_room");
+                        if (!to.empty() && to != name) dead_end = false;
+                    }
+                if (!dead_end) through.push_back(d);
+            }
+            if (!through.empty()) onward = through;
+        }
         if (onward.size() != 1) {
             String names;
             for (const auto& d : onward) names += (names.empty() ? "" : ", ") + door_of(*r, d);

@@ -211,11 +211,42 @@ def room_04():
     return g
 
 
+def room_spoke():
+    # A spoke of the wheel, taller than the view: ladders at alternate ends
+    # climb from deck to deck, and every deck has a row of spikes, hopped
+    # with a standing jump going left and a running one going right.
+    g = Grid("room_spoke", 24, 52)
+    g.floor(50)
+    g.door("east", "right", 50, "room_spikes", "west")
+    g.door("west", "left", 10, "room_05", "east")
+    # Each ladder passes through its deck at one end; the next ladder up
+    # stands on the deck's other end.
+    for top, ladder_x in ((42, 2), (34, 22), (26, 2), (18, 22), (10, 2)):
+        if ladder_x == 2:
+            g.fill(3, top, 22 if top > 10 else 21, top, "_")
+        else:
+            g.fill(2, top, 21, top, "_")
+        g.ladder(ladder_x, top - 1, top + 7)
+    g.fill(1, 10, 1, 10, "_")              # the step by the way out
+    for xs, row in (((8, 9, 10), 49), ((10, 11, 12), 41), ((12, 13, 14), 33), ((9, 10, 11), 25),
+                    ((13, 14, 15), 17)):
+        for x in xs:
+            g.add("spike", x, row)
+    g.add("terminal", 19, 49,
+          message="A spoke of the ring.\nClimb to the hub and\nthe way goes on.",
+          alt="Stand still to hop\nleft; run to hop to\nthe right.")
+    windows(g, [(6, 17)], 44, 47)
+    windows(g, [(6, 17)], 28, 31)
+    windows(g, [(6, 17)], 12, 15)
+    windows(g, [(8, 16)], 2, 6)
+    return g
+
+
 def room_05():
     g = Grid("room_05", 30, 14)
     g.floor(12)
     windows(g, [(9, 15), (21, 26)], 2, 4)
-    g.door("east", "right", 12, "room_spikes", "west")
+    g.door("east", "right", 12, "room_spoke", "west")
     g.door("west", "left", 12, "room_gate_yard", "east")
     g.fill(10, 9, 16, 9, "_")              # the disk's ledge, a standing jump from x 17
     g.add("disk", 12, 8)
@@ -390,11 +421,15 @@ def room_spikes():
     g.floor(12)
     windows(g, [(4, 12), (18, 26), (33, 41)], 2, 5)
     g.door("east", "right", 12, "room_04", "west")
-    g.door("west", "left", 12, "room_05", "east")
+    g.door("west", "left", 12, "room_spoke", "east")
     for x in range(35, 38):
         g.add("spike", x, 11)
     for x in range(12, 25):
         g.add("spike", x, 11)
+    # The way back over the long row: a ladder up from its west end to a
+    # walkway that only that ladder reaches.
+    g.ladder(10, 3, 11)
+    g.fill(11, 4, 27, 4, "_")
     g.add("terminal", 41, 11,
           message="Spikes. Touch one\nand you wake at the\ndoor, all as it was.",
           alt="Stand and jump: the\nspin carries you\nover a short row.")
@@ -675,7 +710,7 @@ def room_airlock():
 
 
 ROOM_BUILDERS = [template, room_start, room_01, room_02, room_aim, room_03, room_lever_well, room_04,
-                 room_spikes, room_05, room_gate_yard, room_06, room_spin_locks, room_crawler_shafts, room_07,
+                 room_spikes, room_spoke, room_05, room_gate_yard, room_06, room_spin_locks, room_crawler_shafts, room_07,
                  room_rocket_lever, room_archive, room_08, room_laser_yard, room_ring_duct, room_walkers, room_00,
                  room_big, room_observatory, room_airlock, room_end_0, room_end]
 

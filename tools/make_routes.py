@@ -13,8 +13,12 @@ numbers (tools/routelib.py), so the same line fits both starts. The header of
 each file says how to replay it and what the replay must show.
 """
 
+import hashlib
+import inspect
+import json
 import os
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from routelib import ROOT, Route, RouteError, things  # noqa: E402
@@ -130,6 +134,34 @@ def cross_04(r):
 def cross_spikes(r):
     r.stand_jump_from(frange(38.2, 39.5), lambda l: l["player"]["on_ground"] and l["player"]["x"] < 34)
     r.run_jump_from("a", 33, frange(26.5, 25, -0.25), lambda l: l["player"]["on_ground"] and l["player"]["x"] < 11)
+    r.walk("a")
+
+
+def cross_spoke(r):
+    def ground_left_of(x):
+        return lambda l: l["player"]["on_ground"] and l["player"]["x"] < x
+
+    def ground_right_of(x):
+        return lambda l: l["player"]["on_ground"] and l["player"]["x"] > x
+
+    def up(ladder_x, top, side):
+        r.goto(ladder_x + 0.1 if ladder_x < 10 else ladder_x - 0.02)
+        r.climb("w", top - 1.6)
+        r.walk(side)
+        r.wait(3)
+        r.release()
+        r.landed()
+    r.stand_jump_from(frange(11.2, 12.6, 0.2), ground_left_of(7.2))
+    up(2, 42, "d")
+    r.run_jump_from("d", 4, frange(8, 9.6, 0.2), ground_right_of(13.1))
+    up(22, 34, "a")
+    r.stand_jump_from(frange(15.2, 16.6, 0.2), ground_left_of(11.2))
+    up(2, 26, "d")
+    r.run_jump_from("d", 4, frange(7, 8.6, 0.2), ground_right_of(12.1))
+    up(22, 18, "a")
+    r.stand_jump_from(frange(16.2, 17.6, 0.2), ground_left_of(12.2))
+    r.goto(2.1)
+    r.climb("w", 8.4)
     r.walk("a")
 
 
@@ -425,11 +457,7 @@ def observatory(r):
 
 
 def from_observatory(r):
-    r.goto(44.2)
-    r.walk("a")
-    r.wait(4)
-    r.release()
-    r.until(lambda l: l["player"]["ladder"], 50, "on the ladder")
+    r.goto(43.3)                           # the deck's edge, by the ladder
     r.climb("s", 25.9)
     r.landed()
     big_up_and_out(r)
@@ -462,7 +490,8 @@ WAY = [
     ("room_03", "west_low", cross_03, "room_lever_well"),
     ("room_lever_well", "east", cross_lever_well, "room_04"),
     ("room_04", "east", cross_04, "room_spikes"),
-    ("room_spikes", "east", cross_spikes, "room_05"),
+    ("room_spikes", "east", cross_spikes, "room_spoke"),
+    ("room_spoke", "east", cross_spoke, "room_05"),
     ("room_05", "east", cross_05, "room_gate_yard"),
     ("room_gate_yard", "east", cross_gate_yard, "room_06"),
     ("room_06", "east", cross_06, "room_spin_locks"),
@@ -503,7 +532,8 @@ WAY = [
     ("room_03", "west_low", cross_03, "room_lever_well"),
     ("room_lever_well", "east", cross_lever_well, "room_04"),
     ("room_04", "east", cross_04, "room_spikes"),
-    ("room_spikes", "east", cross_spikes, "room_05"),
+    ("room_spikes", "east", cross_spikes, "room_spoke"),
+    ("room_spoke", "east", cross_spoke, "room_05"),
     ("room_05", "east", cross_05, "room_gate_yard"),
     ("room_gate_yard", "east", cross_gate_yard, "room_06"),
     ("room_06", "east", cross_06, "room_spin_locks"),
@@ -549,7 +579,39 @@ def forward(room):
     return [w[3] for w in WAY if w[0] == room][-1]
 
 
+CACHE = os.path.join(tempfile.gettempdir(), "pelmora-routes-cache.json")
+
+
+def cached(key, make):
+    """Lines already played for the same room file, line and start are kept
+    between runs in a scratch file, so that one changed room is quick."""
+    try:
+        with open(CACHE) as f:
+            cache = json.load(f)
+    except (OSError, ValueError):
+        cache = {}
+    if key in cache:
+        r = Route(*cache[key]["args"])
+        r.events = [tuple(e) for e in cache[key]["events"]]
+        r.t = cache[key]["t"]
+        return r
+    r = make()
+    cache[key] = {"args": [r.binary, r.workdir, r.room, r.door, r.collected], "events": r.events, "t": r.t}
+    with open(CACHE, "w") as f:
+        json.dump(cache, f)
+    return r
+
+
 def play(binary, room, door, line, next_room, collected):
+    with open(os.path.join(ROOT, "rooms", room + ".xml"), "rb") as f:
+        room_text = f.read()
+    own_text = (inspect.getsource(line) + inspect.getsource(sys.modules["routelib"])).encode()
+    key = hashlib.sha1(room_text + own_text + repr((binary, os.path.getmtime(binary), door, line.__name__,
+                                                       next_room, collected)).encode()).hexdigest()
+    return cached(key, lambda: play_now(binary, room, door, line, next_room, collected))
+
+
+def play_now(binary, room, door, line, next_room, collected):
     r = Route(binary, ROOT, room, door, collected)
     r.line_name, r.searches = line.__name__, 0
     r.settle()
@@ -642,7 +704,9 @@ def main():
             station.release()
             how = "played again"
         print("%-20s entered at %5d, left at %5d (%s)" % (room, entry, station.t, how), flush=True)
-    end = station.until(lambda l: l["finished"], 2000, "the drift out")
+    end = next((l for l in station.run(station.t + 2000) if l["finished"]), None)
+    if not end:
+        raise RouteError("the station route does not end in the drift out")
     station.t = end["step"] + 1
     visits = [w[0] for w in WAY]
     head = header("Plays the whole station, from room_start to the drift out of room_end.", None, None, [],

@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -14,12 +15,14 @@ namespace Varno::Process {
 namespace {
 
 volatile sig_atomic_t received = 0;
+// Written out before the handler is installed: a handler may not build text.
+char interrupted_again[160] = "";
+std::size_t interrupted_again_length = 0;
 
 extern "C" void on_stop_signal(int signal_number) {
     if (received != 0 && signal_number == SIGINT) {
         // The second Ctrl+C: the player does not want to wait.
-        constexpr char message[] = "\nPelmora: interrupted again; stopping at once\n";
-        const ssize_t ignored = ::write(STDERR_FILENO, message, sizeof message - 1);
+        const ssize_t ignored = ::write(STDERR_FILENO, interrupted_again, interrupted_again_length);
         (void)ignored;
         ::_exit(128 + SIGINT);
     }
@@ -29,6 +32,9 @@ extern "C" void on_stop_signal(int signal_number) {
 }  // namespace
 
 void install_stop_signals() {
+    const int n = std::snprintf(interrupted_again, sizeof interrupted_again,
+                                "\n%s: interrupted again; stopping at once\n", game_identity().name.c_str());
+    interrupted_again_length = n < 0 ? 0 : std::min(std::size_t(n), sizeof interrupted_again - 1);
     // SDL would otherwise turn these into a quit event that a headless run
     // never reads.
     ::setenv("SDL_NO_SIGNAL_HANDLERS", "1", 1);

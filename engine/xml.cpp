@@ -105,4 +105,42 @@ XML_Element_c XML_Document::first_child() const {
     return XML_Element_c(impl->document.document_element().internal_object());
 }
 
+String xml_lawful_text(const String& text, bool* dropped) {
+    String out;
+    out.reserve(text.size());
+    bool any = false;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        std::size_t length = 0;
+        unsigned long code = 0;
+        unsigned long least = 0;  // the smallest code that needs this length
+        if (lead < 0x80) {
+            length = 1;
+            code = lead;
+        } else if ((lead & 0xE0) == 0xC0) {
+            length = 2, code = lead & 0x1F, least = 0x80;
+        } else if ((lead & 0xF0) == 0xE0) {
+            length = 3, code = lead & 0x0F, least = 0x800;
+        } else if ((lead & 0xF8) == 0xF0) {
+            length = 4, code = lead & 0x07, least = 0x10000;
+        }
+        bool whole = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; whole && k < length; ++k) {
+            const unsigned char next = static_cast<unsigned char>(text[i + k]);
+            whole = (next & 0xC0) == 0x80;
+            code = (code << 6) | (next & 0x3F);
+        }
+        const bool lawful = whole && code >= least &&
+                            (code == 0x9 || code == 0xA || code == 0xD || (code >= 0x20 && code <= 0xD7FF) ||
+                             (code >= 0xE000 && code <= 0xFFFD) || (code >= 0x10000 && code <= 0x10FFFF));
+        if (lawful) out.append(text, i, length);
+        any = any || !lawful;
+        // A broken sequence loses only its first byte: what follows may be good.
+        i += whole ? length : 1;
+    }
+    if (dropped) *dropped = any;
+    return out;
+}
+
 }  // namespace Varno

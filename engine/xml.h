@@ -69,4 +69,11 @@ private:
     int line = 0;
 };
 
+// `text` with only what XML 1.0 lets a document hold: well-formed UTF-8
+// without control characters (tab, newline and return aside), surrogates,
+// U+FFFE or U+FFFF. A reader may hand these over (from "&#x1;" say), but a
+// file written with them is refused by other XML tools. `dropped` tells
+// whether anything went.
+String xml_lawful_text(const String& text, bool* dropped = nullptr);
+
 }  // namespace Varno

@@ -1,5 +1,8 @@
 // Reading a room from its XML file (or text) and writing it back.
 #include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -38,18 +41,45 @@ int element_int(const Varno::XML_Element_c& parent, const char* child) {
 
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
+// Text as any XML reader takes it back: what XML may not hold is left out,
+// and a return is a reference, since readers turn a raw one into a newline.
 String escaped(const String& text) {
     String out;
     out.reserve(text.size());
-    for (const char c : text) {
+    for (const char c : Varno::xml_lawful_text(text)) {
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
+        case '\r': out += "&#13;"; break;
         default: out += c;
         }
     }
     return out;
+}
+
+// What a reader may hand over that a file cannot hold goes, with a warning.
+String lawful(const String& text, const String& source, int entry_number) {
+    bool dropped = false;
+    String out = Varno::xml_lawful_text(text, &dropped);
+    if (dropped)
+        warn("Room file " + source + ": entity " + std::to_string(entry_number) +
+             ": characters XML does not allow (control characters, broken UTF-8) left out of \"" + out + "\"");
+    return out;
+}
+
+// A start position as the stream writes a float ("3", "2.5"), except that
+// a number never takes an exponent: the reader reads a position's leading
+// digits, and "1e+06" would come back as 1.
+String position_text(float v) {
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << v;
+    String text = out.str();
+    if (text.find('e') == String::npos) return text;
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
+    return ec == std::errc() ? String(buffer, end) : String("0");
 }
 
 }  // namespace
@@ -139,9 +169,15 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
         } else if (element == "entities") {
             for (Varno::XML_Element_c entry = e.first_child(); entry.valid(); entry = entry.next_sibling()) {
                 ++entry_number;
-                const String kind = element_text(entry, "name");
+                const String kind = lawful(element_text(entry, "name"), source, entry_number);
                 const Point2f at(static_cast<float>(element_int(entry, "x")),
                                  static_cast<float>(element_int(entry, "y")));
+                if (std::fabs(at.x) > max_side || std::fabs(at.y) > max_side) {
+                    warn("Room file " + source + ": entity " + std::to_string(entry_number) + " at " +
+                         position_text(at.x) + ", " + position_text(at.y) + " lies outside any room (at most " +
+                         std::to_string(max_side) + " cells a side); skipped");
+                    continue;
+                }
                 const std::shared_ptr<Entity_Base> entity = create_entity(kind, at);
                 if (!entity) {
                     warn("Room file " + source + ": entity " + std::to_string(entry_number) + " of unknown kind \"" +
@@ -151,7 +187,8 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
                 const Varno::XML_Element_c flags = entry.child("flags");
                 if (flags.valid()) {
                     for (Varno::XML_Element_c flag = flags.first_child(); flag.valid(); flag = flag.next_sibling())
-                        entity->apply_property(element_text(flag, "key"), element_text(flag, "value"));
+                        entity->apply_property(lawful(element_text(flag, "key"), source, entry_number),
+                                               lawful(element_text(flag, "value"), source, entry_number));
                 }
                 entity->end_file_properties();
                 new_entities.push_back(entity);
@@ -244,8 +281,8 @@ bool Room::save() {
         if (!e || e->is_transient()) continue;
         out << "        <entity>\n";
         out << "            <name>" << escaped(e->get_type_name()) << "</name>\n";
-        out << "            <x>" << e->get_start_position().x << "</x>\n";
-        out << "            <y>" << e->get_start_position().y << "</y>\n";
+        out << "            <x>" << position_text(e->get_start_position().x) << "</x>\n";
+        out << "            <y>" << position_text(e->get_start_position().y) << "</y>\n";
         out << "            <flags>\n";
         for (const auto& [key, value] : e->get_properties()) {
             out << "                <flag>\n";

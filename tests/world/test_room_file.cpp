@@ -1,5 +1,7 @@
 #include <sys/stat.h>
 
+#include <cstdlib>
+
 #include "entities/spark.h"
 #include "presentation/room_view.h"
 #include "tests/file_size_limit.h"
@@ -317,4 +319,75 @@ TEST_F(Room_File, KeysKeepTheFileOrderAndLaterKeysFollowSorted) {
     EXPECT_EQ(again.get_entities()[0]->get_properties(), terminal->get_properties());
     ASSERT_TRUE(again.save());
     EXPECT_EQ(read_room("order.xml"), first);
+}
+
+// Any XML reader takes a saved file back: what XML 1.0 may not hold (given
+// as a reference or raw) is left out with a warning when the file is read,
+// what it may hold comes back byte for byte, and positions are written in
+// digits the reader reads back, never with an exponent.
+TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
+    struct Case {
+        const char* given;  // a property value as the file gives it
+        const char* kept;
+        bool warns;
+    };
+    const Case cases[] = {
+        {"&#x1;on", "on", true},
+        {"a&#xFFFE;b&#xD7FF;", "ab\xED\x9F\xBF", true},
+        {"raw\x01\x1F!", "raw!", true},
+        {"broken \xFF\xC3 utf-8", "broken  utf-8", true},
+        {"tab&#9;newline&#10;return&#13;", "tab\tnewline\nreturn\r", false},
+        {"caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 &amp; &lt;", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 & <", false},
+    };
+    String entities;
+    for (const Case& c : cases) entities += entity_xml("box", 1, 1, {{"note", c.given}});
+    entities += entity_xml("box", 1, 1, {{"k&#x2;ey", "v"}});
+    write_room("odd.xml", room_xml(grid(4, 3, '.'), entities));
+    Varno::Headless::clear_console();
+    Room first(nullptr, "odd.xml", "");
+    const std::size_t n = std::size(cases);
+    ASSERT_EQ(first.get_entities().size(), n + 1);
+    for (std::size_t i = 0; i < n; ++i) {
+        SCOPED_TRACE(cases[i].given);
+        EXPECT_EQ(first.get_entities()[i]->get_properties().at("note"), cases[i].kept);
+        EXPECT_EQ(console_mentions("entity " + std::to_string(i + 1) + ":", "XML does not allow"), cases[i].warns);
+    }
+    EXPECT_EQ(first.get_entities()[n]->get_properties().count("key"), 1u);
+
+    // Positions: whole numbers in full, however large; beyond any room's
+    // size the reader refuses them with a warning.
+    const struct {
+        Point2f at;
+        const char* written;
+        bool kept;
+    } places[] = {{{4000, 0}, "<x>4000</x>", true},
+                  {{-3, 2.5f}, "<y>2.5</y>", true},
+                  {{1000000, 1}, "<x>1000000</x>", false},
+                  {{1, 123456792}, "<y>123456792</y>", false}};
+    std::size_t i = 0;
+    for (const auto& p : places) {
+        SCOPED_TRACE(p.written);
+        first.get_entities()[i++]->set_start_position(p.at);
+    }
+    ASSERT_TRUE(first.save());
+    const String text = read_room("odd.xml");
+    for (const auto& p : places) EXPECT_NE(text.find(p.written), String::npos) << p.written;
+    EXPECT_EQ(text.find("e+"), String::npos);
+
+    if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
+        const String parse = "python3 -c 'import sys, xml.parsers.expat as x; "
+                             "x.ParserCreate().Parse(open(sys.argv[1], \"rb\").read(), True)' rooms/odd.xml";
+        EXPECT_EQ(std::system(parse.c_str()), 0) << "another XML reader refuses the saved file";
+    }
+
+    Varno::Headless::clear_console();
+    Room again(nullptr, "odd.xml", "");
+    ASSERT_EQ(again.get_entities().size(), n + 1 - 2);
+    EXPECT_EQ(again.get_entities()[0]->get_start_position(), Point2f(4000, 0));
+    EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(-3, 2));
+    EXPECT_TRUE(console_mentions("entity 3 at 1000000, 1", "outside any room"));
+    EXPECT_FALSE(console_mentions("XML does not allow"));
+    // The two refused were entities 3 and 4; every text after them is back as it was.
+    for (std::size_t k = 4; k < n; ++k) EXPECT_EQ(again.get_entities()[k - 2]->get_properties().at("note"), cases[k].kept);
+    EXPECT_EQ(again.get_entities()[n - 2]->get_properties().count("key"), 1u);
 }

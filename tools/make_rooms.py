@@ -317,7 +317,7 @@ def room_08():
     return_passage(g, 5)
     g.add("laserdisk_gate", 5, 9, height="3")
     g.add("npc", 24, 11,
-          message="Beep. I sort the\nlaserdisks. Three\nopen the red gate.",
+          message="Beep. I sort the\nlaserdisks. Three\nopen the light gate.",
           alt="Beep boop. Fall, and\nthey all go back in\ntheir racks.")
     g.add("arrow", 25, 9, direction="up")
     return g
@@ -587,7 +587,7 @@ def room_laser_yard():
     g.ladder(8, 2, 17)                     # is the way back
     g.add("laserdisk_gate", 9, 15, height="3")
     g.add("npc", 46, 17,
-          message="Beep. Three discs of\nlight. Fall and they\ngo back. Beep.",
+          message="Beep. Three disks of\nlight. Fall and they\ngo back. Beep.",
           alt="Beep boop. Far hop:\nweak spin. Near hop:\nstrong spin.")
     windows(g, [(28, 34), (2, 7)], 2, 8)
     return g

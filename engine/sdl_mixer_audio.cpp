@@ -7,14 +7,25 @@
 
 #include "engine/ogg_info.h"
 #include "engine/settings.h"
+#include "engine/sound.h"
 #include "engine/warnings.h"
 
 namespace Varno {
 namespace {
 
-constexpr int mix_frequency = 44100;
-constexpr int mix_channels_out = 2;
-constexpr int mix_chunk_bytes = 1024;
+// The device's format when the sound files do not say theirs; otherwise it
+// opens at theirs, so no sound is converted as it loads.
+constexpr int default_mix_frequency = 44100;
+constexpr int default_mix_channels = 2;
+// Samples mixed at a time at the default rate (about 23 ms); other rates
+// keep about the same time.
+constexpr int mix_chunk_samples = 1024;
+
+int chunk_samples_for(int frequency) {
+    int samples = 128;
+    while (samples * default_mix_frequency < mix_chunk_samples * frequency) samples *= 2;
+    return samples;
+}
 
 // The device that is open, if any. The mixer's thread must stop before the
 // process tears down what it mixes from; a program that just returns from
@@ -53,7 +64,9 @@ bool Sdl_Mixer_Audio::open_device() {
         }
         we_started_audio = true;
     }
-    if (Mix_OpenAudio(mix_frequency, AUDIO_S16SYS, mix_channels_out, mix_chunk_bytes) != 0) {
+    const Sound_File_Format file =
+        sound_file_format(format_file).value_or(Sound_File_Format{default_mix_frequency, default_mix_channels});
+    if (Mix_OpenAudio(file.frequency, AUDIO_S16SYS, file.channels, chunk_samples_for(file.frequency)) != 0) {
         warn_once(String("no sound device (") + Mix_GetError() + "); playing silently");
         if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         we_started_audio = false;
@@ -87,6 +100,7 @@ void Sdl_Mixer_Audio::close_device() {
 bool Sdl_Mixer_Audio::load(const String& path, void*& sound, float& seconds) {
     sound = nullptr;
     seconds = 0;
+    if (!tried) format_file = path;
     if (open_device()) {
         Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
         if (!chunk) return false;

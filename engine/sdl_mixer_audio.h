@@ -40,6 +40,7 @@ private:
     float channel_volume(int channel) { return volume(channel < source_channels); }
 
     bool tried = false;
+    String format_file;  // the first sound loaded: the device takes its format
     bool open = false;
     bool we_started_audio = false;
     int frequency = 0;

@@ -1,6 +1,9 @@
 #include "engine/sound.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
+#include <fstream>
 
 #include "engine/asset_lists.h"
 #include "engine/file_read.h"
@@ -143,6 +146,55 @@ const std::vector<Played_Sound>& played_sounds() {
 
 void clear_played_sounds() {
     if (Recording_Audio* r = recording()) r->clear();
+}
+
+namespace {
+// Rates a sound file may sensibly give.
+constexpr int min_mix_frequency = 8000;
+constexpr int max_mix_frequency = 192000;
+}  // namespace
+
+std::optional<Sound_File_Format> sound_file_format(const String& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::array<unsigned char, 4096> head{};
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    const std::size_t n = std::size_t(in.gcount());
+    const auto le = [&](std::size_t at, int bytes) {
+        unsigned long v = 0;
+        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | head[at + std::size_t(i)];
+        return v;
+    };
+    const auto is = [&](std::size_t at, const char* text) {
+        const std::size_t len = std::strlen(text);
+        return at + len <= n && std::memcmp(&head[at], text, len) == 0;
+    };
+    Sound_File_Format format;
+    if (is(0, "RIFF") && is(8, "WAVE")) {
+        // Chunks follow the header; the "fmt " one gives channels and rate.
+        for (std::size_t at = 12; at + 8 <= n;) {
+            const unsigned long size = le(at + 4, 4);
+            if (is(at, "fmt ") && at + 16 <= n) {
+                format.channels = int(le(at + 10, 2));
+                format.frequency = int(le(at + 12, 4));
+                break;
+            }
+            if (size > n) break;
+            at += 8 + size + (size & 1);
+        }
+    } else if (is(0, "OggS")) {
+        // The first packet of a Vorbis stream: "\1vorbis", version, channels, rate.
+        for (std::size_t at = 0; at + 16 <= n; ++at)
+            if (is(at, "\x01vorbis")) {
+                format.channels = head[at + 11];
+                format.frequency = int(le(at + 12, 4));
+                break;
+            }
+    }
+    if (format.frequency < min_mix_frequency || format.frequency > max_mix_frequency || format.channels < 1 ||
+        format.channels > 2)
+        return std::nullopt;
+    return format;
 }
 
 }  // namespace Varno

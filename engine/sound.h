@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/types.h"
@@ -95,6 +96,15 @@ void play_sound(const String& name, float pitch = 1, float gain = 1, const Point
 void set_volumes(float effects, float music);
 float effects_volume();
 float music_volume();
+
+// The sample rate and channels a sound file holds (WAV or Ogg Vorbis, read
+// from its header); none when it does not say. The mixer opens at the rate
+// of the sound files, so no sound is converted when it loads.
+struct Sound_File_Format {
+    int frequency = 0;
+    int channels = 0;
+};
+std::optional<Sound_File_Format> sound_file_format(const String& path);
 
 // Whether a sound device is open.
 bool sound_device_open();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -113,4 +114,68 @@ TEST(Sound_Test, DiskDriverReceivesTheMixedSound) {
     EXPECT_GT(loud, 1000u);
     std::filesystem::remove(wav);
     std::filesystem::remove(out);
+}
+
+TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
+    const auto path = temp_file("pelmora-format");
+    const auto write = [&](const std::string& bytes) {
+        std::ofstream(path, std::ios::binary).write(bytes.data(), std::streamsize(bytes.size()));
+    };
+    const auto le32 = [](uint32_t v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+    const auto le16 = [](uint16_t v) { return std::string(reinterpret_cast<const char*>(&v), 2); };
+    const auto fmt = [&](uint16_t channels, uint32_t rate) {
+        return std::string("fmt ") + le32(16) + le16(1) + le16(channels) + le32(rate) + le32(rate * 2 * channels) +
+               le16(uint16_t(2 * channels)) + le16(16);
+    };
+    const std::string ogg_page = std::string("OggS") + std::string(24, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        int frequency, channels;  // 0: no format
+    };
+    const Case cases[] = {
+        {"WAV, 22.05 kHz mono", "RIFF" + le32(36) + "WAVE" + fmt(1, 22050) + "data" + le32(0), 22050, 1},
+        {"WAV, another chunk first", "RIFF" + le32(50) + "WAVE" + "LIST" + le32(3) + "abc" + std::string(1, '\0') +
+                                         fmt(2, 44100),
+         44100, 2},
+        {"Ogg Vorbis, 44.1 kHz mono", ogg_page + "\x01vorbis" + le32(0) + std::string(1, '\1') + le32(44100), 44100,
+         1},
+        {"WAV cut short", "RIFF" + le32(36) + "WAVEfmt ", 0, 0},
+        {"WAV with a nonsense rate", "RIFF" + le32(36) + "WAVE" + fmt(1, 7), 0, 0},
+        {"not a sound", "hello, this is text", 0, 0},
+    };
+    for (const Case& c : cases) {
+        write(c.bytes);
+        const std::optional<Sound_File_Format> got = sound_file_format(path);
+        EXPECT_EQ(got.has_value(), c.frequency != 0) << c.what;
+        if (got) {
+            EXPECT_EQ(got->frequency, c.frequency) << c.what;
+            EXPECT_EQ(got->channels, c.channels) << c.what;
+        }
+    }
+    std::filesystem::remove(path);
+    EXPECT_FALSE(sound_file_format(path)) << "a missing file";
+}
+
+TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {
+    Headless::enable();
+    const auto wav = temp_file("pelmora-rate.wav");
+    write_tone(wav, 0.1f, 22050);
+    const char* old_driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old_driver ? old_driver : "";
+    close_sound_device();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    get_Sounds().set_entry("test_rate", wav);
+    EXPECT_NEAR(get_Sounds()["test_rate"].get_duration(), 0.1f, 0.01f);
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    EXPECT_EQ(frequency, 22050);
+    EXPECT_EQ(channels, 1);
+    close_sound_device();
+    if (old_driver)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+    std::filesystem::remove(wav);
 }

@@ -19,17 +19,30 @@
 namespace Varno {
 namespace {
 
-std::unique_ptr<Engine>& current() {
-    static std::unique_ptr<Engine> engine;
-    return engine;
+// Owns the current engine; get_Engine reads the plain pointer beside it.
+// At exit the engine goes while it is still the current one.
+struct Current {
+    std::unique_ptr<Engine> engine;
+    ~Current() {
+        delete engine.release();
+        engine_detail::current_engine = nullptr;
+    }
+};
+
+Current& current() {
+    static Current c;
+    return c;
 }
 
 void replace_engine(Engine_Backends backends, const Engine_Setup& setup) {
     // The old engine is shut down while it is still the current one, so
-    // whatever it pops or stops finds it; then it goes.
-    if (current()) current()->shut_down();
-    current().reset();
-    current() = std::make_unique<Engine>(std::move(backends), setup);
+    // whatever it pops or stops finds it; then it goes, and while it goes
+    // there is none.
+    if (current().engine) current().engine->shut_down();
+    engine_detail::current_engine = nullptr;
+    current().engine.reset();
+    current().engine = std::make_unique<Engine>(std::move(backends), setup);
+    engine_detail::current_engine = current().engine.get();
 }
 
 bool headless_by_environment() {
@@ -53,15 +66,19 @@ void Engine::shut_down() {
     fonts.forget_gl_objects();
 }
 
-Engine& get_Engine() {
-    if (!current()) {
+namespace engine_detail {
+Engine* current_engine = nullptr;
+
+Engine& first_engine() {
+    if (!current_engine) {
         if (headless_by_environment())
             use_headless_engine(Engine_Setup().screen_size);
         else
             use_window_engine();
     }
-    return *current();
+    return *current_engine;
 }
+}  // namespace engine_detail
 
 void use_window_engine() {
     Engine_Backends backends;

@@ -83,7 +83,15 @@ public:
 
 // The current engine; the first use assembles one from the environment (the
 // game's headless variable set to 1: headless).
-Engine& get_Engine();
+namespace engine_detail {
+extern Engine* current_engine;
+Engine& first_engine();
+}  // namespace engine_detail
+// Inline: drawing asks for it several times a quad.
+inline Engine& get_Engine() {
+    Engine* e = engine_detail::current_engine;
+    return e ? *e : engine_detail::first_engine();
+}
 
 // Assembling engines. The current one is shut down and replaced.
 void use_window_engine();

@@ -16,16 +16,10 @@ bool Recording_Video::set_video_mode(int width, int height, bool, Point2i& size)
 
 void Recording_Video::draw_quad(const Quad_Draw& quad) {
     if (records.size() >= max_draws) records.clear();
-    Draw_Record& r = records.emplace_back();
-    r.texture = quad.texture ? quad.texture->get_name() : String();
-    r.corners = quad.corners;
-    r.texture_coordinates = quad.texture_coordinates;
-    r.colors = quad.colors;
-    r.color = quad.colors[0];
-    r.camera = quad.view.camera;
-    r.viewport = quad.view.viewport;
-    r.text = quad.text;
-    r.font = quad.font;
+    // Made in place, every field once.
+    records.emplace_back(Texture_Name(quad.texture ? quad.texture->get_id() : 0), quad.corners,
+                         quad.texture_coordinates, quad.colors, quad.colors[0], quad.view.camera, quad.view.viewport,
+                         quad.text, quad.font);
 }
 
 }  // namespace Varno

@@ -1,5 +1,8 @@
 #include "engine/textures.h"
 
+#include <deque>
+#include <unordered_map>
+
 #include "engine/asset_lists.h"
 #include "engine/engine.h"
 #include "engine/file_ops.h"
@@ -14,8 +17,8 @@ constexpr int placeholder_size = 8;
 // Names and the ids they were given, for the whole process: the game keeps
 // ids (cell kinds, animations) beyond any one engine's database.
 struct Texture_Names {
-    std::map<String, Texture_ID> ids;
-    std::vector<String> names;  // index = id - 1
+    std::unordered_map<String, Texture_ID> ids;
+    std::deque<String> names;  // index = id - 1; a deque, so names stay put as it grows
 };
 
 Texture_Names& texture_names() {
@@ -25,9 +28,12 @@ Texture_Names& texture_names() {
 
 Texture_ID id_for(const String& name) {
     Texture_Names& n = texture_names();
-    const auto [it, added] = n.ids.emplace(name, Texture_ID(n.names.size() + 1));
-    if (added) n.names.push_back(name);
-    return it->second;
+    // Looked up before inserting: a name already known costs no allocation.
+    if (const auto it = n.ids.find(name); it != n.ids.end()) return it->second;
+    const Texture_ID id = Texture_ID(n.names.size() + 1);
+    n.ids.emplace(name, id);
+    n.names.push_back(name);
+    return id;
 }
 
 const String* name_of(Texture_ID id) {
@@ -36,6 +42,14 @@ const String* name_of(Texture_ID id) {
 }
 
 }  // namespace
+
+Texture_ID texture_id_for(const String& name) { return id_for(name); }
+
+const String& texture_name_of(Texture_ID id) {
+    static const String none;
+    const String* name = name_of(id);
+    return name ? *name : none;
+}
 
 Textures& get_Textures() { return get_Engine().textures; }
 
@@ -58,13 +72,15 @@ Texture& Textures::missing(const String& name) {
     texture->placeholder = true;
     texture->width = texture->height = placeholder_size;
     Texture& made = *texture;
+    if (index.size() <= made.id) index.resize(made.id + 1, nullptr);
+    index[made.id] = &made;
     by_id[made.id] = std::move(texture);
     return made;
 }
 
 Texture& Textures::operator[](const String& name) {
     ensure_listed();
-    if (const auto it = by_id.find(id_for(name)); it != by_id.end()) return *it->second;
+    if (const Texture_ID id = id_for(name); id < index.size() && index[id]) return *index[id];
     const auto entry = entries.find(name);
     Texture* texture = nullptr;
     if (entry == entries.end()) {
@@ -82,8 +98,7 @@ Texture& Textures::operator[](const String& name) {
     return *texture;
 }
 
-Texture& Textures::operator[](Texture_ID id) {
-    if (const auto it = by_id.find(id); it != by_id.end()) return *it->second;
+Texture& Textures::by_id_slow(Texture_ID id) {
     // An id given out for a name this database has not looked up yet.
     if (const String* name = name_of(id); name && !name->empty()) return (*this)[*name];
     if (!stand_in) {
@@ -116,6 +131,7 @@ void Textures::reload() {
     listed = false;
     entries.clear();
     by_id.clear();
+    index.clear();
     stand_in.reset();
 }
 

@@ -45,7 +45,9 @@ public:
     Texture& operator[](const String& name);
     // The texture with this id; id 0 or an unknown id gives the shared
     // stand-in.
-    Texture& operator[](Texture_ID id);
+    Texture& operator[](Texture_ID id) {
+        return id < index.size() && index[id] ? *index[id] : by_id_slow(id);
+    }
     // Re-reads assets/textures.txt. An id stands for its name for the whole
     // run, across reloads and engines, so ids kept by the game stay good.
     void reload();
@@ -54,13 +56,21 @@ public:
 
 private:
     void ensure_listed();
+    Texture& by_id_slow(Texture_ID id);
     Texture& missing(const String& name);
     bool listed = false;
     std::map<String, std::pair<String, bool>> entries;  // name -> path, loaded once
     std::map<Texture_ID, std::unique_ptr<Texture>> by_id;
+    std::vector<Texture*> index;  // by id, for the per-quad lookup; null where by_id has none
     std::unique_ptr<Texture> stand_in;  // for id 0 and ids of no name
 };
 
 Textures& get_Textures();
+
+// The id a texture name stands for (given out on first use, kept for the
+// run), and the name back (empty for an id never given out). The name's
+// storage stays where it is for the run.
+Texture_ID texture_id_for(const String& name);
+const String& texture_name_of(Texture_ID id);
 
 }  // namespace Varno

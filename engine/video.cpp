@@ -112,25 +112,30 @@ void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<P
     } else if (applied != 0) {
         texture = &get_Textures()[applied];
     }
-    std::array<Point2f, 4> pixels;
-    std::array<Color, 4> colors;
-    for (int i = 0; i < 4; ++i) {
-        pixels[i] = to_pixels(position[i]);
-        colors[i] = color[i] * current_color;
-    }
-    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
+    send_quad(position, texture_coordinate, color, texture, text, font);
 }
 
 void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                       const std::array<Color, 4>& color, Texture* texture) {
-    static const String none;
+    send_quad(position, texture_coordinate, color, texture, no_string(), no_string());
+}
+
+void Video::send_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                      const std::array<Color, 4>& color, Texture* texture, const String& text, const String& font) {
+    // to_pixels for the four corners, the view's scale worked out once.
+    const auto& [c0, c1] = view.camera;
+    const auto& [v0, v1] = view.viewport;
+    const float cw = c1.x - c0.x, ch = c1.y - c0.y;
+    const float kx = cw != 0 ? (v1.x - v0.x) / cw : 0, ky = ch != 0 ? (v1.y - v0.y) / ch : 0;
     std::array<Point2f, 4> pixels;
     std::array<Color, 4> colors;
     for (int i = 0; i < 4; ++i) {
-        pixels[i] = to_pixels(position[i]);
+        const Point2f p = position[i];
+        const float x = p.x * transform.sx + transform.tx, y = p.y * transform.sy + transform.ty;
+        pixels[i] = {v0.x + (x - c0.x) * kx, v0.y + (y - c0.y) * ky};
         colors[i] = color[i] * current_color;
     }
-    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, none, none});
+    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
 }
 
 Texture* Video::texture_for(const Material* material) const {

@@ -5,11 +5,13 @@
 #pragma once
 
 #include <array>
+#include <ostream>
 #include <utility>
 #include <vector>
 
 #include "engine/renderables.h"
 #include "engine/resources.h"
+#include "engine/textures.h"
 #include "engine/types.h"
 
 namespace Varno {
@@ -27,11 +29,34 @@ struct View_2D {
     Point2f from_pixels(const Point2f& pixel) const;
 };
 
+// A recorded texture, kept as its id and read as its name (empty when
+// untextured), so recording a draw copies no string.
+class Texture_Name {
+public:
+    Texture_Name() = default;
+    explicit Texture_Name(Texture_ID id_) : id(id_) {}
+    const String& str() const { return id ? texture_name_of(id) : none(); }
+    operator const String&() const { return str(); }
+    bool empty() const { return str().empty(); }
+    friend bool operator==(const Texture_Name& a, const String& b) { return a.str() == b; }
+    friend bool operator==(const Texture_Name& a, const char* b) { return a.str() == b; }
+    friend bool operator!=(const Texture_Name& a, const String& b) { return !(a == b); }
+    friend bool operator!=(const Texture_Name& a, const char* b) { return !(a == b); }
+    friend std::ostream& operator<<(std::ostream& out, const Texture_Name& t) { return out << t.str(); }
+
+private:
+    static const String& none() {
+        static const String empty;
+        return empty;
+    }
+    Texture_ID id = 0;
+};
+
 // One draw as the video saw it. Positions are window pixels after the view
 // and the transform, in vertex order; the colour is the vertex or material
 // colour times the current colour. Text draws carry the line and the font.
 struct Draw_Record {
-    String texture;  // empty when untextured
+    Texture_Name texture;  // empty when untextured
     std::array<Point2f, 4> corners;
     std::array<Point2f, 4> texture_coordinates;
     std::array<Color, 4> colors;
@@ -44,6 +69,13 @@ struct Draw_Record {
 
 class Video {
 public:
+    // The default text and font of a quad: one empty string, not a new one a
+    // call.
+    static const String& no_string() {
+        static const String empty;
+        return empty;
+    }
+
     // The whole window, in pixels.
     void set_2d();
     // A virtual window over the whole window; keep_aspect letterboxes it
@@ -79,8 +111,8 @@ public:
     // view and transform; an empty texture name draws untextured, a null one
     // uses the applied texture.
     void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
-                   const std::array<Color, 4>& color, const String* texture_name, const String& text = "",
-                   const String& font = "");
+                   const std::array<Color, 4>& color, const String* texture_name, const String& text = no_string(),
+                   const String& font = no_string());
     // The same with the texture by handle: null draws untextured.
     void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                    const std::array<Color, 4>& color, Texture* texture);
@@ -104,6 +136,10 @@ private:
     Color clear_color = Color(1, 0, 0, 0);
     Texture_ID applied = 0;
     Affine transform;
+    // The end of every draw_quad: the corners to pixels, the colours times
+    // the current colour, handed to the backend.
+    void send_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
+                   const std::array<Color, 4>& color, Texture* texture, const String& text, const String& font);
     std::vector<Affine> transform_stack;
 };
 

@@ -34,14 +34,13 @@ void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& pos
     default: break;
     }
 
-    Quadrilateral<Vertex2f_Texture> quad(Vertex2f_Texture(Point2f(x0, y0), tex[0]),
-                                         Vertex2f_Texture(Point2f(x0, y1), tex[1]),
-                                         Vertex2f_Texture(Point2f(x1, y1), tex[2]),
-                                         Vertex2f_Texture(Point2f(x1, y0), tex[3]));
-    Material material(texture_name, Color(opacity, 1, 1, 1));
-    quad.lend_Material(&material);
-    get_Video().render(quad);
-    get_Video().set_color(Color());
+    // Straight to the video, as a quad with a material of this texture and
+    // opacity would go, without making the material.
+    const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)};
+    const Color k(opacity, 1, 1, 1);
+    Video& video = get_Video();
+    video.draw_quad(corners, tex, {k, k, k, k}, &get_Textures()[texture_name]);
+    video.set_color(Color());
 }
 
 Cell_Area visible_cells(int cell_pixels) {

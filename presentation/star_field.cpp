@@ -111,17 +111,18 @@ void Star_Field::step(const Point2i& area, int cell_pixels, const std::pair<Poin
 void Star_Field::draw(int cell_pixels) {
     const int s = std::max(1, cell_pixels / base_cell_pixels);
     const float p = float(cell_pixels);
-    get_Video().set_color(Color());
-    get_Video().apply_texture(get_Textures()["stars"]);
+    Video& video = get_Video();
+    video.set_color(Color());
+    video.apply_texture(get_Textures()["stars"]);
+    Texture* const texture = video.texture_for(nullptr);
+    const std::array<Color, 4> white{Color(), Color(), Color(), Color()};
     for (const Star& star : stars) {
         const float x0 = std::floor(float(s) * star.x), y0 = std::floor(float(s) * star.y);
         const float x1 = x0 + p, y1 = y0 + p;
-        Quadrilateral<Vertex2f_Texture> quad(
-            Vertex2f_Texture(Point2f(x0, y0), Point2f(star.u, star.v)),
-            Vertex2f_Texture(Point2f(x0, y1), Point2f(star.u, star.v + 0.5f)),
-            Vertex2f_Texture(Point2f(x1, y1), Point2f(star.u + 0.5f, star.v + 0.5f)),
-            Vertex2f_Texture(Point2f(x1, y0), Point2f(star.u + 0.5f, star.v)));
-        get_Video().render(quad);
+        const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)};
+        const std::array<Point2f, 4> tex{Point2f(star.u, star.v), Point2f(star.u, star.v + 0.5f),
+                                         Point2f(star.u + 0.5f, star.v + 0.5f), Point2f(star.u + 0.5f, star.v)};
+        video.draw_quad(corners, tex, white, texture);
     }
-    get_Video().unapply_texture();
+    video.unapply_texture();
 }

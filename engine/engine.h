@@ -68,6 +68,9 @@ public:
     Fonts fonts;
     Colors colors;
     Sounds sounds;
+    // The line engine/notice.h shows over every screen, and until when.
+    String notice;
+    double notice_until = 0;
     Video video;
     Window window;
     std::unique_ptr<Joysticks> joysticks;  // made at first use: it opens the pad

@@ -17,6 +17,7 @@
 #include "engine/command_line.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
+#include "engine/notice.h"
 #include "engine/process.h"
 #include "engine/self_test.h"
 #include "engine/video.h"
@@ -105,6 +106,7 @@ void Game::run_frame() {
         video.set_color(Color());
         video.unapply_texture();
         state->render();
+        draw_notice();
         if (engine.screenshot_requested) {
             const String name = screenshot_name();
             if (save_screenshot(name))

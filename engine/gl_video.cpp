@@ -197,6 +197,12 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     if (fullscreen && desktop.x > 0 && desktop.y > 0) {
         width = desktop.x;
         height = desktop.y;
+    } else if (desktop.x > 0 && desktop.y > 0) {
+        // A window never opens larger than the desktop it is on (a size kept
+        // from a larger screen, or the smallest size on a tiny one): the
+        // layout and the letterbox fit whatever it gets, as on a resize.
+        width = std::min(width, desktop.x);
+        height = std::min(height, desktop.y);
     }
     const Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
     // The context may not survive the mode change: GL objects are made

@@ -3,7 +3,9 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 #include "engine/engine.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/notice.h"
 
 namespace Varno {
 namespace {
@@ -161,9 +164,21 @@ Settings load_settings() {
 
 bool save_settings(const Settings& settings) {
     const String path = settings_path();
-    if (path.empty()) return false;
+    if (path.empty()) {
+        // Headless runs keep no settings by design; a player should know.
+        if (get_Engine().get_setup().home_folders) {
+            warn("settings not saved: neither XDG_CONFIG_HOME nor HOME names a folder to keep them in");
+            show_notice("Settings not saved: no HOME or XDG_CONFIG_HOME");
+        }
+        return false;
+    }
+    errno = 0;
     const bool ok = File_Ops::write_file_atomically(path, format_settings(settings));
-    if (!ok) warn("cannot write " + path);
+    if (!ok) {
+        const String why = errno ? String(std::strerror(errno)) : String("the write failed");
+        warn("cannot write " + path + " (" + why + "); the settings are not saved");
+        show_notice("Settings not saved: " + why);
+    }
     return ok;
 }
 

@@ -1,5 +1,6 @@
 #include "engine/window.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <thread>
@@ -52,7 +53,10 @@ Point2i Window::default_size(const Point2i& desktop) {
     if (desktop.x <= 0 || desktop.y <= 0) return window_sizes[1];
     for (const Point2i& size : window_sizes)
         if (size.x <= desktop.x && size.y + desktop_panel_room <= desktop.y) return size;
-    return window_sizes.back();
+    // Smaller than every size: as much of the desktop as the panels leave.
+    const Point2i smallest = window_sizes.back();
+    return Point2i(std::min(smallest.x, desktop.x),
+                   std::min(smallest.y, std::max(desktop.y - desktop_panel_room, desktop.y / 2)));
 }
 
 bool Window::set_video_mode(int width, int height, bool fullscreen_) {

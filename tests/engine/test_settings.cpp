@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "engine/headless.h"
+#include "engine/notice.h"
 #include "engine/settings.h"
 
 using namespace Varno;
@@ -146,6 +147,51 @@ TEST(Settings_Test, WhatIsNoRegularFileGivesTheDefaultsAndSaysSo) {
     Headless::clear_warnings();
     EXPECT_EQ(load_settings().effects_volume, 20);
     EXPECT_TRUE(Headless::warnings().empty());
+    fs::remove_all(folder);
+    unsetenv("XDG_CONFIG_HOME");
+}
+
+// A write that fails is said on screen as well as on standard error: the
+// player who changed a setting learns it will not be there next time.
+TEST(Settings_Test, AFailedWriteShowsANoticeAsWellAsAWarning) {
+    Headless::enable();
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("pelmora-settings-ro-" + std::to_string(getpid()));
+    setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    const struct {
+        const char* what;
+        void (*make)(const fs::path& config);
+        bool as_root;  // false: root writes anyway
+    } cases[] = {
+        {"the game's folder is a file", [](const fs::path& c) { std::ofstream(c / "pelmora") << "x"; }, true},
+        {"the file is a folder", [](const fs::path& c) { fs::create_directories(c / "pelmora" / "settings.txt"); },
+         true},
+        {"a read-only folder",
+         [](const fs::path& c) {
+             fs::create_directories(c / "pelmora");
+             chmod((c / "pelmora").c_str(), 0555);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.as_root && geteuid() == 0) continue;
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        c.make(folder);
+        Headless::clear_warnings();
+        show_notice("");
+        EXPECT_FALSE(save_settings(Settings()));
+        EXPECT_NE(current_notice().find("Settings not saved"), String::npos) << current_notice();
+        ASSERT_FALSE(Headless::warnings().empty());
+        EXPECT_NE(Headless::warnings().back().find("settings"), String::npos);
+        chmod((folder / "pelmora").c_str(), 0755);
+    }
+    // A notice is short-lived; a write that works shows none.
+    fs::remove_all(folder);
+    show_notice("");
+    EXPECT_TRUE(save_settings(Settings()));
+    EXPECT_EQ(current_notice(), "");
     fs::remove_all(folder);
     unsetenv("XDG_CONFIG_HOME");
 }

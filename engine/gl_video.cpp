@@ -2,6 +2,7 @@
 
 #include <GL/gl.h>
 #include <dlfcn.h>
+#include <sched.h>
 #include <png.h>
 
 #include <SDL_image.h>
@@ -158,6 +159,20 @@ constexpr const char* no_display_message =
     "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
     "the --simulate mode needs none";
 
+// Mesa's software rasterizer starts a thread for every processor of the
+// machine, even when the game may run on only a few of them (taskset, a
+// container's share); its threads then wait on each other and frames come
+// late. It is told how many the game has, unless the player set it.
+void rasterizer_threads_for_our_processors() {
+    if (env_set("LP_NUM_THREADS")) return;
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+    const int ours = CPU_COUNT(&allowed);
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (ours > 0 && ours < online) setenv("LP_NUM_THREADS", std::to_string(ours).c_str(), 1);
+}
+
 }  // namespace
 
 bool Gl_Video::start(String& error) {
@@ -167,6 +182,7 @@ bool Gl_Video::start(String& error) {
     }
     // sdl12-compat otherwise draws through an extra scaling buffer.
     setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
+    rasterizer_threads_for_our_processors();
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
         error = String("cannot start SDL: ") + SDL_GetError();
         return false;

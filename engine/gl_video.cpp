@@ -15,6 +15,7 @@
 
 #include "SDL.h"
 #include "engine/file_read.h"
+#include "engine/process.h"
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
@@ -242,6 +243,8 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     open = true;
     is_fullscreen = fullscreen;
     size = Point2i(surface->w, surface->h);
+    // The GL driver is loaded now; sanitizer builds keep it so.
+    Process::keep_libraries_loaded();
     init_gl_state();
     pixel_projection(size);
     return true;

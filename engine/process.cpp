@@ -1,6 +1,8 @@
 #include "engine/process.h"
 #include "engine/identity.h"
 
+#include <dlfcn.h>
+#include <link.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -53,6 +55,27 @@ void install_stop_signals() {
         if (sigaction(signal_number, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
         sigaction(signal_number, &action, nullptr);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+#define PELMORA_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define PELMORA_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+void keep_libraries_loaded() {
+#ifdef PELMORA_ADDRESS_SANITIZER
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            // The GL drivers only; RTLD_NOLOAD marks what is loaded already.
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 int stop_signal() { return received; }

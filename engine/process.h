@@ -21,6 +21,11 @@ void clear_stop();
 // 128 + the stop signal when one came, else `result`.
 int exit_code(int result);
 
+// Sanitizer builds only (a no-op otherwise): keeps the GL driver loaded now
+// in memory until the process ends. Unloaded when SDL shuts down, it would
+// show in leak reports as an unknown module, which no suppression can name.
+void keep_libraries_loaded();
+
 // Flushes standard output and checks that everything written to it landed.
 // A failure is told on standard error and turns a result of 0 into 1.
 int finish_standard_output(int result);

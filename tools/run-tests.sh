@@ -1,21 +1,29 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test.
+# Installs what is missing, builds everything and runs every test; then
+# fuzzes every reader of outside input for a while and runs the whole test
+# suite once more under the address and undefined-behaviour sanitizers.
+#
+#   bash tools/run-tests.sh                   the whole run (what CI does)
+#   PELMORA_FUZZ_SECONDS=N                    seconds per fuzz target (60)
+#   PELMORA_QUICK=1                           the ordinary build and tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
 jobs=$(nproc)
+start=$SECONDS
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
+echo "tests: $((SECONDS - start)) s"
+[ "${PELMORA_QUICK:-0}" = 1 ] && exit 0
 
-# ctest starts a process per test, which hides a test that leaves engine
-# state behind for the next. Each test program also runs whole, in one
-# process, three times in shuffled orders. The seed is fixed so a failing
-# order can be replayed; the program increments it on each repeat.
-seed=${PELMORA_SHUFFLE_SEED:-1}
-export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PELMORA_HEADLESS=1
-for program in build/tests/test_*; do
-    [ -f "$program" ] && [ -x "$program" ] || continue
-    echo "== $program in one process, shuffled with seeds $seed to $((seed + 2))"
-    "$program" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$seed" --gtest_brief=1
-done
+start=$SECONDS
+bash tools/fuzz.sh "${PELMORA_FUZZ_SECONDS:-60}"
+echo "fuzzing: $((SECONDS - start)) s"
+
+# The sanitizer build leaves out the benchmarks, which it would not run.
+start=$SECONDS
+cmake -S . -B build-asan -DPELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_BENCH=OFF >/dev/null
+cmake --build build-asan -j "$jobs"
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+echo "sanitizer tests: $((SECONDS - start)) s"

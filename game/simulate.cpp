@@ -36,11 +36,17 @@ constexpr int max_window_side = 16384;
 constexpr float clock_lead = 1.5f * logic_step_seconds;
 constexpr int max_frames_per_step = 4;
 
+// A side of digits only, so that an overflowing number is refused, not read.
+bool parse_side(const String& text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != String::npos) return false;
+    out = std::atoi(text.c_str());
+    return out >= 1 && out <= max_window_side;
+}
+
 bool parse_window(const String& text, Point2i& out) {
+    const auto x = text.find_first_of("xX");
     int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(text.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X')) return false;
-    if (w < 1 || h < 1 || w > max_window_side || h > max_window_side) return false;
+    if (x == String::npos || !parse_side(text.substr(0, x), w) || !parse_side(text.substr(x + 1), h)) return false;
     out = Point2i(w, h);
     return true;
 }

@@ -160,7 +160,8 @@ int start_window() {
     const Settings saved = load_settings();
     get_Window().set_scaling(saved.scaling);
     get_Window().set_frame_limit(saved.frame_limit);
-    const Point2i size = saved.window_size.value_or(Window::default_size(*desktop));
+    // A size saved on a larger screen is cut down to this one.
+    const Point2i size = Window::fit_to_desktop(saved.window_size.value_or(Window::default_size(*desktop)), *desktop);
     if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {
         std::cerr << game_identity().name << ": cannot open an OpenGL window: " << SDL_GetError() << std::endl;
         backend.stop();

@@ -59,6 +59,11 @@ Point2i Window::default_size(const Point2i& desktop) {
                    std::min(smallest.y, std::max(desktop.y - desktop_panel_room, desktop.y / 2)));
 }
 
+Point2i Window::fit_to_desktop(const Point2i& size, const Point2i& desktop) {
+    return Point2i(desktop.x > 0 ? std::min(size.x, desktop.x) : size.x,
+                   desktop.y > 0 ? std::min(size.y, desktop.y) : size.y);
+}
+
 bool Window::set_video_mode(int width, int height, bool fullscreen_) {
     if (width <= 0 || height <= 0) return false;
     Video_Backend& backend = get_Engine().video_backend();

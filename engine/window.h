@@ -56,8 +56,12 @@ public:
     // The size the window has, or had and gets back, when not fullscreen.
     Point2i get_windowed_size() const { return windowed_size; }
     // The default size: the largest of 1366x768, 1280x720, 1024x576 and
-    // 800x450 that fits the desktop with room for a panel.
+    // 800x450 that fits the desktop with room for a panel; on a desktop
+    // smaller than all of them, the desktop's own size.
     static Point2i default_size(const Point2i& desktop);
+    // `size` cut down to the desktop (unknown: 0 or less), side by side, so
+    // that a window never opens larger than the screen it is on.
+    static Point2i fit_to_desktop(const Point2i& size, const Point2i& desktop);
 
     // Shows the frame, then waits out the rest of the frame's time when the
     // display does not pace the swap (see frame_pacer.h).

@@ -4,7 +4,7 @@
 # suite once more under the address and undefined-behaviour sanitizers.
 #
 #   bash tools/run-tests.sh                   the whole run (what CI does)
-#   PELMORA_FUZZ_SECONDS=N                    seconds per fuzz target (60)
+#   PELMORA_FUZZ_SECONDS=N                    seconds per fuzz target (60; 30 on 2 cores)
 #   PELMORA_QUICK=1                           the ordinary build and tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +17,12 @@ ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 echo "tests: $((SECONDS - start)) s"
 [ "${PELMORA_QUICK:-0}" = 1 ] && exit 0
 
+# A minute a target, half that on a machine of two cores or fewer so that
+# the whole run stays within half an hour there.
+fuzz_seconds=60
+[ "$jobs" -le 2 ] && fuzz_seconds=30
 start=$SECONDS
-bash tools/fuzz.sh "${PELMORA_FUZZ_SECONDS:-60}"
+bash tools/fuzz.sh "${PELMORA_FUZZ_SECONDS:-$fuzz_seconds}"
 echo "fuzzing: $((SECONDS - start)) s"
 
 # The sanitizer build leaves out the benchmarks, which it would not run.

@@ -221,3 +221,23 @@ TEST_F(Video_Test, FrameStartsFromTheWholeWindowView) {
 }
 
 }  // namespace
+
+TEST(Window_Size, NeverLargerThanTheDesktop) {
+    struct Case {
+        Point2i desktop;
+        Point2i saved;  // 0 x 0: nothing saved
+        Point2i opens;
+    };
+    const Case cases[] = {
+        {{1920, 1080}, {0, 0}, {1366, 768}},  {{1366, 768}, {0, 0}, {1280, 720}},
+        {{1024, 768}, {0, 0}, {1024, 576}},   {{800, 600}, {0, 0}, {800, 450}},
+        {{320, 240}, {0, 0}, {320, 192}},     {{100, 100}, {0, 0}, {100, 52}},
+        {{0, 0}, {0, 0}, {1280, 720}},        {{1920, 1080}, {2560, 1440}, {1920, 1080}},
+        {{320, 240}, {1366, 768}, {320, 240}}, {{0, 0}, {1366, 768}, {1366, 768}},
+    };
+    for (const Case& c : cases) {
+        const Point2i wanted = c.saved.x ? c.saved : Window::default_size(c.desktop);
+        EXPECT_EQ(Window::fit_to_desktop(wanted, c.desktop), c.opens)
+            << c.desktop.x << "x" << c.desktop.y << " saved " << c.saved.x << "x" << c.saved.y;
+    }
+}

@@ -86,10 +86,15 @@ no_errors_beyond_warnings "$work/stderr_first.txt"
 start_game second
 sleep 5  # the fade
 shot title_continue
-# Continue is the first button, lit under the pointer spot.
-xdotool key Return
-sleep 1.5
-shot continued
+# Continue is the first button, lit under the pointer spot. A slow build
+# (the sanitizers on two cores) may still be settling the title: the key is
+# pressed again while the title stays.
+for _ in 1 2 3 4; do
+    xdotool key Return
+    sleep 1.5
+    shot continued
+    [ "$(pattern_change title_continue continued)" -gt $((cell * cell / 4)) ] && break
+done
 echo "pattern change: third room vs continued $(pattern_change third_room continued)," \
     "first room vs continued $(pattern_change first_room continued)"
 [ "$(pattern_change third_room continued)" -lt $((cell * cell / 4)) ] || fail "Continue did not go back to room_02"

@@ -15,6 +15,18 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs" --timeout 600
 echo "tests: $((SECONDS - start)) s"
+
+# ctest starts a process per test, which hides a test that leaves engine
+# state behind for the next. Each test program also runs whole, in one
+# process, three times in shuffled orders. The seed is fixed so a failing
+# order can be replayed; the program increments it on each repeat.
+seed=${PELMORA_SHUFFLE_SEED:-1}
+for program in build/tests/test_*; do
+    [ -f "$program" ] && [ -x "$program" ] || continue
+    echo "== $program in one process, shuffled with seeds $seed to $((seed + 2))"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy PELMORA_HEADLESS=1 \
+        "$program" --gtest_shuffle --gtest_repeat=3 --gtest_random_seed="$seed" --gtest_brief=1
+done
 [ "${PELMORA_QUICK:-0}" = 1 ] && exit 0
 
 # A minute a target, half that on a machine of two cores or fewer so that

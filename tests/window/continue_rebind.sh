@@ -132,7 +132,15 @@ sleep 1.5
 jump_change() { # before after
     changed "$1" "$2" "$left" $((top + 5 * cell)) $((4 * cell)) $((4 * cell))
 }
+# A slow machine may still be leaving the title or fading in: wait until the
+# cells above the player hold still before comparing against them.
 shot stand_a
+for _ in $(seq 40); do
+    sleep 0.3
+    shot settle
+    [ "$(jump_change stand_a settle)" -lt $((cell * cell / 4)) ] && break
+    mv "$work/settle.png" "$work/stand_a.png"
+done
 xdotool keydown space
 sleep 0.25
 shot after_space

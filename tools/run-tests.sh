@@ -41,5 +41,9 @@ echo "fuzzing: $((SECONDS - start)) s"
 start=$SECONDS
 cmake -S . -B build-asan -DPELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-asan --output-on-failure -j "$jobs" --timeout 900
+# The real-window tests and the off-screen screenshot drive the system's GL
+# driver, which is unloaded before the leak check and leaves reports with no
+# library name to suppress them by; they run in the ordinary pass above.
+LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-asan --output-on-failure \
+    -j "$jobs" --timeout 900 -LE window -E '^script\.screenshot$'
 echo "sanitizer tests: $((SECONDS - start)) s"

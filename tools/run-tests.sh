@@ -43,7 +43,8 @@ cmake -S . -B build-asan -DPELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build-asan -j "$jobs"
 # The real-window tests and the off-screen screenshot drive the system's GL
 # driver, which is unloaded before the leak check and leaves reports with no
-# library name to suppress them by; they run in the ordinary pass above.
+# library name to suppress them by; the reach proof would take many times its
+# ordinary minutes. They run in the ordinary pass above.
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-asan --output-on-failure \
-    -j "$jobs" --timeout 900 -LE window -E '^script\.screenshot$'
+    -j "$jobs" --timeout 900 -LE window -E '^script\.(screenshot|reach)$'
 echo "sanitizer tests: $((SECONDS - start)) s"

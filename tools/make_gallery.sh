@@ -14,8 +14,8 @@ work=$(mktemp -d)
 use_real_window
 export XDG_CONFIG_HOME="$work/config" HOME="$work" XDG_DATA_HOME="$work/data"
 mkdir -p "$root/docs/rooms"
-for spec in "$@"; do
-    room=${spec%%:*} door=${spec#*:}
+for room_door in "$@"; do
+    room=${room_door%%:*} door=${room_door#*:}
     rm -rf "$work/play"; mkdir -p "$work/play"; cp -r "$root/rooms" "$work/play/rooms"
     sed "s|<value>$door</value>|<value>in</value>|" "$root/rooms/$room.xml" >"$work/play/rooms/room_start.xml"
     (cd "$work/play" && exec "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt") &

@@ -515,52 +515,6 @@ WAY = [
 ]
 
 
-def disks_before(trace_rooms):
-    return trace_rooms
-
-
-# Rooms whose line takes a disk.
-DISK_ROOMS = ("room_03", "room_05", "room_06", "room_07", "room_00")
-
-# The way round the station: (room, arrival door, line of play, next room,
-# and for a room the way passes twice, the line that crosses it alone).
-WAY = [
-    ("room_start", "in", cross_start, "room_01"),
-    ("room_01", "west", cross_01, "room_02"),
-    ("room_02", "west", cross_02, "room_aim"),
-    ("room_aim", "west", cross_aim, "room_03"),
-    ("room_03", "west_low", cross_03, "room_lever_well"),
-    ("room_lever_well", "east", cross_lever_well, "room_04"),
-    ("room_04", "east", cross_04, "room_spikes"),
-    ("room_spikes", "east", cross_spikes, "room_spoke"),
-    ("room_spoke", "east", cross_spoke, "room_05"),
-    ("room_05", "east", cross_05, "room_gate_yard"),
-    ("room_gate_yard", "east", cross_gate_yard, "room_06"),
-    ("room_06", "east", cross_06, "room_spin_locks"),
-    ("room_spin_locks", "east", cross_spin_locks, "room_crawler_shafts"),
-    ("room_crawler_shafts", "east", cross_crawler_shafts, "room_07"),
-    ("room_07", "east", cross_07, "room_rocket_lever"),
-    ("room_rocket_lever", "east", to_archive, "room_archive", cross_rocket_lever),
-    ("room_archive", "west", archive, "room_rocket_lever"),
-    ("room_rocket_lever", "archive", from_archive, "room_08", False),
-    ("room_08", "east", cross_08, "room_laser_yard"),
-    ("room_laser_yard", "east", cross_laser_yard, "room_ring_duct"),
-    ("room_ring_duct", "east", cross_ring_duct, "room_walkers"),
-    ("room_walkers", "east", cross_walkers, "room_00"),
-    ("room_00", "east", cross_00, "room_big"),
-    ("room_big", "east", to_observatory, "room_observatory", cross_big),
-    ("room_observatory", "west", observatory, "room_big"),
-    ("room_big", "observatory", from_observatory, "room_airlock", False),
-    ("room_airlock", "east", cross_airlock, "room_end_0"),
-    ("room_end_0", "east", cross_end_0, "room_end"),
-    ("room_end", "east", cross_end, None),
-]
-
-
-def disks_before(trace_rooms):
-    return trace_rooms
-
-
 def play(binary, workdir, room, door, line, next_room, disks):
     r = Route(binary, workdir, room, door, disks)
     r.line_name, r.searches = line.__name__, 0

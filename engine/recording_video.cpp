@@ -16,10 +16,10 @@ bool Recording_Video::set_video_mode(int width, int height, bool, Point2i& size)
 
 void Recording_Video::draw_quad(const Quad_Draw& quad) {
     if (records.size() >= max_draws) records.clear();
-    // Made in place, every field once.
-    records.emplace_back(Texture_Name(quad.texture ? quad.texture->get_id() : 0), quad.corners,
-                         quad.texture_coordinates, quad.colors, quad.colors[0], quad.view.camera, quad.view.viewport,
-                         quad.text, quad.font);
+    // Braces, not emplace_back: aggregate construction from parentheses is not in every compiler we build with.
+    records.push_back(Draw_Record{Texture_Name(quad.texture ? quad.texture->get_id() : 0), quad.corners,
+                                  quad.texture_coordinates, quad.colors, quad.colors[0], quad.view.camera,
+                                  quad.view.viewport, quad.text, quad.font});
 }
 
 }  // namespace Varno

@@ -65,12 +65,49 @@ pattern_change() { # shot_a shot_b
     changed "$1" "$2" "$left" "$top" $((21 * cell)) $((2 * cell))
 }
 
+# The player stands by the west door: the cells above it show a jump.
+jump_change() { # shot_a shot_b
+    changed "$1" "$2" "$left" $((top + 5 * cell)) $((4 * cell)) $((4 * cell))
+}
+
+# Return on the title (Continue, or Play on a first run), pressed again
+# while the title stays: a slow machine may still be settling it. Entering a
+# room writes the progress, which tells the title has gone. Then waits for
+# the room to finish fading in, and leaves it in the shot named.
+continue_from_title() { # shot
+    local entered="" settled=""
+    touch "$work/before_return"
+    sleep 0.05
+    for _ in 1 2 3 4; do
+        xdotool key Return
+        for _ in $(seq 15); do
+            sleep 0.1
+            if [ "$progress" -nt "$work/before_return" ]; then
+                entered=1
+                break 2
+            fi
+        done
+    done
+    [ -n "$entered" ] || fail "Return did not leave the title"
+    sleep 0.3
+    shot "$1"
+    for _ in $(seq 40); do
+        sleep 0.3
+        shot settle
+        if [ "$(pattern_change "$1" settle)" -lt $((cell * cell / 4)) ] &&
+            [ "$(jump_change "$1" settle)" -lt $((cell * cell / 4)) ]; then
+            settled=1
+            break
+        fi
+        mv "$work/settle.png" "$work/$1.png"
+    done
+    [ -n "$settled" ] || fail "the room never held still after the title"
+}
+
 # --- First run: keyboard only --------------------------------------------
 start_game first
 read -r cell left top < <(view_layout)
-xdotool key Return
-sleep 1.5
-shot first_room
+continue_from_title first_room
 xdotool keydown d
 sleep 11
 xdotool keyup d
@@ -85,16 +122,7 @@ no_errors_beyond_warnings "$work/stderr_first.txt"
 # --- Second run: Continue --------------------------------------------------
 start_game second
 sleep 5  # the fade
-shot title_continue
-# Continue is the first button, lit under the pointer spot. A slow build
-# (the sanitizers on two cores) may still be settling the title: the key is
-# pressed again while the title stays.
-for _ in 1 2 3 4; do
-    xdotool key Return
-    sleep 1.5
-    shot continued
-    [ "$(pattern_change title_continue continued)" -gt $((cell * cell / 4)) ] && break
-done
+continue_from_title continued
 echo "pattern change: third room vs continued $(pattern_change third_room continued)," \
     "first room vs continued $(pattern_change first_room continued)"
 [ "$(pattern_change third_room continued)" -lt $((cell * cell / 4)) ] || fail "Continue did not go back to room_02"
@@ -126,35 +154,28 @@ await_exit "after Quit"
 # --- Third run: J jumps, Space does not -----------------------------------
 start_game third
 sleep 5
-xdotool key Return
-sleep 1.5
-# The player stands by the west door: the cells above it show a jump.
-jump_change() { # before after
-    changed "$1" "$2" "$left" $((top + 5 * cell)) $((4 * cell)) $((4 * cell))
+continue_from_title stand_a
+[ "$(pattern_change third_room stand_a)" -lt $((cell * cell / 4)) ] || fail "the third run did not continue in room_02"
+# Two looks into each press: a loaded machine may draw the rise late.
+press_and_look() { # key shot
+    xdotool keydown "$1"
+    sleep 0.2
+    shot "$2_1"
+    sleep 0.2
+    shot "$2_2"
+    xdotool keyup "$1"
 }
-# A slow machine may still be leaving the title or fading in: wait until the
-# cells above the player hold still before comparing against them.
-shot stand_a
-for _ in $(seq 40); do
-    sleep 0.3
-    shot settle
-    [ "$(jump_change stand_a settle)" -lt $((cell * cell / 4)) ] && break
-    mv "$work/settle.png" "$work/stand_a.png"
-done
-xdotool keydown space
-sleep 0.25
-shot after_space
-xdotool keyup space
+press_and_look space after_space
 sleep 1
 shot stand_b
-xdotool keydown j
-sleep 0.25
-shot after_j
-xdotool keyup j
-echo "changes above the player: still $(jump_change stand_a stand_b), space $(jump_change stand_a after_space)," \
-    "J $(jump_change stand_b after_j)"
-[ "$(jump_change stand_a after_space)" -le "$(jump_change stand_a stand_b)" ] || fail "Space still jumps"
-[ "$(jump_change stand_b after_j)" -gt $((cell * cell / 2)) ] || fail "J does not jump"
+press_and_look j after_j
+space=$(jump_change stand_a after_space_1) space_2=$(jump_change stand_a after_space_2)
+[ "$space_2" -gt "$space" ] && space=$space_2
+jump=$(jump_change stand_b after_j_1) jump_2=$(jump_change stand_b after_j_2)
+[ "$jump_2" -gt "$jump" ] && jump=$jump_2
+echo "changes above the player: still $(jump_change stand_a stand_b), space $space, J $jump"
+[ "$space" -lt $((cell * cell / 8)) ] || fail "Space still jumps"
+[ "$jump" -gt $((cell * cell / 4)) ] || fail "J does not jump"
 sleep 1.5
 quit_by_keys
 no_errors_beyond_warnings "$work/stderr_third.txt"

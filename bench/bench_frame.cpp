@@ -95,7 +95,8 @@ Varno::String station_route() {
 }
 
 // The whole station played headless along its route, as --simulate plays
-// it: one logic step a frame until the game ends. "steps" is the number of
+// it: one logic step a frame until the game ends, no frame drawn (nobody
+// looks at them). "steps" is the number of
 // logic steps, "x_real_time" how much faster than play that ran.
 void BM_route_replay(benchmark::State& state) {
     const Script_Parse_Result parsed = parse_input_script(station_route());
@@ -109,6 +110,7 @@ void BM_route_replay(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         Varno::Headless::reset();
+        Varno::Headless::set_drawing(false);
         Varno::Window::g_screen_size = Varno::Point2i(1366, 768);
         seed_game_random(simulate_random_seed);
         std::srand(simulate_random_seed);

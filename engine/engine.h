@@ -77,6 +77,9 @@ public:
     std::function<void(const SDL_Event&)> event_observer;
     std::function<void(const Gamestate&, bool)> stack_observer;
     bool screenshot_requested = false;
+    // Off where nobody looks at the pictures (a headless --simulate): frames
+    // run their logic but draw nothing.
+    bool draw_frames = true;
     bool console_echo = true;
     std::deque<String> console_lines;  // kept with keep_records
     std::vector<String> warnings;      // kept with keep_records

@@ -99,14 +99,16 @@ void Game::run_frame() {
     if (const Gamestate state = top()) state->prerender();
     if (const Gamestate state = top()) {
         Engine& engine = get_Engine();
-        engine.video_backend().begin_frame();
-        Video& video = engine.video;
-        video.clear();
-        video.set_2d();
-        video.set_color(Color());
-        video.unapply_texture();
-        state->render();
-        draw_notice();
+        if (engine.draw_frames) {
+            engine.video_backend().begin_frame();
+            Video& video = engine.video;
+            video.clear();
+            video.set_2d();
+            video.set_color(Color());
+            video.unapply_texture();
+            state->render();
+            draw_notice();
+        }
         if (engine.screenshot_requested) {
             const String name = screenshot_name();
             if (save_screenshot(name))

@@ -39,6 +39,9 @@ void set_key_held(int sdl_key, bool held) {
 
 void run_frame() { get_Game().run_frame(); }
 
+void set_drawing(bool on) { get_Engine().draw_frames = on; }
+bool drawing() { return get_Engine().draw_frames; }
+
 const std::vector<Draw_Record>& draws() {
     static const std::vector<Draw_Record> none;
     Recording_Video* video = recording();
@@ -63,6 +66,7 @@ void clear_warnings() { get_Engine().warnings.clear(); }
 void reset() {
     Engine& engine = get_Engine();
     engine.game.clear_states();
+    engine.draw_frames = true;
     if (Script_Input* input = script()) input->clear();
     clear_draws();
     engine.console_lines.clear();

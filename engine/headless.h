@@ -25,6 +25,10 @@ void inject_event(const SDL_Event& event);
 void set_key_held(int sdl_key, bool held);
 // One iteration of the frame loop.
 void run_frame();
+// Whether frames draw (and so record) their pictures; on after reset(). A run
+// that never looks at them turns it off: the logic runs exactly the same.
+void set_drawing(bool on);
+bool drawing();
 
 // What was drawn since the current frame began to render (each frame starts
 // a new record), plus anything drawn outside a frame since the last clear.

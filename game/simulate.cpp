@@ -256,6 +256,11 @@ int run_simulate(int argc, char** argv) {
     }
 
     Headless::enable(options->window);
+    // Nobody sees a simulation's frames; drawing comes back with the run's end.
+    Headless::set_drawing(false);
+    struct Drawing_Back {
+        ~Drawing_Back() { Headless::set_drawing(true); }
+    } drawing_back;
     seed_game_random(simulate_random_seed);
     std::srand(simulate_random_seed);
 

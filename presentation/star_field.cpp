@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "engine/headless.h"
 #include "engine/random.h"
 #include "engine/renderables.h"
 #include "engine/video.h"
@@ -66,6 +67,9 @@ void Star_Field::step(const Point2i& area, int cell_pixels, const std::pair<Poin
     const Point2f new_centre = (camera.first + camera.second) / 2;
     Point2f old_centre = centre;
     centre = new_centre;
+    // Frames that draw nothing need no sky; it has a generator of its own, so
+    // nothing else draws other numbers for it.
+    if (!Headless::drawing()) return;
     if (stars.empty()) {
         old_centre = new_centre;
         populate(area, cell_pixels);

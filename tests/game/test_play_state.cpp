@@ -15,6 +15,7 @@
 #include "game/progress.h"
 #include "game/title_screen.h"
 #include "presentation/room_view.h"
+#include "presentation/sound_effects.h"
 #include "tests/sdl_events.h"
 #include "tests/world/world_fixture.h"
 
@@ -145,6 +146,32 @@ TEST_F(Play_State_Test, AtMostThreeStepsAFrameAndNoStepsOwedForCoveredTime) {
     get_Game().pop_state();
     frame(0.05f);
     EXPECT_EQ(state->get_steps_run(), before + 1);
+}
+
+// A run that draws nothing (a simulation) plays exactly as one that draws.
+TEST_F(Play_State_Test, FramesThatDrawNothingPlayTheSame) {
+    std::vector<Point2f> path[2];
+    for (const bool drawing : {true, false}) {
+        Headless::reset();
+        Headless::set_drawing(drawing);
+        seed_game_random(3);
+        auto state = start();
+        for (int f = 0; f < 40; ++f) {
+            Headless::set_key_held(SDLK_d, f > 2 && f < 30);
+            if (f == 10) Headless::inject_event(key_event(SDLK_SPACE, true));
+            if (f == 12) Headless::inject_event(key_event(SDLK_SPACE, false));
+            frame(0.03f);
+            path[drawing].push_back(state->get_player()->get_position());
+            EXPECT_EQ(Headless::draws().empty(), !drawing);
+        }
+    }
+    EXPECT_GT(path[0].back().x, path[0].front().x);
+    for (std::size_t i = 0; i < path[0].size(); ++i) {
+        EXPECT_EQ(path[0][i].x, path[1][i].x) << i;
+        EXPECT_EQ(path[0][i].y, path[1][i].y) << i;
+    }
+    Headless::reset();
+    EXPECT_TRUE(Headless::drawing());
 }
 
 TEST_F(Play_State_Test, JumpOnlyOnTheRisingEdgeAndNotWhileAMessageIsShown) {

@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include "SDL.h"
+#include "engine/process.h"
 
 namespace Varno {
 namespace {
@@ -55,6 +56,8 @@ bool Offscreen_Gl_Video::start(String& error) {
         return false;
     }
     context = x;
+    // The GL driver is loaded now; sanitizer builds keep it so.
+    Process::keep_libraries_loaded();
     return true;
 }
 

@@ -41,10 +41,8 @@ echo "fuzzing: $((SECONDS - start)) s"
 start=$SECONDS
 cmake -S . -B build-asan -DPELMORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPELMORA_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"
-# The real-window tests and the off-screen screenshot drive the system's GL
-# driver, which is unloaded before the leak check and leaves reports with no
-# library name to suppress them by; the reach proof would take many times its
-# ordinary minutes. They run in the ordinary pass above.
+# The whole-station reach proof would take many times its ordinary minutes;
+# it runs in the ordinary pass above, and the reach search's own tests here.
 LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp:print_suppressions=0" ctest --test-dir build-asan --output-on-failure \
-    -j "$jobs" --timeout 900 -LE window -E '^script\.(screenshot|reach)$'
+    -j "$jobs" --timeout 900 -E '^script\.reach$'
 echo "sanitizer tests: $((SECONDS - start)) s"

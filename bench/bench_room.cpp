@@ -152,7 +152,7 @@ void BM_Move_Entity(benchmark::State& state) {
     for (auto _ : state) {
         mover->set_previous_position(from);
         mover->set_position(to);
-        const Entity_List near = room->entities_near(mover->get_position(), mover->get_size());
+        const Entity_Refs near = room->entities_near(mover->get_position(), mover->get_size());
         room->move_entity(mover, near);
         benchmark::DoNotOptimize(mover->get_position());
     }
@@ -168,7 +168,7 @@ void BM_Entities_Near(benchmark::State& state) {
     const float side = static_cast<float>(state.range(0));
     std::size_t found = 0;
     for (auto _ : state) {
-        const Entity_List near = room->entities_near(Varno::Point2f(8.5f, 2.5f), Varno::Vector2f(side, side));
+        const Entity_Refs near = room->entities_near(Varno::Point2f(8.5f, 2.5f), Varno::Vector2f(side, side));
         found = near.size();
         benchmark::DoNotOptimize(found);
     }

@@ -29,7 +29,7 @@ Point2i floor_cell_ahead(const Entity_Base& walker, bool toward_right) {
 bool has_floor_at(const Room& room, const Point2i& cell) {
     const Cell_Kind* kind = room.get_cell(cell);
     if (kind && kind->solid) return true;
-    for (const auto& e : room.entities_in_cells(cell, Point2i(0, 0)))
+    for (Entity_Base* const e : room.entities_in_cells(cell, Point2i(0, 0)))
         if (e && e->is_solid()) return true;
     return false;
 }

@@ -151,7 +151,7 @@ void Entity_Base::on_collide(Direction side) {
     }
 }
 
-void Entity_Base::on_contacts(const Entity_List&) {
+void Entity_Base::on_contacts(Entity_Span) {
     if (dynamic) on_ground = false;
 }
 

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "engine/types.h"
@@ -20,6 +21,11 @@ class Room;
 class Entity_Base;
 
 using Entity_List = std::vector<std::shared_ptr<Entity_Base>>;
+// What a contact or blocker lookup finds: plain pointers, borrowed from the
+// room's cell index (or a list of the caller's), valid while the room keeps
+// those entities. No reference counts are touched on the step's hot path.
+using Entity_Refs = std::vector<Entity_Base*>;
+using Entity_Span = std::span<Entity_Base* const>;
 
 class Entity_Base : public std::enable_shared_from_this<Entity_Base> {
 public:
@@ -43,7 +49,7 @@ public:
     virtual void step(float seconds, Entity_List& spawned, Entity_List& removed);
     virtual void after_step();
     virtual void on_collide(Direction side);
-    virtual void on_contacts(const Entity_List& contacts);
+    virtual void on_contacts(Entity_Span contacts);
     virtual void on_still();
 
     // Non-virtual operations.

@@ -192,18 +192,18 @@ void Player::on_collide(Direction side) {
     if (side == down && no_gravity && (move_y > 0 || held(direction_keys.down))) no_gravity = false;
 }
 
-void Player::on_contacts(const Entity_List& contacts) {
+void Player::on_contacts(Entity_Span contacts) {
     float min_x = 1000, min_y = 1000, max_x = -1000, max_y = -1000;
     bool touching = false;
-    for (const auto& e : contacts) {
+    for (Entity_Base* const e : contacts) {
         if (!e) continue;
         if (e->is_deadly() && boxes_overlap_inset(*this, *e)) {
             die();
             break;
         }
         // A dead player waits for its respawn here; leaving would undo the death.
-        if (auto* door = dynamic_cast<Door*>(e.get()); door && alive) door->try_exit(*this);
-        if (dynamic_cast<Ladder*>(e.get())) {
+        if (auto* door = dynamic_cast<Door*>(e); door && alive) door->try_exit(*this);
+        if (dynamic_cast<Ladder*>(e)) {
             touching = true;
             min_x = std::min(min_x, e->get_position().x);
             min_y = std::min(min_y, e->get_position().y);
@@ -223,7 +223,7 @@ void Player::on_contacts(const Entity_List& contacts) {
     if (on_ground && owner) {
         const Point2i below(cell_floor(min_x + ladder_reach), cell_floor(position.y + size.y + below_feet));
         if (owner->get_cell(below)->solid) can_descend = false;
-        for (const auto& e : owner->entities_in_cells(below, Point2i(0, 0)))
+        for (Entity_Base* const e : owner->entities_in_cells(below, Point2i(0, 0)))
             if (e && e->is_solid()) can_descend = false;
     }
 

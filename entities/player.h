@@ -27,7 +27,7 @@ public:
     void render(int cell_pixels) override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
     void on_collide(Direction side) override;
-    void on_contacts(const Entity_List& contacts) override;
+    void on_contacts(Entity_Span contacts) override;
     void on_still() override;
 
     void request_shoot() { shoot_request = true; }

@@ -33,10 +33,10 @@ Rocket::~Rocket() = default;
 
 std::shared_ptr<Entity_Base> Rocket::clone() const { return std::make_shared<Rocket>(*this); }
 
-void Rocket::on_contacts(const Entity_List& contacts) {
+void Rocket::on_contacts(Entity_Span contacts) {
     Entity_Base::on_contacts(contacts);
-    for (const auto& e : contacts)
-        if (e && e.get() != this && e->is_solid() && boxes_overlap_inset(*this, *e)) exploded = true;
+    for (Entity_Base* const e : contacts)
+        if (e && e != this && e->is_solid() && boxes_overlap_inset(*this, *e)) exploded = true;
 }
 
 void Rocket::step(float seconds, Entity_List& spawned, Entity_List& removed) {

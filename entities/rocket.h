@@ -17,7 +17,7 @@ public:
     std::shared_ptr<Entity_Base> clone() const override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
     // Explodes on a clear overlap with anything solid.
-    void on_contacts(const Entity_List& contacts) override;
+    void on_contacts(Entity_Span contacts) override;
 
     bool is_exploded() const { return exploded; }
     float get_flight_time() const { return flight_time; }

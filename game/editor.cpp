@@ -38,6 +38,12 @@ std::size_t index_in(const Entity_List& list, const std::shared_ptr<Entity_Base>
     return static_cast<std::size_t>(std::find(list.begin(), list.end(), e) - list.begin());
 }
 
+std::size_t index_in(const Entity_List& list, const Entity_Base* e) {
+    std::size_t i = 0;
+    while (i < list.size() && list[i].get() != e) ++i;
+    return i;
+}
+
 bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
     // Scripted and injected keys carry no modifier bits, only held keys.
     return (mod & mask) != 0 || get_key_state(left) || get_key_state(right);
@@ -79,11 +85,11 @@ std::shared_ptr<Entity_Base> Room_Editor::entity_at(const Point2i& cell) const {
     const Entity_List& list = room->get_entities();
     std::shared_ptr<Entity_Base> best;
     std::size_t best_index = 0;
-    for (const auto& e : room->entities_in_cells(cell, Point2i(0, 0))) {
+    for (Entity_Base* const e : room->entities_in_cells(cell, Point2i(0, 0))) {
         const std::size_t i = index_in(list, e);
         if (i == list.size()) continue;
         if (!best || i > best_index) {
-            best = e;
+            best = list[i];
             best_index = i;
         }
     }

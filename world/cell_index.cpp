@@ -9,11 +9,6 @@ using Varno::Point2i;
 
 namespace {
 
-// Identity order: the entities' addresses, the same in every cell list.
-bool by_identity(const std::shared_ptr<Entity_Base>& a, const std::shared_ptr<Entity_Base>& b) {
-    return std::less<const Entity_Base*>()(a.get(), b.get());
-}
-
 std::uint64_t key_of(int x, int y) {
     return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
 }
@@ -22,8 +17,6 @@ std::size_t hash_of(std::uint64_t key, std::size_t mask) {
     // Fibonacci hashing spreads neighbouring cells over the table.
     return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
 }
-
-const Entity_List nothing;
 
 }  // namespace
 
@@ -38,8 +31,8 @@ bool Cell_Index::reach(long long x0, long long x1, long long y0, long long y1, R
 }
 
 void Cell_Index::clear() {
-    for (std::size_t i = 0; i < used; ++i) lists[i].clear();
     used = 0;
+    refs.clear();
     wide.clear();
     if (++generation == 0) {
         for (Slot& s : slots) s.generation = 0;
@@ -47,31 +40,32 @@ void Cell_Index::clear() {
     }
 }
 
-const Entity_List* Cell_Index::find(int x, int y) const {
-    if (slots.empty()) return nullptr;
+int Cell_Index::find(int x, int y) const {
+    if (slots.empty()) return -1;
     const std::uint64_t key = key_of(x, y);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash_of(key, mask);; i = (i + 1) & mask) {
         const Slot& s = slots[i];
-        if (s.generation != generation) return nullptr;
-        if (s.key == key) return &lists[static_cast<std::size_t>(s.list)];
+        if (s.generation != generation) return -1;
+        if (s.key == key) return s.cell;
     }
 }
 
-Entity_List& Cell_Index::find_or_add(int x, int y) {
+int Cell_Index::find_or_add(int x, int y) {
     const std::uint64_t key = key_of(x, y);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash_of(key, mask);; i = (i + 1) & mask) {
         Slot& s = slots[i];
-        if (s.generation == generation && s.key == key) return lists[static_cast<std::size_t>(s.list)];
+        if (s.generation == generation && s.key == key) return s.cell;
         if (s.generation != generation) {
-            if (used == lists.size()) {
-                lists.emplace_back();
+            if (used == cell_runs.size()) {
+                cell_runs.emplace_back();
                 list_cells.emplace_back();
             }
             s = {key, generation, static_cast<std::int32_t>(used)};
+            cell_runs[used] = Cell{};
             list_cells[used] = Point2i(x, y);
-            return lists[used++];
+            return static_cast<int>(used++);
         }
     }
 }
@@ -92,10 +86,10 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
         if (!reach(cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r))
             continue;
         if (r.area() > wide_cells) {
-            wide.push_back({e, r});
+            wide.push_back({e.get(), r});
             continue;
         }
-        pending.push_back({&e, r});
+        pending.push_back({e.get(), r});
         registrations += static_cast<std::size_t>(r.area());
     }
 
@@ -107,40 +101,70 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
         generation = 1;
     }
 
+    // Count each cell's entities, then lay the runs out one after another
+    // and fill them in the same order.
+    placed.clear();
     for (const Pending& p : pending)
         for (int x = p.range.x0; x <= p.range.x1; ++x)
-            for (int y = p.range.y0; y <= p.range.y1; ++y) find_or_add(x, y).push_back(*p.entity);
+            for (int y = p.range.y0; y <= p.range.y1; ++y) {
+                const int cell = find_or_add(x, y);
+                ++cell_runs[static_cast<std::size_t>(cell)].count;
+                placed.push_back(cell);
+            }
+    std::uint32_t total = 0;
+    for (std::size_t i = 0; i < used; ++i) {
+        cell_runs[i].first = total;
+        total += cell_runs[i].count;
+        cell_runs[i].count = 0;
+    }
+    refs.resize(total);
+    std::size_t next = 0;
+    for (const Pending& p : pending) {
+        const std::size_t cells = static_cast<std::size_t>(p.range.area());
+        for (std::size_t k = 0; k < cells; ++k) {
+            Cell& c = cell_runs[static_cast<std::size_t>(placed[next++])];
+            refs[c.first + c.count++] = p.entity;
+        }
+    }
     pending.clear();
+    // Identity order: the entities' addresses, the same in every run.
     for (std::size_t i = 0; i < used; ++i)
-        if (lists[i].size() > 1) std::sort(lists[i].begin(), lists[i].end(), by_identity);
+        if (cell_runs[i].count > 1) {
+            const auto first = refs.begin() + cell_runs[i].first;
+            std::sort(first, first + cell_runs[i].count, std::less<const Entity_Base*>());
+        }
 }
 
-const Entity_List& Cell_Index::near(const Point2i& first, const Point2i& span, Entity_List& buffer) const {
+Entity_Span Cell_Index::near(const Point2i& first, const Point2i& span, Entity_Refs& buffer) const {
     Range r;
     if (span.x < 0 || span.y < 0 ||
         !reach(first.x, static_cast<long long>(first.x) + span.x, first.y, static_cast<long long>(first.y) + span.y, r))
-        return nothing;
+        return {};
 
-    const Entity_List* only = nullptr;
+    int only = -1;
     int found = 0;
-    const auto take = [&](const Entity_List& list) {
+    const auto take = [&](int cell) {
         if (found == 0) {
-            only = &list;
+            only = cell;
         } else {
-            if (found == 1) buffer.assign(only->begin(), only->end());
-            buffer.insert(buffer.end(), list.begin(), list.end());
+            if (found == 1) {
+                const Entity_Span o = run(only);
+                buffer.assign(o.begin(), o.end());
+            }
+            const Entity_Span l = run(cell);
+            buffer.insert(buffer.end(), l.begin(), l.end());
         }
         ++found;
     };
     if (r.area() <= static_cast<long long>(used)) {
         for (int x = r.x0; x <= r.x1; ++x)
             for (int y = r.y0; y <= r.y1; ++y)
-                if (const Entity_List* list = find(x, y)) take(*list);
+                if (const int cell = find(x, y); cell >= 0) take(cell);
     } else {
         // A box larger than the crowd: look at the occupied cells instead.
         for (std::size_t i = 0; i < used; ++i) {
             const Point2i c = list_cells[i];
-            if (c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1) take(lists[i]);
+            if (c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1) take(static_cast<int>(i));
         }
     }
 
@@ -149,7 +173,10 @@ const Entity_List& Cell_Index::near(const Point2i& first, const Point2i& span, E
         const Range shared{std::max(r.x0, w.range.x0), std::min(r.x1, w.range.x1), std::max(r.y0, w.range.y0),
                            std::min(r.y1, w.range.y1)};
         if (shared.x1 < shared.x0 || shared.y1 < shared.y0) continue;
-        if (!wide_found && found == 1) buffer.assign(only->begin(), only->end());
+        if (!wide_found && found == 1) {
+            const Entity_Span o = run(only);
+            buffer.assign(o.begin(), o.end());
+        }
         if (!wide_found && found == 0) buffer.clear();
         wide_found = true;
         // One copy per shared cell, up to a bound: receivers test overlaps
@@ -159,10 +186,10 @@ const Entity_List& Cell_Index::near(const Point2i& first, const Point2i& span, E
         buffer.insert(buffer.end(), static_cast<std::size_t>(copies), w.entity);
     }
 
-    if (found == 0 && !wide_found) return nothing;
-    if (found == 1 && !wide_found) return *only;
-    std::sort(buffer.begin(), buffer.end(), by_identity);
-    return buffer;
+    if (found == 0 && !wide_found) return {};
+    if (found == 1 && !wide_found) return run(only);
+    std::sort(buffer.begin(), buffer.end(), std::less<const Entity_Base*>());
+    return Entity_Span(buffer);
 }
 
 std::vector<Point2i> Cell_Index::cells() const {
@@ -172,10 +199,9 @@ std::vector<Point2i> Cell_Index::cells() const {
 }
 
 bool Cell_Index::holds(const Entity_Base* entity) const {
-    for (std::size_t i = 0; i < used; ++i)
-        for (const auto& e : lists[i])
-            if (e.get() == entity) return true;
+    for (const Entity_Base* e : refs)
+        if (e == entity) return true;
     for (const Wide& w : wide)
-        if (w.entity.get() == entity) return true;
+        if (w.entity == entity) return true;
     return false;
 }

@@ -1,10 +1,11 @@
 // The room's cell index: which indexed entities cover which cell, rebuilt
 // after every room step so that contacts and blockers are found locally.
 //
-// A hash keyed by cell holds a list per occupied cell, so memory and time go
-// with the entities, not with the grid, and a lookup costs the same in a
-// room of a million cells. Cells and lists are kept from one rebuild to the
-// next, so a rebuild in a steady room allocates nothing.
+// A hash keyed by cell finds each occupied cell's run of entities in one
+// array of plain pointers, so memory and time go with the entities, not with
+// the grid, a lookup costs the same in a room of a million cells, and the
+// step walks a few compact arrays. The arrays are kept from one rebuild to
+// the next, so a rebuild in a steady room allocates nothing.
 //
 // Cells outside the grid are all alike, so a box is held to the grid plus a
 // ring of one cell (a box wholly outside lands on the ring next to it). An
@@ -32,10 +33,10 @@ public:
     // The entities registered on columns first.x..first.x+span.x and rows
     // first.y..first.y+span.y (both ends included; a negative span visits
     // nothing), sorted by identity, once per visited cell they cover (an
-    // entity kept whole at most `wide_cells` times). When
-    // a single visited cell holds anything, that cell's own list is handed
-    // back; otherwise `buffer` is filled and handed back.
-    const Entity_List& near(const Varno::Point2i& first, const Varno::Point2i& span, Entity_List& buffer) const;
+    // entity kept whole at most `wide_cells` times). When a single visited
+    // cell holds anything, that cell's own run is handed back; otherwise
+    // `buffer` is filled and handed back. Valid until the next rebuild.
+    Entity_Span near(const Varno::Point2i& first, const Varno::Point2i& span, Entity_Refs& buffer) const;
 
     // The cells holding at least one entity (wide entities aside), in order.
     std::vector<Varno::Point2i> cells() const;
@@ -50,28 +51,40 @@ private:
     struct Slot {
         std::uint64_t key = 0;
         std::uint32_t generation = 0;
-        std::int32_t list = -1;
+        std::int32_t cell = -1;
+    };
+    // One occupied cell: its run refs[first, first + count).
+    struct Cell {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
     struct Pending {
-        const std::shared_ptr<Entity_Base>* entity;
+        Entity_Base* entity;
         Range range;
     };
     struct Wide {
-        std::shared_ptr<Entity_Base> entity;
+        Entity_Base* entity;
         Range range;
     };
 
     // Cut to the index's reach; false when nothing is left.
     bool reach(long long x0, long long x1, long long y0, long long y1, Range& out) const;
-    const Entity_List* find(int x, int y) const;
-    Entity_List& find_or_add(int x, int y);
+    // The occupied cell's number, or -1.
+    int find(int x, int y) const;
+    int find_or_add(int x, int y);
+    Entity_Span run(int cell) const {
+        const Cell& c = cell_runs[static_cast<std::size_t>(cell)];
+        return Entity_Span(refs.data() + c.first, c.count);
+    }
 
     int width = 0, height = 0;
     std::vector<Slot> slots;  // a power of two in size; live when of the current generation
     std::uint32_t generation = 1;
-    std::vector<Entity_List> lists;  // the first `used` are live, the rest kept for reuse
-    std::vector<Varno::Point2i> list_cells;
+    std::vector<Cell> cell_runs;             // by cell number, the first `used` live
+    std::vector<Varno::Point2i> list_cells;  // the same cells' places
     std::size_t used = 0;
+    Entity_Refs refs;                        // every cell's run, one after another
+    std::vector<std::int32_t> placed;        // the cell of each registration, in order
     std::vector<Wide> wide;
     std::vector<Pending> pending;
 };

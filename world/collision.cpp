@@ -42,7 +42,7 @@ void clamp_toward(float& result, float stop, float start, bool positive) {
 
 }  // namespace
 
-void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates) {
+void move_entity(Room& room, Entity_Base& entity, Entity_Span candidates) {
     const Point2f O = entity.get_previous_position();
     const Point2f P = entity.get_position();
     const Vector2f S = entity.get_size();
@@ -59,7 +59,7 @@ void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates)
             blocked_x = true;
         }
         const float edge = right_move ? P.x + S.x : P.x;
-        for (const auto& q : candidates) {
+        for (const Entity_Base* const q : candidates) {
             if (!q || !q->is_solid()) continue;
             const Point2f Q = q->get_position();
             const Vector2f Z = q->get_size();
@@ -83,7 +83,7 @@ void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates)
             blocked_y = true;
         }
         const float edge = down_move ? P.y + S.y : P.y;
-        for (const auto& q : candidates) {
+        for (const Entity_Base* const q : candidates) {
             if (!q || !q->is_solid()) continue;
             const Point2f Q = q->get_position();
             const Vector2f Z = q->get_size();
@@ -112,7 +112,7 @@ void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates)
         }
         const float corner_x = right_move ? P.x + S.x : P.x;
         const float corner_y = down_move ? P.y + S.y : P.y;
-        for (const auto& q : candidates) {
+        for (const Entity_Base* const q : candidates) {
             if (!q || !q->is_solid()) continue;
             const Point2f Q = q->get_position();
             const Vector2f Z = q->get_size();

@@ -11,8 +11,8 @@ class Room;
 // where it ran into a solid cell or a solid candidate, and reports each blocked
 // side through on_collide: horizontal, then vertical, then (only when neither
 // blocked and the move was diagonal) the leading corner.
-void move_entity(Room& room, Entity_Base& entity, const Entity_List& candidates);
-inline void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates) {
+void move_entity(Room& room, Entity_Base& entity, Entity_Span candidates);
+inline void move_entity(Room& room, const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates) {
     if (entity) move_entity(room, *entity, candidates);
 }
 

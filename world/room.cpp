@@ -193,7 +193,7 @@ void Room::render_hud(const Cell_Rect& view_cells, const Viewport& viewport) {
     render_disk_counter(*this, view_cells, viewport);
 }
 
-void Room::move_entity(const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates) {
+void Room::move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates) {
     ::move_entity(*this, entity, candidates);
 }
 

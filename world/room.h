@@ -106,12 +106,12 @@ public:
 
     // One fixed logic step of the whole room.
     void step(float seconds);
-    void move_entity(const std::shared_ptr<Entity_Base>& entity, const Entity_List& candidates);
+    void move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates);
     // The indexed entities registered on the cells such a box covers.
-    Entity_List entities_near(const Varno::Point2f& position, const Varno::Vector2f& size) const;
+    Entity_Refs entities_near(const Varno::Point2f& position, const Varno::Vector2f& size) const;
     // Columns first.x..first.x+span.x, rows first.y..first.y+span.y; the
     // result is sorted by identity, one copy per visited cell.
-    Entity_List entities_in_cells(const Varno::Point2i& first, const Varno::Point2i& span) const;
+    Entity_Refs entities_in_cells(const Varno::Point2i& first, const Varno::Point2i& span) const;
     const Cell_Index& get_cell_index() const { return cell_index; }
     void rebuild_cell_index();
 
@@ -159,7 +159,7 @@ private:
     // Takes out the first entry holding `target` and every later one, keeping the order.
     static void erase_entries(Entity_List& list, const Entity_Base* target);
     // The step's own lookup: no list is made when one cell holds them all.
-    const Entity_List& near_for_step(const Entity_Base& entity);
+    Entity_Span near_for_step(const Entity_Base& entity);
 
     Varno::String entry_door;
     float exit_offset = 0;
@@ -179,7 +179,7 @@ private:
     Entity_List entities;
     Cell_Index cell_index;
     // Reused by the step's contact and blocker lookups and its removals.
-    Entity_List near_buffer;
+    Entity_Refs near_buffer;
     std::vector<const Entity_Base*> leaving;
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;

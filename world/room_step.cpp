@@ -22,11 +22,9 @@ std::pair<int, int> covered(float start, float length) {
     return {cell_floor(start), cell_ceil(start + length) - 1};
 }
 
-const Entity_List no_contacts;
-
 }  // namespace
 
-const Entity_List& Room::near_for_step(const Entity_Base& e) {
+Entity_Span Room::near_for_step(const Entity_Base& e) {
     const auto [x0, x1] = covered(e.get_position().x, e.get_size().x);
     const auto [y0, y1] = covered(e.get_position().y, e.get_size().y);
     return cell_index.near(Point2i(x0, y0), Point2i(x1 - x0, y1 - y0), near_buffer);
@@ -86,7 +84,7 @@ void Room::step(float seconds) {
     for (std::size_t i = 0; i < entities.size(); ++i) {
         Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding())
-            e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : no_contacts);
+            e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : Entity_Span());
     }
     // Keep the player alive through its own handling (it may reset the room).
     if (const auto p = player) p->on_contacts(near_for_step(*p));
@@ -102,15 +100,15 @@ void Room::step(float seconds) {
 
 void Room::rebuild_cell_index() { cell_index.rebuild(entities, Point2i(width, height)); }
 
-Entity_List Room::entities_near(const Point2f& position, const Vector2f& size) const {
+Entity_Refs Room::entities_near(const Point2f& position, const Vector2f& size) const {
     const auto [x0, x1] = covered(position.x, size.x);
     const auto [y0, y1] = covered(position.y, size.y);
     return entities_in_cells(Point2i(x0, y0), Point2i(x1 - x0, y1 - y0));
 }
 
-Entity_List Room::entities_in_cells(const Point2i& first, const Point2i& span) const {
-    Entity_List result;
-    const Entity_List& found = cell_index.near(first, span, result);
-    if (&found != &result) result = found;
+Entity_Refs Room::entities_in_cells(const Point2i& first, const Point2i& span) const {
+    Entity_Refs result;
+    const Entity_Span found = cell_index.near(first, span, result);
+    if (found.data() != result.data()) result.assign(found.begin(), found.end());
     return result;
 }

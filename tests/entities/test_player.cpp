@@ -334,12 +334,12 @@ TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     const auto& list = room->get_entities();
     place({18.8f, 7});
     list[2]->set_previous_position(list[2]->get_position());  // as its own step would
-    player->on_contacts({list[2], list[1]});
+    player->on_contacts(Entity_Refs{list[2].get(), list[1].get()});
     EXPECT_FALSE(player->is_alive());
     EXPECT_EQ(services.next_room_calls, 0);
 
     // Nor does a later step, with the door ahead of the spike in the list.
-    player->on_contacts({list[1], list[2]});
+    player->on_contacts(Entity_Refs{list[1].get(), list[2].get()});
     EXPECT_EQ(services.next_room_calls, 0);
 }
 
@@ -362,7 +362,7 @@ TEST(Door_Exit, ThresholdsByEdge) {
         auto player = room->get_player();
         player->set_position({c.player_x, c.door.y});
         player->set_previous_position({c.player_x, c.door.y - 0.5f});
-        player->on_contacts({door});
+        player->on_contacts(Entity_Refs{door.get()});
         EXPECT_EQ(services.next_room_calls, c.leaves ? 1 : 0) << c.door.x << " " << c.player_x;
         if (c.leaves) {
             EXPECT_EQ(services.next_room, "next");
@@ -380,7 +380,7 @@ TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
     room->enter(nullptr);
     auto player = room->get_player();
     player->set_position({0.1f, 5});
-    for (int i = 0; i < 3; ++i) player->on_contacts({room->find_door("")});
+    for (int i = 0; i < 3; ++i) player->on_contacts(Entity_Refs{room->find_door("").get()});
     EXPECT_EQ(services.next_room_calls, 0);
     int warnings = 0;
     for (const auto& line : Varno::Headless::console_lines()) warnings += line.find("refused") != String::npos;

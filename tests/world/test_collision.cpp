@@ -49,12 +49,12 @@ TEST(Move_Entity, CellsAndSolidEntitiesStopTheMove) {
         mover->set_solid(true);  // the mover is in its own list and must not block itself
         room->add_entity(mover);
         mover->set_position(c.to);
-        Entity_List candidates{mover};
+        Entity_Refs candidates{mover.get()};
         if (c.other) {
             auto other = std::make_shared<Probe>(c.other->at, Vector2f(1, 1), false);
             other->set_solid(c.other->solid);
             room->add_entity(other);
-            candidates.push_back(other);
+            candidates.push_back(other.get());
         }
         move_entity(*room, mover, candidates);
         EXPECT_NEAR(mover->get_position().x, c.expected.x, 1e-5f) << c.what;

@@ -1,3 +1,5 @@
+#include <functional>
+
 #include "entities/spark.h"
 #include "tests/world/world_fixture.h"
 
@@ -57,7 +59,7 @@ TEST(Room_Step, RemovalsThenSpawnsThenContactsMovementAndIndex) {
     EXPECT_TRUE(indexed_anywhere(*room, spawner.get()));
     // The faller's own contact list holds itself (from the last index); then it lands.
     ASSERT_EQ(faller->contact_lists.size(), 1u);
-    EXPECT_NE(std::find(faller->contact_lists[0].begin(), faller->contact_lists[0].end(), faller),
+    EXPECT_NE(std::find(faller->contact_lists[0].begin(), faller->contact_lists[0].end(), faller.get()),
               faller->contact_lists[0].end());
     EXPECT_EQ(faller->collisions, std::vector<Direction>{down});
     EXPECT_FLOAT_EQ(faller->get_position().y, 5);
@@ -99,12 +101,11 @@ TEST(Room_Step, CellIndexCoversTheBoxAndNearbyListsKeepOneCopyPerCell) {
     auto wide = add_probe(*room, {2.5f, 3}, false);
     auto narrow = add_probe(*room, {3, 3}, false);
     room->rebuild_cell_index();
-    const Entity_List near = room->entities_near({2.5f, 3}, {1, 1});
+    const Entity_Refs near = room->entities_near({2.5f, 3}, {1, 1});
     ASSERT_EQ(near.size(), 3u);
     // Sorted by identity, the two copies of the wide one side by side.
-    EXPECT_TRUE(std::is_sorted(near.begin(), near.end(),
-                               [](const auto& a, const auto& b) { return a.get() < b.get(); }));
-    EXPECT_EQ(std::count(near.begin(), near.end(), wide), 2);
+    EXPECT_TRUE(std::is_sorted(near.begin(), near.end(), std::less<const Entity_Base*>()));
+    EXPECT_EQ(std::count(near.begin(), near.end(), wide.get()), 2);
     EXPECT_TRUE(room->entities_in_cells({2, 3}, {-1, 0}).empty());
     EXPECT_EQ(room->entities_in_cells({3, 3}, {0, 0}).size(), 2u);
 }
@@ -145,8 +146,8 @@ TEST(Room_Step, LookupsCountCellsOfLargeAndOutlyingEntities) {
         e->apply_property("width", std::to_string(int(c.size.x)));
         e->apply_property("height", std::to_string(int(c.size.y)));
         room->rebuild_cell_index();
-        const Entity_List near = room->entities_near(c.query_at, c.query_size);
-        EXPECT_EQ(std::count(near.begin(), near.end(), e), c.copies) << c.at.x << " " << c.size.x;
+        const Entity_Refs near = room->entities_near(c.query_at, c.query_size);
+        EXPECT_EQ(std::count(near.begin(), near.end(), e.get()), c.copies) << c.at.x << " " << c.size.x;
         EXPECT_EQ(long(near.size()), c.copies);
         EXPECT_TRUE(room->get_cell_index().holds(e.get()));
     }

@@ -60,8 +60,8 @@ public:
         collisions.push_back(side);
         Entity_Base::on_collide(side);
     }
-    void on_contacts(const Entity_List& contacts) override {
-        contact_lists.push_back(contacts);
+    void on_contacts(Entity_Span contacts) override {
+        contact_lists.emplace_back(contacts.begin(), contacts.end());
         Entity_Base::on_contacts(contacts);
     }
     void on_still() override {
@@ -78,7 +78,7 @@ public:
     int steps = 0;
     int stills = 0;
     std::vector<Direction> collisions;
-    std::vector<Entity_List> contact_lists;
+    std::vector<Entity_Refs> contact_lists;
     std::function<void(Entity_List& spawned, Entity_List& removed)> on_step;
 };
 

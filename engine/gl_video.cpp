@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "SDL.h"
@@ -127,12 +128,16 @@ void init_gl_state() {
     glEnableClientState(GL_COLOR_ARRAY);
 }
 
-// Everything is drawn in window pixels, y down; views only scissor.
-void pixel_projection(const Point2i& screen) {
+// Everything is drawn in window pixels, y down; views only scissor. Upside
+// down, the first row of the picture is GL's row 0.
+void pixel_projection(const Point2i& screen, bool upside_down = false) {
     glViewport(0, 0, screen.x, screen.y);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    glOrtho(0, screen.x, screen.y, 0, -1, 1);
+    if (upside_down)
+        glOrtho(0, screen.x, 0, screen.y, -1, 1);
+    else
+        glOrtho(0, screen.x, screen.y, 0, -1, 1);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
 }
@@ -228,6 +233,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
         flush();
         get_Textures().forget_gl_objects();
         get_Fonts().forget_gl_objects();
+        forget_frame_target();
     }
     // Into or out of fullscreen the window is made anew: with no window
     // manager nobody would move the old one to the screen's corner, nor back.
@@ -247,6 +253,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     Process::keep_libraries_loaded();
     init_gl_state();
     pixel_projection(size);
+    make_frame_target(size);
     return true;
 }
 
@@ -276,6 +283,7 @@ void Gl_Video::context_ready(const Point2i& size) {
     open = true;
     init_gl_state();
     pixel_projection(size);
+    make_frame_target(size);
 }
 
 void Gl_Video::set_caption(const String& title) {
@@ -288,11 +296,11 @@ void Gl_Video::show_cursor(bool show) {
 
 void Gl_Video::clear(const Color& color, const Point2i& screen) {
     if (!open) return;
-    flush();
-    pixel_projection(screen);
-    glDisable(GL_SCISSOR_TEST);
-    glClearColor(color.r, color.g, color.b, color.a);
-    glClear(GL_COLOR_BUFFER_BIT);
+    Step step;
+    step.clear = true;
+    step.clear_color = color;
+    step.screen = screen;
+    steps.push_back(step);
 }
 
 unsigned int Gl_Video::texture_object(Texture& texture) {
@@ -310,6 +318,7 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
         int w = 0, h = 0;
         const std::vector<unsigned char> pixels = texture_pixels(texture.path, false, w, h);
         if (!pixels.empty()) {
+            textures_changed = true;
             texture.gl_name = make_gl_texture(w, h, pixels.data());
             texture.width = w;
             texture.height = h;
@@ -320,6 +329,7 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
         texture.placeholder = true;
     }
     const std::vector<unsigned char> pixels = placeholder_pixels();
+    textures_changed = true;
     texture.gl_name = make_gl_texture(placeholder_size, placeholder_size, pixels.data());
     texture.width = texture.height = placeholder_size;
     return texture.gl_name;
@@ -328,6 +338,7 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
 bool Gl_Video::make_atlas() {
     if (atlas.gl_name) return true;
     if (!open) return false;
+    textures_changed = true;
     std::vector<unsigned char> clear(std::size_t(atlas_size) * atlas_size * 4, 0);
     // The white patch in the first corner.
     for (int y = 0; y < white_patch; ++y)
@@ -377,6 +388,7 @@ bool Gl_Video::place_in_atlas(Texture& texture) {
             std::copy_n(&pixels[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4,
                         &bordered[(std::size_t(by) * std::size_t(bw) + std::size_t(bx)) * 4]);
         }
+    textures_changed = true;
     glBindTexture(GL_TEXTURE_2D, atlas.gl_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
@@ -391,14 +403,21 @@ bool Gl_Video::place_in_atlas(Texture& texture) {
 }
 
 void Gl_Video::add_quad(const Quad_Draw& q, unsigned int gl_texture, const std::array<Point2f, 4>& uv) {
-    // Scissor to the viewport; GL counts rows from the bottom.
+    // Scissor to the viewport; GL counts rows from the bottom, or from the
+    // top when the frame is drawn upside down.
     const Rect2f& port = q.view.viewport;
     const int x0 = int(port.first.x), y0 = int(port.first.y);
     const int x1 = int(port.second.x), y1 = int(port.second.y);
-    const Scissor scissor{x0, Window::g_screen_size.y - y1, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (runs.empty() || runs.back().texture != gl_texture || !(runs.back().scissor == scissor))
-        runs.push_back({gl_texture, scissor, int(vertices.size()), 0});
-    runs.back().count += 4;
+    const Scissor scissor{x0, Window::g_screen_size.y - y1, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
+    if (steps.size() == steps_drawn || steps.back().clear || steps.back().texture != gl_texture ||
+        !(steps.back().scissor == scissor)) {
+        Step run;
+        run.texture = gl_texture;
+        run.scissor = scissor;
+        run.first = int(vertices.size());
+        steps.push_back(run);
+    }
+    steps.back().count += 4;
     for (int i = 0; i < 4; ++i) {
         const Color& c = q.colors[i];
         vertices.push_back({q.corners[i].x, q.corners[i].y, uv[i].x, uv[i].y, c.r, c.g, c.b, c.a});
@@ -406,31 +425,129 @@ void Gl_Video::add_quad(const Quad_Draw& q, unsigned int gl_texture, const std::
 }
 
 void Gl_Video::flush() {
-    if (runs.empty()) return;
+    if (steps_drawn == steps.size()) return;
     if (open) {
-        glEnable(GL_SCISSOR_TEST);
+        const bool upside_down = target.framebuffer != 0;
+        if (upside_down) target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
         const GLsizei stride = sizeof(Batch_Vertex);
-        glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
-        glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
-        glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
-        const Run* previous = nullptr;
-        for (const Run& run : runs) {
-            if (!previous || !(run.scissor == previous->scissor))
-                glScissor(run.scissor.x, run.scissor.y, run.scissor.w, run.scissor.h);
-            if (!previous || (run.texture != 0) != (previous->texture != 0)) {
-                if (run.texture)
+        if (!vertices.empty()) {
+            glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
+            glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
+            glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+        }
+        const Step* previous = nullptr;
+        for (std::size_t i = steps_drawn; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            if (step.clear) {
+                pixel_projection(step.screen, upside_down);
+                glDisable(GL_SCISSOR_TEST);
+                glClearColor(step.clear_color.r, step.clear_color.g, step.clear_color.b, step.clear_color.a);
+                glClear(GL_COLOR_BUFFER_BIT);
+                previous = nullptr;
+                continue;
+            }
+            if (!previous) glEnable(GL_SCISSOR_TEST);
+            if (!previous || !(step.scissor == previous->scissor))
+                glScissor(step.scissor.x, upside_down ? step.scissor.top : step.scissor.y, step.scissor.w,
+                          step.scissor.h);
+            if (!previous || (step.texture != 0) != (previous->texture != 0)) {
+                if (step.texture)
                     glEnable(GL_TEXTURE_2D);
                 else
                     glDisable(GL_TEXTURE_2D);
             }
-            if (run.texture && (!previous || run.texture != previous->texture))
-                glBindTexture(GL_TEXTURE_2D, run.texture);
-            glDrawArrays(GL_QUADS, run.first, run.count);
-            previous = &run;
+            if (step.texture && (!previous || step.texture != previous->texture))
+                glBindTexture(GL_TEXTURE_2D, step.texture);
+            glDrawArrays(GL_QUADS, step.first, step.count);
+            previous = &step;
         }
     }
-    runs.clear();
+    steps_drawn = steps.size();
+}
+
+bool Gl_Video::repeats_kept_frame() const {
+    // Only a frame that starts with a clear is the same picture whatever
+    // was there before.
+    return target.kept && steps_drawn == 0 && !textures_changed && !steps.empty() && steps.front().clear &&
+           steps == kept_steps && vertices.size() == kept_vertices.size() &&
+           std::memcmp(vertices.data(), kept_vertices.data(), vertices.size() * sizeof(Batch_Vertex)) == 0;
+}
+
+void Gl_Video::finish_frame() {
+    if (!open) return;
+    const bool repeat = target.framebuffer && repeats_kept_frame();
+    if (!repeat) flush();
+    if (target.framebuffer) {
+        // The copy is a plain one only with no scissor.
+        glDisable(GL_SCISSOR_TEST);
+        target.bind_framebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Drawn upside down, the frame is already in the window's row order.
+        target.blit_framebuffer(0, 0, target.size.x, target.size.y, 0, target.size.y, target.size.x, 0,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        if (!repeat) {
+            target.kept = !steps.empty() && steps.front().clear;
+            kept_steps.swap(steps);
+            kept_vertices.swap(vertices);
+        }
+    }
+    steps.clear();
     vertices.clear();
+    steps_drawn = 0;
+    textures_changed = false;
+}
+
+void* Gl_Video::gl_function(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+void Gl_Video::make_frame_target(const Point2i& size) {
+    forget_frame_target();
+    if (size.x <= 0 || size.y <= 0) return;
+    // Framebuffer objects with blits: OpenGL 3.0, or the extension before it.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    const bool has = (version && std::atoi(version) >= 3) ||
+                     (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
+    if (!has) return;
+    Frame_Target t;
+    t.gen_framebuffers = reinterpret_cast<decltype(t.gen_framebuffers)>(gl_function("glGenFramebuffers"));
+    t.delete_framebuffers = reinterpret_cast<decltype(t.delete_framebuffers)>(gl_function("glDeleteFramebuffers"));
+    t.bind_framebuffer = reinterpret_cast<decltype(t.bind_framebuffer)>(gl_function("glBindFramebuffer"));
+    t.framebuffer_texture_2d =
+        reinterpret_cast<decltype(t.framebuffer_texture_2d)>(gl_function("glFramebufferTexture2D"));
+    t.check_framebuffer_status =
+        reinterpret_cast<decltype(t.check_framebuffer_status)>(gl_function("glCheckFramebufferStatus"));
+    t.blit_framebuffer = reinterpret_cast<decltype(t.blit_framebuffer)>(gl_function("glBlitFramebuffer"));
+    if (!t.gen_framebuffers || !t.delete_framebuffers || !t.bind_framebuffer || !t.framebuffer_texture_2d ||
+        !t.check_framebuffer_status || !t.blit_framebuffer)
+        return;
+    glGenTextures(1, &t.texture);
+    glBindTexture(GL_TEXTURE_2D, t.texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // In the window's own byte order the copy to it is a plain one.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    t.gen_framebuffers(1, &t.framebuffer);
+    t.bind_framebuffer(GL_FRAMEBUFFER, t.framebuffer);
+    t.framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
+    if (t.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        t.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        t.delete_framebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.texture);
+        return;
+    }
+    t.size = size;
+    target = t;
+}
+
+void Gl_Video::forget_frame_target() {
+    if (target.framebuffer) {
+        target.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        target.delete_framebuffers(1, &target.framebuffer);
+        glDeleteTextures(1, &target.texture);
+    }
+    target = Frame_Target();
+    kept_steps.clear();
+    kept_vertices.clear();
 }
 
 void Gl_Video::draw_quad(const Quad_Draw& quad) {
@@ -471,6 +588,7 @@ unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, cons
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(ttf_font), line.c_str(), SDL_Color{255, 255, 255, 0});
     if (!surface) return 0;
+    textures_changed = true;
     int w = 0, h = 0;
     const unsigned int name = texture_from_surface(surface, w, h);
     SDL_FreeSurface(surface);
@@ -501,14 +619,16 @@ void Gl_Video::draw_text(const Quad_Draw& quad, void* ttf_font) {
 }
 
 void Gl_Video::swap_buffers() {
-    flush();
-    if (open) SDL_GL_SwapBuffers();
+    if (!open) return;
+    finish_frame();
+    SDL_GL_SwapBuffers();
 }
 
 void Gl_Video::release_texture(unsigned int gl_name) {
     if (!gl_name || !open) return;
     // Quads gathered so far may still use it.
     flush();
+    textures_changed = true;
     const GLuint name = gl_name;
     glDeleteTextures(1, &name);
 }
@@ -530,7 +650,7 @@ bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     if (w <= 0 || h <= 0) return false;
     std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(GL_BACK);
+    glReadBuffer(target.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
 
     FILE* file = std::fopen(path.c_str(), "wb");
@@ -549,8 +669,11 @@ bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     png_write_info(png, info);
     // The window's alpha channel means nothing on screen.
     for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    // GL rows run bottom-up.
-    for (int y = h - 1; y >= 0; --y) png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
+    // GL rows run bottom-up, unless the frame was drawn upside down.
+    for (int i = 0; i < h; ++i) {
+        const int y = target.framebuffer ? i : h - 1 - i;
+        png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
+    }
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

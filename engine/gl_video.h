@@ -4,6 +4,11 @@
 // vertex arrays, one draw for each run of quads with the same texture and
 // scissor; small pictures share one atlas texture (and untextured quads use
 // a white patch of it), so most of a frame is a handful of runs.
+//
+// Where the driver has framebuffer objects the frame is drawn into one and
+// copied to the window: a frame whose draws, clears and textures are those of
+// the frame before (the logic steps at 33 Hz, the display runs faster) is not
+// drawn again, only copied. Without them frames go straight to the window.
 #pragma once
 
 #include <list>
@@ -42,6 +47,11 @@ protected:
     void context_ready(const Point2i& size);
     // Sends what was gathered.
     void flush();
+    // Ends the frame: draws it unless it repeats the one before, and puts
+    // it where the swap shows it.
+    void finish_frame();
+    // A GL function beyond OpenGL 1.1 by name; null when the driver has none.
+    virtual void* gl_function(const char* name);
 
 private:
     // Makes sure a texture's GL object exists; 0 when there is no window.
@@ -67,16 +77,43 @@ private:
         float x, y, u, v, r, g, b, a;
     };
     struct Scissor {
-        int x = 0, y = 0, w = 0, h = 0;
+        int x = 0, y = 0, top = 0, w = 0, h = 0;  // y from the bottom, top from the top
         bool operator==(const Scissor&) const = default;
     };
-    struct Run {
-        unsigned int texture;
+    // What a frame is made of, in order: clears, and runs of quads with one
+    // texture and scissor.
+    struct Step {
+        bool clear = false;
+        Color clear_color;
+        Point2i screen{0, 0};
+        unsigned int texture = 0;
         Scissor scissor;
-        int first, count;
+        int first = 0, count = 0;
+        bool operator==(const Step&) const = default;
     };
     std::vector<Batch_Vertex> vertices;
-    std::vector<Run> runs;
+    std::vector<Step> steps;
+    std::size_t steps_drawn = 0;  // of this frame's steps, sent to GL already
+    // A texture was made, changed or deleted since the last frame ended.
+    bool textures_changed = false;
+
+    // The frame's own framebuffer, and what the last frame drawn in it was.
+    struct Frame_Target {
+        unsigned int framebuffer = 0, texture = 0;
+        Point2i size{0, 0};
+        bool kept = false;  // holds the picture of kept_steps and kept_vertices
+        void (*gen_framebuffers)(int, unsigned int*) = nullptr;
+        void (*delete_framebuffers)(int, const unsigned int*) = nullptr;
+        void (*bind_framebuffer)(unsigned int, unsigned int) = nullptr;
+        void (*framebuffer_texture_2d)(unsigned int, unsigned int, unsigned int, unsigned int, int) = nullptr;
+        unsigned int (*check_framebuffer_status)(unsigned int) = nullptr;
+        void (*blit_framebuffer)(int, int, int, int, int, int, int, int, unsigned int, unsigned int) = nullptr;
+    } target;
+    std::vector<Batch_Vertex> kept_vertices;
+    std::vector<Step> kept_steps;
+    void make_frame_target(const Point2i& size);
+    void forget_frame_target();
+    bool repeats_kept_frame() const;
 
     // The atlas: pictures packed in shelves, each with a one-pixel border
     // that repeats its edge, as a texture's own edge clamps.

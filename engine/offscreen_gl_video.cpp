@@ -91,8 +91,12 @@ bool Offscreen_Gl_Video::set_video_mode(int width, int height, bool, Point2i& si
 void Offscreen_Gl_Video::swap_buffers() {
     // Nothing is shown; the frame stays to be read.
     if (!display) return;
-    flush();
+    finish_frame();
     glFinish();
+}
+
+void* Offscreen_Gl_Video::gl_function(const char* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
 }
 
 }  // namespace Varno

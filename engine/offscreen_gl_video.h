@@ -19,6 +19,9 @@ public:
     void show_cursor(bool) override {}
     void swap_buffers() override;
 
+protected:
+    void* gl_function(const char* name) override;
+
 private:
     void* display = nullptr;  // EGLDisplay
     void* config = nullptr;   // EGLConfig

@@ -11,6 +11,7 @@
 #include "engine/offscreen_gl_video.h"
 #include "engine/recording_audio.h"
 #include "engine/recording_video.h"
+#include "engine/replay_input.h"
 #include "engine/script_input.h"
 #include "engine/sdl_clock.h"
 #include "engine/sdl_input.h"
@@ -86,6 +87,15 @@ void use_window_engine() {
     backends.audio = std::make_unique<Sdl_Mixer_Audio>();
     backends.input = std::make_unique<Sdl_Input>();
     backends.clock = std::make_unique<Sdl_Clock>();
+    replace_engine(std::move(backends), Engine_Setup());
+}
+
+void use_replay_window_engine() {
+    Engine_Backends backends;
+    backends.video = std::make_unique<Gl_Video>();
+    backends.audio = std::make_unique<Sdl_Mixer_Audio>();
+    backends.input = std::make_unique<Replay_Input>();
+    backends.clock = std::make_unique<Manual_Clock>();
     replace_engine(std::move(backends), Engine_Setup());
 }
 

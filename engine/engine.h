@@ -102,6 +102,10 @@ inline Engine& get_Engine() {
 // Assembling engines. The current one is shut down and replaced.
 void use_window_engine();
 void use_headless_engine(const Point2i& screen_size);
+// The real window, video and sound, driven by a script: injected input
+// (engine/replay_input.h) and a manual clock, so a replay in the window
+// runs the same logic steps as a headless one.
+void use_replay_window_engine();
 // Real OpenGL drawing into an off-screen buffer, no window (pictures of the
 // game where there is no display).
 void use_offscreen_engine(const Point2i& screen_size);

@@ -82,7 +82,7 @@ void Game::pop_state() {
 
 Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back(); }
 
-void Game::run_frame() {
+void Game::run_frame(bool shown) {
     Joysticks& pads = get_Joysticks();
     pads.poll();
     for (SDL_Event& event : get_Engine().input_backend().take_events()) {
@@ -97,7 +97,7 @@ void Game::run_frame() {
 
     if (const Gamestate state = top()) state->perform_logic();
     if (const Gamestate state = top()) state->prerender();
-    if (const Gamestate state = top()) {
+    if (const Gamestate state = top(); state && (shown || get_Engine().screenshot_requested)) {
         Engine& engine = get_Engine();
         if (engine.draw_frames) {
             engine.video_backend().begin_frame();
@@ -149,7 +149,9 @@ bool assets_readable(const String& dir) {
     return !dir.empty() && File_Ops::directory_exists(assets) && access(assets.c_str(), R_OK | X_OK) == 0;
 }
 
-int start_window() {
+// A size asked for opens a plain window of that size, with the first scaling
+// and no frame limit; otherwise the player's saved choices apply.
+int start_window(const std::optional<Point2i>& asked = std::nullopt) {
     Video_Backend& backend = get_Engine().video_backend();
     String error;
     if (!backend.start(error)) {
@@ -158,8 +160,15 @@ int start_window() {
     }
     const std::optional<Point2i> desktop = backend.desktop_size();
     if (!desktop) return 0;
-    // The player's saved window choice wins over the default size.
-    const Settings saved = load_settings();
+    Settings saved;
+    if (asked) {
+        saved.window_size = asked;
+        saved.fullscreen = false;
+        saved.frame_limit = Frame_Limit::off;
+    } else {
+        // The player's saved window choice wins over the default size.
+        saved = load_settings();
+    }
     get_Window().set_scaling(saved.scaling);
     get_Window().set_frame_limit(saved.frame_limit);
     // A size saved on a larger screen is cut down to this one.
@@ -205,7 +214,7 @@ int varnolib_main(int argc, char** argv) {
     return Process::finish_standard_output(run_mode_or_game(argc, argv));
 }
 
-int run_game() {
+int start_game(const std::optional<Point2i>& window_size) {
     const String data = File_Ops::data_dir();
     if (!assets_readable(data)) {
         std::cerr << game_identity().name << ": cannot find a readable assets/ folder (looked beside the executable, in "
@@ -213,7 +222,7 @@ int run_game() {
         return 1;
     }
 
-    if (const int failed = start_window()) return failed;
+    if (const int failed = start_window(window_size)) return failed;
 
     Gamestate first;
     if (g_gzi) {
@@ -228,7 +237,17 @@ int run_game() {
         first = make_engine_demo_state();
     }
     get_Game().push_state(first);
-    first.reset();
+    return 0;
+}
+
+void stop_game() {
+    get_Game().clear_states();
+    close_sound_device();  // stop the mixer before SDL goes away under it
+    get_Engine().video_backend().stop();
+}
+
+int run_game() {
+    if (const int failed = start_game()) return failed;
     get_Game().run();
     // A window sized by hand opens at that size next time.
     if (get_Window().was_resized_by_hand() && !get_Window().is_fullscreen()) {
@@ -236,8 +255,7 @@ int run_game() {
         s.window_size = get_Window().get_windowed_size();
         save_settings(s);
     }
-    close_sound_device();  // stop the mixer before SDL goes away under it
-    get_Engine().video_backend().stop();
+    stop_game();
     return Process::exit_code(0);
 }
 

@@ -4,10 +4,12 @@
 #include <cstddef>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SDL.h"
 #include "engine/gamestate.h"
+#include "engine/types.h"
 
 namespace Varno {
 
@@ -40,7 +42,10 @@ public:
 
     // One iteration of the loop: events to the top state, perform_logic,
     // prerender, render, buffer swap. Normally driven by varnolib_main.
-    void run_frame();
+    // Unshown, the frame stops before render (unless F12 asks for a
+    // screenshot of it): a replay that runs faster than the display draws
+    // only some of its frames.
+    void run_frame(bool shown = true);
     // Frames until quit, SDL_QUIT or an empty stack; then pops what is left.
     void run();
     // Pops every state (each gets on_pop) and clears the quit request.
@@ -69,6 +74,12 @@ void set_stack_observer(std::function<void(const Gamestate& state, bool pushed)>
 // runs the frame loop until the game ends. varnolib_main calls it when argv
 // names no mode; a mode that plays the real game calls it itself.
 int run_game();
+// run_game in two halves for a mode that runs the frames itself: start_game
+// checks the assets, opens the window (at `window_size`, windowed and
+// unpaced, when given) and pushes the first state, giving 0 or the exit
+// code; stop_game pops every state and closes the sound and the window.
+int start_game(const std::optional<Point2i>& window_size = std::nullopt);
+void stop_game();
 
 // Engine start-up. argv[1] naming a registered command-line mode runs that
 // mode instead of the window (command_line.h).

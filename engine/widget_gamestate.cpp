@@ -27,6 +27,13 @@ Point2f Widget_Gamestate::to_virtual(const Point2i& pixel) const {
     return view.from_pixels(Point2f(float(pixel.x), float(pixel.y)));
 }
 
+Point2i Widget_Gamestate::to_window(const Point2f& point) const {
+    const Point2i size = Window::g_screen_size;
+    const View_2D view = View_2D::make(virtual_window, {{0, 0}, {float(size.x), float(size.y)}}, keep_aspect);
+    const Point2f pixel = view.to_pixels(point);
+    return Point2i(int(pixel.x), int(pixel.y));
+}
+
 void Widget_Gamestate::perform_logic() { m_widgets.perform_logic(); }
 
 void Widget_Gamestate::render() {

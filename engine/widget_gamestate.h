@@ -36,6 +36,8 @@ public:
 
     // A window pixel as a virtual-window point.
     Point2f to_virtual(const Point2i& pixel) const;
+    // A virtual-window point as the window pixel it is drawn at.
+    Point2i to_window(const Point2f& point) const;
 
     Widgets& get_widgets() { return m_widgets; }
 

@@ -16,6 +16,7 @@
 #include "game/check_rooms.h"
 #include "game/kinds_listing.h"
 #include "game/record.h"
+#include "game/replay.h"
 #include "game/screenshot.h"
 #include "game/simulate.h"
 #include "game/controls.h"
@@ -91,6 +92,17 @@ void register_command_line_modes() {
     Varno::register_command_line_mode("--record", "FILE",
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);
+    Varno::register_command_line_mode(
+        "--replay", "FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--stay]",
+        "watch an input script played in the window from the title, step for step as --simulate plays it, "
+        "through the ending to the title's thanks",
+        run_replay,
+        {{"FILE", "the input script, as --simulate --input reads it"},
+         {"--speed N", "play N times faster than real time, 1 to 100 (default 1); the steps stay the same"},
+         {"--steps N", "play at most N logic steps (default: the script's last and 600 more)"},
+         {"--window WxH", "the window's size, as --simulate --window (default 1366x768)"},
+         {"--trace FILE|-", "write the --simulate trace of the game to FILE, or - for standard output"},
+         {"--stay", "stay on the title until the window is closed, instead of exiting 0 after its thanks"}});
     Varno::register_command_line_mode("--kinds", "",
                                       "print the placeable entity kinds, one a line, with their solid, deadly and "
                                       "traced states",

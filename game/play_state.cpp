@@ -174,7 +174,7 @@ void Play_State::switch_room() {
     }
     // Only a game that is played keeps progress: the title's background
     // state is never pushed.
-    if (on_stack) save_progress(get_progress());
+    if (on_stack && progress_kept) save_progress(get_progress());
 }
 
 void Play_State::perform_logic() {
@@ -246,7 +246,7 @@ void Play_State::logic_step() {
             game_finished = true;
             finish_requested = true;
             // A finished game leaves nothing to continue.
-            clear_progress();
+            if (progress_kept) clear_progress();
         }
     } else {
         off_room_time = 0;
@@ -316,7 +316,7 @@ void Play_State::on_uncover() {
 
 void Play_State::on_pop() {
     // Back to the title or quitting: where the game stands is kept.
-    if (on_stack && !finish_requested && !entered_room.empty()) save_progress(get_progress());
+    if (on_stack && progress_kept && !finish_requested && !entered_room.empty()) save_progress(get_progress());
     on_stack = false;
     clock.stop();
     get_Joysticks().set_xinput_vibration(xinput_pad, 0, 0);

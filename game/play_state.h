@@ -93,6 +93,9 @@ public:
     // logic time played (earlier runs of a continued game included) and the
     // deaths. Written to the progress file on entering a room and at on_pop.
     Progress get_progress() const;
+    // A game that leaves the player's progress file alone: neither written
+    // nor removed (a replay watched in the window).
+    void keep_no_progress() { progress_kept = false; }
     float get_seconds_played() const { return seconds_played; }
     int get_deaths() const { return deaths; }
     const Controls& get_controls() const { return controls; }
@@ -142,6 +145,7 @@ private:
     Controls controls;
     Player::Direction_Keys direction_keys;
     bool on_stack = false;
+    bool progress_kept = true;
     Varno::String entered_room, entered_door;  // the room and door last entered
     float seconds_played = 0;
     int deaths = 0;

@@ -80,6 +80,8 @@ int run_screenshot(int argc, char** argv) {
         seed_game_random(simulate_random_seed);
         std::srand(simulate_random_seed);
         auto state = std::make_shared<Play_State>();
+        // A picture is no game: the player's saved one stays as it was.
+        state->keep_no_progress();
         state->set_next_room(room, door);
         Varno::get_Game().push_state(state);
         // One whole frame, as the first one after entering.

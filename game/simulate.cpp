@@ -36,32 +36,6 @@ constexpr int max_window_side = 16384;
 constexpr float clock_lead = 1.5f * logic_step_seconds;
 constexpr int max_frames_per_step = 4;
 
-// A side of digits only, so that an overflowing number is refused, not read.
-bool parse_side(const String& text, int& out) {
-    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != String::npos) return false;
-    out = std::atoi(text.c_str());
-    return out >= 1 && out <= max_window_side;
-}
-
-bool parse_window(const String& text, Point2i& out) {
-    const auto x = text.find_first_of("xX");
-    int w = 0, h = 0;
-    if (x == String::npos || !parse_side(text.substr(0, x), w) || !parse_side(text.substr(x + 1), h)) return false;
-    out = Point2i(w, h);
-    return true;
-}
-
-// Digits only: no sign, no spaces, no overflow, and at least one step.
-bool parse_steps(const String& text, long& out) {
-    if (text.empty() || text.find_first_not_of("0123456789") != String::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno == ERANGE || *end != '\0' || v < 1) return false;
-    out = v;
-    return true;
-}
-
 String json_string(const String& text) {
     String out = "\"";
     for (const unsigned char c : text) {
@@ -111,6 +85,76 @@ String entity_json(const Entity_Base& e) {
 }
 
 }  // namespace
+
+// A side of digits only, so that an overflowing number is refused, not read.
+static bool parse_side(const String& text, int& out) {
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != String::npos) return false;
+    out = std::atoi(text.c_str());
+    return out >= 1 && out <= max_window_side;
+}
+
+bool parse_window_size(const String& text, Point2i& out) {
+    const auto x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == String::npos || !parse_side(text.substr(0, x), w) || !parse_side(text.substr(x + 1), h)) return false;
+    out = Point2i(w, h);
+    return true;
+}
+
+// Digits only: no sign, no spaces, no overflow, and at least one step.
+bool parse_step_count(const String& text, long& out) {
+    if (text.empty() || text.find_first_not_of("0123456789") != String::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno == ERANGE || *end != '\0' || v < 1) return false;
+    out = v;
+    return true;
+}
+
+String check_input_script_file(const String& file) {
+    // A folder or a stream such as /dev/zero is refused before anything runs.
+    const File_Read::Result checked = File_Read::check(file, File_Read::max_script_bytes, "an input script");
+    return checked.ok() ? String() : "'" + file + "' " + checked.problem;
+}
+
+bool load_input_script(const String& file, const String& mode, std::vector<Script_Event>& out) {
+    const File_Read::Result read = File_Read::read(file, File_Read::max_script_bytes, "an input script");
+    if (!read.ok()) {
+        std::cerr << "pelmora " << mode << ": --input: '" << file << "' " << read.problem << "\n";
+        return false;
+    }
+    Script_Parse_Result parsed = parse_input_script(read.text);
+    if (parsed.error_line != 0) {
+        std::cerr << file << ":" << parsed.error_line << ": " << parsed.error << "\n";
+        return false;
+    }
+    out = std::move(parsed.events);
+    return true;
+}
+
+void deliver_script_events(const std::vector<Script_Event>& script, std::size_t& next, long step,
+                           Script_Event_Builder& builder) {
+    for (; next < script.size() && script[next].step <= step; ++next) {
+        const Script_Event& e = script[next];
+        if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
+            Headless::set_key_held(e.code, e.kind == Script_Event::Kind::key_down);
+        Headless::inject_event(builder.build(e));
+    }
+}
+
+void run_logic_step(Play_State& state, bool shown) {
+    const long before = state.get_steps_run();
+    // While the state is covered (the pause menu) its clock stands still
+    // and the frame runs without a logic step.
+    for (int frame = 0; frame < max_frames_per_step; ++frame) {
+        const float target = state.get_time_processed() + clock_lead;
+        const float lag = target - state.get_clock_seconds();
+        if (lag > 0) Headless::advance_clock(lag);
+        get_Game().run_frame(shown);
+        if (state.get_steps_run() != before || state.has_ended() || get_Game().top().get() != &state) break;
+    }
+}
 
 String trace_line(long step, Play_State& state, const std::vector<String>& sounds, bool entities) {
     const auto& room = state.get_room();
@@ -167,16 +211,14 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
             if (!value(o.door)) return std::nullopt;
         } else if (arg == "--steps") {
             if (!value(v)) return std::nullopt;
-            if (!parse_steps(v, o.steps)) {
+            if (!parse_step_count(v, o.steps)) {
                 error = "--steps needs a whole number from 1 to " + std::to_string(LONG_MAX) + ", not '" + v + "'";
                 return std::nullopt;
             }
         } else if (arg == "--input") {
             if (!value(o.input_file)) return std::nullopt;
-            // A folder or a stream such as /dev/zero is refused before anything runs.
-            const File_Read::Result file = File_Read::check(o.input_file, File_Read::max_script_bytes, "an input script");
-            if (!file.ok()) {
-                error = "--input: '" + o.input_file + "' " + file.problem;
+            if (const String problem = check_input_script_file(o.input_file); !problem.empty()) {
+                error = "--input: " + problem;
                 return std::nullopt;
             }
         } else if (arg == "--trace") {
@@ -196,7 +238,7 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
             o.trace_entities = true;
         } else if (arg == "--window") {
             if (!value(v)) return std::nullopt;
-            if (!parse_window(v, o.window)) {
+            if (!parse_window_size(v, o.window)) {
                 error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
                 return std::nullopt;
             }
@@ -227,20 +269,7 @@ int run_simulate(int argc, char** argv) {
     }
 
     std::vector<Script_Event> script;
-    if (!options->input_file.empty()) {
-        const File_Read::Result file =
-            File_Read::read(options->input_file, File_Read::max_script_bytes, "an input script");
-        if (!file.ok()) {
-            std::cerr << "pelmora --simulate: --input: '" << options->input_file << "' " << file.problem << "\n";
-            return 2;
-        }
-        Script_Parse_Result parsed = parse_input_script(file.text);
-        if (parsed.error_line != 0) {
-            std::cerr << options->input_file << ":" << parsed.error_line << ": " << parsed.error << "\n";
-            return 2;
-        }
-        script = std::move(parsed.events);
-    }
+    if (!options->input_file.empty() && !load_input_script(options->input_file, "--simulate", script)) return 2;
 
     std::ofstream trace_file;
     std::ostream* trace = nullptr;
@@ -279,24 +308,9 @@ int run_simulate(int argc, char** argv) {
     errno = 0;
     // A stop signal ends the run between steps, the trace whole to its last line.
     for (long step = 0; step < options->steps && !Process::stop_requested(); ++step) {
-        for (; next_event < script.size() && script[next_event].step <= step; ++next_event) {
-            const Script_Event& e = script[next_event];
-            if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
-                Headless::set_key_held(e.code, e.kind == Script_Event::Kind::key_down);
-            Headless::inject_event(builder.build(e));
-        }
-
+        deliver_script_events(script, next_event, step, builder);
         clear_played_sounds();
-        const long before = state->get_steps_run();
-        // While the state is covered (the pause menu) its clock stands still
-        // and the frame runs without a logic step.
-        for (int frame = 0; frame < max_frames_per_step; ++frame) {
-            const float target = state->get_time_processed() + clock_lead;
-            const float lag = target - state->get_clock_seconds();
-            if (lag > 0) Headless::advance_clock(lag);
-            Headless::run_frame();
-            if (state->get_steps_run() != before || state->has_ended() || get_Game().top() != state) break;
-        }
+        run_logic_step(*state, true);
 
         if (trace) {
             std::vector<String> sounds;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "game/input_script.h"
 
 struct Simulate_Options {
     Varno::String room = "room_start";
@@ -39,6 +40,24 @@ Varno::String trace_line(long step, Play_State& state, const std::vector<Varno::
                          bool entities);
 
 int run_simulate(int argc, char** argv);
+
+// What --simulate and --replay share, so that both run a script alike.
+// "WxH", each side from 1 to 16384.
+bool parse_window_size(const Varno::String& text, Varno::Point2i& out);
+// Digits only, from 1 up, no overflow.
+bool parse_step_count(const Varno::String& text, long& out);
+// Empty when FILE may be read as an input script, else why not ("'/' is a folder").
+Varno::String check_input_script_file(const Varno::String& file);
+// Reads and parses FILE; false after saying what was wrong on standard error.
+bool load_input_script(const Varno::String& file, const Varno::String& mode, std::vector<Script_Event>& out);
+// Injects the script's events due before `step`, from `next` on; a key
+// event also holds or lets go of its key.
+void deliver_script_events(const std::vector<Script_Event>& script, std::size_t& next, long step,
+                           Script_Event_Builder& builder);
+// Moves the manual clock and runs frames until the state has run one more
+// logic step (at most a few frames: a covered state runs none), has ended,
+// or has left the top of the stack. Unshown frames are not drawn.
+void run_logic_step(Play_State& state, bool shown);
 
 // The fixed seed of every headless run, so runs repeat exactly.
 constexpr unsigned simulate_random_seed = 20240531u;

@@ -123,6 +123,11 @@ void My_Title_State::lay_out() {
     }
 }
 
+Point2i My_Title_State::play_button_spot() const {
+    const Point2f a = play_button.get_upper_left(), b = play_button.get_lower_right();
+    return to_window(Point2f((a.x + b.x) / 2, (a.y + b.y) / 2));
+}
+
 void My_Title_State::Continue_Button::on_accept() {
     const Loaded_Progress saved = load_progress();
     if (saved.status == Progress_Status::found)

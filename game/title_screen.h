@@ -50,6 +50,8 @@ public:
 
     // Whether Continue is offered (progress was found when the title came up).
     bool offers_continue() const { return m_widgets.has_Widget(continue_button); }
+    // The middle of the Play button, in window pixels.
+    Varno::Point2i play_button_spot() const;
 
     float get_time_processed() const { return time_processed; }
     float get_fade_mark() const { return fade_mark; }

@@ -182,6 +182,10 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
             EXPECT_EQ(widgets[i]->get_lower_right(), expected[i].lower_right) << "widget " << i << " " << progress;
         }
         EXPECT_EQ(title->offers_continue(), progress);
+        // Where a replay clicks: the middle of Play, under Continue when there is one.
+        const Point2i spot = title->play_button_spot(), play = window_point(400, progress ? 250 : 170);
+        EXPECT_NEAR(spot.x, play.x, 1) << progress;
+        EXPECT_NEAR(spot.y, play.y, 1) << progress;
         // The pointer starts over the first button.
         EXPECT_TRUE(widgets[1]->is_hovered());
         EXPECT_EQ(button("Instructions"), nullptr);
@@ -530,7 +534,7 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
     EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
-                                                 "--record", "--kinds"}));
+                                                 "--record", "--replay", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();
     EXPECT_EQ(Varno::command_line_modes().size(), flags.size());

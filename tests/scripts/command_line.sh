@@ -28,7 +28,7 @@ run help --help
 [ "$rc" -eq 0 ] || fail "--help exited $rc"
 [ ! -s "$work/err_help" ] || fail "--help wrote to standard error: $(cat "$work/err_help")"
 for word in --simulate --steps --room --door --input --trace --trace-entities --window --collected \
-    --record --check-rooms --reach --check-assets --widgets-selftest --engine-selftest --help --version "play the game"; do
+    --record --replay --speed --stay --check-rooms --reach --check-assets --widgets-selftest --engine-selftest --help --version "play the game"; do
     grep -q -- "$word" "$work/out_help" || fail "--help does not mention $word"
 done
 # One line each: every option starts its own line.
@@ -62,5 +62,10 @@ input_missing|--input: '/nonexistent/script.txt' does not exist|--simulate --ste
 window_zero|--window needs|--simulate --steps 3 --window 0x0
 sim_unknown|unknown option '--fast'|--simulate --steps 3 --fast
 record|usage|--record
+replay_no_file|FILE, the input script to play, is required|--replay
+replay_folder|'/' is a folder|--replay /
+replay_speed|--speed needs a whole number from 1 to 100|--replay /dev/null --speed 101
+replay_unknown|unknown option '--fast'|--replay /dev/null --fast
+replay_two|unexpected argument 'b'|--replay a b
 CASES
 echo "PASS: --help, --version and bad options"

@@ -1,0 +1,16 @@
+// Input for a replay in a real window: the script's events and held keys,
+// as Script_Input injects them, and of the window's own events only those
+// that keep it alive (closing it, a resize, exposure, focus). The keyboard,
+// mouse and pads of whoever watches do not reach the game.
+#pragma once
+
+#include "engine/script_input.h"
+
+namespace Varno {
+
+class Replay_Input : public Script_Input {
+public:
+    std::vector<SDL_Event> take_events() override;
+};
+
+}  // namespace Varno

@@ -1,0 +1,25 @@
+// Watching an input script played in the real window, from the title on:
+//
+//   pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--stay]
+//
+// The title comes up as for a player; the pointer goes to Play and clicks
+// it, and the new game is fed FILE's events at their logic steps exactly as
+// --simulate feeds them (the same first bindings, random seed, window size
+// and clock steps), so the game goes where the headless run goes and a
+// trace of it is the same line for line (the sounds aside, which only a
+// headless run lists). When the game ends (the drift into space) the ending
+// screen is read for a few seconds and closed with Enter, and the title
+// shows its thanks; the replay exits 0 five seconds later, or with --stay
+// when the window is closed. A script that does not end the game goes back
+// to the title 18 s (600 steps) after its last event, or after --steps N.
+//
+// The clock is the script's own: every logic step is 0.03 s of game time
+// whatever the machine does. --speed N plays N times faster than real time
+// (frames are drawn at most 60 times a second of wall time, the steps in
+// between run undrawn), so a slow machine plays slower, never differently.
+// Neither the watcher's keys, mouse and pads nor the player's progress file
+// take part; closing the window ends the replay (exit 0), SIGINT or SIGTERM
+// too (130 or 143).
+#pragma once
+
+int run_replay(int argc, char** argv);

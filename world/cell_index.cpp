@@ -31,6 +31,8 @@ bool Cell_Index::reach(long long x0, long long x1, long long y0, long long y1, R
 }
 
 void Cell_Index::clear() {
+    if (use_grid)
+        for (std::size_t i = 0; i < used; ++i) grid_cells[grid_index(list_cells[i].x, list_cells[i].y)] = -1;
     used = 0;
     refs.clear();
     wide.clear();
@@ -41,6 +43,7 @@ void Cell_Index::clear() {
 }
 
 int Cell_Index::find(int x, int y) const {
+    if (use_grid) return grid_cells[grid_index(x, y)];
     if (slots.empty()) return -1;
     const std::uint64_t key = key_of(x, y);
     const std::size_t mask = slots.size() - 1;
@@ -52,22 +55,31 @@ int Cell_Index::find(int x, int y) const {
 }
 
 int Cell_Index::find_or_add(int x, int y) {
+    if (use_grid) {
+        std::int32_t& number = grid_cells[grid_index(x, y)];
+        if (number < 0) number = add_cell(x, y);
+        return number;
+    }
     const std::uint64_t key = key_of(x, y);
     const std::size_t mask = slots.size() - 1;
     for (std::size_t i = hash_of(key, mask);; i = (i + 1) & mask) {
         Slot& s = slots[i];
         if (s.generation == generation && s.key == key) return s.cell;
         if (s.generation != generation) {
-            if (used == cell_runs.size()) {
-                cell_runs.emplace_back();
-                list_cells.emplace_back();
-            }
-            s = {key, generation, static_cast<std::int32_t>(used)};
-            cell_runs[used] = Cell{};
-            list_cells[used] = Point2i(x, y);
-            return static_cast<int>(used++);
+            s = {key, generation, add_cell(x, y)};
+            return s.cell;
         }
     }
+}
+
+std::int32_t Cell_Index::add_cell(int x, int y) {
+    if (used == cell_runs.size()) {
+        cell_runs.emplace_back();
+        list_cells.emplace_back();
+    }
+    cell_runs[used] = Cell{};
+    list_cells[used] = Point2i(x, y);
+    return static_cast<std::int32_t>(used++);
 }
 
 void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
@@ -93,12 +105,28 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
         registrations += static_cast<std::size_t>(r.area());
     }
 
-    // At most half full, so probes stay short.
-    std::size_t capacity = 16;
-    while (capacity < 2 * registrations) capacity *= 2;
-    if (slots.size() < capacity || slots.size() > 8 * capacity) {
-        slots.assign(capacity, Slot{});
-        generation = 1;
+    // The whole grid's table where it costs no more than a few words for
+    // every registration: one plain load a lookup, and a small table the
+    // cache keeps. Else the hash, at most half full so probes stay short.
+    const std::size_t stride = static_cast<std::size_t>(width) + 2;
+    const std::size_t grid_size = stride * (static_cast<std::size_t>(height) + 2);
+    use_grid = grid_size <= 8 * registrations + grid_cells_always;
+    if (use_grid) {
+        if (grid_stride != stride || grid_cells.size() != grid_size) {
+            grid_cells.assign(grid_size, -1);
+            grid_stride = stride;
+        }
+        slots.clear();
+    } else {
+        grid_cells.clear();
+        grid_cells.shrink_to_fit();
+        grid_stride = 0;
+        std::size_t capacity = 16;
+        while (capacity < 2 * registrations) capacity *= 2;
+        if (slots.size() < capacity || slots.size() > 8 * capacity) {
+            slots.assign(capacity, Slot{});
+            generation = 1;
+        }
     }
 
     // Count each cell's entities, then lay the runs out one after another

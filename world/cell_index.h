@@ -1,10 +1,12 @@
 // The room's cell index: which indexed entities cover which cell, rebuilt
 // after every room step so that contacts and blockers are found locally.
 //
-// A hash keyed by cell finds each occupied cell's run of entities in one
-// array of plain pointers, so memory and time go with the entities, not with
-// the grid, a lookup costs the same in a room of a million cells, and the
-// step walks a few compact arrays. The arrays are kept from one rebuild to
+// Each occupied cell's run of entities lies in one array of plain pointers,
+// so the step walks a few compact arrays. A cell is found through a table of
+// every cell of the grid (and its ring) where that table is no larger than
+// the crowd makes worth it, else through a hash keyed by cell, so memory and
+// time go with the entities, not with the grid, and a lookup costs the same
+// in a room of a million cells. The arrays are kept from one rebuild to
 // the next, so a rebuild in a steady room allocates nothing.
 //
 // Cells outside the grid are all alike, so a box is held to the grid plus a
@@ -24,6 +26,8 @@
 class Cell_Index {
 public:
     static constexpr long wide_cells = 64;
+    // Grids up to this many cells (ring included) always use the table.
+    static constexpr std::size_t grid_cells_always = 4096;
 
     // Registers every indexed entity of the list on the cells its box covers
     // in a grid of the given size.
@@ -72,6 +76,7 @@ private:
     // The occupied cell's number, or -1.
     int find(int x, int y) const;
     int find_or_add(int x, int y);
+    std::int32_t add_cell(int x, int y);
     Entity_Span run(int cell) const {
         const Cell& c = cell_runs[static_cast<std::size_t>(cell)];
         return Entity_Span(refs.data() + c.first, c.count);
@@ -80,6 +85,14 @@ private:
     int width = 0, height = 0;
     std::vector<Slot> slots;  // a power of two in size; live when of the current generation
     std::uint32_t generation = 1;
+    // The table of every cell, row after row with the ring around: the cell's
+    // number or -1. Empty while the hash is used.
+    std::vector<std::int32_t> grid_cells;
+    std::size_t grid_stride = 0;
+    bool use_grid = false;
+    std::size_t grid_index(int x, int y) const {
+        return static_cast<std::size_t>(y + 1) * grid_stride + static_cast<std::size_t>(x + 1);
+    }
     std::vector<Cell> cell_runs;             // by cell number, the first `used` live
     std::vector<Varno::Point2i> list_cells;  // the same cells' places
     std::size_t used = 0;

@@ -140,16 +140,22 @@ TEST(Room_Step, LookupsCountCellsOfLargeAndOutlyingEntities) {
         {{3, 3}, {1, 1}, {-50, -50}, {200, 200}, 1},    // a box over everything
         {{1, 1}, {9, 9}, {-50, -50}, {200, 200}, Cell_Index::wide_cells},  // a bounded count
     };
-    for (const auto& c : cases) {
-        auto room = entered_room();
-        auto e = add_probe(*room, c.at, false);
-        e->apply_property("width", std::to_string(int(c.size.x)));
-        e->apply_property("height", std::to_string(int(c.size.y)));
-        room->rebuild_cell_index();
-        const Entity_Refs near = room->entities_near(c.query_at, c.query_size);
-        EXPECT_EQ(std::count(near.begin(), near.end(), e.get()), c.copies) << c.at.x << " " << c.size.x;
-        EXPECT_EQ(long(near.size()), c.copies);
-        EXPECT_TRUE(room->get_cell_index().holds(e.get()));
+    // A small grid finds its cells through a table of the whole grid, a
+    // large and sparse one through the hash: both answer alike.
+    for (const int width : {10, 2000}) {
+        for (const auto& c : cases) {
+            auto room = room_from(grid(width, 100));
+            room->enter(nullptr);
+            auto e = add_probe(*room, c.at, false);
+            e->apply_property("width", std::to_string(int(c.size.x)));
+            e->apply_property("height", std::to_string(int(c.size.y)));
+            room->rebuild_cell_index();
+            const Entity_Refs near = room->entities_near(c.query_at, c.query_size);
+            EXPECT_EQ(std::count(near.begin(), near.end(), e.get()), c.copies)
+                << width << ": " << c.at.x << " " << c.size.x;
+            EXPECT_EQ(long(near.size()), c.copies) << width;
+            EXPECT_TRUE(room->get_cell_index().holds(e.get()));
+        }
     }
 }
 

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "world/cell_math.h"
+#include "world/fetch_ahead.h"
 
 using Varno::Point2i;
 
@@ -89,7 +90,9 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
 
     pending.clear();
     std::size_t registrations = 0;
-    for (const auto& e : entities) {
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        fetch_ahead(entities, i);
+        const auto& e = entities[i];
         if (!e || !e->is_indexed()) continue;
         // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
         const Varno::Point2f p = e->get_position();

@@ -8,6 +8,7 @@
 #include "entities/player.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
+#include "world/fetch_ahead.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -46,8 +47,10 @@ void Room::step(float seconds) {
 
     // Copies of the pointers, so an entity that (wrongly) changes the list
     // while stepping cannot pull the ground from under the loop.
-    for (std::size_t i = 0; i < entities.size(); ++i)
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        fetch_ahead(entities, i);
         if (const auto e = entities[i]) e->step(seconds, spawned, removed);
+    }
     if (player) player->step(seconds, spawned, removed);
 
     // Every entry of a removed entity goes, in one pass however many leave:
@@ -82,6 +85,7 @@ void Room::step(float seconds) {
     // Handlers may add entities but never take any out, so the entity a
     // pass is at stays alive through its own handling.
     for (std::size_t i = 0; i < entities.size(); ++i) {
+        fetch_ahead(entities, i);
         Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding())
             e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : Entity_Span());
@@ -90,6 +94,7 @@ void Room::step(float seconds) {
     if (const auto p = player) p->on_contacts(near_for_step(*p));
 
     for (std::size_t i = 0; i < entities.size(); ++i) {
+        fetch_ahead(entities, i);
         Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding()) ::move_entity(*this, *e, near_for_step(*e));
     }

@@ -147,8 +147,8 @@ def room_01():
     g.fill(26, 6, 33, 6, "_")              # ledge C: a running hop from B leads to the door
     g.door("east", "right", 6, "room_02", "west")
     g.add("terminal", 5, 13,
-          message="Jumps bend with the\nspin: leap standing\nand you drift left.",
-          alt="Run right for a low,\nshort hop. Run left\nfor a long glide.")
+          message="Run right for a low,\nshort hop. Run left\nfor a long glide.",
+          alt="Jumps bend with the\nspin: leap standing\nand you drift left.")
     g.add("arrow", 27, 12, direction="up")
     g.add("arrow", 23, 8, direction="up")
     g.add("barrel", 8, 13)                 # a hop on the way in

@@ -333,7 +333,9 @@ TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {
                                                                                    c.name == "template")
             << c.name;
         EXPECT_EQ(room().get_name(), c.made ? c.name : String("room_start")) << c.name;
-        if (!c.made) EXPECT_FALSE(Headless::console_lines().empty()) << c.name;
+        if (!c.made) {
+            EXPECT_FALSE(Headless::console_lines().empty()) << c.name;
+        }
     }
     // The new room is the template's grid, under its own name, and is saved.
     EXPECT_EQ(room().get_size(), Point2i(5, 4));

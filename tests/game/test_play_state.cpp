@@ -117,7 +117,9 @@ TEST(View_Layout, FillingTheWindowStretchesTheViewAndTheMouseFollows) {
         ASSERT_TRUE(mouse_in_view(v, c.window.x / 2, c.window.y / 2, mx, my)) << c.window.x;
         EXPECT_NEAR(mx, v.view_width / 2, 2) << c.window.x;
         EXPECT_NEAR(my, v.view_height / 2, 2) << c.window.x;
-        if (c.top > 0) EXPECT_FALSE(mouse_in_view(v, c.window.x / 2, c.top - 1, mx, my)) << c.window.x;
+        if (c.top > 0) {
+            EXPECT_FALSE(mouse_in_view(v, c.window.x / 2, c.top - 1, mx, my)) << c.window.x;
+        }
     }
 }
 

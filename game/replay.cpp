@@ -210,17 +210,9 @@ int run_replay(int argc, char** argv) {
     if (!load_input_script(options->file, "--replay", script)) return 2;
 
     std::ofstream trace_file;
-    std::ostream* trace = nullptr;
-    if (options->trace_file == "-") {
-        trace = &std::cout;
-    } else if (!options->trace_file.empty()) {
-        trace_file.open(options->trace_file, std::ios::binary | std::ios::trunc);
-        if (!trace_file) {
-            std::cerr << "pelmora --replay: cannot write trace '" << options->trace_file << "'\n";
-            return 2;
-        }
-        trace = &trace_file;
-    }
+    bool trace_opened = true;
+    std::ostream* const trace = open_trace(options->trace_file, trace_file, "--replay", trace_opened);
+    if (!trace_opened) return 2;
     const long last_step = options->steps > 0 ? options->steps
                                               : (script.empty() ? 0 : script.back().step) + steps_after_script;
 

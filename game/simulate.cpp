@@ -133,6 +133,17 @@ bool load_input_script(const String& file, const String& mode, std::vector<Scrip
     return true;
 }
 
+std::ostream* open_trace(const String& name, std::ofstream& file, const String& mode, bool& opened) {
+    opened = true;
+    if (name == "-") return &std::cout;
+    if (name.empty()) return nullptr;
+    file.open(name, std::ios::binary | std::ios::trunc);
+    if (file) return &file;
+    std::cerr << "pelmora " << mode << ": cannot write trace '" << name << "'\n";
+    opened = false;
+    return nullptr;
+}
+
 void deliver_script_events(const std::vector<Script_Event>& script, std::size_t& next, long step,
                            Script_Event_Builder& builder) {
     for (; next < script.size() && script[next].step <= step; ++next) {
@@ -272,17 +283,9 @@ int run_simulate(int argc, char** argv) {
     if (!options->input_file.empty() && !load_input_script(options->input_file, "--simulate", script)) return 2;
 
     std::ofstream trace_file;
-    std::ostream* trace = nullptr;
-    if (options->trace_file == "-") {
-        trace = &std::cout;
-    } else if (!options->trace_file.empty()) {
-        trace_file.open(options->trace_file, std::ios::binary | std::ios::trunc);
-        if (!trace_file) {
-            std::cerr << "pelmora --simulate: cannot write trace '" << options->trace_file << "'\n";
-            return 2;
-        }
-        trace = &trace_file;
-    }
+    bool trace_opened = true;
+    std::ostream* const trace = open_trace(options->trace_file, trace_file, "--simulate", trace_opened);
+    if (!trace_opened) return 2;
 
     Headless::enable(options->window);
     // Nobody sees a simulation's frames; drawing comes back with the run's end.

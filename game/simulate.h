@@ -11,6 +11,7 @@
 // bad input script (nothing runs then).
 #pragma once
 
+#include <fstream>
 #include <optional>
 #include <vector>
 
@@ -50,6 +51,10 @@ bool parse_step_count(const Varno::String& text, long& out);
 Varno::String check_input_script_file(const Varno::String& file);
 // Reads and parses FILE; false after saying what was wrong on standard error.
 bool load_input_script(const Varno::String& file, const Varno::String& mode, std::vector<Script_Event>& out);
+// Where a trace goes: standard output for "-", nowhere for "", else the file
+// NAME opened into `file`; when it cannot be, `opened` is false after saying
+// so on standard error.
+std::ostream* open_trace(const Varno::String& name, std::ofstream& file, const Varno::String& mode, bool& opened);
 // Injects the script's events due before `step`, from `next` on; a key
 // event also holds or lets go of its key.
 void deliver_script_events(const std::vector<Script_Event>& script, std::size_t& next, long step,

@@ -392,6 +392,11 @@ bool Gl_Video::place_in_atlas(Texture& texture) {
     glBindTexture(GL_TEXTURE_2D, atlas.gl_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    Coverage& seen = coverage[&texture];
+    seen.w = w;
+    seen.h = h;
+    seen.seen.resize(std::size_t(w) * std::size_t(h));
+    for (std::size_t i = 0; i < seen.seen.size(); ++i) seen.seen[i] = pixels[i * 4 + 3] != 0;
     texture.in_atlas = true;
     texture.width = w;
     texture.height = h;
@@ -550,6 +555,49 @@ void Gl_Video::forget_frame_target() {
     kept_vertices.clear();
 }
 
+bool Gl_Video::trim_to_seen(const Texture& texture, std::array<Point2f, 4>& c, std::array<Point2f, 4>& t) {
+    const auto found = coverage.find(&texture);
+    if (found == coverage.end()) return true;
+    Coverage& seen = found->second;
+    // Only a rectangle over a rectangle of whole texels, corners in the
+    // order upper-left, lower-left, lower-right, upper-right, not flipped.
+    const bool straight = c[0].x == c[1].x && c[2].x == c[3].x && c[0].y == c[3].y && c[1].y == c[2].y &&
+                          t[0].x == t[1].x && t[2].x == t[3].x && t[0].y == t[3].y && t[1].y == t[2].y &&
+                          c[0].x < c[2].x && c[0].y < c[2].y && t[0].x < t[2].x && t[0].y < t[2].y;
+    if (!straight) return true;
+    const float fx0 = t[0].x * float(seen.w), fx1 = t[2].x * float(seen.w);
+    const float fy0 = t[0].y * float(seen.h), fy1 = t[2].y * float(seen.h);
+    const int x0 = int(fx0), x1 = int(fx1), y0 = int(fy0), y1 = int(fy1);
+    if (float(x0) != fx0 || float(x1) != fx1 || float(y0) != fy0 || float(y1) != fy1) return true;
+    const std::uint64_t key = std::uint64_t(x0) | std::uint64_t(y0) << 16 | std::uint64_t(x1) << 32 |
+                              std::uint64_t(y1) << 48;
+    auto part = seen.parts.find(key);
+    if (part == seen.parts.end()) {
+        std::array<int, 4> box{x1, y1, x0, y0};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (seen.seen[std::size_t(y) * std::size_t(seen.w) + std::size_t(x)]) {
+                    box = {std::min(box[0], x), std::min(box[1], y), std::max(box[2], x + 1), std::max(box[3], y + 1)};
+                }
+        if (box[0] < box[2])
+            box = {std::max(x0, box[0] - 1), std::max(y0, box[1] - 1), std::min(x1, box[2] + 1),
+                   std::min(y1, box[3] + 1)};
+        part = seen.parts.emplace(key, box).first;
+    }
+    const auto& [bx0, by0, bx1, by1] = part->second;
+    if (bx0 >= bx1) return false;
+    if (bx0 == x0 && by0 == y0 && bx1 == x1 && by1 == y1) return true;
+    // The same mapping from texels to pixels, over the smaller rectangle.
+    const float kx = (c[2].x - c[0].x) / float(x1 - x0), ky = (c[2].y - c[0].y) / float(y1 - y0);
+    const float px0 = c[0].x + float(bx0 - x0) * kx, px1 = c[0].x + float(bx1 - x0) * kx;
+    const float py0 = c[0].y + float(by0 - y0) * ky, py1 = c[0].y + float(by1 - y0) * ky;
+    c = {{{px0, py0}, {px0, py1}, {px1, py1}, {px1, py0}}};
+    const float u0 = float(bx0) / float(seen.w), u1 = float(bx1) / float(seen.w);
+    const float v0 = float(by0) / float(seen.h), v1 = float(by1) / float(seen.h);
+    t = {{{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}}};
+    return true;
+}
+
 void Gl_Video::draw_quad(const Quad_Draw& quad) {
     if (!open) return;
     if (!quad.texture) {
@@ -567,10 +615,16 @@ void Gl_Video::draw_quad(const Quad_Draw& quad) {
     });
     Texture& texture = *quad.texture;
     if (inside && !texture.gl_name && place_in_atlas(texture)) {
+        // Trimmed, a quad of one colour keeps the colour of every pixel.
+        std::array<Point2f, 4> corners = quad.corners, picture = t;
+        const auto& k = quad.colors;
+        if (k[0] == k[1] && k[0] == k[2] && k[0] == k[3] && !trim_to_seen(texture, corners, picture)) return;
         std::array<Point2f, 4> uv;
         for (int i = 0; i < 4; ++i)
-            uv[i] = Point2f(texture.atlas_u + t[i].x * texture.atlas_du, texture.atlas_v + t[i].y * texture.atlas_dv);
-        add_quad(quad, atlas.gl_name, uv);
+            uv[i] = Point2f(texture.atlas_u + picture[i].x * texture.atlas_du,
+                            texture.atlas_v + picture[i].y * texture.atlas_dv);
+        add_quad({corners, quad.texture_coordinates, quad.colors, quad.texture, quad.view, quad.text, quad.font},
+                 atlas.gl_name, uv);
         return;
     }
     add_quad(quad, texture_object(texture), t);
@@ -636,6 +690,7 @@ void Gl_Video::release_texture(unsigned int gl_name) {
 void Gl_Video::forget_atlas() {
     release_texture(atlas.gl_name);
     atlas = Atlas();
+    coverage.clear();
 }
 
 void Gl_Video::forget_text() {

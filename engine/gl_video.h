@@ -11,7 +11,9 @@
 // drawn again, only copied. Without them frames go straight to the window.
 #pragma once
 
+#include <cstdint>
 #include <list>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/video_backend.h"
@@ -124,6 +126,20 @@ private:
     } atlas;
     bool make_atlas();
     bool atlas_space(int w, int h, int& x, int& y);
+
+    // Which texels of each atlas picture are not fully clear, and for the
+    // texel rectangles quads have shown of it, the part of each that is
+    // (x0, y0, x1, y1; empty when all of it is clear).
+    struct Coverage {
+        int w = 0, h = 0;
+        std::vector<bool> seen;
+        std::unordered_map<std::uint64_t, std::array<int, 4>> parts;
+    };
+    std::unordered_map<const Texture*, Coverage> coverage;
+    // Shrinks a quad drawn straight over a rectangle of a picture to the
+    // part of it that is not clear, a texel of margin kept; false when all
+    // of it is clear (the quad would change no pixel).
+    bool trim_to_seen(const Texture& texture, std::array<Point2f, 4>& corners, std::array<Point2f, 4>& uv);
 };
 
 }  // namespace Varno

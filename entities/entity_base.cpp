@@ -56,7 +56,10 @@ Entity_Base::Entity_Base(const String& type_name_, std::shared_ptr<Animation> an
 
 Entity_Base::~Entity_Base() = default;
 
-void Entity_Base::set_room(const std::shared_ptr<Room>& room_) { room = room_; }
+void Entity_Base::set_room(const std::shared_ptr<Room>& room_) {
+    room = room_;
+    room_pointer = room_.get();
+}
 
 bool Entity_Base::set_property(const String& key, const String& value) {
     if (key != "direction") return false;
@@ -87,7 +90,7 @@ void Entity_Base::step(float seconds, Entity_List&, Entity_List& removed) {
             return;
         }
     }
-    const std::shared_ptr<Room> owner = room.lock();
+    const Room* const owner = room_if_alive();
     previous_position = position;
     animation->advance(seconds);
 
@@ -163,7 +166,7 @@ void Entity_Base::set_velocity(const Vector2f& v, int mask) {
 }
 
 Point2f Entity_Base::clamped(Point2f p) const {
-    if (const std::shared_ptr<Room> owner = room.lock()) {
+    if (const Room* const owner = room_if_alive()) {
         const Point2i grid = owner->get_size();
         // The maximum first, so a room less than one cell wide leaves W - 1.
         p.x = std::min(std::max(p.x, 0.0f), static_cast<float>(grid.x - 1));

@@ -117,6 +117,8 @@ protected:
     // touches as few cache lines of each as it can; what only the file, the
     // editor and the trace read comes last.
     std::weak_ptr<Room> room;
+    // The same room, read through room_if_alive().
+    Room* room_pointer = nullptr;
     Varno::Point2f position;
     Varno::Point2f previous_position;
     Varno::Vector2f velocity;
@@ -143,6 +145,10 @@ protected:
     Varno::Point2f start_position;
     Property_Map properties;
     Varno::String type_name;
+
+    // The room while it lives, without touching its reference counts (the
+    // step asks for it for every entity); null once it is gone.
+    Room* room_if_alive() const { return room.expired() ? nullptr : room_pointer; }
 
 private:
     Varno::Point2f clamped(Varno::Point2f p) const;

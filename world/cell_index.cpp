@@ -21,13 +21,13 @@ std::size_t hash_of(std::uint64_t key, std::size_t mask) {
 
 }  // namespace
 
-bool Cell_Index::reach(long long x0, long long x1, long long y0, long long y1, Range& out) const {
+bool Cell_Index::reach(const Point2i& grid, long long x0, long long x1, long long y0, long long y1, Range& out) {
     if (x1 < x0 || y1 < y0) return false;
     // Held on both ends alike, so a range wholly outside keeps one cell of the ring.
-    out.x0 = static_cast<int>(std::clamp<long long>(x0, -1, width));
-    out.x1 = static_cast<int>(std::clamp<long long>(x1, -1, width));
-    out.y0 = static_cast<int>(std::clamp<long long>(y0, -1, height));
-    out.y1 = static_cast<int>(std::clamp<long long>(y1, -1, height));
+    out.x0 = static_cast<int>(std::clamp<long long>(x0, -1, grid.x));
+    out.x1 = static_cast<int>(std::clamp<long long>(x1, -1, grid.x));
+    out.y0 = static_cast<int>(std::clamp<long long>(y0, -1, grid.y));
+    out.y1 = static_cast<int>(std::clamp<long long>(y1, -1, grid.y));
     return true;
 }
 
@@ -84,29 +84,39 @@ std::int32_t Cell_Index::add_cell(int x, int y) {
 }
 
 void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
-    clear();
-    width = grid.x;
-    height = grid.y;
-
-    pending.clear();
-    std::size_t registrations = 0;
+    begin_rebuild(grid);
     for (std::size_t i = 0; i < entities.size(); ++i) {
         fetch_ahead(entities, i);
-        const auto& e = entities[i];
-        if (!e || !e->is_indexed()) continue;
-        // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
-        const Varno::Point2f p = e->get_position();
-        const Varno::Vector2f s = e->get_size();
-        Range r;
-        if (!reach(cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r))
-            continue;
-        if (r.area() > wide_cells) {
-            wide.push_back({e.get(), r});
-            continue;
-        }
-        pending.push_back({e.get(), r});
-        registrations += static_cast<std::size_t>(r.area());
+        if (const auto& e = entities[i]) add(*e);
     }
+    finish_rebuild();
+}
+
+void Cell_Index::begin_rebuild(const Point2i& grid) {
+    next_grid = grid;
+    pending.clear();
+    registrations = 0;
+}
+
+void Cell_Index::add(Entity_Base& e) {
+    if (!e.is_indexed()) return;
+    // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
+    const Varno::Point2f p = e.get_position();
+    const Varno::Vector2f s = e.get_size();
+    Range r;
+    if (!reach(next_grid, cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r))
+        return;
+    pending.push_back({&e, r});
+    if (r.area() <= wide_cells) registrations += static_cast<std::size_t>(r.area());
+}
+
+void Cell_Index::finish_rebuild() {
+    clear();
+    width = next_grid.x;
+    height = next_grid.y;
+    // The wide ones are kept whole, in their order.
+    for (const Pending& p : pending)
+        if (p.range.area() > wide_cells) wide.push_back({p.entity, p.range});
 
     // The whole grid's table where it costs no more than a few words for
     // every registration: one plain load a lookup, and a small table the
@@ -136,12 +146,13 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
     // and fill them in the same order.
     placed.clear();
     for (const Pending& p : pending)
-        for (int x = p.range.x0; x <= p.range.x1; ++x)
-            for (int y = p.range.y0; y <= p.range.y1; ++y) {
-                const int cell = find_or_add(x, y);
-                ++cell_runs[static_cast<std::size_t>(cell)].count;
-                placed.push_back(cell);
-            }
+        if (p.range.area() <= wide_cells)
+            for (int x = p.range.x0; x <= p.range.x1; ++x)
+                for (int y = p.range.y0; y <= p.range.y1; ++y) {
+                    const int cell = find_or_add(x, y);
+                    ++cell_runs[static_cast<std::size_t>(cell)].count;
+                    placed.push_back(cell);
+                }
     std::uint32_t total = 0;
     for (std::size_t i = 0; i < used; ++i) {
         cell_runs[i].first = total;
@@ -151,6 +162,7 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
     refs.resize(total);
     std::size_t next = 0;
     for (const Pending& p : pending) {
+        if (p.range.area() > wide_cells) continue;
         const std::size_t cells = static_cast<std::size_t>(p.range.area());
         for (std::size_t k = 0; k < cells; ++k) {
             Cell& c = cell_runs[static_cast<std::size_t>(placed[next++])];
@@ -169,7 +181,8 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
 Entity_Span Cell_Index::near(const Point2i& first, const Point2i& span, Entity_Refs& buffer) const {
     Range r;
     if (span.x < 0 || span.y < 0 ||
-        !reach(first.x, static_cast<long long>(first.x) + span.x, first.y, static_cast<long long>(first.y) + span.y, r))
+        !reach(Point2i(width, height), first.x, static_cast<long long>(first.x) + span.x, first.y,
+               static_cast<long long>(first.y) + span.y, r))
         return {};
 
     int only = -1;

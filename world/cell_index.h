@@ -32,6 +32,12 @@ public:
     // Registers every indexed entity of the list on the cells its box covers
     // in a grid of the given size.
     void rebuild(const Entity_List& entities, const Varno::Point2i& grid);
+    // The same in three parts, so a pass that has each entity in hand anyway
+    // can hand them over: lookups keep answering from the index as it was
+    // until finish_rebuild().
+    void begin_rebuild(const Varno::Point2i& grid);
+    void add(Entity_Base& entity);
+    void finish_rebuild();
     void clear();
 
     // The entities registered on columns first.x..first.x+span.x and rows
@@ -72,7 +78,8 @@ private:
     };
 
     // Cut to the index's reach; false when nothing is left.
-    bool reach(long long x0, long long x1, long long y0, long long y1, Range& out) const;
+    static bool reach(const Varno::Point2i& grid, long long x0, long long x1, long long y0, long long y1,
+                      Range& out);
     // The occupied cell's number, or -1.
     int find(int x, int y) const;
     int find_or_add(int x, int y);
@@ -99,5 +106,8 @@ private:
     Entity_Refs refs;                        // every cell's run, one after another
     std::vector<std::int32_t> placed;        // the cell of each registration, in order
     std::vector<Wide> wide;
+    // What the rebuild in progress has been handed.
+    Varno::Point2i next_grid;
     std::vector<Pending> pending;
+    std::size_t registrations = 0;
 };

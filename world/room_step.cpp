@@ -93,14 +93,23 @@ void Room::step(float seconds) {
     // Keep the player alive through its own handling (it may reset the room).
     if (const auto p = player) p->on_contacts(near_for_step(*p));
 
-    for (std::size_t i = 0; i < entities.size(); ++i) {
+    // Moving an entity changes no other's box, so each is where it ends the
+    // step once its own move is done: the next index is gathered in the same
+    // pass, while lookups still answer from this step's.
+    cell_index.begin_rebuild(Point2i(width, height));
+    std::size_t i = 0;
+    for (; i < entities.size(); ++i) {
         fetch_ahead(entities, i);
         Entity_Base* const e = entities[i].get();
-        if (e && e->is_dynamic() && e->is_colliding()) ::move_entity(*this, *e, near_for_step(*e));
+        if (!e) continue;
+        if (e->is_dynamic() && e->is_colliding()) ::move_entity(*this, *e, near_for_step(*e));
+        cell_index.add(*e);
     }
     if (const auto p = player) ::move_entity(*this, p, near_for_step(*p));
-
-    rebuild_cell_index();
+    // Anything the player's move brought in.
+    for (; i < entities.size(); ++i)
+        if (entities[i]) cell_index.add(*entities[i]);
+    cell_index.finish_rebuild();
 }
 
 void Room::rebuild_cell_index() { cell_index.rebuild(entities, Point2i(width, height)); }

@@ -433,7 +433,9 @@ def room_spikes():
     g.add("terminal", 41, 11,
           message="Spikes. Touch one\nand you wake at the\ndoor, all as it was.",
           alt="Stand and jump: the\nspin carries you\nover a short row.")
-    g.add("arrow", 30, 8, direction="left")
+    # Where the running leap over the long row leaves: under the arrow, one
+    # to three cells short of the spikes (earlier falls on them).
+    g.add("arrow", 26, 8, direction="left")
     return g
 
 

@@ -118,6 +118,8 @@ void Game::run_frame(bool shown) {
         }
         engine.screenshot_requested = false;
         get_Window().swap_buffers();
+        // What the first frame did not need loads once it is shown.
+        get_Sounds().resume_decoding();
     }
     retired.clear();
 }
@@ -223,6 +225,7 @@ int start_game(const std::optional<Point2i>& window_size) {
     }
 
     if (const int failed = start_window(window_size)) return failed;
+    get_Sounds().defer_decoding();
 
     Gamestate first;
     if (g_gzi) {

@@ -7,6 +7,7 @@
 
 #include "engine/asset_lists.h"
 #include "engine/file_read.h"
+#include "engine/ogg_info.h"
 #include "engine/audio_backend.h"
 #include "engine/engine.h"
 #include "engine/recording_audio.h"
@@ -59,8 +60,31 @@ Sound_Buffer& Sounds::operator[](const String& name) {
         slot = std::make_unique<Sound_Buffer>();
         slot->name = name;
     }
+    if (deferring && !slot->loaded) {
+        ensure_listed();
+        const auto entry = entries.find(name);
+        Ogg_Info ogg;
+        if (entry != entries.end() && File_Read::check(entry->second, File_Read::max_asset_bytes).ok() &&
+            read_ogg_info(entry->second, ogg)) {
+            slot->seconds = ogg.seconds;
+            slot->silent_ok = true;  // readable; decoded before it plays
+            return *slot;
+        }
+    }
     load(*slot);
     return *slot;
+}
+
+Sound_Buffer& Sounds::decoded(const String& name) {
+    Sound_Buffer& buffer = (*this)[name];
+    load(buffer);
+    return buffer;
+}
+
+void Sounds::resume_decoding() {
+    if (!deferring) return;
+    deferring = false;
+    for (auto& [name, buffer] : buffers) load(*buffer);
 }
 
 void Sounds::set_entry(const String& name, const String& path) {
@@ -102,7 +126,7 @@ void Sound_Source::set_gain(float gain_) {
 
 void Sound_Source::play() {
     stop();
-    if (buffer) get_Sounds()[buffer->get_name()];  // loads it again after a device change
+    if (buffer) get_Sounds().decoded(buffer->get_name());  // loads it again after a device change
     audio().played(buffer ? buffer->get_name() : String(), gain, true, buffer && !buffer->empty());
     if (!buffer || !buffer->chunk) return;
     channel = audio().play_source(this, buffer->chunk, gain);
@@ -117,7 +141,7 @@ void Sound_Source::stop() {
 bool Sound_Source::is_playing() const { return audio().source_playing(this, channel); }
 
 void play_sound(const String& name, float, float gain, const Point3f&, const Vector3f&) {
-    Sound_Buffer& buffer = get_Sounds()[name];
+    Sound_Buffer& buffer = get_Sounds().decoded(name);
     audio().played(name, gain, false, !buffer.empty());
     audio().play_effect(buffer.chunk, gain);
 }

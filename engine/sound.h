@@ -51,12 +51,21 @@ public:
     // Frees the loaded sounds; buffers handed out stay valid and load again
     // on their next use.
     void unload();
+    // Until the first frame is shown, an Ogg sound handed out is not decoded
+    // yet (its length comes from the file's headers): it is decoded when it
+    // is first played or when decoding resumes, after that frame.
+    void defer_decoding() { deferring = true; }
+    void resume_decoding();
 
 private:
     friend class Sound_Source;
+    friend void play_sound(const String&, float, float, const Point3f&, const Vector3f&);
     void ensure_listed();
     void load(Sound_Buffer& buffer);
+    // The buffer, decoded whether or not decoding is deferred.
+    Sound_Buffer& decoded(const String& name);
     bool listed = false;
+    bool deferring = false;
     std::map<String, String> entries;  // name -> path
     std::map<String, std::unique_ptr<Sound_Buffer>> buffers;
 };

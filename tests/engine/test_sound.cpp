@@ -11,6 +11,7 @@
 #include <fstream>
 #include <vector>
 
+#include "engine/asset_lists.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
 
@@ -178,4 +179,32 @@ TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {
     else
         unsetenv("SDL_AUDIODRIVER");
     std::filesystem::remove(wav);
+}
+
+TEST(Sound_Test, DecodingWaitsForTheFirstFrameUnlessTheSoundIsPlayed) {
+    Headless::enable();
+    const char* old_driver = std::getenv("SDL_AUDIODRIVER");
+    const std::string saved = old_driver ? old_driver : "";
+    close_sound_device();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    get_Sounds().set_entry("test_waiting", asset_path("sounds/jump1.ogg"));
+    get_Sounds().set_entry("test_played", asset_path("sounds/land1.ogg"));
+    get_Sounds().defer_decoding();
+    const Sound_Buffer& waiting = get_Sounds()["test_waiting"];
+    const float from_headers = waiting.get_duration();
+    EXPECT_GT(from_headers, 0.05f);
+    EXPECT_FALSE(waiting.empty());
+    int frequency = 0, channels = 0;
+    Uint16 format = 0;
+    EXPECT_FALSE(Mix_QuerySpec(&frequency, &format, &channels)) << "nothing decoded, so no device yet";
+    play_sound("test_played");
+    EXPECT_TRUE(Mix_QuerySpec(&frequency, &format, &channels)) << "a sound played is decoded at once";
+    get_Sounds().resume_decoding();
+    EXPECT_NEAR(waiting.get_duration(), from_headers, 0.001f) << "decoded, the same length";
+    EXPECT_FALSE(waiting.empty());
+    close_sound_device();
+    if (old_driver)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
 }

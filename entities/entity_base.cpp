@@ -46,10 +46,10 @@ Entity_Base::Entity_Base(const String& type_name_, const String& texture_name, c
 
 Entity_Base::Entity_Base(const String& type_name_, std::shared_ptr<Animation> animation_,
                          const Point2f& position_, const Vector2f& size_, bool dynamic_)
-    : position(position_),
+    : dynamic(dynamic_),
+      position(position_),
       previous_position(position_),
       size(size_),
-      dynamic(dynamic_),
       animation(animation_ ? std::move(animation_) : std::make_shared<Animation>(String())),
       start_position(position_),
       type_name(type_name_) {}

@@ -114,15 +114,10 @@ public:
 
 protected:
     // What every step reads comes first, so a room of thousands of entities
-    // touches as few cache lines of each as it can; what only the file, the
-    // editor and the trace read comes last.
-    std::weak_ptr<Room> room;
-    // The same room, read through room_if_alive().
-    Room* room_pointer = nullptr;
-    Varno::Point2f position;
-    Varno::Point2f previous_position;
-    Varno::Vector2f velocity;
-    Varno::Vector2f size;
+    // touches as few cache lines of each as it can: the flags every pass
+    // looks at, right after the table of virtual functions, then the box the
+    // moves and the index read; what only the file, the editor and the trace
+    // read comes last.
     bool solid = false;
     bool dynamic = false;
     bool fall_started = false;
@@ -135,6 +130,13 @@ protected:
     bool transient = false;
     bool reads_contacts = true;
     Direction direction = up;
+    Varno::Point2f position;
+    Varno::Point2f previous_position;
+    Varno::Vector2f velocity;
+    Varno::Vector2f size;
+    std::weak_ptr<Room> room;
+    // The same room, read through room_if_alive().
+    Room* room_pointer = nullptr;
     float age = 0;
     float lifetime = 0;
     std::shared_ptr<Animation> animation;

@@ -181,6 +181,7 @@ private:
     // Reused by the step's contact and blocker lookups and its removals.
     Entity_Refs near_buffer;
     std::vector<const Entity_Base*> leaving;
+    Entity_Refs contact_readers;
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;
     bool message_shown = false;

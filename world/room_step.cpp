@@ -23,6 +23,13 @@ std::pair<int, int> covered(float start, float length) {
     return {cell_floor(start), cell_ceil(start + length) - 1};
 }
 
+// An entity that is in no one's contacts and reads none of its own (a spark)
+// has its contact handling, with an empty list, at its move: nothing in
+// between looks at it, and the contact pass need not touch it.
+bool takes_contact_pass(const Entity_Base& e) {
+    return e.is_dynamic() && e.is_colliding() && (e.is_indexed() || e.is_reading_contacts());
+}
+
 }  // namespace
 
 Entity_Span Room::near_for_step(const Entity_Base& e) {
@@ -46,10 +53,15 @@ void Room::step(float seconds) {
     Entity_List removed;
 
     // Copies of the pointers, so an entity that (wrongly) changes the list
-    // while stepping cannot pull the ground from under the loop.
+    // while stepping cannot pull the ground from under the loop. The ones the
+    // contact pass hands a list to are noted while each is at hand.
+    contact_readers.clear();
     for (std::size_t i = 0; i < entities.size(); ++i) {
         fetch_ahead(entities, i);
-        if (const auto e = entities[i]) e->step(seconds, spawned, removed);
+        if (const auto e = entities[i]) {
+            e->step(seconds, spawned, removed);
+            if (takes_contact_pass(*e)) contact_readers.push_back(e.get());
+        }
     }
     if (player) player->step(seconds, spawned, removed);
 
@@ -77,15 +89,26 @@ void Room::step(float seconds) {
             return false;
         };
         entities.erase(std::remove_if(entities.begin(), entities.end(), is_leaving), entities.end());
+        contact_readers.erase(std::remove_if(contact_readers.begin(), contact_readers.end(),
+                                             [&](const Entity_Base* e) {
+                                                 for (std::size_t i = slot_of(e); leaving[i]; i = (i + 1) & mask)
+                                                     if (leaving[i] == e) return true;
+                                                 return false;
+                                             }),
+                              contact_readers.end());
     }
     entities.erase(std::remove(entities.begin(), entities.end(), nullptr), entities.end());
     entities.insert(entities.end(), spawned.begin(), spawned.end());
+    for (const auto& e : spawned)
+        if (e && takes_contact_pass(*e)) contact_readers.push_back(e.get());
 
-    // The size is read again every time: the player's contacts may add sparks.
-    // Handlers may add entities but never take any out, so the entity a
-    // pass is at stays alive through its own handling.
-    for (std::size_t i = 0; i < entities.size(); ++i) {
-        fetch_ahead(entities, i);
+    // In the entities' order. Handlers may add entities (the player's contacts
+    // may add sparks) but never take any out, so the entity a pass is at
+    // stays alive through its own handling; the added ones are handled after.
+    const std::size_t listed = entities.size();
+    for (Entity_Base* const e : contact_readers)
+        e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : Entity_Span());
+    for (std::size_t i = listed; i < entities.size(); ++i) {
         Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding())
             e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : Entity_Span());
@@ -102,7 +125,10 @@ void Room::step(float seconds) {
         fetch_ahead(entities, i);
         Entity_Base* const e = entities[i].get();
         if (!e) continue;
-        if (e->is_dynamic() && e->is_colliding()) ::move_entity(*this, *e, near_for_step(*e));
+        if (e->is_dynamic() && e->is_colliding()) {
+            if (i < listed && !takes_contact_pass(*e)) e->on_contacts(Entity_Span());
+            ::move_entity(*this, *e, near_for_step(*e));
+        }
         cell_index.add(*e);
     }
     if (const auto p = player) ::move_entity(*this, p, near_for_step(*p));

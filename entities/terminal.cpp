@@ -34,11 +34,9 @@ void Terminal::activate(Activation how) {
     const std::shared_ptr<Room> owner = room.lock();
     if (!owner) return;
 
-    owner->show_message(show_alt ? alt : message);
-    if (show_alt)
-        show_alt = false;
-    else
-        show_alt = !alt.empty();
+    const String& text = show_alt ? alt : message;
+    show_alt = !show_alt && !alt.empty();
+    owner->show_message(text, show_alt);
 }
 
 Entity_Kind Terminal::kind() { return define_kind<Terminal>({.keys = {"message", "alt"}}); }

@@ -1,6 +1,7 @@
 // Terminal: a computer that shows a message. Used, it pauses the room and
 // shows its "message" in the terminal panel; with an "alt" text, uses
-// alternate message, alt, message, alt and so on.
+// alternate message, alt, message, alt and so on; the message is shown as
+// having more to read when the alt comes next.
 //
 // Room-file properties:
 //   "message"  the text shown, as written; default "Hello, world!".

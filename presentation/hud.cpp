@@ -1,9 +1,12 @@
 #include "presentation/hud.h"
 
+#include <algorithm>
 #include <cmath>
 
-#include "engine/video.h"
+#include "engine/colors.h"
+#include "engine/fonts.h"
 #include "engine/text_box.h"
+#include "engine/video.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "world/room.h"
@@ -15,10 +18,34 @@ constexpr float disk_slot_inset = 0.25f;
 // The panel picture is 256 x 128; its upper-left 240 x 96 is the panel.
 constexpr float panel_width = 240, panel_height = 96;
 constexpr float panel_image_width = 256, panel_image_height = 128;
+// The "more" mark: the use key's picture and the word, small, in the lower
+// right of the screen under the message's third line (a message has three at
+// most), so it covers no text.
+constexpr float more_right = 226, more_bottom = 86, more_scale = 0.6f, more_gap = 2;
+const char* const more_font = "multitude";
+const char* const more_text = "more";
+// The spin mark: the lever in its new position and the spin's name, at the
+// top middle, fully there for a second and then fading.
+constexpr float spin_cue_fade_seconds = 0.8f;
+constexpr float spin_cue_top = 0.25f, spin_cue_text_cells = 0.5f;
+const char* const spin_cue_font = "system_36_800x600";
 
 std::pair<Point2f, Point2f> pixel_rect(float x0, float y0, float x1, float y1) {
     return {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}};
 }
+void render_more_mark() {
+    const Font& font = get_Fonts()[more_font];
+    const float height = font.get_text_height() * more_scale;
+    const float width = font.get_text_width(more_text) * more_scale;
+    const float top = more_bottom - height, text_left = more_right - width;
+    const float key_side = std::trunc(height * 0.8f);
+    const float key_top = top + (height - key_side) / 2, key_left = text_left - more_gap - key_side;
+    render_image("action_button", Point2f(key_left, key_top), Point2f(key_left + key_side, key_top + key_side), false,
+                 Color());
+    font.render_text(more_text, Point3f(text_left, top, 0), Vector3f(more_scale, 0, 0), Vector3f(0, more_scale, 0),
+                     get_Colors()["terminal_font"], 0);
+}
+
 }  // namespace
 
 void render_disk_counter(Room& room, const std::pair<Point2f, Point2f>& view_cells,
@@ -45,4 +72,36 @@ void render_terminal_panel(Room& room, const std::array<float, 4>& viewport) {
                             pixel_rect(x0 + b, y0 + a, x1 - b, y1 - a), false);
     render_image("terminal", Point2f(0, 0), Point2f(panel_image_width, panel_image_height), false, Color());
     if (Text_Box* box = room.get_message_box()) box->render();
+    if (room.message_has_more()) render_more_mark();
+}
+
+
+void render_spin_cue(Room& room, const std::array<float, 4>& viewport) {
+    const float left = room.get_spin_cue();
+    if (left <= 0) return;
+    const float opacity = std::min(1.0f, left / spin_cue_fade_seconds);
+    const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
+    const Scoped_View_2D keep_view;
+    get_Video().set_2d_view({{0, 0}, {x1 - x0, y1 - y0}}, pixel_rect(x0, y0, x1, y1), false);
+    const float p = float(current_cell_pixels());
+    const bool weak = room.get_lever_state();
+    const char* const text = weak ? "Weak spin" : "Strong spin";
+    const Font& font = get_Fonts()[spin_cue_font];
+    // The font is drawn at half a cell's height, whatever the window's size.
+    const float scale = font.get_text_height() > 0 ? p * spin_cue_text_cells / font.get_text_height() : 1;
+    const float gap = p / 4, text_width = font.get_text_width(text) * scale;
+    const float top = std::trunc(p * spin_cue_top);
+    const float start = std::trunc((x1 - x0 - (p + gap + text_width)) / 2);
+    Color tint;
+    tint.a = opacity;
+    render_image(weak ? "lever_right" : "lever_left", Point2f(start, top), Point2f(start + p, top + p), false, tint);
+    const float text_left = start + p + gap, text_top = std::trunc(top + p * (1 - spin_cue_text_cells) / 2);
+    // A dark copy a little down and right keeps it legible over the stars.
+    const float shadow = std::max(1.0f, std::trunc(p / 24));
+    const Color dark(0.8f * opacity, 0, 0, 0);
+    Color light = get_Colors()["title_text"];
+    light.a *= opacity;
+    const Vector3f right(scale, 0, 0), down(0, scale, 0);
+    font.render_text(text, Point3f(text_left + shadow, text_top + shadow, 0), right, down, dark, 0);
+    font.render_text(text, Point3f(text_left, text_top, 0), right, down, light, 0);
 }

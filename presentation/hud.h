@@ -1,5 +1,6 @@
 // What is drawn over a room: the collected-disk counter in the upper-left
-// corner and the terminal panel that shows a message.
+// corner, the terminal panel that shows a message and the mark of a spin
+// change.
 #pragma once
 
 #include <array>
@@ -20,3 +21,7 @@ void render_disk_counter(Room& room, const std::pair<Varno::Point2f, Varno::Poin
 // viewport's width and the middle half of its height. Draws only while the
 // room shows a message.
 void render_terminal_panel(Room& room, const std::array<float, 4>& viewport);
+
+// For a moment after the room's spin changes: the lever in its new position
+// and the spin's name, at the top middle of the viewport, fading out.
+void render_spin_cue(Room& room, const std::array<float, 4>& viewport);

@@ -72,6 +72,7 @@ const Cell_Kind* Room::previous_cell_kind(const Point2i& c) {
 }
 
 void Room::set_lever_state(bool on) {
+    if (on != lever_state) spin_cue = spin_cue_seconds;
     lever_state = on;
     radius = on ? lever_radius : default_radius;
     angular_speed = on ? lever_angular_speed : default_angular_speed;
@@ -103,9 +104,10 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
     return nullptr;
 }
 
-void Room::show_message(const String& text) {
+void Room::show_message(const String& text, bool more_to_read) {
     if (message_box) message_box->set_text(text);
     message_shown = true;
+    message_more = more_to_read;
     if (auto p = std::dynamic_pointer_cast<Player>(player)) p->use_request = false;
     play_game_sound(Sound::talk);
 }
@@ -191,6 +193,7 @@ void Room::render(const Cell_Rect& view_cells, const Viewport& viewport) {
 
 void Room::render_hud(const Cell_Rect& view_cells, const Viewport& viewport) {
     render_disk_counter(*this, view_cells, viewport);
+    render_spin_cue(*this, viewport);
 }
 
 void Room::move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates) {

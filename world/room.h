@@ -67,6 +67,10 @@ public:
     float get_angular_speed() const { return angular_speed; }
     void set_lever_state(bool on);
     bool get_lever_state() const { return lever_state; }
+    // Seconds left of the HUD's mark that the spin just changed; the steps
+    // count it down. Drawn only: nothing in the room reads it.
+    float get_spin_cue() const { return spin_cue; }
+    static constexpr float spin_cue_seconds = 1.8f;
 
     Play_Services* get_play_state() const { return play_state; }
 
@@ -83,8 +87,10 @@ public:
     // The first door whose "door_name" is `door_name`; the first door of all for "".
     std::shared_ptr<Door> find_door(const Varno::String& door_name);
 
-    // Pauses the room with the text shown until the player presses use again.
-    void show_message(const Varno::String& text);
+    // Pauses the room with the text shown until the player presses use again;
+    // `more_to_read` marks a message whose terminal says more on its next use.
+    void show_message(const Varno::String& text, bool more_to_read = false);
+    bool message_has_more() const { return message_more; }
     void clear_message() { message_shown = false; }
     bool is_message_shown() const { return message_shown; }
     Varno::Text_Box* get_message_box() const { return message_box.get(); }
@@ -172,6 +178,7 @@ private:
     float radius = default_radius;
     float angular_speed = default_angular_speed;
     bool lever_state = false;
+    float spin_cue = 0;
     std::vector<const Cell_Kind*> cells;
     // What every cell outside the grid is: the grid is walled in, except in
     // the last room, which lets the player drift out.
@@ -185,6 +192,7 @@ private:
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;
     bool message_shown = false;
+    bool message_more = false;
     std::shared_ptr<Entity_Base> selected;
     int laserdisk_total = 0;
     int laserdisks = 0;

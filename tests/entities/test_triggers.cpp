@@ -136,13 +136,16 @@ TEST(Terminal, AlternatesMessageAndAltAndWithoutAltAlwaysShowsTheMessage) {
     const struct {
         int terminal;
         const char* shown;
-    } uses[] = {{0, "one & <two>"}, {0, "alt"}, {0, "one & <two>"}, {0, "alt"}, {1, "Hello, world!"}, {1, "Hello, world!"}};
+        bool more;  // the panel's mark that the next use shows another text
+    } uses[] = {{0, "one & <two>", true}, {0, "alt", false},          {0, "one & <two>", true},
+                {0, "alt", false},        {1, "Hello, world!", false}, {1, "Hello, world!", false}};
     for (const auto& u : uses) {
         SCOPED_TRACE(u.shown);
         const auto& t = terminals[u.terminal];
         use_at(*t, *player, t->get_position() - Point2f(0, 0.5f));
         EXPECT_TRUE(room->is_message_shown());
         EXPECT_EQ(room->get_message_box()->get_text(), u.shown);
+        EXPECT_EQ(room->message_has_more(), u.more);
         // Showing the message takes the press, so it does not close it again.
         EXPECT_FALSE(player->use_request);
         room->clear_message();

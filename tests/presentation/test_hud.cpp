@@ -49,3 +49,40 @@ TEST(Terminal_Panel, OnlyWithAMessageInTheMiddleOfTheViewport) {
     EXPECT_EQ(panel.camera, Rect2f({0, 0}, {240, 96}));
     EXPECT_EQ(panel.viewport, Rect2f({200, 100}, {1200, 300}));
 }
+
+TEST(Terminal_Panel, MoreMarkOnlyWhenTheTerminalHasAnotherReading) {
+    auto room = room_from(grid(3, 3));
+    for (const bool more : {true, false}) {
+        room->show_message("Hello", more);
+        Headless::clear_draws();
+        render_terminal_panel(*room, {0, 0, 1400, 400});
+        int keys = 0;
+        for (const auto& d : Headless::draws()) keys += d.texture == "action_button";
+        EXPECT_EQ(keys, more ? 1 : 0) << more;
+    }
+}
+
+TEST(Spin_Cue, ShownWhenTheSpinChangesAndGoneAfterItsTime) {
+    auto room = room_from(grid(3, 3));
+    const auto levers_drawn = [&] {
+        Headless::clear_draws();
+        render_spin_cue(*room, {0, 0, 1400, 400});
+        std::vector<String> levers;
+        for (const auto& d : Headless::draws())
+            if (d.texture.str().rfind("lever_", 0) == 0) levers.push_back(d.texture.str());
+        return levers;
+    };
+    EXPECT_TRUE(levers_drawn().empty());
+    // Setting the spin it already has is no change to show.
+    room->set_lever_state(false);
+    EXPECT_TRUE(levers_drawn().empty());
+
+    for (const bool on : {true, false}) {
+        room->set_lever_state(on);
+        EXPECT_EQ(levers_drawn(), std::vector<String>{on ? "lever_right" : "lever_left"}) << on;
+        for (float t = 0; t < Room::spin_cue_seconds - 0.05f; t += 0.03f) room->step(0.03f);
+        EXPECT_EQ(levers_drawn().size(), 1u) << on;
+        for (int i = 0; i < 3; ++i) room->step(0.03f);
+        EXPECT_TRUE(levers_drawn().empty()) << on;
+    }
+}

@@ -23,11 +23,45 @@ start_game() {
     find_game_window
     sleep 1
 }
-geometry() { # sets win_x, win_y, win_w, win_h and now ("WxH+X+Y")
-    local X Y WIDTH HEIGHT SCREEN WINDOW
-    eval "$(xdotool getwindowgeometry --shell "$wid")"
-    win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-    now="${WIDTH}x${HEIGHT}+${X}+${Y}"
+# Into or out of fullscreen the game makes its window anew, and a loaded
+# machine may take a while: looks for the game's window (by its title, the
+# old one may be gone) until one has the geometry asked for, or 10 s pass.
+await_geometry() { # glob of "WxH+X+Y"; sets wid, win_x, win_y, win_w, win_h and now
+    local id X Y WIDTH HEIGHT SCREEN WINDOW
+    now="no window"
+    for _ in $(seq 50); do
+        for id in $(xdotool search --name '^Pelmora$' 2>/dev/null); do
+            WIDTH=""
+            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+            [ -n "$WIDTH" ] || continue
+            wid=$id win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+            now="${WIDTH}x${HEIGHT}+${X}+${Y}"
+            # shellcheck disable=SC2053
+            if [[ $now == $1 ]]; then return 0; fi
+        done
+        sleep 0.2
+    done
+    return 0  # the caller's check says what was found instead
+}
+
+# Clicks the Windowed/Fullscreen choice once the settings are drawn in the
+# window as it is now, and waits for the geometry that follows; a click that
+# a window being made anew missed is given again, after a long wait.
+toggle_fullscreen() { # glob of the geometry expected after
+    local tries
+    for tries in 1 2 3; do
+        for _ in $(seq 50); do
+            shot toggle_before
+            above "$(mean toggle_before $((win_w / 4)) $((win_h / 8)) $((win_w / 2)) $((win_h / 4)))" 0.02 && break
+            sleep 0.2
+        done
+        sleep 0.5
+        click_virtual 400 107
+        await_geometry "$1"
+        if [[ $now == $1 ]]; then break; fi
+        echo "after click $tries the window is $now, not $1: clicking again"
+    done
+    sleep 0.5
 }
 
 start_game
@@ -36,9 +70,7 @@ sleep 5  # the fade
 click_virtual 400 300  # Video settings (no progress: the third row)
 sleep 0.5
 shot video_over_title
-click_virtual 400 107  # Windowed -> Fullscreen
-sleep 1.5
-geometry
+toggle_fullscreen "1366x768+0+0"  # Windowed -> Fullscreen
 echo "fullscreen: $now"
 [ "$now" = "1366x768+0+0" ] || fail "fullscreen does not cover the screen without a window manager: $now"
 shot fullscreen
@@ -46,9 +78,7 @@ shot fullscreen
 above "$(mean fullscreen 1100 300 200 200)" 0.02 || fail "nothing drawn where the small window was not"
 grep -q '^fullscreen 1$' "$settings" || fail "fullscreen not stored"
 grep -q '^window_size 1024 576$' "$settings" || fail "the windowed size was lost: $(cat "$settings")"
-click_virtual 400 107  # back to windowed
-sleep 1.5
-geometry
+toggle_fullscreen "1024x576+*"  # back to windowed
 echo "windowed again: $now"
 case "$now" in 1024x576+*) ;; *) fail "Windowed did not give the window its size back: $now" ;; esac
 click_virtual 400 162  # scaling: fill the window

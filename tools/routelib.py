@@ -226,15 +226,7 @@ class Route:
             def go():
                 self.to_x(x)
                 self.jump()
-                lines = self.run(self.t + limit)[self.t:]
-                for l in lines:
-                    if not l["player"]["alive"]:
-                        return False
-                    if ok(l):
-                        self.t = l["step"] + 1
-                        self.last = l
-                        return True
-                return False
+                return self._jump_test(ok, limit)
             return go
         return self.first_that_works([attempt(x) for x in xs], "a jump")
 

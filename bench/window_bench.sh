@@ -27,7 +27,7 @@ while [ $# -gt 0 ]; do
 done
 if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
     export PELMORA_BENCH_INNER=1
-    exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" \
+    exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" \
         ${cores:+--cores "$cores"} ${peer:+--peer "$peer" -- "$@"}
 fi
 

@@ -11,7 +11,7 @@ rm -f "$shot"
 
 export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 unset PELMORA_HEADLESS
-xvfb-run -a -s '-screen 0 1366x768x24' "$binary" --engine-selftest "$shot"
+xvfb-run -a -s '-noreset -screen 0 1366x768x24' "$binary" --engine-selftest "$shot"
 [ -s "$shot" ] || { echo "no screenshot written"; exit 1; }
 
 # "r,g,b" of one pixel, 0 to 255.

@@ -10,7 +10,7 @@ source "$(dirname "$0")/lib/window_test.bash"
 if [ -z "${PELMORA_WINDOW_INNER:-}" ]; then
     for screen in 320x240 100x100 1024x600; do
         PELMORA_WINDOW_INNER=1 PELMORA_SCREEN=$screen \
-            xvfb-run -a -s "-screen 0 ${screen}x24" bash "$0" "$@" || exit 1
+            xvfb-run -a -s "-noreset -screen 0 ${screen}x24" bash "$0" "$@" || exit 1
     done
     echo "PASS: the window fits small screens and draws in them"
     exit 0

@@ -3,11 +3,13 @@
 # close a desktop sends. Sourced by the scripts next to this folder; it lives
 # outside their glob so it is no test of its own.
 
-# Runs the calling script again inside a virtual X server, once.
+# Runs the calling script again inside a virtual X server, once. The server
+# is kept from resetting when its last client leaves: a game started just then
+# would find no display.
 run_under_xvfb() { # "$@" of the script
     if [ -z "${PELMORA_WINDOW_INNER:-}" ]; then
         export PELMORA_WINDOW_INNER=1
-        exec xvfb-run -a -s '-screen 0 1366x768x24' bash "$0" "$@"
+        exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" "$@"
     fi
 }
 

@@ -19,7 +19,7 @@ Bullet::Bullet(const std::shared_ptr<Room>& room_, const Point2f& position_, con
 
 Bullet::~Bullet() = default;
 
-std::shared_ptr<Entity_Base> Bullet::clone() const { return std::make_shared<Bullet>(*this); }
+std::shared_ptr<Entity_Base> Bullet::clone() const { return make_entity<Bullet>(*this); }
 
 void Bullet::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     Entity_Base::step(seconds, spawned, removed);

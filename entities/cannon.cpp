@@ -26,7 +26,7 @@ Cannon::Cannon() : Entity_Base("cannon", "", Point2f(0, 0), Vector2f(1, 1), fals
 
 Cannon::~Cannon() = default;
 
-std::shared_ptr<Entity_Base> Cannon::clone() const { return std::make_shared<Cannon>(*this); }
+std::shared_ptr<Entity_Base> Cannon::clone() const { return make_entity<Cannon>(*this); }
 
 bool Cannon::set_property(const String& key, const String& value) {
     const bool handled = Entity_Base::set_property(key, value);
@@ -57,7 +57,7 @@ void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     if (!owner) return;
     const float sign = (direction == down || direction == left) ? -1.0f : 1.0f;
     const Vector2f launch(sign * launch_speed_x, -launch_speed_up * power);
-    spawned.push_back(std::make_shared<Rocket>(owner, get_center(), launch));
+    spawned.push_back(make_entity<Rocket>(owner, get_center(), launch));
 }
 
 Entity_Kind Cannon::kind() { return define_kind<Cannon>({.keys = {"interval", "delay", "power"}}); }

@@ -19,7 +19,7 @@ Disk::Disk() : Entity_Base("disk", "disk", Point2f(0, 0), Vector2f(1, 1), false,
 
 Disk::~Disk() = default;
 
-std::shared_ptr<Entity_Base> Disk::clone() const { return std::make_shared<Disk>(*this); }
+std::shared_ptr<Entity_Base> Disk::clone() const { return make_entity<Disk>(*this); }
 
 void Disk::set_room(const std::shared_ptr<Room>& room_) {
     Entity_Base::set_room(room_);

@@ -26,7 +26,7 @@ Disk_Gate::Disk_Gate() : Gate("disk_gate", "", "disk_gate_closed") {}
 
 Disk_Gate::~Disk_Gate() = default;
 
-std::shared_ptr<Entity_Base> Disk_Gate::clone() const { return std::make_shared<Disk_Gate>(*this); }
+std::shared_ptr<Entity_Base> Disk_Gate::clone() const { return make_entity<Disk_Gate>(*this); }
 
 bool Disk_Gate::set_property(const String& key, const String& value) {
     // The entity's own keys only: a disk gate's state follows the disk count.

@@ -12,7 +12,7 @@ Door::Door() : Entity_Base("door", "", Point2f(), Varno::Vector2f(1, 1), false, 
 
 Door::~Door() = default;
 
-std::shared_ptr<Entity_Base> Door::clone() const { return std::make_shared<Door>(*this); }
+std::shared_ptr<Entity_Base> Door::clone() const { return make_entity<Door>(*this); }
 
 void Door::render(int) {}
 

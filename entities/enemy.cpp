@@ -40,7 +40,7 @@ Enemy::Enemy() : Entity_Base("enemy", enemy_animation(), Varno::Point2f(0, 0), V
 
 Enemy::~Enemy() = default;
 
-std::shared_ptr<Entity_Base> Enemy::clone() const { return std::make_shared<Enemy>(*this); }
+std::shared_ptr<Entity_Base> Enemy::clone() const { return make_entity<Enemy>(*this); }
 
 void Enemy::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     if (on_ground) {

@@ -179,7 +179,7 @@ void Entity_Base::set_position(const Point2f& p) { position = clamped(p); }
 
 void Entity_Base::set_start_position(const Point2f& p) { start_position = clamped(p); }
 
-void Entity_Base::own_animation() { animation = std::make_shared<Animation>(*animation); }
+void Entity_Base::own_animation() { animation = make_entity<Animation>(*animation); }
 
 void Entity_Base::apply_property(const String& key, const String& value) {
     properties[key] = value;

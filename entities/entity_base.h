@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "entities/entity_arena.h"
 #include "entities/property_map.h"
 #include "presentation/animation.h"
 #include "world/direction.h"

@@ -51,7 +51,7 @@ struct Kind_Hooks {
 template <class Kind>
 Entity_Kind define_kind(Kind_Hooks<Kind> hooks = {}) {
     Entity_Kind k;
-    k.make = [] { return std::shared_ptr<Entity_Base>(std::make_shared<Kind>()); };
+    k.make = [] { return std::shared_ptr<Entity_Base>(make_entity<Kind>()); };
     k.keys = std::move(hooks.keys);
     if (hooks.reset_with_room)
         k.reset_with_room = [f = std::move(hooks.reset_with_room)](Entity_Base& e) {

@@ -21,7 +21,7 @@ Gate::Gate(const String& type_name_, const String& open_texture_, const String& 
 
 Gate::~Gate() = default;
 
-std::shared_ptr<Entity_Base> Gate::clone() const { return std::make_shared<Gate>(*this); }
+std::shared_ptr<Entity_Base> Gate::clone() const { return make_entity<Gate>(*this); }
 
 bool Gate::apply_default(const String& value) {
     if (value == "open") {

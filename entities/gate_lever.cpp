@@ -16,7 +16,7 @@ Gate_Lever::Gate_Lever() : Switch_Trigger("gate_lever", "gate_lever_left", "gate
 
 Gate_Lever::~Gate_Lever() = default;
 
-std::shared_ptr<Entity_Base> Gate_Lever::clone() const { return std::make_shared<Gate_Lever>(*this); }
+std::shared_ptr<Entity_Base> Gate_Lever::clone() const { return make_entity<Gate_Lever>(*this); }
 
 void Gate_Lever::activate(Activation how) {
     if (how != Activation::used) return;

@@ -19,7 +19,7 @@ Laserdisk::Laserdisk()
 Laserdisk::~Laserdisk() = default;
 
 std::shared_ptr<Entity_Base> Laserdisk::clone() const {
-    auto copy = std::make_shared<Laserdisk>(*this);
+    auto copy = make_entity<Laserdisk>(*this);
     // A copy is one more laserdisk for the room to count, so it must be one
     // the player can still take, whatever became of the original.
     copy->collected = false;

@@ -7,7 +7,7 @@ Laserdisk_Gate::Laserdisk_Gate() : Gate("laserdisk_gate", "laserdisk_gate_open",
 
 Laserdisk_Gate::~Laserdisk_Gate() = default;
 
-std::shared_ptr<Entity_Base> Laserdisk_Gate::clone() const { return std::make_shared<Laserdisk_Gate>(*this); }
+std::shared_ptr<Entity_Base> Laserdisk_Gate::clone() const { return make_entity<Laserdisk_Gate>(*this); }
 
 void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     Entity_Base::step(seconds, spawned, removed);

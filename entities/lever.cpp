@@ -19,7 +19,7 @@ Lever::Lever() : Switch_Trigger("lever", "lever_left", "lever_right") {}
 
 Lever::~Lever() = default;
 
-std::shared_ptr<Entity_Base> Lever::clone() const { return std::make_shared<Lever>(*this); }
+std::shared_ptr<Entity_Base> Lever::clone() const { return make_entity<Lever>(*this); }
 
 void Lever::activate(Activation how) {
     if (how != Activation::used) return;

@@ -25,7 +25,7 @@ NPC::NPC() : Terminal("npc", npc_animation(), "action_button", Vector2f(1, 1)) {
 
 NPC::~NPC() = default;
 
-std::shared_ptr<Entity_Base> NPC::clone() const { return std::make_shared<NPC>(*this); }
+std::shared_ptr<Entity_Base> NPC::clone() const { return make_entity<NPC>(*this); }
 
 void NPC::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     decision_timer -= seconds;

@@ -75,7 +75,7 @@ Player::Player(const std::shared_ptr<Room>& room_)
 
 Player::~Player() = default;
 
-std::shared_ptr<Entity_Base> Player::clone() const { return std::make_shared<Player>(*this); }
+std::shared_ptr<Entity_Base> Player::clone() const { return make_entity<Player>(*this); }
 
 float Player::key_direction_x() const {
     const float keys = key(direction_keys.right) - key(direction_keys.left);
@@ -148,7 +148,7 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         shoot_request = false;
         const Vector2f aim(aim_x, aim_y);
         if (aim.magnitude() > shot_aim)
-            spawned.push_back(std::make_shared<Bullet>(room.lock(), get_center(), aim.normalized() * bullet_speed));
+            spawned.push_back(make_entity<Bullet>(room.lock(), get_center(), aim.normalized() * bullet_speed));
     }
 
     rumble_left *= 1 - rumble_fade * seconds;

@@ -31,7 +31,7 @@ Rocket::Rocket(const std::shared_ptr<Room>& room_, const Point2f& launch_point, 
 
 Rocket::~Rocket() = default;
 
-std::shared_ptr<Entity_Base> Rocket::clone() const { return std::make_shared<Rocket>(*this); }
+std::shared_ptr<Entity_Base> Rocket::clone() const { return make_entity<Rocket>(*this); }
 
 void Rocket::on_contacts(Entity_Span contacts) {
     Entity_Base::on_contacts(contacts);

@@ -15,23 +15,23 @@ const Point2i one_picture(1, 1);
 
 Barrel::Barrel() : Entity_Base("barrel", "barrel", Point2f(), one_cell, false, one_picture) { solid = true; }
 Barrel::~Barrel() = default;
-std::shared_ptr<Entity_Base> Barrel::clone() const { return std::make_shared<Barrel>(*this); }
+std::shared_ptr<Entity_Base> Barrel::clone() const { return make_entity<Barrel>(*this); }
 
 Box::Box() : Entity_Base("box", "box", Point2f(), one_cell, false, one_picture) { solid = true; }
 Box::~Box() = default;
-std::shared_ptr<Entity_Base> Box::clone() const { return std::make_shared<Box>(*this); }
+std::shared_ptr<Entity_Base> Box::clone() const { return make_entity<Box>(*this); }
 
 Spike::Spike() : Entity_Base("spike", "spikes", Point2f(), one_cell, false, one_picture) { deadly = true; }
 Spike::~Spike() = default;
-std::shared_ptr<Entity_Base> Spike::clone() const { return std::make_shared<Spike>(*this); }
+std::shared_ptr<Entity_Base> Spike::clone() const { return make_entity<Spike>(*this); }
 
 Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, one_picture) {}
 Ladder::~Ladder() = default;
-std::shared_ptr<Entity_Base> Ladder::clone() const { return std::make_shared<Ladder>(*this); }
+std::shared_ptr<Entity_Base> Ladder::clone() const { return make_entity<Ladder>(*this); }
 
 Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) { direction = right; }
 Arrow::~Arrow() = default;
-std::shared_ptr<Entity_Base> Arrow::clone() const { return std::make_shared<Arrow>(*this); }
+std::shared_ptr<Entity_Base> Arrow::clone() const { return make_entity<Arrow>(*this); }
 
 void Arrow::render(int cell_pixels) {
     const char* texture = direction == up     ? "arrow_up"

@@ -24,7 +24,7 @@ void make_sparks(int& counter, const std::shared_ptr<Room>& room, const Point2f&
                  const String& texture_name, Take take) {
     for (int i = 0; i < count; ++i) {
         const int index = (counter + i) % picture_count;
-        auto spark = std::make_shared<Spark>(room, center, texture_name, index);
+        auto spark = make_entity<Spark>(room, center, texture_name, index);
         const int r1 = game_random();
         const int r2 = game_random();
         const float g = 2.0f * r1 / 32768 - 1;
@@ -61,7 +61,7 @@ Spark::Spark(const std::shared_ptr<Room>& room_, const Point2f& position_, const
 
 Spark::~Spark() = default;
 
-std::shared_ptr<Entity_Base> Spark::clone() const { return std::make_shared<Spark>(*this); }
+std::shared_ptr<Entity_Base> Spark::clone() const { return make_entity<Spark>(*this); }
 
 void Spark::render(int cell_pixels) {
     draw_sprite(cell_pixels, texture_name, position, size, direction, texture_offset,

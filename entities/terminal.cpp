@@ -14,7 +14,7 @@ Terminal::Terminal(const String& type_name_, std::shared_ptr<Animation> animatio
 
 Terminal::~Terminal() = default;
 
-std::shared_ptr<Entity_Base> Terminal::clone() const { return std::make_shared<Terminal>(*this); }
+std::shared_ptr<Entity_Base> Terminal::clone() const { return make_entity<Terminal>(*this); }
 
 bool Terminal::set_property(const String& key, const String& value) {
     const bool handled = Entity_Base::set_property(key, value);

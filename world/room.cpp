@@ -128,7 +128,7 @@ void Room::enter(const std::shared_ptr<Room>& previous) {
         if (edge == 0) spawn.x += door->get_size().x;
         if (edge == 1) spawn.x -= door->get_size().x;
     }
-    auto fresh = std::make_shared<Player>(shared_from_this());
+    auto fresh = make_entity<Player>(shared_from_this());
     player = fresh;
     if (door && previous)
         spawn.y = door->get_position().y + door->get_size().y - previous->get_exit_offset();

@@ -166,17 +166,20 @@ constexpr const char* no_display_message =
     "the --simulate mode needs none";
 
 // Mesa's software rasterizer starts a thread for every processor of the
-// machine, even when the game may run on only a few of them (taskset, a
-// container's share); its threads then wait on each other and frames come
-// late. It is told how many the game has, unless the player set it.
+// machine. Our frames are small: past four threads they come no sooner, and
+// every thread more costs CPU in handing out and waiting for tiles (a sixth
+// more for the title on eleven processors). Fewer processors than that, as
+// taskset or a container's share gives, get one each. The player's own
+// LP_NUM_THREADS wins.
+constexpr int most_rasterizer_threads = 4;
+
 void rasterizer_threads_for_our_processors() {
     if (env_set("LP_NUM_THREADS")) return;
     cpu_set_t allowed;
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
     const int ours = CPU_COUNT(&allowed);
-    const long online = sysconf(_SC_NPROCESSORS_ONLN);
-    if (ours > 0 && ours < online) setenv("LP_NUM_THREADS", std::to_string(ours).c_str(), 1);
+    if (ours > 0) setenv("LP_NUM_THREADS", std::to_string(std::min(ours, most_rasterizer_threads)).c_str(), 1);
 }
 
 }  // namespace

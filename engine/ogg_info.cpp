@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <vector>
 
 namespace Varno {
@@ -15,6 +15,9 @@ constexpr std::size_t segment_count_offset = 26;
 // In the identification packet: type 1, "vorbis", version, channels, rate.
 constexpr std::size_t channels_offset = 11;
 constexpr std::size_t rate_offset = 12;
+// A page is at most 65,307 bytes: the tail holds at least the last whole one.
+constexpr std::size_t first_page_bytes = 4096;
+constexpr std::size_t tail_bytes = 2 * 65536;
 constexpr std::uint64_t no_granule = ~std::uint64_t(0);  // a page where no packet ends
 
 std::uint64_t little_endian(const unsigned char* p, int bytes) {
@@ -28,24 +31,40 @@ std::uint64_t little_endian(const unsigned char* p, int bytes) {
 bool read_ogg_info(const String& path, Ogg_Info& info) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
-    const std::vector<unsigned char> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (data.size() < page_header_bytes || std::memcmp(data.data(), "OggS", 4) != 0) return false;
-    const std::size_t packet = page_header_bytes + data[segment_count_offset];
-    if (packet + rate_offset + 4 > data.size() || data[packet] != 1 || std::memcmp(&data[packet + 1], "vorbis", 6) != 0)
+    // The first page and the end of the file say all; the music is read
+    // before the title's first frame, so not the whole of it.
+    std::vector<unsigned char> head(first_page_bytes);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    if (head.size() < page_header_bytes || std::memcmp(head.data(), "OggS", 4) != 0) return false;
+    const std::size_t packet = page_header_bytes + head[segment_count_offset];
+    if (packet + rate_offset + 4 > head.size() || head[packet] != 1 || std::memcmp(&head[packet + 1], "vorbis", 6) != 0)
         return false;
-    info.channels = data[packet + channels_offset];
-    info.rate = int(little_endian(&data[packet + rate_offset], 4));
+    info.channels = head[packet + channels_offset];
+    info.rate = int(little_endian(&head[packet + rate_offset], 4));
     if (info.rate <= 0) return false;
-    // The last page that ends a packet gives the number of samples.
-    info.seconds = 0;
-    for (std::size_t i = data.size() - page_header_bytes + 1; i-- > 0;) {
-        if (std::memcmp(&data[i], "OggS", 4) != 0) continue;
-        const std::uint64_t granule = little_endian(&data[i + granule_offset], 8);
-        if (granule == no_granule) continue;
-        info.seconds = float(double(granule) / double(info.rate));
-        break;
+    in.clear();
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    if (size < std::streamoff(page_header_bytes)) return false;
+    // The last page that ends a packet gives the number of samples; it is
+    // nearly always among the last pages, and the whole file is searched
+    // only when it is not.
+    for (std::streamoff from = std::max<std::streamoff>(0, size - std::streamoff(tail_bytes));; from = 0) {
+        std::vector<unsigned char> data(std::size_t(size - from));
+        in.clear();
+        in.seekg(from);
+        if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) return false;
+        info.seconds = 0;
+        for (std::size_t i = data.size() - page_header_bytes + 1; i-- > 0;) {
+            if (std::memcmp(&data[i], "OggS", 4) != 0) continue;
+            const std::uint64_t granule = little_endian(&data[i + granule_offset], 8);
+            if (granule == no_granule) continue;
+            info.seconds = float(double(granule) / double(info.rate));
+            return true;
+        }
+        if (from == 0) return true;
     }
-    return true;
 }
 
 }  // namespace Varno

@@ -36,6 +36,7 @@ void Sounds::load(Sound_Buffer& buffer) {
     if (buffer.loaded) return;
     ensure_listed();
     buffer.loaded = true;
+    buffer.measured_from.clear();
     buffer.chunk = nullptr;
     buffer.silent_ok = false;
     buffer.seconds = 0;
@@ -63,11 +64,15 @@ Sound_Buffer& Sounds::operator[](const String& name) {
     if (deferring && !slot->loaded) {
         ensure_listed();
         const auto entry = entries.find(name);
+        // Several parts of the first screen ask for the same sound.
+        if (entry != entries.end() && !slot->measured_from.empty() && slot->measured_from == entry->second)
+            return *slot;
         Ogg_Info ogg;
         if (entry != entries.end() && File_Read::check(entry->second, File_Read::max_asset_bytes).ok() &&
             read_ogg_info(entry->second, ogg)) {
             slot->seconds = ogg.seconds;
             slot->silent_ok = true;  // readable; decoded before it plays
+            slot->measured_from = entry->second;
             return *slot;
         }
     }
@@ -84,6 +89,10 @@ Sound_Buffer& Sounds::decoded(const String& name) {
 void Sounds::resume_decoding() {
     if (!deferring) return;
     deferring = false;
+    // What was played first, so it is not kept waiting by the rest.
+    std::vector<Waiting_Effect> waiting;
+    waiting.swap(waiting_effects);
+    for (const Waiting_Effect& effect : waiting) audio().play_effect(decoded(effect.name).chunk, effect.gain);
     for (auto& [name, buffer] : buffers) load(*buffer);
 }
 
@@ -141,7 +150,15 @@ void Sound_Source::stop() {
 bool Sound_Source::is_playing() const { return audio().source_playing(this, channel); }
 
 void play_sound(const String& name, float, float gain, const Point3f&, const Vector3f&) {
-    Sound_Buffer& buffer = get_Sounds().decoded(name);
+    Sounds& sounds = get_Sounds();
+    if (sounds.deferring) {
+        // Decoded after the first frame, which it would otherwise hold up.
+        const Sound_Buffer& waiting = sounds[name];
+        audio().played(name, gain, false, !waiting.empty());
+        sounds.waiting_effects.push_back({name, gain});
+        return;
+    }
+    Sound_Buffer& buffer = sounds.decoded(name);
     audio().played(name, gain, false, !buffer.empty());
     audio().play_effect(buffer.chunk, gain);
 }

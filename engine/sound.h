@@ -36,6 +36,7 @@ private:
     float seconds = 0;
     void* chunk = nullptr;   // Mix_Chunk*, null without a device
     bool silent_ok = false;  // listed and readable, but no device to play on
+    String measured_from;    // the file its length was read from while decoding waits
 };
 
 class Sounds {
@@ -52,8 +53,9 @@ public:
     // on their next use.
     void unload();
     // Until the first frame is shown, an Ogg sound handed out is not decoded
-    // yet (its length comes from the file's headers): it is decoded when it
-    // is first played or when decoding resumes, after that frame.
+    // yet (its length comes from the file's headers): it is decoded when
+    // decoding resumes, after that frame, or when a voice plays it. An effect
+    // played before then starts with that frame.
     void defer_decoding() { deferring = true; }
     void resume_decoding();
 
@@ -66,6 +68,11 @@ private:
     Sound_Buffer& decoded(const String& name);
     bool listed = false;
     bool deferring = false;
+    struct Waiting_Effect {
+        String name;
+        float gain;
+    };
+    std::vector<Waiting_Effect> waiting_effects;  // played while decoding waits
     std::map<String, String> entries;  // name -> path
     std::map<String, std::unique_ptr<Sound_Buffer>> buffers;
 };

@@ -13,6 +13,7 @@
 
 #include "engine/asset_lists.h"
 #include "engine/headless.h"
+#include "engine/ogg_info.h"
 #include "engine/sound.h"
 
 using namespace Varno;
@@ -158,6 +159,44 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
     EXPECT_FALSE(sound_file_format(path)) << "a missing file";
 }
 
+TEST(Sound_Test, OggLengthComesFromTheLastPageThatEndsAPacket) {
+    const auto path = temp_file("pelmora-length.ogg");
+    const auto le = [](uint64_t v, int bytes) {
+        std::string out;
+        for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
+        return out;
+    };
+    // A page: its granule (all ones where no packet ends) and a body of zeros
+    // (the segment table is left out; only the first page's is read).
+    const auto page = [&](uint64_t granule, std::size_t body) {
+        return "OggS" + std::string(2, '\0') + le(granule, 8) + std::string(13, '\0') + std::string(body, '\0');
+    };
+    const uint64_t none = ~uint64_t(0);
+    const std::string first = "OggS" + std::string(2, '\0') + le(0, 8) + std::string(12, '\0') +
+                              std::string(1, '\1') + std::string(1, '\x1e') + "\x01vorbis" + le(0, 4) + std::string(1, '\1') + le(44100, 4);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        float seconds;
+    };
+    const Case cases[] = {
+        {"the last page", first + page(22050, 4000) + page(88200, 4000), 2.0f},
+        {"pages of one long packet after it", first + page(44100, 100) + page(none, 60000) + page(none, 60000) +
+                                                 page(none, 60000),
+         1.0f},
+        {"only the first page", first, 0.0f},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
+        Ogg_Info info;
+        ASSERT_TRUE(read_ogg_info(path, info)) << c.what;
+        EXPECT_EQ(info.rate, 44100) << c.what;
+        EXPECT_EQ(info.channels, 1) << c.what;
+        EXPECT_FLOAT_EQ(info.seconds, c.seconds) << c.what;
+    }
+    std::filesystem::remove(path);
+}
+
 TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {
     Headless::enable();
     const auto wav = temp_file("pelmora-rate.wav");
@@ -181,7 +220,7 @@ TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {
     std::filesystem::remove(wav);
 }
 
-TEST(Sound_Test, DecodingWaitsForTheFirstFrameUnlessTheSoundIsPlayed) {
+TEST(Sound_Test, DecodingWaitsForTheFirstFrameAndSoDoesAnEffectPlayedBefore) {
     Headless::enable();
     const char* old_driver = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old_driver ? old_driver : "";
@@ -197,9 +236,14 @@ TEST(Sound_Test, DecodingWaitsForTheFirstFrameUnlessTheSoundIsPlayed) {
     int frequency = 0, channels = 0;
     Uint16 format = 0;
     EXPECT_FALSE(Mix_QuerySpec(&frequency, &format, &channels)) << "nothing decoded, so no device yet";
+    clear_played_sounds();
     play_sound("test_played");
-    EXPECT_TRUE(Mix_QuerySpec(&frequency, &format, &channels)) << "a sound played is decoded at once";
+    ASSERT_EQ(played_sounds().size(), 1u) << "heard when it is asked for";
+    EXPECT_EQ(played_sounds()[0].name, "test_played");
+    EXPECT_FALSE(Mix_QuerySpec(&frequency, &format, &channels)) << "an effect waits for the first frame too";
     get_Sounds().resume_decoding();
+    EXPECT_TRUE(Mix_QuerySpec(&frequency, &format, &channels)) << "decoded and played after it";
+    EXPECT_EQ(played_sounds().size(), 1u) << "heard once";
     EXPECT_NEAR(waiting.get_duration(), from_headers, 0.001f) << "decoded, the same length";
     EXPECT_FALSE(waiting.empty());
     close_sound_device();

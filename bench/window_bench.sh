@@ -5,16 +5,17 @@
 # threads), CPU ms per frame, OpenGL calls per frame, start to first frame (s)
 # and peak memory (MB).
 #
-#   bash bench/window_bench.sh [--build DIR] [--cores LIST] [--seconds S]
+#   bash bench/window_bench.sh [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade]
 #   bash bench/window_bench.sh --peer NAME [--cores LIST] -- COMMAND...
 #
 # --peer measures another game's opening screen the same way, for comparison
 # (it is started with its own empty home folder and left on its first screen).
-# --cores 0,1 pins the game to those cores (taskset). Needs xvfb-run, xdotool
+# --cores 0,1 pins the game to those cores (taskset). --title-after-fade also
+# measures the title once its fade-in is over (from 6 s). Needs xvfb-run, xdotool
 # and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build cores="" seconds=5 warmup=2 peer=""
+build=$root/build cores="" seconds=5 warmup=2 peer="" after_fade=""
 while [ $# -gt 0 ]; do
     case $1 in
         --peer) peer=$2; shift 2 ;;
@@ -22,12 +23,13 @@ while [ $# -gt 0 ]; do
         --build) build=$(realpath -m "$2"); shift 2 ;;
         --cores) cores=$2; shift 2 ;;
         --seconds) seconds=$2; shift 2 ;;
-        *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S]" >&2; exit 2 ;;
+        --title-after-fade) after_fade=1; shift ;;
+        *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade]" >&2; exit 2 ;;
     esac
 done
 if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
     export PELMORA_BENCH_INNER=1
-    exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" \
+    exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" ${after_fade:+--title-after-fade} \
         ${cores:+--cores "$cores"} ${peer:+--peer "$peer" -- "$@"}
 fi
 
@@ -71,10 +73,11 @@ stop() { # pid: asked first, then forced
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Prints one JSON object for a scene.
-measure() { # name dir click-play(0/1)
-    local name=$1 dir=$2 click=$3
+measure() { # name dir click-play(0/1) [seconds before measuring]
+    local name=$1 dir=$2 click=$3 wait=${4:-$warmup}
     local out=$dir/counter.txt
     local t0 pid
+    rm -f "$out"
     t0=$(date +%s.%N)
     (cd "$dir" && HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_DATA_HOME=$dir/home/.local/share \
         PELMORA_COUNTER_OUT=$out LD_PRELOAD=$work/counter.so exec ${cores:+taskset -c "$cores"} "$game" "${game_args[@]}") \
@@ -97,7 +100,7 @@ measure() { # name dir click-play(0/1)
         sleep 0.5
         xdotool mousemove --sync 5 5
     fi
-    sleep "$warmup"
+    sleep "$wait"
     local f1 g1 c1 f2 g2 c2 s1 s2
     read -r f1 g1 _ s1 < "$out"; c1=$(cpu_ticks "$pid")
     sleep "$seconds"
@@ -145,6 +148,8 @@ make_scene_dir "$work/generated" "$work/generated.xml"
 
 {
     measure title "$work/title" 0
+    # The title fades in from black over its first 5 s.
+    [ -z "$after_fade" ] || measure title_after_fade "$work/title" 0 6
     measure first_room "$work/first" 1
     measure densest_room "$work/densest" 1
     measure generated_200x200 "$work/generated" 1

@@ -9,6 +9,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -321,8 +322,8 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
         int w = 0, h = 0;
         const std::vector<unsigned char> pixels = texture_pixels(texture.path, false, w, h);
         if (!pixels.empty()) {
-            textures_changed = true;
             texture.gl_name = make_gl_texture(w, h, pixels.data());
+            texture_changed(texture.gl_name);
             texture.width = w;
             texture.height = h;
             return texture.gl_name;
@@ -332,8 +333,8 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
         texture.placeholder = true;
     }
     const std::vector<unsigned char> pixels = placeholder_pixels();
-    textures_changed = true;
     texture.gl_name = make_gl_texture(placeholder_size, placeholder_size, pixels.data());
+    texture_changed(texture.gl_name);
     texture.width = texture.height = placeholder_size;
     return texture.gl_name;
 }
@@ -341,12 +342,12 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
 bool Gl_Video::make_atlas() {
     if (atlas.gl_name) return true;
     if (!open) return false;
-    textures_changed = true;
     std::vector<unsigned char> clear(std::size_t(atlas_size) * atlas_size * 4, 0);
     // The white patch in the first corner.
     for (int y = 0; y < white_patch; ++y)
         std::fill_n(&clear[std::size_t(y) * atlas_size * 4], white_patch * 4, 255);
     atlas.gl_name = make_gl_texture(atlas_size, atlas_size, clear.data());
+    texture_changed(atlas.gl_name);
     const float centre = (white_patch / 2.0f) / atlas_size;
     atlas.white = {{{centre, centre}, {centre, centre}, {centre, centre}, {centre, centre}}};
     atlas.shelf_x = white_patch;
@@ -391,7 +392,7 @@ bool Gl_Video::place_in_atlas(Texture& texture) {
             std::copy_n(&pixels[(std::size_t(sy) * std::size_t(w) + std::size_t(sx)) * 4], 4,
                         &bordered[(std::size_t(by) * std::size_t(bw) + std::size_t(bx)) * 4]);
         }
-    textures_changed = true;
+    texture_changed(atlas.gl_name);
     glBindTexture(GL_TEXTURE_2D, atlas.gl_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
@@ -483,8 +484,24 @@ bool Gl_Video::repeats_kept_frame() const {
 
 void Gl_Video::finish_frame() {
     if (!open) return;
-    const bool repeat = target.framebuffer && repeats_kept_frame();
-    if (!repeat) flush();
+    bool repeat = target.framebuffer && repeats_kept_frame();
+    if (!repeat) {
+        const bool hashed = target.framebuffer && partial_redraw && hash_tiles();
+        std::vector<Box> boxes;
+        if (hashed && damaged_rectangles(boxes)) {
+            // Nothing changed that shows: the kept picture is this one too.
+            if (boxes.empty())
+                repeat = true;
+            else
+                draw_rectangles(boxes);
+            steps_drawn = steps.size();
+            ++partial_count;
+        } else {
+            flush();
+        }
+        damage.kept_tiles.swap(damage.tiles);
+        damage.kept_valid = hashed;
+    }
     if (target.framebuffer) {
         // The copy is a plain one only with no scissor.
         glDisable(GL_SCISSOR_TEST);
@@ -493,16 +510,263 @@ void Gl_Video::finish_frame() {
         target.blit_framebuffer(0, 0, target.size.x, target.size.y, 0, target.size.y, target.size.x, 0,
                                 GL_COLOR_BUFFER_BIT, GL_NEAREST);
         target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
-        if (!repeat) {
-            target.kept = !steps.empty() && steps.front().clear;
-            kept_steps.swap(steps);
-            kept_vertices.swap(vertices);
-        }
+        target.kept = !steps.empty() && steps.front().clear;
+        kept_steps.swap(steps);
+        kept_vertices.swap(vertices);
     }
     steps.clear();
     vertices.clear();
     steps_drawn = 0;
     textures_changed = false;
+    damage.changed_textures.clear();
+}
+
+namespace {
+
+// Tiles of the damage grid, in pixels.
+constexpr int tile_pixels = 32;
+// At most this many rectangles are drawn again; more are merged.
+constexpr std::size_t most_rectangles = 24;
+// Past this share of the window a whole frame is drawn.
+constexpr double most_damage = 0.7;
+
+std::uint64_t mix(std::uint64_t h, std::uint64_t v) {
+    h = (h ^ v) * 0xff51afd7ed558ccdull;
+    return h ^ (h >> 32);
+}
+
+std::uint64_t hash_bytes(std::uint64_t h, const void* data, std::size_t size) {
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    std::size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i, 8);
+        h = mix(h, word);
+    }
+    for (; i < size; ++i) h = mix(h, bytes[i]);
+    return h;
+}
+
+}  // namespace
+
+void Gl_Video::texture_changed(unsigned int gl_name) {
+    textures_changed = true;
+    damage.changed_textures.push_back(gl_name);
+}
+
+bool Gl_Video::hash_tiles() {
+    // Only a frame wholly drawn now, from one clear of the whole frame.
+    if (steps_drawn != 0 || steps.empty() || !steps.front().clear || steps.front().screen != target.size)
+        return false;
+    const int W = target.size.x, H = target.size.y;
+    damage.columns = (W + tile_pixels - 1) / tile_pixels;
+    damage.rows = (H + tile_pixels - 1) / tile_pixels;
+    const std::size_t count = std::size_t(damage.columns) * std::size_t(damage.rows);
+    const Step& clear = steps.front();
+    const Color& c = clear.clear_color;
+    const float colour[4] = {c.r, c.g, c.b, c.a};
+    const std::uint64_t start = hash_bytes(0x243f6a8885a308d3ull, colour, sizeof colour);
+    damage.tiles.assign(count, start);
+    // Black drawn over black shows as black whatever its alpha (the frame's
+    // alpha is never shown, nor read by the blend).
+    damage.black.assign(count, c.r == 0 && c.g == 0 && c.b == 0);
+    damage.quad_boxes.assign(vertices.size() / 4, Box());
+    const Box window{0, 0, W, H};
+    for (std::size_t i = 1; i < steps.size(); ++i) {
+        const Step& step = steps[i];
+        if (step.clear) return false;
+        const Scissor& s = step.scissor;
+        Box port{std::max(window.x0, s.x), std::max(window.y0, s.top), std::min(window.x1, s.x + s.w),
+                 std::min(window.y1, s.top + s.h)};
+        if (port.empty()) continue;
+        const std::uint64_t how = mix(mix(0x13198a2e03707344ull, step.texture),
+                                      hash_bytes(0, &s, sizeof s));
+        for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
+            const Batch_Vertex* v = &vertices[std::size_t(q)];
+            float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
+            bool black = true;
+            for (int k = 0; k < 4; ++k) {
+                x0 = std::min(x0, v[k].x);
+                x1 = std::max(x1, v[k].x);
+                y0 = std::min(y0, v[k].y);
+                y1 = std::max(y1, v[k].y);
+                black = black && v[k].r == 0 && v[k].g == 0 && v[k].b == 0;
+            }
+            // A pixel is drawn when its centre is inside; a pixel of margin
+            // covers any rounding. Far or broken corners may touch it all.
+            Box box = port;
+            constexpr float far = 1 << 24;
+            if (x0 >= -far && x1 <= far && y0 >= -far && y1 <= far)
+                box = {std::max(port.x0, int(std::floor(x0)) - 1), std::max(port.y0, int(std::floor(y0)) - 1),
+                       std::min(port.x1, int(std::ceil(x1)) + 1), std::min(port.y1, int(std::ceil(y1)) + 1)};
+            if (box.empty()) continue;
+            damage.quad_boxes[std::size_t(q / 4)] = box;
+            damage_piece(box, hash_bytes(how, v, 4 * sizeof(Batch_Vertex)), black);
+        }
+    }
+    return true;
+}
+
+void Gl_Video::damage_piece(const Box& box, std::uint64_t hash, bool black) {
+    for (int ty = box.y0 / tile_pixels; ty <= (box.y1 - 1) / tile_pixels; ++ty)
+        for (int tx = box.x0 / tile_pixels; tx <= (box.x1 - 1) / tile_pixels; ++tx) {
+            const std::size_t t = std::size_t(ty) * std::size_t(damage.columns) + std::size_t(tx);
+            if (black && damage.black[t]) continue;
+            damage.black[t] = 0;
+            damage.tiles[t] = mix(damage.tiles[t], hash);
+        }
+}
+
+bool Gl_Video::damaged_rectangles(std::vector<Box>& out) const {
+    out.clear();
+    if (!target.kept || !damage.kept_valid || damage.kept_tiles.size() != damage.tiles.size()) return false;
+    // A texture the kept frame drew with may show other texels now.
+    for (const unsigned int name : damage.changed_textures)
+        for (const Step& step : kept_steps)
+            if (!step.clear && step.texture == name) return false;
+    // Runs of changed tiles in each row, a run under one of the same
+    // columns joining it.
+    std::vector<Box> open_runs;
+    for (int ty = 0; ty < damage.rows; ++ty) {
+        for (int tx = 0; tx < damage.columns;) {
+            const std::size_t row = std::size_t(ty) * std::size_t(damage.columns);
+            if (damage.tiles[row + std::size_t(tx)] == damage.kept_tiles[row + std::size_t(tx)]) {
+                ++tx;
+                continue;
+            }
+            int end = tx + 1;
+            while (end < damage.columns &&
+                   damage.tiles[row + std::size_t(end)] != damage.kept_tiles[row + std::size_t(end)])
+                ++end;
+            const auto above = std::find_if(out.begin(), out.end(), [&](const Box& b) {
+                return b.x0 == tx && b.x1 == end && b.y1 == ty;
+            });
+            if (above != out.end())
+                above->y1 = ty + 1;
+            else
+                out.push_back({tx, ty, end, ty + 1});
+            tx = end;
+        }
+    }
+    // Too many: each time the two that grow least together (of neighbours
+    // in row order, which are the likely ones) become one.
+    while (out.size() > most_rectangles) {
+        std::size_t best_i = 0, best_j = 1;
+        long best = 0;
+        bool found = false;
+        constexpr std::size_t reach = 8;
+        for (std::size_t i = 0; i < out.size(); ++i)
+            for (std::size_t j = i + 1; j < out.size() && j <= i + reach; ++j) {
+                const Box& a = out[i];
+                const Box& b = out[j];
+                const Box u{std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+                const long grown = u.area() - a.area() - b.area();
+                if (!found || grown < best) {
+                    found = true;
+                    best = grown;
+                    best_i = i;
+                    best_j = j;
+                }
+            }
+        Box& a = out[best_i];
+        const Box& b = out[best_j];
+        a = {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+        out.erase(out.begin() + long(best_j));
+    }
+    long area = 0;
+    for (Box& b : out) {
+        b = {b.x0 * tile_pixels, b.y0 * tile_pixels, std::min(target.size.x, b.x1 * tile_pixels),
+             std::min(target.size.y, b.y1 * tile_pixels)};
+        area += b.area();
+    }
+    return double(area) <= most_damage * double(target.size.x) * double(target.size.y);
+}
+
+void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
+    // The quads over each rectangle in frame order, copied together (the
+    // driver copies a draw's whole span of vertices), and neighbours alike
+    // made one draw; each keeps its own scissor within the rectangle.
+    std::vector<Batch_Vertex>& copy = damage.vertices;
+    std::vector<Damage::Run>& runs = damage.runs;
+    copy.clear();
+    runs.clear();
+    for (const Box& r : boxes) {
+        runs.push_back({r, 0, 0, 0});
+        for (std::size_t i = 1; i < steps.size(); ++i) {
+            const Step& step = steps[i];
+            const Scissor& s = step.scissor;
+            const Box clip{std::max(r.x0, s.x), std::max(r.y0, s.top), std::min(r.x1, s.x + s.w),
+                           std::min(r.y1, s.top + s.h)};
+            if (clip.empty()) continue;
+            for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
+                const Box& b = damage.quad_boxes[std::size_t(q / 4)];
+                if (b.empty() || b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
+                const Damage::Run& last = runs.back();
+                if (last.count == 0 || last.texture != step.texture || last.scissor.x0 != clip.x0 ||
+                    last.scissor.y0 != clip.y0 || last.scissor.x1 != clip.x1 || last.scissor.y1 != clip.y1)
+                    runs.push_back({clip, step.texture, int(copy.size()), 0});
+                runs.back().count += 4;
+                copy.insert(copy.end(), vertices.begin() + q, vertices.begin() + q + 4);
+            }
+        }
+    }
+
+    target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    const Step& clear = steps.front();
+    pixel_projection(clear.screen, true);
+    const GLsizei stride = sizeof(Batch_Vertex);
+    if (!copy.empty()) {
+        glVertexPointer(2, GL_FLOAT, stride, &copy[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &copy[0].u);
+        glColorPointer(4, GL_FLOAT, stride, &copy[0].r);
+    }
+    glClearColor(clear.clear_color.r, clear.clear_color.g, clear.clear_color.b, clear.clear_color.a);
+    glEnable(GL_SCISSOR_TEST);
+    Box scissor{-1, -1, -1, -1};
+    int textured = -1;
+    unsigned int bound = 0;
+    for (const Damage::Run& run : runs) {
+        const Box& b = run.scissor;
+        if (b.x0 != scissor.x0 || b.y0 != scissor.y0 || b.x1 != scissor.x1 || b.y1 != scissor.y1) {
+            scissor = b;
+            glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+        }
+        if (run.count == 0) {
+            glClear(GL_COLOR_BUFFER_BIT);
+            continue;
+        }
+        if (textured != (run.texture != 0)) {
+            textured = run.texture != 0;
+            if (textured)
+                glEnable(GL_TEXTURE_2D);
+            else
+                glDisable(GL_TEXTURE_2D);
+        }
+        if (run.texture && run.texture != bound) {
+            bound = run.texture;
+            glBindTexture(GL_TEXTURE_2D, run.texture);
+        }
+        glDrawArrays(GL_QUADS, run.first, run.count);
+    }
+}
+
+std::vector<unsigned char> Gl_Video::read_frame(const Point2i& screen) {
+    const int w = screen.x, h = screen.y;
+    if (!open || w <= 0 || h <= 0) return {};
+    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+    if (target.framebuffer) target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(target.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL rows run bottom-up, unless the frame was drawn upside down.
+    if (!target.framebuffer)
+        for (int y = 0; y < h / 2; ++y)
+            std::swap_ranges(&pixels[std::size_t(y) * std::size_t(w) * 4],
+                             &pixels[std::size_t(y + 1) * std::size_t(w) * 4],
+                             &pixels[std::size_t(h - 1 - y) * std::size_t(w) * 4]);
+    // The window's alpha channel means nothing on screen.
+    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+    return pixels;
 }
 
 void* Gl_Video::gl_function(const char* name) { return SDL_GL_GetProcAddress(name); }
@@ -554,6 +818,7 @@ void Gl_Video::forget_frame_target() {
         glDeleteTextures(1, &target.texture);
     }
     target = Frame_Target();
+    damage.kept_valid = false;
     kept_steps.clear();
     kept_vertices.clear();
 }
@@ -645,11 +910,11 @@ unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, cons
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(ttf_font), line.c_str(), SDL_Color{255, 255, 255, 0});
     if (!surface) return 0;
-    textures_changed = true;
     int w = 0, h = 0;
     const unsigned int name = texture_from_surface(surface, w, h);
     SDL_FreeSurface(surface);
     if (!name) return 0;
+    texture_changed(name);
     // Text shrunk by a view loses whole strokes under nearest sampling
     // (dots of i, thin bars); averaging keeps it readable. Enlarged text
     // stays sharp.
@@ -685,7 +950,7 @@ void Gl_Video::release_texture(unsigned int gl_name) {
     if (!gl_name || !open) return;
     // Quads gathered so far may still use it.
     flush();
-    textures_changed = true;
+    texture_changed(gl_name);
     const GLuint name = gl_name;
     glDeleteTextures(1, &name);
 }
@@ -705,11 +970,8 @@ bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     if (!open) return false;
     flush();
     const int w = screen.x, h = screen.y;
-    if (w <= 0 || h <= 0) return false;
-    std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadBuffer(target.framebuffer ? GL_COLOR_ATTACHMENT0 : GL_BACK);
-    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    std::vector<unsigned char> pixels = read_frame(screen);
+    if (pixels.empty()) return false;
 
     FILE* file = std::fopen(path.c_str(), "wb");
     if (!file) return false;
@@ -725,13 +987,7 @@ bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     png_set_IHDR(png, info, png_uint_32(w), png_uint_32(h), 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    // The window's alpha channel means nothing on screen.
-    for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
-    // GL rows run bottom-up, unless the frame was drawn upside down.
-    for (int i = 0; i < h; ++i) {
-        const int y = target.framebuffer ? i : h - 1 - i;
-        png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
-    }
+    for (int y = 0; y < h; ++y) png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
     return std::fclose(file) == 0;

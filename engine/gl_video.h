@@ -8,7 +8,11 @@
 // Where the driver has framebuffer objects the frame is drawn into one and
 // copied to the window: a frame whose draws, clears and textures are those of
 // the frame before (the logic steps at 33 Hz, the display runs faster) is not
-// drawn again, only copied. Without them frames go straight to the window.
+// drawn again, only copied. Otherwise only the parts of the window where
+// something changed are drawn again: the window is cut in tiles, each with a
+// hash of everything drawn over it, and tiles whose hash differs from the
+// kept frame's are cleared and drawn again under a scissor. Without them
+// frames go straight to the window.
 #pragma once
 
 #include <cstdint>
@@ -42,6 +46,15 @@ public:
     void release_texture(unsigned int gl_name) override;
     void forget_atlas() override;
     void forget_text() override;
+
+    // Whether frames may be drawn only where they changed (on by default;
+    // tests compare it with whole frames).
+    void set_partial_redraw(bool on) { partial_redraw = on; }
+    // The last frame finished, as tight RGBA rows from the top; empty when
+    // there is none to read.
+    std::vector<unsigned char> read_frame(const Point2i& screen);
+    // Of the frames finished, how many were drawn again in part only.
+    int partial_frames() const { return partial_count; }
 
 protected:
     // A GL context of this size is current: the drawing state is set up and
@@ -116,6 +129,45 @@ private:
     void make_frame_target(const Point2i& size);
     void forget_frame_target();
     bool repeats_kept_frame() const;
+
+    // Pixels x0 <= x < x1, y0 <= y < y1, rows from the top of the frame.
+    struct Box {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x0 >= x1 || y0 >= y1; }
+        long area() const { return empty() ? 0 : long(x1 - x0) * long(y1 - y0); }
+    };
+    // The damage grid. Every step is seen as pieces, each with the pixels
+    // it may touch and a hash of what it draws: a run of quads gives one
+    // piece per quad; any other kind of step needs only supply those two.
+    struct Damage {
+        int columns = 0, rows = 0;
+        std::vector<std::uint64_t> tiles, kept_tiles;
+        std::vector<unsigned char> black;  // the tile holds only black so far
+        bool kept_valid = false;           // kept_tiles describe the kept frame
+        std::vector<Box> quad_boxes;       // of every quad, the pixels it may touch
+        std::vector<unsigned int> changed_textures;  // GL names made, changed or gone
+        // The quads of the rectangles drawn again, and their draws: runs of
+        // one texture and scissor, or a rectangle's clear (count 0).
+        struct Run {
+            Box scissor;
+            unsigned int texture = 0;
+            int first = 0, count = 0;
+        };
+        std::vector<Batch_Vertex> vertices;
+        std::vector<Run> runs;
+    } damage;
+    bool partial_redraw = true;
+    int partial_count = 0;
+    void texture_changed(unsigned int gl_name);
+    // Fills damage.tiles for the gathered frame; false when it is not one
+    // the grid can describe.
+    bool hash_tiles();
+    // Adds a piece drawn over `box` (within the frame and its scissor) to
+    // the tiles it touches; a black one leaves tiles of only black alone.
+    void damage_piece(const Box& box, std::uint64_t hash, bool black);
+    // The rectangles to draw again; false when the whole frame should be.
+    bool damaged_rectangles(std::vector<Box>& out) const;
+    void draw_rectangles(const std::vector<Box>& boxes);
 
     // The atlas: pictures packed in shelves, each with a one-pixel border
     // that repeats its edge, as a texture's own edge clamps.

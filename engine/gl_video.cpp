@@ -574,7 +574,9 @@ bool Gl_Video::hash_tiles() {
     const Box window{0, 0, W, H};
     for (std::size_t i = 1; i < steps.size(); ++i) {
         const Step& step = steps[i];
-        if (step.clear) return false;
+        // A clear past the start, or a step not of whole quads (a kind
+        // this does not know how to hash): drawn whole.
+        if (step.clear || step.count <= 0 || step.count % 4 != 0) return false;
         const Scissor& s = step.scissor;
         Box port{std::max(window.x0, s.x), std::max(window.y0, s.top), std::min(window.x1, s.x + s.w),
                  std::min(window.y1, s.top + s.h)};
@@ -583,9 +585,11 @@ bool Gl_Video::hash_tiles() {
                                       hash_bytes(0, &s, sizeof s));
         for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
             const Batch_Vertex* v = &vertices[std::size_t(q)];
+            constexpr float far = 1 << 24;
             float x0 = v[0].x, x1 = v[0].x, y0 = v[0].y, y1 = v[0].y;
-            bool black = true;
+            bool black = true, near = true;
             for (int k = 0; k < 4; ++k) {
+                near = near && v[k].x >= -far && v[k].x <= far && v[k].y >= -far && v[k].y <= far;
                 x0 = std::min(x0, v[k].x);
                 x1 = std::max(x1, v[k].x);
                 y0 = std::min(y0, v[k].y);
@@ -595,8 +599,7 @@ bool Gl_Video::hash_tiles() {
             // A pixel is drawn when its centre is inside; a pixel of margin
             // covers any rounding. Far or broken corners may touch it all.
             Box box = port;
-            constexpr float far = 1 << 24;
-            if (x0 >= -far && x1 <= far && y0 >= -far && y1 <= far)
+            if (near)
                 box = {std::max(port.x0, int(std::floor(x0)) - 1), std::max(port.y0, int(std::floor(y0)) - 1),
                        std::min(port.x1, int(std::ceil(x1)) + 1), std::min(port.y1, int(std::ceil(y1)) + 1)};
             if (box.empty()) continue;

@@ -21,7 +21,7 @@ bool column_has_solid(const Room& room, int column, int first_row, int last_row)
     first_row = std::clamp(first_row, -1, h);
     last_row = std::clamp(last_row, -1, h);
     for (int r = first_row; r <= last_row; ++r)
-        if (room.get_cell(column, r)->solid) return true;
+        if (room.is_solid_cell(column, r)) return true;
     return false;
 }
 
@@ -31,7 +31,7 @@ bool row_has_solid(const Room& room, int row, int first_column, int last_column)
     first_column = std::clamp(first_column, -1, w);
     last_column = std::clamp(last_column, -1, w);
     for (int c = first_column; c <= last_column; ++c)
-        if (room.get_cell(c, row)->solid) return true;
+        if (room.is_solid_cell(c, row)) return true;
     return false;
 }
 
@@ -106,7 +106,7 @@ void move_entity(Room& room, Entity_Base& entity, Entity_Span candidates) {
         const int c = right_move ? cell_ceil(P.x + S.x) - 1 : cell_floor(P.x);
         const int r = down_move ? cell_ceil(P.y + S.y) - 1 : cell_floor(P.y);
         bool blocked = false;
-        if (room.get_cell(c, r)->solid) {
+        if (room.is_solid_cell(c, r)) {
             clamp_toward(R.y, down_move ? r - S.y : r + 1.0f, O.y, down_move);
             blocked = true;
         }

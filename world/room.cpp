@@ -34,6 +34,7 @@ Room::Room(Play_Services* play_state_, const String& file_name_, const String& e
     : entry_door(entry_door_), play_state(play_state_), file_name(file_name_) {
     outside_kind = file_name == "room_end.xml" ? cell_kinds().wall() : cell_kinds().block();
     load(text);
+    mirror_solid_cells();
     finish_construction();
 }
 
@@ -56,7 +57,15 @@ void Room::finish_construction() {
 void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {
     if (!kind || c.x < 0 || c.x >= width || c.y < 0 || c.y >= height) return;
     const std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * width;
-    if (i < cells.size()) cells[i] = kind;
+    if (i < cells.size()) {
+        cells[i] = kind;
+        solid_cells[i] = kind->solid;
+    }
+}
+
+void Room::mirror_solid_cells() {
+    solid_cells.resize(cells.size());
+    for (std::size_t i = 0; i < cells.size(); ++i) solid_cells[i] = (cells[i] ? cells[i] : outside_kind)->solid;
 }
 
 const Cell_Kind* Room::next_cell_kind(const Point2i& c) {
@@ -152,6 +161,7 @@ void Room::set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> ne
     width = size.x;
     height = size.y;
     cells = std::move(new_cells);
+    mirror_solid_cells();
     rebuild_cell_index();
     if (view) view->rebuild_cells();
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -50,6 +51,15 @@ public:
         return outside_kind;
     }
     const Cell_Kind* get_cell(int x, int y) const { return get_cell(Varno::Point2i(x, y)); }
+    // get_cell(x, y)->solid, from a byte a cell: every move asks it of the
+    // cells along its edges, and a big room's kinds would not stay in cache.
+    bool is_solid_cell(int x, int y) const {
+        if (x >= 0 && x < width && y >= 0 && y < height) {
+            const std::size_t i = static_cast<std::size_t>(x) + static_cast<std::size_t>(y) * width;
+            if (i < solid_cells.size()) return solid_cells[i] != 0;
+        }
+        return outside_kind->solid;
+    }
     void set_cell(const Varno::Point2i& cell, const Cell_Kind* kind);
     const Cell_Kind* next_cell_kind(const Varno::Point2i& cell);
     const Cell_Kind* previous_cell_kind(const Varno::Point2i& cell);
@@ -180,6 +190,9 @@ private:
     bool lever_state = false;
     float spin_cue = 0;
     std::vector<const Cell_Kind*> cells;
+    // Whether each cell of `cells` is solid; follows every change of them.
+    std::vector<std::uint8_t> solid_cells;
+    void mirror_solid_cells();
     // What every cell outside the grid is: the grid is walled in, except in
     // the last room, which lets the player drift out.
     const Cell_Kind* outside_kind = nullptr;

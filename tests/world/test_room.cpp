@@ -30,6 +30,32 @@ TEST(Room_Cells, OutsideTheGridIsBlockExceptInTheLastRoom) {
     EXPECT_EQ(room->get_cell(1, 0)->texture_name, "block");
 }
 
+// The moves read solidity from the room's byte map: it must say what the
+// kinds say, on and around the grid, after loading, painting and resizing.
+TEST(Room_Cells, SolidMapFollowsTheGrid) {
+    const auto agrees = [](const Room& room) {
+        const Point2i size = room.get_size();
+        for (int y = -2; y <= size.y + 1; ++y)
+            for (int x = -2; x <= size.x + 1; ++x)
+                if (room.is_solid_cell(x, y) != room.get_cell(x, y)->solid)
+                    return ::testing::AssertionFailure() << x << "," << y;
+        return ::testing::AssertionSuccess();
+    };
+    for (const char* file : {"test.xml", "room_end.xml"}) {
+        auto room = room_from({"-._", "_.-"}, nullptr, "", file);
+        EXPECT_TRUE(agrees(*room)) << file;
+        room->set_cell({0, 0}, cell_kinds().block());
+        room->set_cell({2, 0}, cell_kinds().space());
+        room->next_cell_kind({1, 1});
+        EXPECT_TRUE(agrees(*room)) << file;
+        EXPECT_TRUE(room->is_solid_cell(0, 0));
+        room->set_grid({2, 3}, {cell_kinds().space(), cell_kinds().block(), cell_kinds().wall(),
+                                cell_kinds().block(), cell_kinds().space(), cell_kinds().space()});
+        EXPECT_TRUE(agrees(*room)) << file;
+        EXPECT_TRUE(room->is_solid_cell(1, 0));
+    }
+}
+
 TEST(Room_Cells, KindsStepInCodeOrderWithoutWrapping) {
     auto room = room_from({"-"});
     const char* forward[] = {"space", "block", "block"};

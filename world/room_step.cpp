@@ -58,7 +58,7 @@ void Room::step(float seconds) {
     // contact pass hands a list to are noted while each is at hand.
     contact_readers.clear();
     for (std::size_t i = 0; i < entities.size(); ++i) {
-        fetch_ahead(entities, i);
+        fetch_ahead_for_step(entities, i);
         if (const auto e = entities[i]) {
             e->step(seconds, spawned, removed);
             if (takes_contact_pass(*e)) contact_readers.push_back(e.get());
@@ -107,8 +107,11 @@ void Room::step(float seconds) {
     // may add sparks) but never take any out, so the entity a pass is at
     // stays alive through its own handling; the added ones are handled after.
     const std::size_t listed = entities.size();
-    for (Entity_Base* const e : contact_readers)
+    for (std::size_t i = 0; i < contact_readers.size(); ++i) {
+        fetch_ahead(contact_readers, i);
+        Entity_Base* const e = contact_readers[i];
         e->on_contacts(e->is_reading_contacts() ? near_for_step(*e) : Entity_Span());
+    }
     for (std::size_t i = listed; i < entities.size(); ++i) {
         Entity_Base* const e = entities[i].get();
         if (e && e->is_dynamic() && e->is_colliding())

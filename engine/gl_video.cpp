@@ -180,7 +180,11 @@ void rasterizer_threads_for_our_processors() {
     CPU_ZERO(&allowed);
     if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
     const int ours = CPU_COUNT(&allowed);
-    if (ours > 0) setenv("LP_NUM_THREADS", std::to_string(std::min(ours, most_rasterizer_threads)).c_str(), 1);
+    const int threads = std::min(ours, most_rasterizer_threads);
+    // Where that is every processor, the driver's own choice is the same
+    // (on one processor it draws without a thread of its own).
+    const long online = sysconf(_SC_NPROCESSORS_ONLN);
+    if (threads > 0 && threads < online) setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 1);
 }
 
 }  // namespace

@@ -241,6 +241,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
         flush();
         get_Textures().forget_gl_objects();
         get_Fonts().forget_gl_objects();
+        forget_layer_copies();
         forget_frame_target();
     }
     // Into or out of fullscreen the window is made anew: with no window
@@ -261,6 +262,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     Process::keep_libraries_loaded();
     init_gl_state();
     pixel_projection(size);
+    look_up_buffer_functions();
     make_frame_target(size);
     return true;
 }
@@ -291,6 +293,7 @@ void Gl_Video::context_ready(const Point2i& size) {
     open = true;
     init_gl_state();
     pixel_projection(size);
+    look_up_buffer_functions();
     make_frame_target(size);
 }
 
@@ -422,8 +425,8 @@ void Gl_Video::add_quad(const Quad_Draw& q, unsigned int gl_texture, const std::
     const int x0 = int(port.first.x), y0 = int(port.first.y);
     const int x1 = int(port.second.x), y1 = int(port.second.y);
     const Scissor scissor{x0, Window::g_screen_size.y - y1, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
-    if (steps.size() == steps_drawn || steps.back().clear || steps.back().texture != gl_texture ||
-        !(steps.back().scissor == scissor)) {
+    if (steps.size() == steps_drawn || steps.back().clear || steps.back().layer ||
+        steps.back().texture != gl_texture || !(steps.back().scissor == scissor)) {
         Step run;
         run.texture = gl_texture;
         run.scissor = scissor;
@@ -471,7 +474,10 @@ void Gl_Video::flush() {
             }
             if (step.texture && (!previous || step.texture != previous->texture))
                 glBindTexture(GL_TEXTURE_2D, step.texture);
-            glDrawArrays(GL_QUADS, step.first, step.count);
+            if (step.layer)
+                draw_layer_step(step);
+            else
+                glDrawArrays(GL_QUADS, step.first, step.count);
             previous = &step;
         }
     }
@@ -520,6 +526,8 @@ void Gl_Video::finish_frame() {
     }
     steps.clear();
     vertices.clear();
+    layer_firsts.clear();
+    layer_counts.clear();
     steps_drawn = 0;
     textures_changed = false;
     damage.changed_textures.clear();
@@ -905,6 +913,216 @@ void Gl_Video::draw_quad(const Quad_Draw& quad) {
     add_quad(quad, texture_object(texture), t);
 }
 
+void Gl_Video::look_up_buffer_functions() {
+    buffers = Buffer_Functions();
+    // Buffer objects: OpenGL 1.5, or the extension before it.
+    const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+    const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    int major = 0, minor = 0;
+    if (version) std::sscanf(version, "%d.%d", &major, &minor);
+    const bool core = major > 1 || (major == 1 && minor >= 5);
+    const bool arb = extensions && std::strstr(extensions, "GL_ARB_vertex_buffer_object");
+    const auto look_up = [&](void*& to, const char* name, const char* arb_name) {
+        to = core ? gl_function(name) : nullptr;
+        if (!to && arb) to = gl_function(arb_name);
+    };
+    void *gen = nullptr, *remove = nullptr, *bind = nullptr, *data = nullptr;
+    look_up(gen, "glGenBuffers", "glGenBuffersARB");
+    look_up(remove, "glDeleteBuffers", "glDeleteBuffersARB");
+    look_up(bind, "glBindBuffer", "glBindBufferARB");
+    look_up(data, "glBufferData", "glBufferDataARB");
+    if (gen && remove && bind && data) {
+        buffers.gen = reinterpret_cast<decltype(buffers.gen)>(gen);
+        buffers.remove = reinterpret_cast<decltype(buffers.remove)>(remove);
+        buffers.bind = reinterpret_cast<decltype(buffers.bind)>(bind);
+        buffers.data = reinterpret_cast<decltype(buffers.data)>(data);
+    }
+    // One call for all the runs in view where there is one (OpenGL 1.4).
+    if (major > 1 || (major == 1 && minor >= 4))
+        buffers.multi_draw = reinterpret_cast<decltype(buffers.multi_draw)>(gl_function("glMultiDrawArrays"));
+}
+
+void Gl_Video::forget_layer_copies() {
+    // Steps gathered so far may still draw from them.
+    flush();
+    for (const Layer_Copy& copy : layer_copies)
+        if (copy.buffer && open && buffers.remove) buffers.remove(1, &copy.buffer);
+    layer_copies.clear();
+}
+
+const Gl_Video::Layer_Copy* Gl_Video::layer_copy(const Static_Layer& layer, int scale) {
+    auto copy = std::find_if(layer_copies.begin(), layer_copies.end(),
+                             [&](const Layer_Copy& c) { return c.layer == layer.id(); });
+    if (copy != layer_copies.end() && copy->generation == layer.generation() && copy->scale == scale) {
+        copy->last_drawn = ++layer_draws;
+        return copy->usable ? &*copy : nullptr;
+    }
+    // The copy changes: steps gathered so far are drawn from it as it was.
+    flush();
+    constexpr std::size_t copies_kept = 4;
+    if (copy == layer_copies.end()) {
+        if (layer_copies.size() >= copies_kept) {
+            copy = std::min_element(layer_copies.begin(), layer_copies.end(),
+                                    [](const Layer_Copy& a, const Layer_Copy& b) { return a.last_drawn < b.last_drawn; });
+            if (copy->buffer && buffers.remove) buffers.remove(1, &copy->buffer);
+            *copy = Layer_Copy();
+        } else {
+            copy = layer_copies.emplace(layer_copies.end());
+        }
+    }
+    Layer_Copy& c = *copy;
+    c.layer = layer.id();
+    c.generation = layer.generation();
+    c.scale = scale;
+    c.last_drawn = ++layer_draws;
+    c.usable = true;
+    c.vertices.clear();
+    // Each quad's picture found as draw_quad finds it, so the pixels are the same.
+    const float k = float(scale);
+    bool first = true;
+    std::vector<Batch_Vertex> made;
+    made.reserve(layer.quads().size() * 4);
+    for (const Static_Layer::Quad& q : layer.quads()) {
+        unsigned int gl_texture = 0;
+        Point2f t0 = q.uv_upper_left, t1 = q.uv_lower_right;
+        if (!q.texture) {
+            if (make_atlas()) {
+                gl_texture = atlas.gl_name;
+                t0 = t1 = atlas.white[0];
+            }
+        } else {
+            Texture& texture = get_Textures()[q.texture];
+            const bool inside = t0.x >= 0 && t0.x <= 1 && t0.y >= 0 && t0.y <= 1 && t1.x >= 0 && t1.x <= 1 &&
+                                t1.y >= 0 && t1.y <= 1;
+            if (inside && !texture.gl_name && place_in_atlas(texture)) {
+                gl_texture = atlas.gl_name;
+                t0 = Point2f(texture.atlas_u + t0.x * texture.atlas_du, texture.atlas_v + t0.y * texture.atlas_dv);
+                t1 = Point2f(texture.atlas_u + t1.x * texture.atlas_du, texture.atlas_v + t1.y * texture.atlas_dv);
+            } else {
+                gl_texture = texture_object(texture);
+            }
+        }
+        if (first) c.texture = gl_texture;
+        first = false;
+        if (gl_texture != c.texture) {
+            c.usable = false;
+            break;
+        }
+        const float x0 = q.upper_left.x * k, y0 = q.upper_left.y * k;
+        const float x1 = q.lower_right.x * k, y1 = q.lower_right.y * k;
+        const Color& m = q.color;
+        made.push_back({x0, y0, t0.x, t0.y, m.r, m.g, m.b, m.a});
+        made.push_back({x0, y1, t0.x, t1.y, m.r, m.g, m.b, m.a});
+        made.push_back({x1, y1, t1.x, t1.y, m.r, m.g, m.b, m.a});
+        made.push_back({x1, y0, t1.x, t0.y, m.r, m.g, m.b, m.a});
+    }
+    if (!c.usable) {
+        if (c.buffer && buffers.remove) buffers.remove(1, &c.buffer);
+        c.buffer = 0;
+        return nullptr;
+    }
+    if (buffers.gen) {
+        if (!c.buffer) buffers.gen(1, &c.buffer);
+        buffers.bind(GL_ARRAY_BUFFER, c.buffer);
+        buffers.data(GL_ARRAY_BUFFER, std::ptrdiff_t(made.size() * sizeof(Batch_Vertex)), made.data(),
+                     GL_STATIC_DRAW);
+        buffers.bind(GL_ARRAY_BUFFER, 0);
+    } else {
+        c.vertices.swap(made);
+    }
+    return &c;
+}
+
+bool Gl_Video::draw_layer(const Layer_Draw& d) {
+    if (!open || d.span.empty()) return false;
+    const Layer_Copy* copy = layer_copy(d.layer, d.scale);
+    if (!copy) return false;
+    const int runs_first = int(layer_firsts.size());
+    for (int x = d.span.x0; x <= d.span.x1; ++x) {
+        const auto [first, last] = d.layer.run(x, d.span.y0, d.span.y1);
+        if (first == last) continue;
+        // Neighbouring columns in full make one run.
+        if (int(layer_firsts.size()) > runs_first && layer_firsts.back() + layer_counts.back() == first * 4) {
+            layer_counts.back() += (last - first) * 4;
+        } else {
+            layer_firsts.push_back(first * 4);
+            layer_counts.push_back((last - first) * 4);
+        }
+    }
+    const int runs = int(layer_firsts.size()) - runs_first;
+    if (runs == 0) return true;
+    const Rect2f& port = d.view.viewport;
+    const int vx0 = int(port.first.x), vy0 = int(port.first.y);
+    const int vx1 = int(port.second.x), vy1 = int(port.second.y);
+    Step step;
+    step.texture = copy->texture;
+    step.scissor = {vx0, Window::g_screen_size.y - vy1, vy0, std::max(0, vx1 - vx0), std::max(0, vy1 - vy0)};
+    step.layer = d.layer.id();
+    step.generation = d.layer.generation();
+    step.scale = d.scale;
+    step.offset = d.offset;
+    step.span = d.span;
+    step.runs_first = runs_first;
+    step.runs_count = runs;
+    // What it covers, in pixels, inside the scissor.
+    const auto [upper_left, lower_right] = d.layer.bounds(d.span.x0, d.span.x1);
+    const auto pixel = [&](float v, int offset) { return int(std::floor(v * float(d.scale))) + offset; };
+    step.bounds = {std::max(vx0, pixel(upper_left.x, d.offset.x)), std::max(vy0, pixel(upper_left.y, d.offset.y)),
+                   std::min(vx1, pixel(lower_right.x, d.offset.x)), std::min(vy1, pixel(lower_right.y, d.offset.y))};
+    if (step.bounds[2] < step.bounds[0]) step.bounds[2] = step.bounds[0];
+    if (step.bounds[3] < step.bounds[1]) step.bounds[3] = step.bounds[1];
+    std::uint64_t h = 1469598103934665603ull;
+    const auto mix = [&h](std::int64_t v) {
+        for (int i = 0; i < 8; ++i) {
+            h ^= std::uint64_t(v >> (i * 8)) & 0xff;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const std::int64_t v :
+         {std::int64_t(step.layer), std::int64_t(step.generation), std::int64_t(step.scale), std::int64_t(d.offset.x),
+          std::int64_t(d.offset.y), std::int64_t(d.span.x0), std::int64_t(d.span.x1), std::int64_t(d.span.y0),
+          std::int64_t(d.span.y1), std::int64_t(step.texture)})
+        mix(v);
+    step.hash = h;
+    steps.push_back(step);
+    return true;
+}
+
+void Gl_Video::draw_layer_step(const Step& step) {
+    const auto copy = std::find_if(layer_copies.begin(), layer_copies.end(),
+                                   [&](const Layer_Copy& c) { return c.layer == step.layer; });
+    if (copy == layer_copies.end() || copy->generation != step.generation) return;
+    const GLsizei stride = sizeof(Batch_Vertex);
+    const Batch_Vertex* base = nullptr;
+    if (copy->buffer)
+        buffers.bind(GL_ARRAY_BUFFER, copy->buffer);
+    else
+        base = copy->vertices.data();
+    // Offsets into the buffer, or pointers into the client array.
+    const auto at = [base](std::size_t offset) {
+        return static_cast<const void*>(reinterpret_cast<const char*>(base) + offset);
+    };
+    glVertexPointer(2, GL_FLOAT, stride, at(offsetof(Batch_Vertex, x)));
+    glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(Batch_Vertex, u)));
+    glColorPointer(4, GL_FLOAT, stride, at(offsetof(Batch_Vertex, r)));
+    glTranslatef(float(step.offset.x), float(step.offset.y), 0);
+    if (buffers.multi_draw) {
+        buffers.multi_draw(GL_QUADS, &layer_firsts[std::size_t(step.runs_first)],
+                           &layer_counts[std::size_t(step.runs_first)], step.runs_count);
+    } else {
+        for (int i = step.runs_first; i < step.runs_first + step.runs_count; ++i)
+            glDrawArrays(GL_QUADS, layer_firsts[std::size_t(i)], layer_counts[std::size_t(i)]);
+    }
+    glLoadIdentity();
+    if (copy->buffer) buffers.bind(GL_ARRAY_BUFFER, 0);
+    // The frame's own quads again for the steps after.
+    if (!vertices.empty()) {
+        glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
+        glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
+        glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+    }
+}
+
 unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, const String& line) {
     if (!ttf_font || !open) return 0;
     const String key = font_name + '\n' + line;
@@ -963,6 +1181,8 @@ void Gl_Video::release_texture(unsigned int gl_name) {
 }
 
 void Gl_Video::forget_atlas() {
+    // The copies hold atlas coordinates.
+    forget_layer_copies();
     release_texture(atlas.gl_name);
     atlas = Atlas();
     coverage.clear();

@@ -13,8 +13,15 @@
 // hash of everything drawn over it, and tiles whose hash differs from the
 // kept frame's are cleared and drawn again under a scissor. Without them
 // frames go straight to the window.
+//
+// A static layer (the room's cells) is kept whole in a vertex buffer object
+// (client arrays where there are none), made again only when the layer is
+// rebuilt or the atlas goes; a frame draws the runs of it in view as one
+// step, moved by whole pixels.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <list>
 #include <unordered_map>
@@ -39,6 +46,7 @@ public:
     void begin_frame() override {}
     void clear(const Color& color, const Point2i& screen) override;
     void draw_quad(const Quad_Draw& quad) override;
+    bool draw_layer(const Layer_Draw& layer) override;
     void draw_text(const Quad_Draw& quad, void* ttf_font) override;
     void swap_buffers() override;
     bool save_screenshot(const String& path, const Point2i& screen) override;
@@ -95,8 +103,8 @@ private:
         int x = 0, y = 0, top = 0, w = 0, h = 0;  // y from the bottom, top from the top
         bool operator==(const Scissor&) const = default;
     };
-    // What a frame is made of, in order: clears, and runs of quads with one
-    // texture and scissor.
+    // What a frame is made of, in order: clears, runs of quads with one
+    // texture and scissor, and the parts of static layers in view.
     struct Step {
         bool clear = false;
         Color clear_color;
@@ -104,10 +112,23 @@ private:
         unsigned int texture = 0;
         Scissor scissor;
         int first = 0, count = 0;
+        // A layer's step (layer != 0): its copy moved by `offset`, drawn as
+        // the runs layer_firsts/layer_counts[runs_first, + runs_count).
+        std::uint64_t layer = 0, generation = 0;
+        int scale = 0;
+        Point2i offset{0, 0};
+        Cell_Span span;
+        int runs_first = 0, runs_count = 0;
+        // The pixels it may change (x0, y0, x1, y1 from the top left, ends
+        // excluded) and a hash of all it draws, for steps that carry no
+        // vertices of their own.
+        std::array<int, 4> bounds{0, 0, 0, 0};
+        std::uint64_t hash = 0;
         bool operator==(const Step&) const = default;
     };
     std::vector<Batch_Vertex> vertices;
     std::vector<Step> steps;
+    std::vector<int> layer_firsts, layer_counts;
     std::size_t steps_drawn = 0;  // of this frame's steps, sent to GL already
     // A texture was made, changed or deleted since the last frame ended.
     bool textures_changed = false;
@@ -177,6 +198,35 @@ private:
         std::array<Point2f, 4> white;  // texture coordinates of the white patch
     } atlas;
     bool make_atlas();
+
+    // A static layer as GL keeps it: the quads in pixels at one scale, with
+    // the texture coordinates of where their pictures are (the atlas).
+    struct Layer_Copy {
+        std::uint64_t layer = 0, generation = 0;
+        int scale = 0;
+        // False when its quads need more than one texture: it then goes
+        // quad by quad.
+        bool usable = false;
+        unsigned int texture = 0;
+        unsigned int buffer = 0;             // 0: the client array below
+        std::vector<Batch_Vertex> vertices;  // without buffer objects
+        std::uint64_t last_drawn = 0;
+    };
+    std::vector<Layer_Copy> layer_copies;  // a few; the least recently drawn goes
+    std::uint64_t layer_draws = 0;
+    struct Buffer_Functions {
+        void (*gen)(int, unsigned int*) = nullptr;
+        void (*remove)(int, const unsigned int*) = nullptr;
+        void (*bind)(unsigned int, unsigned int) = nullptr;
+        void (*data)(unsigned int, std::ptrdiff_t, const void*, unsigned int) = nullptr;
+        void (*multi_draw)(unsigned int, const int*, const int*, int) = nullptr;
+    } buffers;
+    void look_up_buffer_functions();
+    // The layer's copy at this scale, made or made again as needed; null
+    // when it cannot be drawn from one.
+    const Layer_Copy* layer_copy(const Static_Layer& layer, int scale);
+    void forget_layer_copies();
+    void draw_layer_step(const Step& step);
     bool atlas_space(int w, int h, int& x, int& y);
 
     // Which texels of each atlas picture are not fully clear, and for the

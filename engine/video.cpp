@@ -138,6 +138,43 @@ void Video::send_quad(const std::array<Point2f, 4>& position, const std::array<P
     get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
 }
 
+void Video::draw_layer(const Static_Layer& layer, const Cell_Span& span) {
+    const Cell_Span s = layer.clip(span);
+    if (s.empty()) return;
+    // send_quad's mapping is v0 + (p * sx + tx - c0) * kx. With a view of
+    // scale 1, a whole scale and offsets, and whole corners, every step of it
+    // is exact (whole numbers below 2^24), so it is p * scale + offset
+    // exactly, and the backend's copy, moved by whole pixels, lands on the
+    // same pixels. Anything else goes quad by quad.
+    const auto& [c0, c1] = view.camera;
+    const auto& [v0, v1] = view.viewport;
+    const float cw = c1.x - c0.x, ch = c1.y - c0.y;
+    const auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
+    const float ox = transform.tx - c0.x + v0.x, oy = transform.ty - c0.y + v0.y;
+    const float reach = layer.whole_extent() * std::fabs(transform.sx) + std::fabs(transform.tx) +
+                        std::fabs(transform.ty) + std::fabs(c0.x) + std::fabs(c0.y) + std::fabs(v0.x) +
+                        std::fabs(v0.y);
+    const bool by_whole_pixels = cw != 0 && ch != 0 && (v1.x - v0.x) / cw == 1 && (v1.y - v0.y) / ch == 1 &&
+                                 transform.sx == transform.sy && transform.sx >= 1 && whole(transform.sx) &&
+                                 whole(transform.tx) && whole(transform.ty) && whole(c0.x) && whole(c0.y) &&
+                                 whole(v0.x) && whole(v0.y) && layer.whole_extent() >= 0 && reach < 16777216.0f &&
+                                 current_color == Color();
+    if (by_whole_pixels &&
+        get_Engine().video_backend().draw_layer({layer, s, int(transform.sx), Point2i(int(ox), int(oy)), view}))
+        return;
+    const auto& quads = layer.quads();
+    for (int x = s.x0; x <= s.x1; ++x) {
+        const auto [first, last] = layer.run(x, s.y0, s.y1);
+        for (int i = first; i < last; ++i) {
+            const Static_Layer::Quad& q = quads[std::size_t(i)];
+            const Point2f a = q.upper_left, c = q.lower_right, ta = q.uv_upper_left, tc = q.uv_lower_right;
+            send_quad({a, Point2f(a.x, c.y), c, Point2f(c.x, a.y)}, {ta, Point2f(ta.x, tc.y), tc, Point2f(tc.x, ta.y)},
+                      {q.color, q.color, q.color, q.color}, q.texture ? &get_Textures()[q.texture] : nullptr,
+                      no_string(), no_string());
+        }
+    }
+}
+
 Texture* Video::texture_for(const Material* material) const {
     if (material) {
         const std::optional<Texture_ID> id = material->get_Texture_ID();

@@ -11,6 +11,7 @@
 
 #include "engine/renderables.h"
 #include "engine/resources.h"
+#include "engine/static_layer.h"
 #include "engine/textures.h"
 #include "engine/types.h"
 
@@ -116,6 +117,10 @@ public:
     // The same with the texture by handle: null draws untextured.
     void draw_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                    const std::array<Color, 4>& color, Texture* texture);
+    // The cells of a static layer in `span`, in the current view, transform
+    // and colour: the same quads as drawing them one by one, in the same
+    // order, handed to the backend as one draw where it can take that.
+    void draw_layer(const Static_Layer& layer, const Cell_Span& span);
     // The texture a material names (null: none), or with no material the
     // applied one (null: none applied).
     Texture* texture_for(const Material* material) const;

@@ -6,6 +6,7 @@
 #include <array>
 #include <optional>
 
+#include "engine/static_layer.h"
 #include "engine/types.h"
 
 namespace Varno {
@@ -23,6 +24,17 @@ struct Quad_Draw {
     const View_2D& view;
     const String& text;  // text draws: the line and its font
     const String& font;
+};
+
+// A static layer's cells in `span` (already clipped to its grid): layer
+// coordinates times `scale`, moved by `offset`, are window pixels; drawn
+// clipped to the view's viewport, in the current colour when it is white.
+struct Layer_Draw {
+    const Static_Layer& layer;
+    Cell_Span span;
+    int scale;
+    Point2i offset;
+    const View_2D& view;
 };
 
 class Video_Backend {
@@ -54,6 +66,9 @@ public:
     virtual void begin_frame() = 0;
     virtual void clear(const Color& color, const Point2i& screen) = 0;
     virtual void draw_quad(const Quad_Draw& quad) = 0;
+    // Draws a layer from a copy the backend keeps; false when it keeps none
+    // (the front then sends the quads one by one).
+    virtual bool draw_layer(const Layer_Draw&) { return false; }
     // A line of text in an open TTF font (null when none could be opened);
     // the quad is the line's box, drawn white-on-clear and tinted.
     virtual void draw_text(const Quad_Draw& quad, void* ttf_font) = 0;

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include <unordered_map>
+
 #include "engine/renderables.h"
+#include "engine/static_layer.h"
 #include "engine/video.h"
 #include "engine/window.h"
 #include "entities/entity_base.h"
@@ -14,7 +17,6 @@
 using namespace Varno;
 
 namespace {
-constexpr float cell_specular_grey = 0.2f;
 // Some pictures reach beyond their entity's box (a lever's prompt above it,
 // a disk gate's large number): entities this close to the view still draw.
 constexpr float entity_draw_margin = 4.0f;
@@ -41,7 +43,7 @@ int cell_pixels_for(const Point2i& window_size) { return base_cell_pixels * inte
 int current_cell_pixels() { return cell_pixels_for(Window::g_screen_size); }
 
 Room_View::Room_View(Room* room_)
-    : room(room_), camera{{0, 0}, {0, 0}}, cell_buffer(std::make_unique<Vertex_Buffer>()) {}
+    : room(room_), camera{{0, 0}, {0, 0}}, cell_layer(std::make_unique<Static_Layer>()) {}
 
 Room_View::~Room_View() = default;
 
@@ -63,34 +65,29 @@ int Room_View::cell_quad_count() {
     return cell_quads;
 }
 
-void Room_View::build_cell_buffer(const Cell_Range& range) {
-    cell_buffer->clear();
-    buffered = range;
+std::uint64_t Room_View::cell_picture_generation() const { return cell_layer->generation(); }
+
+void Room_View::build_cell_layer() {
     cells_changed = false;
-    if (!room) return;
-
-    Material material(Color(1, 1, 1, 1), Color(1, 1, 1, 1),
-                      Color(1, cell_specular_grey, cell_specular_grey, cell_specular_grey),
-                      Color(1, 0, 0, 0), 1.0f, "");
-    Quadrilateral<Vertex2f_Texture> quad(Vertex2f_Texture(Point2f(0, 0), Point2f(0, 0)),
-                                         Vertex2f_Texture(Point2f(0, 1), Point2f(0, 1)),
-                                         Vertex2f_Texture(Point2f(1, 1), Point2f(1, 1)),
-                                         Vertex2f_Texture(Point2f(1, 0), Point2f(1, 0)));
-    quad.lend_Material(&material);
-
-    for (int x = range.x0; x <= range.x1; ++x) {
-        for (int y = range.y0; y <= range.y1; ++y) {
+    const Point2i size = room ? room->get_size() : Point2i(0, 0);
+    cell_layer->begin(size.x, size.y);
+    // A room has a handful of kinds of cell: each one's texture is looked up once.
+    std::unordered_map<const Cell_Kind*, Texture_ID> textures;
+    for (int x = 0; x < size.x; ++x) {
+        for (int y = 0; y < size.y; ++y) {
             const Cell_Kind* kind = room->get_cell(x, y);
             if (!kind || kind->texture_name == "space") continue;
-            material.set_Texture(kind->texture_name);
+            auto found = textures.find(kind);
+            if (found == textures.end())
+                found = textures
+                            .emplace(kind, kind->texture_name.empty() ? 0 : get_Textures()[kind->texture_name].get_id())
+                            .first;
             const float fx = float(x), fy = float(y);
-            quad.a.position = Point2f(fx, fy);
-            quad.b.position = Point2f(fx, fy + 1);
-            quad.c.position = Point2f(fx + 1, fy + 1);
-            quad.d.position = Point2f(fx + 1, fy);
-            cell_buffer->fax_Quadrilateral(quad);
+            // White: the colour of the cell material.
+            cell_layer->add(x, y, {{fx, fy}, {fx + 1, fy + 1}, {0, 0}, {1, 1}, Color(1, 1, 1, 1), found->second});
         }
     }
+    cell_layer->end();
 }
 
 void Room_View::update_camera(const Point2f& follow, int cell_pixels) {
@@ -133,18 +130,17 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     const auto last_cell = [](float edge, int limit) {
         return static_cast<int>(std::clamp(std::ceil(edge) - 1, -1.0f, float(limit)));
     };
-    Cell_Range range{std::max(first_cell(shown.x0, size.x), 0), std::min(last_cell(shown.x1, size.x), size.x - 1),
-                     std::max(first_cell(shown.y0, size.y), 0), std::min(last_cell(shown.y1, size.y), size.y - 1)};
-    if (range.x1 < range.x0 || range.y1 < range.y0) range = Cell_Range{};
-    if (cells_changed || !(range == buffered)) build_cell_buffer(range);
+    const Cell_Span range{first_cell(shown.x0, size.x), last_cell(shown.x1, size.x), first_cell(shown.y0, size.y),
+                          last_cell(shown.y1, size.y)};
+    if (cells_changed || cell_layer->columns() != size.x || cell_layer->rows() != size.y) build_cell_layer();
     {
         get_Video().push_world_stack();
-        // Popped however the buffer's drawing ends.
+        // Popped however the layer's drawing ends.
         struct Pop_On_Exit {
             ~Pop_On_Exit() { get_Video().pop_world_stack(); }
         } pop_on_exit;
         get_Video().set_world_scale(Vector3f(float(cp), float(cp), 1));
-        cell_buffer->render();
+        get_Video().draw_layer(*cell_layer, range);
     }
 
     bool colour_set = false;

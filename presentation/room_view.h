@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <utility>
 
@@ -10,7 +11,7 @@
 
 class Room;
 namespace Varno {
-class Vertex_Buffer;
+class Static_Layer;
 }
 
 // The view always shows 21 x 12 cells; a cell is 16 x n window pixels with n
@@ -50,20 +51,18 @@ public:
     // Quadrilaterals of the whole room's cell picture (one per cell that is
     // not "space"); a frame draws only those in view.
     int cell_quad_count();
+    // Changes each time the cell picture is built (0 before the first).
+    std::uint64_t cell_picture_generation() const;
 
 private:
     int view_width = view_width_cells;
     int view_height = view_height_cells;
     Room* room;
     std::pair<Varno::Point2f, Varno::Point2f> camera;
-    // The cells in view, built when the view moves onto other cells or the
-    // cells change, so a room costs what is on screen, whatever its size.
-    std::unique_ptr<Varno::Vertex_Buffer> cell_buffer;
-    struct Cell_Range {
-        int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
-        bool operator==(const Cell_Range&) const = default;
-    } buffered;
+    // The whole room's cells, built again only when they change (the
+    // editor's paint); a frame draws the part the camera shows.
+    std::unique_ptr<Varno::Static_Layer> cell_layer;
     bool cells_changed = true;
     int cell_quads = -1;  // counted when asked for after a change
-    void build_cell_buffer(const Cell_Range& range);
+    void build_cell_layer();
 };

@@ -125,19 +125,27 @@ TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
         {{100 * 16 + 8, 200 * 16 + 3}, 22 * 13, 2},
         {{0, 0}, 21 * 12, 0},
     };
+    // Moving the camera only draws another part of the one cell picture.
+    std::uint64_t built = 0;
     for (const auto& c : cases) {
         room->get_view()->set_camera({c.upper_left, c.upper_left + Point2f(336, 192)});
         Headless::clear_draws();
         room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        if (!built) built = room->get_view()->cell_picture_generation();
+        EXPECT_EQ(room->get_view()->cell_picture_generation(), built) << c.upper_left.x;
         EXPECT_EQ(draws_of("block").size(), c.cells) << c.upper_left.x;
         EXPECT_EQ(draws_of("box").size(), c.boxes) << c.upper_left.x;
         EXPECT_EQ(draws_of("barrel").size(), c.boxes ? 0u : 1u) << c.upper_left.x;
     }
-    // A painted cell in view shows at the next frame.
+    // A painted cell in view shows at the next frame, from a new picture.
     room->set_cell({101, 201}, cell_kinds().space());
     room->get_view()->rebuild_cells();
     room->get_view()->set_camera({{100 * 16, 200 * 16}, {121 * 16, 212 * 16}});
     Headless::clear_draws();
     room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
     EXPECT_EQ(draws_of("block").size(), 21u * 12u - 1);
+    EXPECT_NE(room->get_view()->cell_picture_generation(), built);
+    const std::uint64_t rebuilt = room->get_view()->cell_picture_generation();
+    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    EXPECT_EQ(room->get_view()->cell_picture_generation(), rebuilt) << "built again with no change";
 }

@@ -926,16 +926,18 @@ void Gl_Video::look_up_buffer_functions() {
         to = core ? gl_function(name) : nullptr;
         if (!to && arb) to = gl_function(arb_name);
     };
-    void *gen = nullptr, *remove = nullptr, *bind = nullptr, *data = nullptr;
+    void *gen = nullptr, *remove = nullptr, *bind = nullptr, *data = nullptr, *sub_data = nullptr;
     look_up(gen, "glGenBuffers", "glGenBuffersARB");
     look_up(remove, "glDeleteBuffers", "glDeleteBuffersARB");
     look_up(bind, "glBindBuffer", "glBindBufferARB");
     look_up(data, "glBufferData", "glBufferDataARB");
-    if (gen && remove && bind && data) {
+    look_up(sub_data, "glBufferSubData", "glBufferSubDataARB");
+    if (gen && remove && bind && data && sub_data) {
         buffers.gen = reinterpret_cast<decltype(buffers.gen)>(gen);
         buffers.remove = reinterpret_cast<decltype(buffers.remove)>(remove);
         buffers.bind = reinterpret_cast<decltype(buffers.bind)>(bind);
         buffers.data = reinterpret_cast<decltype(buffers.data)>(data);
+        buffers.sub_data = reinterpret_cast<decltype(buffers.sub_data)>(sub_data);
     }
     // One call for all the runs in view where there is one (OpenGL 1.4).
     if (major > 1 || (major == 1 && minor >= 4))
@@ -977,12 +979,33 @@ const Gl_Video::Layer_Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
     c.last_drawn = ++layer_draws;
     c.usable = true;
     c.vertices.clear();
+    c.vertices.shrink_to_fit();
+    const auto& quads = layer.quads();
+    c.color = quads.empty() ? Color() : quads.front().color;
+    c.one_color = std::all_of(quads.begin(), quads.end(), [&](const Static_Layer::Quad& q) { return q.color == c.color; });
+    c.floats_per_vertex = c.one_color ? 4 : 8;
+    const std::size_t total = quads.size() * 4 * std::size_t(c.floats_per_vertex);
+    // Into the buffer a piece at a time, so a large room is never held twice.
+    constexpr std::size_t piece_floats = 1 << 14;
+    std::vector<float> piece;
+    std::vector<float>& out = buffers.gen ? piece : c.vertices;
+    out.reserve(buffers.gen ? piece_floats + 32 : total);
+    std::ptrdiff_t sent = 0;
+    const auto send_piece = [&] {
+        if (!buffers.gen || piece.empty()) return;
+        buffers.sub_data(GL_ARRAY_BUFFER, sent, std::ptrdiff_t(piece.size() * sizeof(float)), piece.data());
+        sent += std::ptrdiff_t(piece.size() * sizeof(float));
+        piece.clear();
+    };
+    if (buffers.gen) {
+        if (!c.buffer) buffers.gen(1, &c.buffer);
+        buffers.bind(GL_ARRAY_BUFFER, c.buffer);
+        buffers.data(GL_ARRAY_BUFFER, std::ptrdiff_t(total * sizeof(float)), nullptr, GL_STATIC_DRAW);
+    }
     // Each quad's picture found as draw_quad finds it, so the pixels are the same.
     const float k = float(scale);
     bool first = true;
-    std::vector<Batch_Vertex> made;
-    made.reserve(layer.quads().size() * 4);
-    for (const Static_Layer::Quad& q : layer.quads()) {
+    for (const Static_Layer::Quad& q : quads) {
         unsigned int gl_texture = 0;
         Point2f t0 = q.uv_upper_left, t1 = q.uv_lower_right;
         if (!q.texture) {
@@ -1010,25 +1033,23 @@ const Gl_Video::Layer_Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
         }
         const float x0 = q.upper_left.x * k, y0 = q.upper_left.y * k;
         const float x1 = q.lower_right.x * k, y1 = q.lower_right.y * k;
+        const std::array<std::array<float, 4>, 4> corners{
+            {{x0, y0, t0.x, t0.y}, {x0, y1, t0.x, t1.y}, {x1, y1, t1.x, t1.y}, {x1, y0, t1.x, t0.y}}};
         const Color& m = q.color;
-        made.push_back({x0, y0, t0.x, t0.y, m.r, m.g, m.b, m.a});
-        made.push_back({x0, y1, t0.x, t1.y, m.r, m.g, m.b, m.a});
-        made.push_back({x1, y1, t1.x, t1.y, m.r, m.g, m.b, m.a});
-        made.push_back({x1, y0, t1.x, t0.y, m.r, m.g, m.b, m.a});
+        for (const auto& v : corners) {
+            out.insert(out.end(), v.begin(), v.end());
+            if (!c.one_color) out.insert(out.end(), {m.r, m.g, m.b, m.a});
+        }
+        if (piece.size() >= piece_floats) send_piece();
     }
+    send_piece();
+    if (buffers.gen) buffers.bind(GL_ARRAY_BUFFER, 0);
     if (!c.usable) {
         if (c.buffer && buffers.remove) buffers.remove(1, &c.buffer);
         c.buffer = 0;
+        c.vertices.clear();
+        c.vertices.shrink_to_fit();
         return nullptr;
-    }
-    if (buffers.gen) {
-        if (!c.buffer) buffers.gen(1, &c.buffer);
-        buffers.bind(GL_ARRAY_BUFFER, c.buffer);
-        buffers.data(GL_ARRAY_BUFFER, std::ptrdiff_t(made.size() * sizeof(Batch_Vertex)), made.data(),
-                     GL_STATIC_DRAW);
-        buffers.bind(GL_ARRAY_BUFFER, 0);
-    } else {
-        c.vertices.swap(made);
     }
     return &c;
 }
@@ -1092,19 +1113,25 @@ void Gl_Video::draw_layer_step(const Step& step) {
     const auto copy = std::find_if(layer_copies.begin(), layer_copies.end(),
                                    [&](const Layer_Copy& c) { return c.layer == step.layer; });
     if (copy == layer_copies.end() || copy->generation != step.generation) return;
-    const GLsizei stride = sizeof(Batch_Vertex);
-    const Batch_Vertex* base = nullptr;
+    const GLsizei stride = GLsizei(sizeof(float)) * copy->floats_per_vertex;
+    const float* base = nullptr;
     if (copy->buffer)
         buffers.bind(GL_ARRAY_BUFFER, copy->buffer);
     else
         base = copy->vertices.data();
     // Offsets into the buffer, or pointers into the client array.
-    const auto at = [base](std::size_t offset) {
-        return static_cast<const void*>(reinterpret_cast<const char*>(base) + offset);
+    const auto at = [base](std::size_t floats) {
+        return static_cast<const void*>(reinterpret_cast<const char*>(base) + floats * sizeof(float));
     };
-    glVertexPointer(2, GL_FLOAT, stride, at(offsetof(Batch_Vertex, x)));
-    glTexCoordPointer(2, GL_FLOAT, stride, at(offsetof(Batch_Vertex, u)));
-    glColorPointer(4, GL_FLOAT, stride, at(offsetof(Batch_Vertex, r)));
+    glVertexPointer(2, GL_FLOAT, stride, at(0));
+    glTexCoordPointer(2, GL_FLOAT, stride, at(2));
+    if (copy->one_color) {
+        // The same colour on every vertex, given once.
+        glDisableClientState(GL_COLOR_ARRAY);
+        glColor4f(copy->color.r, copy->color.g, copy->color.b, copy->color.a);
+    } else {
+        glColorPointer(4, GL_FLOAT, stride, at(4));
+    }
     glTranslatef(float(step.offset.x), float(step.offset.y), 0);
     if (buffers.multi_draw) {
         buffers.multi_draw(GL_QUADS, &layer_firsts[std::size_t(step.runs_first)],
@@ -1114,12 +1141,14 @@ void Gl_Video::draw_layer_step(const Step& step) {
             glDrawArrays(GL_QUADS, layer_firsts[std::size_t(i)], layer_counts[std::size_t(i)]);
     }
     glLoadIdentity();
+    if (copy->one_color) glEnableClientState(GL_COLOR_ARRAY);
     if (copy->buffer) buffers.bind(GL_ARRAY_BUFFER, 0);
     // The frame's own quads again for the steps after.
     if (!vertices.empty()) {
-        glVertexPointer(2, GL_FLOAT, stride, &vertices[0].x);
-        glTexCoordPointer(2, GL_FLOAT, stride, &vertices[0].u);
-        glColorPointer(4, GL_FLOAT, stride, &vertices[0].r);
+        const GLsizei own = sizeof(Batch_Vertex);
+        glVertexPointer(2, GL_FLOAT, own, &vertices[0].x);
+        glTexCoordPointer(2, GL_FLOAT, own, &vertices[0].u);
+        glColorPointer(4, GL_FLOAT, own, &vertices[0].r);
     }
 }
 

@@ -208,8 +208,13 @@ private:
         // quad by quad.
         bool usable = false;
         unsigned int texture = 0;
-        unsigned int buffer = 0;             // 0: the client array below
-        std::vector<Batch_Vertex> vertices;  // without buffer objects
+        // A layer in one colour (the room's cells are all white) keeps no
+        // colour per vertex: x, y, u, v, then r, g, b, a only when mixed.
+        bool one_color = false;
+        Color color;
+        int floats_per_vertex = 8;
+        unsigned int buffer = 0;     // 0: the client array below
+        std::vector<float> vertices;  // without buffer objects
         std::uint64_t last_drawn = 0;
     };
     std::vector<Layer_Copy> layer_copies;  // a few; the least recently drawn goes
@@ -219,6 +224,7 @@ private:
         void (*remove)(int, const unsigned int*) = nullptr;
         void (*bind)(unsigned int, unsigned int) = nullptr;
         void (*data)(unsigned int, std::ptrdiff_t, const void*, unsigned int) = nullptr;
+        void (*sub_data)(unsigned int, std::ptrdiff_t, std::ptrdiff_t, const void*) = nullptr;
         void (*multi_draw)(unsigned int, const int*, const int*, int) = nullptr;
     } buffers;
     void look_up_buffer_functions();

@@ -475,7 +475,7 @@ void Gl_Video::flush() {
             if (step.texture && (!previous || step.texture != previous->texture))
                 glBindTexture(GL_TEXTURE_2D, step.texture);
             if (step.layer)
-                draw_layer_step(step);
+                draw_layer_step(step, vertices);
             else
                 glDrawArrays(GL_QUADS, step.first, step.count);
             previous = &step;
@@ -588,13 +588,20 @@ bool Gl_Video::hash_tiles() {
         const Step& step = steps[i];
         // A clear past the start, or a step not of whole quads (a kind
         // this does not know how to hash): drawn whole.
-        if (step.clear || step.count <= 0 || step.count % 4 != 0) return false;
+        if (step.clear || (!step.layer && (step.count <= 0 || step.count % 4 != 0))) return false;
         const Scissor& s = step.scissor;
         Box port{std::max(window.x0, s.x), std::max(window.y0, s.top), std::min(window.x1, s.x + s.w),
                  std::min(window.y1, s.top + s.h)};
         if (port.empty()) continue;
         const std::uint64_t how = mix(mix(0x13198a2e03707344ull, step.texture),
                                       hash_bytes(0, &s, sizeof s));
+        if (step.layer) {
+            // A layer's part in view is one piece: its box and its hash.
+            const Box box{std::max(port.x0, step.bounds[0]), std::max(port.y0, step.bounds[1]),
+                          std::min(port.x1, step.bounds[2]), std::min(port.y1, step.bounds[3])};
+            if (!box.empty()) damage_piece(box, mix(how, step.hash), false);
+            continue;
+        }
         for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
             const Batch_Vertex* v = &vertices[std::size_t(q)];
             constexpr float far = 1 << 24;
@@ -706,20 +713,27 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
     copy.clear();
     runs.clear();
     for (const Box& r : boxes) {
-        runs.push_back({r, 0, 0, 0});
+        runs.push_back({r, 0, 0, 0, -1});
         for (std::size_t i = 1; i < steps.size(); ++i) {
             const Step& step = steps[i];
             const Scissor& s = step.scissor;
             const Box clip{std::max(r.x0, s.x), std::max(r.y0, s.top), std::min(r.x1, s.x + s.w),
                            std::min(r.y1, s.top + s.h)};
             if (clip.empty()) continue;
+            if (step.layer) {
+                const auto& b = step.bounds;
+                if (b[0] < r.x1 && b[2] > r.x0 && b[1] < r.y1 && b[3] > r.y0)
+                    runs.push_back({clip, step.texture, 0, 0, int(i)});
+                continue;
+            }
             for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
                 const Box& b = damage.quad_boxes[std::size_t(q / 4)];
                 if (b.empty() || b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
                 const Damage::Run& last = runs.back();
-                if (last.count == 0 || last.texture != step.texture || last.scissor.x0 != clip.x0 ||
-                    last.scissor.y0 != clip.y0 || last.scissor.x1 != clip.x1 || last.scissor.y1 != clip.y1)
-                    runs.push_back({clip, step.texture, int(copy.size()), 0});
+                if (last.count == 0 || last.layer_step >= 0 || last.texture != step.texture ||
+                    last.scissor.x0 != clip.x0 || last.scissor.y0 != clip.y0 || last.scissor.x1 != clip.x1 ||
+                    last.scissor.y1 != clip.y1)
+                    runs.push_back({clip, step.texture, int(copy.size()), 0, -1});
                 runs.back().count += 4;
                 copy.insert(copy.end(), vertices.begin() + q, vertices.begin() + q + 4);
             }
@@ -746,7 +760,7 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
             scissor = b;
             glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
         }
-        if (run.count == 0) {
+        if (run.count == 0 && run.layer_step < 0) {
             glClear(GL_COLOR_BUFFER_BIT);
             continue;
         }
@@ -761,7 +775,10 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
             bound = run.texture;
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
-        glDrawArrays(GL_QUADS, run.first, run.count);
+        if (run.layer_step >= 0)
+            draw_layer_step(steps[std::size_t(run.layer_step)], copy);
+        else
+            glDrawArrays(GL_QUADS, run.first, run.count);
     }
 }
 
@@ -1109,7 +1126,7 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     return true;
 }
 
-void Gl_Video::draw_layer_step(const Step& step) {
+void Gl_Video::draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after) {
     const auto copy = std::find_if(layer_copies.begin(), layer_copies.end(),
                                    [&](const Layer_Copy& c) { return c.layer == step.layer; });
     if (copy == layer_copies.end() || copy->generation != step.generation) return;
@@ -1143,12 +1160,12 @@ void Gl_Video::draw_layer_step(const Step& step) {
     glLoadIdentity();
     if (copy->one_color) glEnableClientState(GL_COLOR_ARRAY);
     if (copy->buffer) buffers.bind(GL_ARRAY_BUFFER, 0);
-    // The frame's own quads again for the steps after.
-    if (!vertices.empty()) {
+    // The quads of the draws after it again.
+    if (!after.empty()) {
         const GLsizei own = sizeof(Batch_Vertex);
-        glVertexPointer(2, GL_FLOAT, own, &vertices[0].x);
-        glTexCoordPointer(2, GL_FLOAT, own, &vertices[0].u);
-        glColorPointer(4, GL_FLOAT, own, &vertices[0].r);
+        glVertexPointer(2, GL_FLOAT, own, &after[0].x);
+        glTexCoordPointer(2, GL_FLOAT, own, &after[0].u);
+        glColorPointer(4, GL_FLOAT, own, &after[0].r);
     }
 }
 

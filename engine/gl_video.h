@@ -168,11 +168,13 @@ private:
         std::vector<Box> quad_boxes;       // of every quad, the pixels it may touch
         std::vector<unsigned int> changed_textures;  // GL names made, changed or gone
         // The quads of the rectangles drawn again, and their draws: runs of
-        // one texture and scissor, or a rectangle's clear (count 0).
+        // one texture and scissor, a layer's step (its index in the steps),
+        // or a rectangle's clear (count 0).
         struct Run {
             Box scissor;
             unsigned int texture = 0;
             int first = 0, count = 0;
+            int layer_step = -1;
         };
         std::vector<Batch_Vertex> vertices;
         std::vector<Run> runs;
@@ -232,7 +234,8 @@ private:
     // when it cannot be drawn from one.
     const Layer_Copy* layer_copy(const Static_Layer& layer, int scale);
     void forget_layer_copies();
-    void draw_layer_step(const Step& step);
+    // Draws a layer's step, then points the arrays at `after` again.
+    void draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after);
     bool atlas_space(int w, int h, int& x, int& y);
 
     // Which texels of each atlas picture are not fully clear, and for the

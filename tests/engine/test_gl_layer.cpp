@@ -1,15 +1,12 @@
 // The OpenGL backend, drawing off-screen, draws a static layer from its own
 // copy: the same pixels as the quads one by one (with quads of the frame's
-// own after it), and a rebuilt layer shows in the very next frame, also where
-// that frame would otherwise repeat the one before. Skipped where there is
+// own after it), a rebuilt layer shows in the very next frame, and frames
+// drawn again in part give the pixels of whole ones. Skipped where there is
 // no off-screen OpenGL.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/engine.h"
+#include "engine/gl_video.h"
 #include "engine/headless.h"
 #include "engine/static_layer.h"
 #include "engine/video.h"
@@ -20,6 +17,8 @@ using namespace Varno;
 namespace {
 constexpr int cell = 16;
 const Point2i picture_size{96, 64};
+const std::vector<String> before{"#..##.", "##..#.", "######", ".#..##", "#....#"};
+const std::vector<String> after{"#..##.", "##..#.", "###.##", ".#..##", "#..#.#"};
 
 class Gl_Layer_Test : public ::testing::Test {
 protected:
@@ -36,9 +35,10 @@ protected:
         get_Engine().video_backend().stop();
         Headless::enable();
     }
+    Gl_Video& gl() { return dynamic_cast<Gl_Video&>(get_Engine().video_backend()); }
 
     // Cells of `texture` where `rows` has '#', on a grid of the rows' size.
-    static void build(Static_Layer& layer, const std::vector<String>& rows, const String& texture) {
+    static void build(Static_Layer& layer, const std::vector<String>& rows, const String& texture = "block") {
         const Texture_ID id = get_Textures()[texture].get_id();
         const int w = int(rows[0].size()), h = int(rows.size());
         layer.begin(w, h);
@@ -50,12 +50,13 @@ protected:
         layer.end();
     }
 
-    // One frame: the layer under a camera a few pixels off the cell grid,
-    // then a sprite over part of it; the picture as PNG bytes.
-    std::string frame(const Static_Layer& layer, bool as_layer) {
+    // One frame: the layer under a camera `camera_x` pixels off the cell
+    // grid, then a sprite over part of it at `sprite_x`; its pixels.
+    std::vector<unsigned char> frame(const Static_Layer& layer, bool as_layer, float camera_x = -5,
+                                     float sprite_x = 20) {
         Video& video = get_Video();
         video.clear();
-        video.set_2d_view({{-5, 3}, {-5 + 96.0f, 3 + 64.0f}}, {{0, 0}, {96, 64}}, false);
+        video.set_2d_view({{camera_x, 3}, {camera_x + 96, 3 + 64}}, {{0, 0}, {96, 64}}, false);
         video.push_world_stack();
         video.set_world_scale(Vector3f(cell, cell, 1));
         const Cell_Span span{0, layer.columns() - 1, 0, layer.rows() - 1};
@@ -74,15 +75,9 @@ protected:
             }
         }
         video.pop_world_stack();
-        render_image("outline", {20, 10}, {60, 40}, false, Color(0.75f, 1, 0.5f, 1));
-        get_Engine().video_backend().swap_buffers();
-        const auto path = std::filesystem::temp_directory_path() / "pelmora_gl_layer.png";
-        EXPECT_TRUE(save_screenshot(path.string()));
-        std::ifstream file(path, std::ios::binary);
-        std::ostringstream bytes;
-        bytes << file.rdbuf();
-        std::filesystem::remove(path);
-        return bytes.str();
+        render_image("outline", {sprite_x, 10}, {sprite_x + 40, 40}, false, Color(0.75f, 1, 0.5f, 1));
+        gl().swap_buffers();
+        return gl().read_frame(picture_size);
     }
 
     bool started = false;
@@ -90,16 +85,40 @@ protected:
 }  // namespace
 
 TEST_F(Gl_Layer_Test, SamePixelsAsQuadByQuadAndRebuiltAtOnce) {
+    gl().set_partial_redraw(false);
     Static_Layer layer;
-    const std::vector<String> before{"#..##.", "##..#.", "######", ".#..##", "#....#"};
-    const std::vector<String> after{"#..##.", "##..#.", "###.##", ".#..##", "#..#.#"};
-    build(layer, before, "block");
-    const std::string one_by_one = frame(layer, false);
-    EXPECT_EQ(frame(layer, true), one_by_one);
-    EXPECT_EQ(frame(layer, true), one_by_one) << "a repeated frame";
+    build(layer, before);
+    const auto one_by_one = frame(layer, false);
+    ASSERT_FALSE(one_by_one.empty());
+    EXPECT_TRUE(frame(layer, true) == one_by_one);
+    EXPECT_TRUE(frame(layer, true) == one_by_one) << "a repeated frame";
 
-    build(layer, after, "block");
-    const std::string rebuilt = frame(layer, true);
-    EXPECT_NE(rebuilt, one_by_one) << "the painted cells do not show";
-    EXPECT_EQ(rebuilt, frame(layer, false));
+    build(layer, after);
+    const auto rebuilt = frame(layer, true);
+    EXPECT_FALSE(rebuilt == one_by_one) << "the painted cells do not show";
+    EXPECT_TRUE(rebuilt == frame(layer, false));
+}
+
+TEST_F(Gl_Layer_Test, DrawnAgainInPartAsWhole) {
+    // The sprite moves every frame, the camera now and then, and the layer
+    // is painted once.
+    const auto frames_of = [&](bool partial) {
+        gl().set_partial_redraw(partial);
+        get_Textures().forget_gl_objects();
+        EXPECT_TRUE(get_Window().set_video_mode(picture_size.x, picture_size.y, false));
+        Static_Layer layer;
+        build(layer, before);
+        std::vector<std::vector<unsigned char>> out;
+        for (int i = 0; i < 12; ++i) {
+            if (i == 6) build(layer, after);
+            out.push_back(frame(layer, true, i < 4 ? -5.0f : i < 9 ? -7.0f : -2.0f, 10.0f + float(i)));
+        }
+        return out;
+    };
+    const auto whole = frames_of(false);
+    const int partial_before = gl().partial_frames();
+    const auto partial = frames_of(true);
+    EXPECT_GE(gl().partial_frames() - partial_before, 4);
+    ASSERT_EQ(whole.size(), partial.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(whole[i] == partial[i]) << "frame " << i;
 }

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <unordered_set>
 
 #include "world/room.h"
 
@@ -19,6 +20,11 @@ namespace {
 constexpr float still_speed = 0.1f;
 
 }  // namespace
+
+const String& shared_name(const String& text) {
+    static std::unordered_set<String> names;
+    return *names.insert(text).first;
+}
 
 int read_whole_number(const String& text) {
     std::size_t i = 0;
@@ -52,7 +58,7 @@ Entity_Base::Entity_Base(const String& type_name_, std::shared_ptr<Animation> an
       size(size_),
       animation(animation_ ? std::move(animation_) : std::make_shared<Animation>(String())),
       start_position(position_),
-      type_name(type_name_) {}
+      type_name(&shared_name(type_name_)) {}
 
 Entity_Base::~Entity_Base() = default;
 

@@ -54,7 +54,7 @@ public:
     virtual void on_still();
 
     // Non-virtual operations.
-    const Varno::String& get_type_name() const { return type_name; }
+    const Varno::String& get_type_name() const { return *type_name; }
     const Varno::Point2f& get_position() const { return position; }
     const Varno::Point2f& get_start_position() const { return start_position; }
     const Varno::Point2f& get_previous_position() const { return previous_position; }
@@ -147,7 +147,7 @@ protected:
     float effect_clock = 0;
     Varno::Point2f start_position;
     Property_Map properties;
-    Varno::String type_name;
+    const Varno::String* type_name;
 
     // The room while it lives, without touching its reference counts (the
     // step asks for it for every entity); null once it is gone.
@@ -156,6 +156,11 @@ protected:
 private:
     Varno::Point2f clamped(Varno::Point2f p) const;
 };
+
+// Kind and picture names are a handful of texts shared by thousands of
+// entities: each keeps a pointer to one stored copy (kept for good) rather
+// than a copy of its own, and a crowd takes less memory.
+const Varno::String& shared_name(const Varno::String& text);
 
 // The leading whole number of a text, as atoi reads it; 0 when there is none
 // and never undefined, however long the digits run.

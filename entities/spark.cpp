@@ -48,7 +48,7 @@ const std::shared_ptr<Animation>& blank_animation() {
 
 Spark::Spark(const std::shared_ptr<Room>& room_, const Point2f& position_, const String& texture_name_, int index)
     : Entity_Base("spark", blank_animation(), position_, Vector2f(spark_size, spark_size), true),
-      texture_name(texture_name_) {
+      texture_name(&shared_name(texture_name_)) {
     transient = true;
     indexed = false;
     // Nothing a spark touches changes what it does; only blockers stop it.
@@ -64,7 +64,7 @@ Spark::~Spark() = default;
 std::shared_ptr<Entity_Base> Spark::clone() const { return make_entity<Spark>(*this); }
 
 void Spark::render(int cell_pixels) {
-    draw_sprite(cell_pixels, texture_name, position, size, direction, texture_offset,
+    draw_sprite(cell_pixels, *texture_name, position, size, direction, texture_offset,
                 Vector2f(spark_size, spark_size), 1.0f);
 }
 

@@ -23,11 +23,11 @@ public:
     void render(int cell_pixels) override;
     void on_collide(Direction side) override;
 
-    const Varno::String& get_texture_name() const { return texture_name; }
+    const Varno::String& get_texture_name() const { return *texture_name; }
     const Varno::Point2f& get_texture_offset() const { return texture_offset; }
 
 private:
-    Varno::String texture_name;
+    const Varno::String* texture_name;  // a shared_name()
     Varno::Point2f texture_offset;
 };
 

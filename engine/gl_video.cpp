@@ -475,7 +475,7 @@ void Gl_Video::flush() {
             if (step.texture && (!previous || step.texture != previous->texture))
                 glBindTexture(GL_TEXTURE_2D, step.texture);
             if (step.layer)
-                draw_layer_step(step, vertices);
+                draw_layer_step(step, vertices, step.runs_first, step.runs_count);
             else
                 glDrawArrays(GL_QUADS, step.first, step.count);
             previous = &step;
@@ -722,8 +722,28 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
             if (clip.empty()) continue;
             if (step.layer) {
                 const auto& b = step.bounds;
-                if (b[0] < r.x1 && b[2] > r.x0 && b[1] < r.y1 && b[3] > r.y0)
-                    runs.push_back({clip, step.texture, 0, 0, int(i)});
+                if (!(b[0] < r.x1 && b[2] > r.x0 && b[1] < r.y1 && b[3] > r.y0)) continue;
+                if (!step.source || !step.source->quads_in_cells()) {
+                    runs.push_back({clip, step.texture, step.runs_first, step.runs_count, int(i)});
+                    continue;
+                }
+                // Only the cells over the rectangle.
+                const auto cell_of = [&](int pixel, int offset) {
+                    return int(std::floor(float(pixel - offset) / float(step.scale)));
+                };
+                const int x0 = std::max(step.span.x0, cell_of(clip.x0, step.offset.x));
+                const int x1 = std::min(step.span.x1, cell_of(clip.x1 - 1, step.offset.x));
+                const int y0 = std::max(step.span.y0, cell_of(clip.y0, step.offset.y));
+                const int y1 = std::min(step.span.y1, cell_of(clip.y1 - 1, step.offset.y));
+                const int first = int(layer_firsts.size());
+                for (int x = x0; x <= x1 && y0 <= y1; ++x) {
+                    const auto [a, e] = step.source->run(x, y0, y1);
+                    if (a == e) continue;
+                    layer_firsts.push_back(a * 4);
+                    layer_counts.push_back((e - a) * 4);
+                }
+                if (int(layer_firsts.size()) > first)
+                    runs.push_back({clip, step.texture, first, int(layer_firsts.size()) - first, int(i)});
                 continue;
             }
             for (int q = step.first; q + 4 <= step.first + step.count; q += 4) {
@@ -776,7 +796,7 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
         if (run.layer_step >= 0)
-            draw_layer_step(steps[std::size_t(run.layer_step)], copy);
+            draw_layer_step(steps[std::size_t(run.layer_step)], copy, run.first, run.count);
         else
             glDrawArrays(GL_QUADS, run.first, run.count);
     }
@@ -1102,6 +1122,7 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     step.span = d.span;
     step.runs_first = runs_first;
     step.runs_count = runs;
+    step.source = &d.layer;
     // What it covers, in pixels, inside the scissor.
     const auto [upper_left, lower_right] = d.layer.bounds(d.span.x0, d.span.x1);
     const auto pixel = [&](float v, int offset) { return int(std::floor(v * float(d.scale))) + offset; };
@@ -1126,7 +1147,8 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     return true;
 }
 
-void Gl_Video::draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after) {
+void Gl_Video::draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after, int runs_first,
+                               int runs_count) {
     const auto copy = std::find_if(layer_copies.begin(), layer_copies.end(),
                                    [&](const Layer_Copy& c) { return c.layer == step.layer; });
     if (copy == layer_copies.end() || copy->generation != step.generation) return;
@@ -1151,10 +1173,10 @@ void Gl_Video::draw_layer_step(const Step& step, const std::vector<Batch_Vertex>
     }
     glTranslatef(float(step.offset.x), float(step.offset.y), 0);
     if (buffers.multi_draw) {
-        buffers.multi_draw(GL_QUADS, &layer_firsts[std::size_t(step.runs_first)],
-                           &layer_counts[std::size_t(step.runs_first)], step.runs_count);
+        buffers.multi_draw(GL_QUADS, &layer_firsts[std::size_t(runs_first)], &layer_counts[std::size_t(runs_first)],
+                           runs_count);
     } else {
-        for (int i = step.runs_first; i < step.runs_first + step.runs_count; ++i)
+        for (int i = runs_first; i < runs_first + runs_count; ++i)
             glDrawArrays(GL_QUADS, layer_firsts[std::size_t(i)], layer_counts[std::size_t(i)]);
     }
     glLoadIdentity();

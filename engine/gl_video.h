@@ -119,6 +119,8 @@ private:
         Point2i offset{0, 0};
         Cell_Span span;
         int runs_first = 0, runs_count = 0;
+        // The layer itself, for drawing again in part (this frame only).
+        const Static_Layer* source = nullptr;
         // The pixels it may change (x0, y0, x1, y1 from the top left, ends
         // excluded) and a hash of all it draws, for steps that carry no
         // vertices of their own.
@@ -174,7 +176,7 @@ private:
             Box scissor;
             unsigned int texture = 0;
             int first = 0, count = 0;
-            int layer_step = -1;
+            int layer_step = -1;  // its runs: first, count
         };
         std::vector<Batch_Vertex> vertices;
         std::vector<Run> runs;
@@ -235,7 +237,7 @@ private:
     const Layer_Copy* layer_copy(const Static_Layer& layer, int scale);
     void forget_layer_copies();
     // Draws a layer's step, then points the arrays at `after` again.
-    void draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after);
+    void draw_layer_step(const Step& step, const std::vector<Batch_Vertex>& after, int runs_first, int runs_count);
     bool atlas_space(int w, int h, int& x, int& y);
 
     // Which texels of each atlas picture are not fully clear, and for the

@@ -23,6 +23,7 @@ void Static_Layer::begin(int columns, int rows) {
     column_box.assign(std::size_t(grid_columns), {none, none, -none, -none});
     next_cell = 0;
     extent = 0;
+    in_cells = true;
 }
 
 void Static_Layer::add(int column, int row, const Quad& quad) {
@@ -32,6 +33,10 @@ void Static_Layer::add(int column, int row, const Quad& quad) {
     if (next_cell > cell + 1) return;
     for (; next_cell <= cell; ++next_cell) starts[next_cell] = int(items.size());
     items.push_back(quad);
+    const float fx = float(column), fy = float(row);
+    if (!(quad.upper_left.x >= fx && quad.upper_left.y >= fy && quad.lower_right.x <= fx + 1 &&
+          quad.lower_right.y <= fy + 1))
+        in_cells = false;
     auto& box = column_box[std::size_t(column)];
     box = {std::min(box[0], quad.upper_left.x), std::min(box[1], quad.upper_left.y),
            std::max(box[2], quad.lower_right.x), std::max(box[3], quad.lower_right.y)};

@@ -67,6 +67,9 @@ public:
     // when some corner is not whole): what a backend needs to know to place
     // the layer by whole pixels exactly as quads one by one would be.
     float whole_extent() const { return extent; }
+    // Every quad lies inside its own cell (x to x + 1, y to y + 1), so the
+    // cells over a rectangle tell which quads can touch it.
+    bool quads_in_cells() const { return in_cells; }
 
 private:
     std::uint64_t layer_id;
@@ -79,6 +82,7 @@ private:
     std::vector<std::array<float, 4>> column_box;
     std::size_t next_cell = 0;
     float extent = 0;
+    bool in_cells = true;
 };
 
 }  // namespace Varno

@@ -1,7 +1,6 @@
 #include "engine/resource_check.h"
 
 #include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -12,6 +11,7 @@
 #include "SDL.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/mixer_library.h"
 #include "engine/resources.h"
 
 namespace Varno {
@@ -38,6 +38,10 @@ bool is_unit_number(const String& text) {
 class Load_Mixer {
 public:
     Load_Mixer() {
+        if (!(mix = mixer_library())) {
+            error = mixer_library_problem();
+            return;
+        }
         if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
         if (!SDL_WasInit(SDL_INIT_AUDIO)) {
             if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -46,9 +50,9 @@ public:
             }
             started_audio = true;
         }
-        if (Mix_QuerySpec(nullptr, nullptr, nullptr) == 0) {
-            if (Mix_OpenAudio(check_mix_frequency, AUDIO_S16SYS, 2, check_mix_chunk_bytes) != 0) {
-                error = Mix_GetError();
+        if (mix->QuerySpec(nullptr, nullptr, nullptr) == 0) {
+            if (mix->OpenAudio(check_mix_frequency, AUDIO_S16SYS, 2, check_mix_chunk_bytes) != 0) {
+                error = SDL_GetError();
                 return;
             }
             opened = true;
@@ -56,7 +60,7 @@ public:
         ready = true;
     }
     ~Load_Mixer() {
-        if (opened) Mix_CloseAudio();
+        if (opened) mix->CloseAudio();
         if (started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     Load_Mixer(const Load_Mixer&) = delete;
@@ -64,6 +68,7 @@ public:
 
     bool ready = false;
     String error;
+    const Mixer_Library* mix = nullptr;  // null when the library would not load
 
 private:
     bool started_audio = false;
@@ -150,10 +155,10 @@ std::vector<String> check_resources(const Resource_Names& names) {
                                                                                           : path + " " + file.problem));
         } else if (!mixer.ready) {
             continue;
-        } else if (Mix_Chunk* chunk = Mix_LoadWAV(path.c_str())) {
-            Mix_FreeChunk(chunk);
+        } else if (Mix_Chunk* chunk = mixer.mix->LoadWAV(path.c_str())) {
+            mixer.mix->FreeChunk(chunk);
         } else {
-            problems.push_back(label + ": cannot load " + path + " (" + Mix_GetError() + ")");
+            problems.push_back(label + ": cannot load " + path + " (" + SDL_GetError() + ")");
         }
     }
     return problems;
@@ -162,11 +167,11 @@ std::vector<String> check_resources(const Resource_Names& names) {
 bool measure_sound(const String& path, Sound_Level& level) {
     Load_Mixer mixer;
     if (!mixer.ready) return false;
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    Mix_Chunk* chunk = mixer.mix->LoadWAV(path.c_str());
     if (!chunk) return false;
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    mixer.mix->QuerySpec(&frequency, &format, &channels);
     // The mixer holds 16-bit samples, its channels interleaved.
     const auto* samples = reinterpret_cast<const Sint16*>(chunk->abuf);
     const std::size_t frames = chunk->alen / sizeof(Sint16) / std::size_t(std::max(channels, 1));
@@ -179,7 +184,7 @@ bool measure_sound(const String& path, Sound_Level& level) {
         squares[i] = v * v;
         level.peak = std::max(level.peak, float(std::fabs(v)));
     }
-    Mix_FreeChunk(chunk);
+    mixer.mix->FreeChunk(chunk);
     const std::size_t window = std::max<std::size_t>(1, std::size_t(loudness_window_seconds * float(frequency)));
     double total = 0, best = 0;
     for (std::size_t i = 0; i < frames; ++i) {

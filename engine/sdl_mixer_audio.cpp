@@ -1,10 +1,9 @@
 #include "engine/sdl_mixer_audio.h"
 
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/mixer_library.h"
 #include "engine/ogg_info.h"
 #include "engine/settings.h"
 #include "engine/sound.h"
@@ -39,6 +38,9 @@ void close_device_at_exit() {
     if (Sdl_Mixer_Audio* m = open_mixer()) m->close_device();
 }
 
+// Only called with a device open or a chunk loaded, so the library is there.
+const Mixer_Library& mix() { return *mixer_library(); }
+
 int to_volume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
 float bytes_per_second(int frequency, Uint16 format, int channels) {
@@ -57,6 +59,10 @@ bool Sdl_Mixer_Audio::open_device() {
     if (!may_open_device()) return false;
     // SDL_mixer is one per process: a device another engine left open goes.
     if (open_mixer() && open_mixer() != this) open_mixer()->close_device();
+    if (!mixer_library()) {
+        warn_once(String("no sound (") + mixer_library_problem() + "); playing silently");
+        return false;
+    }
     if (!SDL_WasInit(SDL_INIT_AUDIO)) {
         if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
             warn_once(String("no sound device (") + SDL_GetError() + "); playing silently");
@@ -66,15 +72,15 @@ bool Sdl_Mixer_Audio::open_device() {
     }
     const Sound_File_Format file =
         sound_file_format(format_file).value_or(Sound_File_Format{default_mix_frequency, default_mix_channels});
-    if (Mix_OpenAudio(file.frequency, AUDIO_S16SYS, file.channels, chunk_samples_for(file.frequency)) != 0) {
-        warn_once(String("no sound device (") + Mix_GetError() + "); playing silently");
+    if (mix().OpenAudio(file.frequency, AUDIO_S16SYS, file.channels, chunk_samples_for(file.frequency)) != 0) {
+        warn_once(String("no sound device (") + SDL_GetError() + "); playing silently");
         if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         we_started_audio = false;
         return false;
     }
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(total_channels);
-    Mix_ReserveChannels(source_channels);
+    mix().QuerySpec(&frequency, &format, &channels);
+    mix().AllocateChannels(total_channels);
+    mix().ReserveChannels(source_channels);
     gains.fill(1);
     owners.fill(nullptr);
     open = true;
@@ -86,8 +92,8 @@ bool Sdl_Mixer_Audio::open_device() {
 
 void Sdl_Mixer_Audio::close_device() {
     if (open) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix().HaltChannel(-1);
+        mix().CloseAudio();
         if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
     if (open_mixer() == this) open_mixer() = nullptr;
@@ -102,7 +108,7 @@ bool Sdl_Mixer_Audio::load(const String& path, void*& sound, float& seconds) {
     seconds = 0;
     if (!tried) format_file = path;
     if (open_device()) {
-        Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+        Mix_Chunk* chunk = mix().LoadWAV(path.c_str());
         if (!chunk) return false;
         sound = chunk;
         const float rate = bytes_per_second(frequency, format, channels);
@@ -125,11 +131,11 @@ bool Sdl_Mixer_Audio::load(const String& path, void*& sound, float& seconds) {
 }
 
 void Sdl_Mixer_Audio::free(void* sound) {
-    if (sound) Mix_FreeChunk(static_cast<Mix_Chunk*>(sound));
+    if (sound) mix().FreeChunk(static_cast<Mix_Chunk*>(sound));
 }
 
 void Sdl_Mixer_Audio::halt_all() {
-    if (open) Mix_HaltChannel(-1);
+    if (open) mix().HaltChannel(-1);
 }
 
 float Sdl_Mixer_Audio::volume(bool music_) {
@@ -145,24 +151,24 @@ float Sdl_Mixer_Audio::volume(bool music_) {
 void Sdl_Mixer_Audio::set_channel_gain(int channel, float gain) {
     if (!open || channel < 0 || channel >= total_channels) return;
     gains[std::size_t(channel)] = gain;
-    Mix_Volume(channel, to_volume(gain * channel_volume(channel)));
+    mix().Volume(channel, to_volume(gain * channel_volume(channel)));
 }
 
 void Sdl_Mixer_Audio::play_effect(void* sound, float gain) {
     if (!sound || volume(false) <= 0 || !open_device()) return;
     // With every effect channel busy the new sound is dropped, never another.
-    const int ch = Mix_PlayChannel(-1, static_cast<Mix_Chunk*>(sound), 0);
+    const int ch = mix().PlayChannel(-1, static_cast<Mix_Chunk*>(sound), 0);
     if (ch >= 0) set_channel_gain(ch, gain);
 }
 
 int Sdl_Mixer_Audio::play_source(const void* owner, void* sound, float gain) {
     if (!sound || !open_device()) return -1;
     for (int ch = 0; ch < source_channels; ++ch) {
-        if (owners[std::size_t(ch)] && Mix_Playing(ch)) continue;
+        if (owners[std::size_t(ch)] && mix().Playing(ch)) continue;
         owners[std::size_t(ch)] = owner;
         // Muted sources still run, so sound comes back mid-track.
         set_channel_gain(ch, gain);
-        if (Mix_PlayChannel(ch, static_cast<Mix_Chunk*>(sound), 0) < 0) {
+        if (mix().PlayChannel(ch, static_cast<Mix_Chunk*>(sound), 0) < 0) {
             owners[std::size_t(ch)] = nullptr;
             return -1;
         }
@@ -174,14 +180,14 @@ int Sdl_Mixer_Audio::play_source(const void* owner, void* sound, float gain) {
 void Sdl_Mixer_Audio::stop_source(const void* owner, int channel) {
     if (channel < 0 || channel >= source_channels) return;
     if (open && owners[std::size_t(channel)] == owner) {
-        Mix_HaltChannel(channel);
+        mix().HaltChannel(channel);
         owners[std::size_t(channel)] = nullptr;
     }
 }
 
 bool Sdl_Mixer_Audio::source_playing(const void* owner, int channel) const {
     return channel >= 0 && channel < source_channels && open && owners[std::size_t(channel)] == owner &&
-           Mix_Playing(channel);
+           mix().Playing(channel);
 }
 
 void Sdl_Mixer_Audio::set_volumes(float effects_, float music_) {
@@ -189,7 +195,7 @@ void Sdl_Mixer_Audio::set_volumes(float effects_, float music_) {
     effects = std::clamp(effects_, 0.0f, 1.0f);
     music = std::clamp(music_, 0.0f, 1.0f);
     if (!open) return;
-    for (int ch = 0; ch < total_channels; ++ch) Mix_Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
+    for (int ch = 0; ch < total_channels; ++ch) mix().Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
 }
 
 }  // namespace Varno

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -13,12 +12,19 @@
 
 #include "engine/asset_lists.h"
 #include "engine/headless.h"
+#include "engine/mixer_library.h"
 #include "engine/ogg_info.h"
 #include "engine/sound.h"
 
 using namespace Varno;
 
 namespace {
+
+// Whether the mixer has a device open; the library is loaded as the game loads it.
+bool mixer_device_open(int& frequency, Uint16& format, int& channels) {
+    const Mixer_Library* mixer = mixer_library();
+    return mixer && mixer->QuerySpec(&frequency, &format, &channels) != 0;
+}
 
 // A 16-bit mono WAV of a sine tone.
 void write_tone(const std::string& path, float seconds, int rate = 22050) {
@@ -209,7 +215,7 @@ TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {
     EXPECT_NEAR(get_Sounds()["test_rate"].get_duration(), 0.1f, 0.01f);
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    ASSERT_TRUE(Mix_QuerySpec(&frequency, &format, &channels));
+    ASSERT_TRUE(mixer_device_open(frequency, format, channels));
     EXPECT_EQ(frequency, 22050);
     EXPECT_EQ(channels, 1);
     close_sound_device();
@@ -235,14 +241,14 @@ TEST(Sound_Test, DecodingWaitsForTheFirstFrameAndSoDoesAnEffectPlayedBefore) {
     EXPECT_FALSE(waiting.empty());
     int frequency = 0, channels = 0;
     Uint16 format = 0;
-    EXPECT_FALSE(Mix_QuerySpec(&frequency, &format, &channels)) << "nothing decoded, so no device yet";
+    EXPECT_FALSE(mixer_device_open(frequency, format, channels)) << "nothing decoded, so no device yet";
     clear_played_sounds();
     play_sound("test_played");
     ASSERT_EQ(played_sounds().size(), 1u) << "heard when it is asked for";
     EXPECT_EQ(played_sounds()[0].name, "test_played");
-    EXPECT_FALSE(Mix_QuerySpec(&frequency, &format, &channels)) << "an effect waits for the first frame too";
+    EXPECT_FALSE(mixer_device_open(frequency, format, channels)) << "an effect waits for the first frame too";
     get_Sounds().resume_decoding();
-    EXPECT_TRUE(Mix_QuerySpec(&frequency, &format, &channels)) << "decoded and played after it";
+    EXPECT_TRUE(mixer_device_open(frequency, format, channels)) << "decoded and played after it";
     EXPECT_EQ(played_sounds().size(), 1u) << "heard once";
     EXPECT_NEAR(waiting.get_duration(), from_headers, 0.001f) << "decoded, the same length";
     EXPECT_FALSE(waiting.empty());

@@ -537,8 +537,11 @@ namespace {
 
 // Tiles of the damage grid, in pixels.
 constexpr int tile_pixels = 32;
-// At most this many rectangles are drawn again; more are merged.
-constexpr std::size_t most_rectangles = 24;
+// At most this many rectangles are drawn again; more are merged. Each one
+// draws the room's cell layer again with its own state, which costs more
+// than the pixels a few bigger rectangles add (8 against 24: rooms about a
+// fifth less CPU, a third of the GL calls).
+constexpr std::size_t most_rectangles = 8;
 // Past this share of the window a whole frame is drawn.
 constexpr double most_damage = 0.7;
 

@@ -167,12 +167,12 @@ constexpr const char* no_display_message =
     "the --simulate mode needs none";
 
 // Mesa's software rasterizer starts a thread for every processor of the
-// machine. Our frames are small: past four threads they come no sooner, and
-// every thread more costs CPU in handing out and waiting for tiles (a sixth
-// more for the title on eleven processors). Fewer processors than that, as
-// taskset or a container's share gives, get one each. The player's own
-// LP_NUM_THREADS wins.
-constexpr int most_rasterizer_threads = 4;
+// machine. Our frames are small: two threads hold 60 frames a second in
+// every scene, even the generated 200 x 200 room, and every thread more
+// costs CPU in handing out and waiting for tiles (the rooms and the title a
+// fifth more with four threads than with two, on eleven processors). The
+// player's own LP_NUM_THREADS wins.
+constexpr int most_rasterizer_threads = 2;
 
 void rasterizer_threads_for_our_processors() {
     if (env_set("LP_NUM_THREADS")) return;

@@ -100,3 +100,11 @@ int finish_standard_output(int result) {
 }
 
 }  // namespace Varno::Process
+
+#ifdef PELMORA_ADDRESS_SANITIZER
+// The sanitizer runtime of our compiler takes some of the GL driver's
+// thread-local blocks, allocated at an unlucky address, for ones with an old
+// C library's header, reads past them, and the leak check at exit then dies
+// after a test has passed. Its leak check does not need that interception.
+extern "C" const char* __asan_default_options() { return "intercept_tls_get_addr=0"; }
+#endif

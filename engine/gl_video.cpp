@@ -255,6 +255,7 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
     SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, flags);
     if (!surface) return false;
+    const bool opened = !open;
     open = true;
     is_fullscreen = fullscreen;
     size = Point2i(surface->w, surface->h);
@@ -264,6 +265,16 @@ bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& s
     pixel_projection(size);
     look_up_buffer_functions();
     make_frame_target(size);
+    // A new window shows black at once, not whatever was under it, while the
+    // first frame is made (a resize keeps the last frame until the next).
+    if (opened) {
+        if (target.framebuffer) target.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        glDisable(GL_SCISSOR_TEST);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        SDL_GL_SwapBuffers();
+        if (target.framebuffer) target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    }
     return true;
 }
 

@@ -551,8 +551,11 @@ constexpr int tile_pixels = 32;
 // At most this many rectangles are drawn again; more are merged. Each one
 // draws the room's cell layer again with its own state, which costs more
 // than the pixels a few bigger rectangles add (8 against 24: rooms about a
-// fifth less CPU, a third of the GL calls).
-constexpr std::size_t most_rectangles = 8;
+// fifth less CPU, a third of the GL calls). A frame without the layer (the
+// title's turning sky, sparse over the whole window) draws less with more:
+// 24 against 8 took a fifth off the title's CPU.
+constexpr std::size_t most_rectangles_over_layer = 8;
+constexpr std::size_t most_rectangles = 24;
 // Past this share of the window a whole frame is drawn.
 constexpr double most_damage = 0.7;
 
@@ -686,7 +689,9 @@ bool Gl_Video::damaged_rectangles(std::vector<Box>& out) const {
     }
     // Too many: each time the two that grow least together (of neighbours
     // in row order, which are the likely ones) become one.
-    while (out.size() > most_rectangles) {
+    const bool layer = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.layer; });
+    const std::size_t most = layer ? most_rectangles_over_layer : most_rectangles;
+    while (out.size() > most) {
         std::size_t best_i = 0, best_j = 1;
         long best = 0;
         bool found = false;

@@ -45,6 +45,12 @@ void draw_scene(Painter& p, int i) {
     // A view over part of the window, its quad leaving it.
     const View_2D port{{{0, 0}, {W, H}}, {{150, 10}, {230, 90}}};
     p.quad(140.0f + float(i % 4) * 7, 60, 190.0f + float(i % 4) * 7, 120, Color(1, 0.2f, 0.9f, 0.3f), nullptr, &port);
+    // Specks in tiles apart, each a pixel further every frame: more
+    // rectangles to draw again than a frame with a cell layer would get.
+    for (int k = 0; k < 12; ++k) {
+        const float x = float(64 * (k % 4) + 8 + i % 3), y = float(64 * (k / 4) + 8);
+        p.quad(x, y, x + 3, y + 3, Color(1, 1, 0.9f, 0.6f));
+    }
     // Translucent over the other quads.
     p.quad(40, 40, 110, 70, Color(0.5f, 0, 1, 0));
     // A fade over everything, its strength changing every other frame.

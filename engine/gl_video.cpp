@@ -48,6 +48,10 @@ constexpr int atlas_largest = 256;
 // The white patch untextured quads sample (any texel of it gives white).
 constexpr int white_patch = 4;
 
+// Texture coordinates past a picture's edge clamp in a texture of its own;
+// in the atlas they would reach the neighbours.
+bool within_picture(const Point2f& p) { return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1; }
+
 unsigned int make_gl_texture(int w, int h, const void* rgba) {
     GLuint name = 0;
     glGenTextures(1, &name);
@@ -937,6 +941,10 @@ bool Gl_Video::trim_to_seen(const Texture& texture, std::array<Point2f, 4>& c, s
     return true;
 }
 
+Point2f Gl_Video::in_atlas(const Texture& texture, const Point2f& p) {
+    return Point2f(texture.atlas_u + p.x * texture.atlas_du, texture.atlas_v + p.y * texture.atlas_dv);
+}
+
 void Gl_Video::draw_quad(const Quad_Draw& quad) {
     if (!open) return;
     if (!quad.texture) {
@@ -946,12 +954,8 @@ void Gl_Video::draw_quad(const Quad_Draw& quad) {
             add_quad(quad, 0, quad.texture_coordinates);
         return;
     }
-    // Coordinates past the picture's edge clamp in a texture of its own; in
-    // the atlas they would reach the neighbours.
     const auto& t = quad.texture_coordinates;
-    const bool inside = std::all_of(t.begin(), t.end(), [](const Point2f& p) {
-        return p.x >= 0 && p.x <= 1 && p.y >= 0 && p.y <= 1;
-    });
+    const bool inside = std::all_of(t.begin(), t.end(), within_picture);
     Texture& texture = *quad.texture;
     if (inside && !texture.gl_name && place_in_atlas(texture)) {
         // Trimmed, a quad of one colour keeps the colour of every pixel.
@@ -959,9 +963,7 @@ void Gl_Video::draw_quad(const Quad_Draw& quad) {
         const auto& k = quad.colors;
         if (k[0] == k[1] && k[0] == k[2] && k[0] == k[3] && !trim_to_seen(texture, corners, picture)) return;
         std::array<Point2f, 4> uv;
-        for (int i = 0; i < 4; ++i)
-            uv[i] = Point2f(texture.atlas_u + picture[i].x * texture.atlas_du,
-                            texture.atlas_v + picture[i].y * texture.atlas_dv);
+        for (int i = 0; i < 4; ++i) uv[i] = in_atlas(texture, picture[i]);
         add_quad({corners, quad.texture_coordinates, quad.colors, quad.texture, quad.view, quad.text, quad.font},
                  atlas.gl_name, uv);
         return;
@@ -1071,12 +1073,10 @@ const Gl_Video::Layer_Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
             }
         } else {
             Texture& texture = get_Textures()[q.texture];
-            const bool inside = t0.x >= 0 && t0.x <= 1 && t0.y >= 0 && t0.y <= 1 && t1.x >= 0 && t1.x <= 1 &&
-                                t1.y >= 0 && t1.y <= 1;
-            if (inside && !texture.gl_name && place_in_atlas(texture)) {
+            if (within_picture(t0) && within_picture(t1) && !texture.gl_name && place_in_atlas(texture)) {
                 gl_texture = atlas.gl_name;
-                t0 = Point2f(texture.atlas_u + t0.x * texture.atlas_du, texture.atlas_v + t0.y * texture.atlas_dv);
-                t1 = Point2f(texture.atlas_u + t1.x * texture.atlas_du, texture.atlas_v + t1.y * texture.atlas_dv);
+                t0 = in_atlas(texture, t0);
+                t1 = in_atlas(texture, t1);
             } else {
                 gl_texture = texture_object(texture);
             }
@@ -1149,18 +1149,12 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
                    std::min(vx1, pixel(lower_right.x, d.offset.x)), std::min(vy1, pixel(lower_right.y, d.offset.y))};
     if (step.bounds[2] < step.bounds[0]) step.bounds[2] = step.bounds[0];
     if (step.bounds[3] < step.bounds[1]) step.bounds[3] = step.bounds[1];
-    std::uint64_t h = 1469598103934665603ull;
-    const auto mix = [&h](std::int64_t v) {
-        for (int i = 0; i < 8; ++i) {
-            h ^= std::uint64_t(v >> (i * 8)) & 0xff;
-            h *= 1099511628211ull;
-        }
-    };
+    std::uint64_t h = 0;
     for (const std::int64_t v :
          {std::int64_t(step.layer), std::int64_t(step.generation), std::int64_t(step.scale), std::int64_t(d.offset.x),
           std::int64_t(d.offset.y), std::int64_t(d.span.x0), std::int64_t(d.span.x1), std::int64_t(d.span.y0),
           std::int64_t(d.span.y1), std::int64_t(step.texture)})
-        mix(v);
+        h = mix(h, std::uint64_t(v));
     step.hash = h;
     steps.push_back(step);
     return true;

@@ -202,6 +202,8 @@ private:
         std::array<Point2f, 4> white;  // texture coordinates of the white patch
     } atlas;
     bool make_atlas();
+    // Where a point of a picture placed in the atlas lies in the atlas.
+    static Point2f in_atlas(const Texture& texture, const Point2f& p);
 
     // A static layer as GL keeps it: the quads in pixels at one scale, with
     // the texture coordinates of where their pictures are (the atlas).

@@ -45,6 +45,8 @@ class Grid:
             self.fill(0, 0, 0, h - 1, "_")
             self.fill(w - 1, 0, w - 1, h - 1, "_")
         self.entities = []
+        # The room's own facts, written as <properties> (sorted, as the game saves them).
+        self.properties = {}
 
     def fill(self, x0, y0, x1, y1, code):
         for y in range(y0, y1 + 1):
@@ -75,7 +77,14 @@ class Grid:
             self.add("ladder", x, y)
 
     def xml(self):
-        out = ["<room>", "    <name>%s</name>" % escape(self.name), "<cells>",
+        out = ["<room>", "    <name>%s</name>" % escape(self.name)]
+        if self.properties:
+            out.append("    <properties>")
+            for key in sorted(self.properties):
+                out.append("        <property><key>%s</key><value>%s</value></property>"
+                           % (escape(key), escape(self.properties[key])))
+            out.append("    </properties>")
+        out += ["<cells>",
                "        <width>%d</width>" % self.w, "        <height>%d</height>" % self.h,
                "<data>"]
         for row in self.cells:

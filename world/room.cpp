@@ -54,6 +54,18 @@ void Room::finish_construction() {
     message_box->set_color(Varno::get_Colors()["terminal_font"]);
 }
 
+String Room::room_property(const String& key, const String& fallback) const {
+    const auto it = room_properties.find(key);
+    return it == room_properties.end() ? fallback : it->second;
+}
+
+void Room::set_room_property(const String& key, const String& value) {
+    if (value.empty())
+        room_properties.erase(key);
+    else
+        room_properties[key] = value;
+}
+
 void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {
     if (!kind || c.x < 0 || c.x >= width || c.y < 0 || c.y >= height) return;
     const std::size_t i = static_cast<std::size_t>(c.x) + static_cast<std::size_t>(c.y) * width;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -72,6 +73,13 @@ public:
     Varno::String get_name() const { return name; }
     const Varno::String& get_file_name() const { return file_name; }
     const Varno::String& get_entry_door() const { return entry_door; }
+
+    // The room's own facts from its <properties> ("zone", "music", "chords",
+    // "ends_game", the spin strengths...); keys the game does not know are
+    // kept and saved back. An empty value removes the key.
+    Varno::String room_property(const Varno::String& key, const Varno::String& fallback = "") const;
+    void set_room_property(const Varno::String& key, const Varno::String& value);
+    const std::map<Varno::String, Varno::String>& get_room_properties() const { return room_properties; }
 
     float get_radius() const { return radius; }
     float get_angular_speed() const { return angular_speed; }
@@ -184,6 +192,7 @@ private:
     int height = 0;
     std::shared_ptr<Entity_Base> player;
     Varno::String name;
+    std::map<Varno::String, Varno::String> room_properties;
     std::shared_ptr<Room_View> view;
     float radius = default_radius;
     float angular_speed = default_angular_speed;

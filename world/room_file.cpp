@@ -139,6 +139,7 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
 
     int new_width = 0, new_height = 0;
     String new_name;
+    std::map<String, String> new_properties;
     std::vector<const Cell_Kind*> new_cells;
     Entity_List new_entities;
     bool bad_size = false;
@@ -148,6 +149,14 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
         const String element = e.name();
         if (element == "name") {
             new_name = file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
+        } else if (element == "properties") {
+            for (Varno::XML_Element_c p = e.first_child(); p.valid(); p = p.next_sibling()) {
+                if (p.name() != "property") continue;
+                const String key = Varno::xml_lawful_text(element_text(p, "key"));
+                const String value = Varno::xml_lawful_text(element_text(p, "value"));
+                if (key.empty() || value.empty()) continue;
+                new_properties[key] = value;
+            }
         } else if (element == "cells") {
             new_width = element_int(e, "width");
             new_height = element_int(e, "height");
@@ -211,6 +220,7 @@ bool Room::read_document(const String& source_text, bool from_memory, const Stri
     width = new_width;
     height = new_height;
     name = new_name;
+    room_properties = std::move(new_properties);
     cells = std::move(new_cells);
     entities.insert(entities.end(), new_entities.begin(), new_entities.end());
     return true;
@@ -265,6 +275,13 @@ bool Room::save() {
     out.imbue(std::locale::classic());
     out << "<room>\n";
     out << "    <name>" << escaped(name) << "</name>\n";
+    if (!room_properties.empty()) {
+        out << "    <properties>\n";
+        for (const auto& [key, value] : room_properties)
+            out << "        <property><key>" << escaped(key) << "</key><value>" << escaped(value)
+                << "</value></property>\n";
+        out << "    </properties>\n";
+    }
     out << "<cells>\n";
     out << "        <width>" << width << "</width>\n";
     out << "        <height>" << height << "</height>\n";

@@ -391,3 +391,47 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
     for (std::size_t k = 4; k < n; ++k) EXPECT_EQ(again.get_entities()[k - 2]->get_properties().at("note"), cases[k].kept);
     EXPECT_EQ(again.get_entities()[n - 2]->get_properties().count("key"), 1u);
 }
+
+// Room-level properties: read from <properties>, kept whether the game knows
+// the key or not, written back right after the name, sorted by key; an
+// empty value removes a key and a room without any writes no element.
+TEST_F(Room_File, RoomPropertiesAreReadKeptAndWrittenSorted) {
+    const String properties = "<properties>"
+                              "<property><key>zone</key><value>crew</value></property>"
+                              "<property><key>a_designer_note</key><value>x &amp; &lt;y&gt;</value></property>"
+                              "<property><key>music</key><value>music_crew</value></property>"
+                              "<property><key>empty</key><value></value></property>"
+                              "</properties>";
+    auto room = Room::from_text(nullptr, "props.xml", room_xml({"-."}, "", "<name>props</name>" + properties));
+    EXPECT_EQ(room->room_property("zone"), "crew");
+    EXPECT_EQ(room->room_property("a_designer_note"), "x & <y>");
+    EXPECT_EQ(room->room_property("empty", "none"), "none");
+    EXPECT_EQ(room->room_property("chords", "0"), "0");
+    room->set_room_property("music", "");
+    room->set_room_property("chords", "1");
+    ASSERT_TRUE(room->save());
+    EXPECT_EQ(read_room("props.xml"),
+              "<room>\n"
+              "    <name>props</name>\n"
+              "    <properties>\n"
+              "        <property><key>a_designer_note</key><value>x &amp; &lt;y&gt;</value></property>\n"
+              "        <property><key>chords</key><value>1</value></property>\n"
+              "        <property><key>zone</key><value>crew</value></property>\n"
+              "    </properties>\n"
+              "<cells>\n"
+              "        <width>2</width>\n"
+              "        <height>1</height>\n"
+              "<data>\n"
+              "        -.\n"
+              "        </data>\n"
+              "    </cells>\n"
+              "    <entities>\n"
+              "    </entities>\n"
+              "</room>\n");
+    Room again(nullptr, "props.xml", "");
+    EXPECT_EQ(again.get_room_properties(), room->get_room_properties());
+
+    for (const char* key : {"a_designer_note", "chords", "zone"}) again.set_room_property(key, "");
+    ASSERT_TRUE(again.save());
+    EXPECT_EQ(read_room("props.xml").find("properties"), String::npos);
+}

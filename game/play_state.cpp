@@ -34,6 +34,9 @@ constexpr float use_confidence = 1.0f;
 constexpr float shoot_confidence = 0.5f;
 constexpr int xinput_pad = 0;
 
+// A room whose "chords" is "1" hums with chords now and then.
+bool has_chords(const Room& room) { return room.room_property("chords") == "1"; }
+
 // Axes keep their fixed places: the left stick walks and climbs, the right
 // stick aims and the triggers jump.
 struct Axis_Binding {
@@ -143,8 +146,6 @@ void Play_State::switch_room() {
     next_room.clear();
     next_door.clear();
 
-    const String name = room->get_name();
-    const String previous_name = previous ? previous->get_name() : String();
 
     const auto player = get_player();
     player_was_alive = true;
@@ -166,10 +167,10 @@ void Play_State::switch_room() {
         }
     }
 
-    if (name == "room_00" || previous_name == "room_00") {
+    if (has_chords(*room) || (previous && has_chords(*previous))) {
         play_game_sound(Sound::chord);
         chord_timer = chord_after_room_change;
-    } else if (name == "room_end_0") {
+    } else if (!room->room_property("music").empty()) {
         music.start();
     }
     // Only a game that is played keeps progress: the title's background
@@ -216,7 +217,7 @@ void Play_State::logic_step() {
     ++steps_run;
 
     if (chord_timer > 0) chord_timer -= logic_step_seconds;
-    if (chord_timer <= 0 && room->get_name() == "room_00") {
+    if (chord_timer <= 0 && has_chords(*room)) {
         play_game_sound(Sound::chord);
         const int r = game_random();
         chord_timer = float(r) / 32767.0f * chord_pause_span + chord_pause_min;

@@ -35,7 +35,6 @@ constexpr int sample_every = 4;        // walking or climbing steps between trie
 constexpr int ladder_aims = 16;
 constexpr std::size_t max_floors = 3000;  // floors tried in every way, per search
 constexpr float still = 1e-4f;
-constexpr const char* final_room_name = "room_end";
 
 class Reach_Services : public Play_Services {
 public:
@@ -461,7 +460,7 @@ Reach_Report check_reach(const Station& station) {
             }
             ++disks;
         }
-        if (name == final_room_name) {
+        if (r->room->ends_game()) {
             if (!got.out) problem(*r, "on the way round: there is no way out into space");
             finished = got.out;
             break;
@@ -547,7 +546,7 @@ Reach_Report check_reach(const Station& station) {
     int disk_rooms = 0;
     for (const auto& r : station.rooms) disk_rooms += has_disk(r);
     if (finished && (disks != disk_rooms || disks != disk_counter_slots)) {
-        const Station_Room* last = station.find(final_room_name);
+        const Station_Room* last = station.find(route.back());
         report.problems.push_back({last ? station.path_of(last->file) : station.dir,
                                    "the way round takes " + std::to_string(disks) + " disks; the station has " +
                                        std::to_string(disk_rooms) + " rooms with a disk and the counter " +

@@ -6,7 +6,7 @@
 // pulled or not, its disk and laserdisks taken or not. Then it follows the
 // way round the station from "room_start", counting the disks taken on the
 // way, each disk gate open only at exactly its number, to the drift out of
-// "room_end".
+// the room that ends the game (its "ends_game" property).
 //
 // Each try starts a fresh copy of the room, so crawlers, characters and
 // cannons start where the file puts them every time: what a try meets is

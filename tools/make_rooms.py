@@ -334,6 +334,7 @@ def room_08():
 
 def room_00():
     g = Grid("room_00", 34, 14)
+    g.properties["chords"] = "1"           # the hall hums with the ring song
     g.floor(12)
     windows(g, [(2, 9), (12, 21), (24, 31)], 1, 6)
     g.door("east", "right", 12, "room_walkers", "west")
@@ -351,6 +352,7 @@ def room_00():
 
 def room_end_0():
     g = Grid("room_end_0", 30, 14)
+    g.properties["music"] = "music"        # the long track starts here
     g.floor(12)
     windows(g, [(3, 12), (17, 26)], 2, 7)
     g.door("east", "right", 12, "room_airlock", "west")
@@ -368,6 +370,7 @@ def room_end():
     # Its left side is open to space: outside the grid is open too, so the
     # player can drift away from the station, which ends the game.
     g = Grid("room_end", 30, 16)
+    g.properties["ends_game"] = "1"
     g.floor(14, 12, 29)
     g.fill(12, 0, 29, 0, "_")
     g.fill(0, 0, 11, 15, ".")

@@ -1,7 +1,12 @@
 #include "world/room.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <locale>
+#include <sstream>
 
+#include "engine/console.h"
 #include "engine/joysticks.h"
 #include "engine/resources.h"
 #include "engine/text_box.h"
@@ -32,9 +37,9 @@ Room::Room(Play_Services* play_state_, const String& file_name_, const String& e
 
 Room::Room(Play_Services* play_state_, const String& file_name_, const String& entry_door_, const String* text)
     : entry_door(entry_door_), play_state(play_state_), file_name(file_name_) {
-    outside_kind = file_name == "room_end.xml" ? cell_kinds().wall() : cell_kinds().block();
+    outside_kind = cell_kinds().block();
     load(text);
-    mirror_solid_cells();
+    apply_room_properties();
     finish_construction();
 }
 
@@ -64,6 +69,32 @@ void Room::set_room_property(const String& key, const String& value) {
         room_properties.erase(key);
     else
         room_properties[key] = value;
+    apply_room_properties();
+}
+
+float Room::spin_property(const char* key, float fallback) const {
+    const String text = room_property(key);
+    if (text.empty()) return fallback;
+    float value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) && value > 0) return value;
+    std::ostringstream usual;
+    usual.imbue(std::locale::classic());
+    usual << fallback;
+    Varno::write_to_console("Room " + file_name + ": property \"" + String(key) + "\" is \"" + text +
+                            "\", not a positive number; using " + usual.str());
+    return fallback;
+}
+
+void Room::apply_room_properties() {
+    outside_kind = ends_game() ? cell_kinds().wall() : cell_kinds().block();
+    mirror_solid_cells();
+    normal_radius = spin_property("spin_radius", default_radius);
+    normal_angular_speed = spin_property("spin_angular_speed", default_angular_speed);
+    lever_on_radius = spin_property("lever_spin_radius", lever_radius);
+    lever_on_angular_speed = spin_property("lever_spin_angular_speed", lever_angular_speed);
+    radius = lever_state ? lever_on_radius : normal_radius;
+    angular_speed = lever_state ? lever_on_angular_speed : normal_angular_speed;
 }
 
 void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {
@@ -95,8 +126,8 @@ const Cell_Kind* Room::previous_cell_kind(const Point2i& c) {
 void Room::set_lever_state(bool on) {
     if (on != lever_state) spin_cue = spin_cue_seconds;
     lever_state = on;
-    radius = on ? lever_radius : default_radius;
-    angular_speed = on ? lever_angular_speed : default_angular_speed;
+    radius = on ? lever_on_radius : normal_radius;
+    angular_speed = on ? lever_on_angular_speed : normal_angular_speed;
 }
 
 void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {

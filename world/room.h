@@ -26,6 +26,9 @@ using Viewport = std::array<float, 4>;
 
 class Room : public std::enable_shared_from_this<Room> {
 public:
+    // The spin of a room whose file does not give its own ("spin_radius",
+    // "spin_angular_speed", and with the lever on "lever_spin_radius",
+    // "lever_spin_angular_speed").
     static constexpr float default_radius = 160.0f;
     static constexpr float default_angular_speed = 1.0f;
     static constexpr float lever_radius = 200.0f;
@@ -43,7 +46,8 @@ public:
     Room(const Room&) = delete;
     Room& operator=(const Room&) = delete;
 
-    // Outside the grid: "block", or "wall" in "room_end.xml".
+    // Outside the grid: "block", or "wall" (open space) in a room whose
+    // "ends_game" is "1".
     const Cell_Kind* get_cell(const Varno::Point2i& cell) const {
         if (cell.x >= 0 && cell.x < width && cell.y >= 0 && cell.y < height) {
             const std::size_t i = static_cast<std::size_t>(cell.x) + static_cast<std::size_t>(cell.y) * width;
@@ -160,6 +164,8 @@ public:
     // True when the room's own file was there but unreadable, so the template
     // stands in; the first save keeps a copy of the broken file.
     bool is_from_broken_file() const { return from_broken_file; }
+    // Whether drifting out of this room ends the game ("ends_game" is "1").
+    bool ends_game() const { return room_property("ends_game") == "1"; }
     // The file a save writes: rooms/ of a project folder, else the player's
     // data folder (File_Ops::rooms_write_dir). Empty when there is none.
     Varno::String save_path() const;
@@ -194,8 +200,13 @@ private:
     Varno::String name;
     std::map<Varno::String, Varno::String> room_properties;
     std::shared_ptr<Room_View> view;
+    // What the room's properties say of the outside and the spin; follows every change of them.
+    void apply_room_properties();
+    float spin_property(const char* key, float fallback) const;
     float radius = default_radius;
     float angular_speed = default_angular_speed;
+    float normal_radius = default_radius, normal_angular_speed = default_angular_speed;
+    float lever_on_radius = lever_radius, lever_on_angular_speed = lever_angular_speed;
     bool lever_state = false;
     float spin_cue = 0;
     std::vector<const Cell_Kind*> cells;

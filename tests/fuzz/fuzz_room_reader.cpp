@@ -71,10 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     seed_game_random(1);
     Fuzz_Services services;
     {
-        // "room_end.xml" lets things drift out of the grid; the first byte
-        // picks it sometimes, so both edge rules are exercised.
-        const char* file = (size > 0 && (data[0] & 1)) ? "room_end.xml" : "fuzz.xml";
-        std::shared_ptr<Room> room = Room::from_text(&services, file, text, "in");
+        std::shared_ptr<Room> room = Room::from_text(&services, "fuzz.xml", text, "in");
+        // A room that ends the game lets things drift out of the grid; the
+        // first byte makes one sometimes, so both edge rules are exercised.
+        if (size > 0 && (data[0] & 1)) room->set_room_property("ends_game", "1");
         room->enter(nullptr);
         for (int i = 0; i < steps_per_input; ++i) room->step(logic_step_seconds);
         room->render({{0, 0}, {21, 12}}, {0, 0, 1344, 768});
@@ -87,7 +87,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Varno::Headless::clear_warnings();
     Varno::clear_played_sounds();
     std::error_code ignored;
-    for (const char* f : {"rooms/fuzz.xml", "rooms/fuzz.xml.broken", "rooms/room_end.xml", "rooms/room_end.xml.broken"})
+    for (const char* f : {"rooms/fuzz.xml", "rooms/fuzz.xml.broken"})
         std::filesystem::remove(f, ignored);
     return 0;
 }

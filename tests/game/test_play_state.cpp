@@ -30,10 +30,15 @@ String door(int x, int y, const String& name, const String& target = "") {
 }
 
 // A 10 x 6 room with a floor of blocks and a door "in" on its left edge.
-String floor_room(const String& name, const String& more = "") {
+// One room property as a file gives it, to follow the room's name.
+String property(const String& key, const String& value) {
+    return "<properties><property><key>" + key + "</key><value>" + value + "</value></property></properties>";
+}
+
+String floor_room(const String& name, const String& more = "", const String& properties = "") {
     auto rows = grid(10, 6);
     rows[5] = String(10, '_');
-    return room_xml(rows, door(0, 3, "in") + more, "<name>" + name + "</name>");
+    return room_xml(rows, door(0, 3, "in") + more, "<name>" + name + "</name>" + properties);
 }
 
 class Play_State_Test : public Scratch_Rooms {
@@ -282,9 +287,9 @@ TEST_F(Play_State_Test, MouseAimsInsideTheViewOnlyAndReleaseJumps) {
 }
 
 TEST_F(Play_State_Test, DriftingOffFadesOutThenEndsTheGame) {
-    // Cells outside room_end's grid are open wall: the player falls out.
-    write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>"));
-    auto state = start("room_end", "");
+    // Cells outside a room that ends the game are open wall: the player falls out.
+    write_room("last.xml", room_xml(grid(4, 3), "", "<name>last</name>" + property("ends_game", "1")));
+    auto state = start("last", "");
     bool checked_fade = false;
     for (int i = 0; i < 2000 && !state->has_ended(); ++i) {
         frame(logic_step_seconds * 1.01f);
@@ -307,7 +312,7 @@ TEST_F(Play_State_Test, DriftingOffFadesOutThenEndsTheGame) {
 TEST_F(Play_State_Test, ProgressIsKeptOnEachRoomAndAtTheTitleAndTheEndClearsIt) {
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     write_room("room_01.xml", floor_room("room_01"));
-    write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>"));
+    write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>" + property("ends_game", "1")));
     get_Game().push_state(std::make_shared<My_Title_State>());
     auto state = start();
     frame(0.1f);
@@ -429,11 +434,23 @@ TEST_F(Play_State_Test, ReboundKeysActAndTheOldOnesDoNot) {
     EXPECT_NE(std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top()), nullptr);
 }
 
-TEST_F(Play_State_Test, ChordOnLeavingRoom00AndMusicStartsOnceInRoomEnd0) {
+// The rooms' own properties say where chords hum and where the music
+// starts; their names say nothing.
+TEST_F(Play_State_Test, ChordsAndMusicFollowTheRoomsProperties) {
     write_room("room_00.xml", floor_room("room_00"));
     write_room("room_end_0.xml", floor_room("room_end_0"));
+    write_room("hall.xml", floor_room("hall", "", property("chords", "1")));
+    write_room("finale.xml", floor_room("finale", "", property("music", "music")));
     auto state = start("room_00");
     frame(0.0f);
+    state->set_next_room("room_end_0", "in");
+    state->switch_room();
+    for (int i = 0; i < 150; ++i) frame(0.03f);
+    EXPECT_EQ(sounds_named("chord"), 0);
+    EXPECT_EQ(sounds_named("music"), 0);
+
+    state->set_next_room("hall", "in");
+    state->switch_room();
     EXPECT_EQ(sounds_named("chord"), 1);
 
     clear_played_sounds();
@@ -442,13 +459,13 @@ TEST_F(Play_State_Test, ChordOnLeavingRoom00AndMusicStartsOnceInRoomEnd0) {
     EXPECT_EQ(sounds_named("chord"), 1);
     EXPECT_FLOAT_EQ(state->get_chord_timer(), 3.0f);
     for (int i = 0; i < 150; ++i) frame(0.03f);
-    EXPECT_EQ(sounds_named("chord"), 1) << "the timer only runs down outside room_00";
+    EXPECT_EQ(sounds_named("chord"), 1) << "the timer only runs down outside a room with chords";
     EXPECT_LT(state->get_chord_timer(), 0.0f);
 
     clear_played_sounds();
-    state->set_next_room("room_end_0", "in");
+    state->set_next_room("finale", "in");
     state->switch_room();
-    state->set_next_room("room_end_0", "in");
+    state->set_next_room("finale", "in");
     state->switch_room();
     const int music_plays = sounds_named("music");
     if (state->get_music().get_duration() > 0)

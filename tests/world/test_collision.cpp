@@ -64,14 +64,14 @@ TEST(Move_Entity, CellsAndSolidEntitiesStopTheMove) {
 }
 
 TEST(Move_Entity, GridEdgeStopsUnlessTheRoomIsTheLastOne) {
-    for (const char* file : {"test.xml", "room_end.xml"}) {
-        auto room = room_from(grid(5, 5), nullptr, "", file);
+    for (const bool open : {false, true}) {
+        auto room = open ? open_room_from(grid(5, 5)) : room_from(grid(5, 5));
         // Not attached, so nothing clamps the box that now reaches column 5.
         auto mover = std::make_shared<Probe>(Point2f(3.9f, 2));
         mover->set_position({4.2f, 2});
         move_entity(*room, mover, {});
-        const bool walled = std::string(file) == "test.xml";
-        EXPECT_EQ(mover->collisions.size(), walled ? 1u : 0u) << file;
+        const bool walled = !open;
+        EXPECT_EQ(mover->collisions.size(), walled ? 1u : 0u) << open;
     }
 }
 
@@ -90,17 +90,17 @@ TEST(Move_Entity, OutsideTheGridTheWallsHoldAsInside) {
         {{-1, 3}, {-1, 3.2f}, down},    // on the ring next to the edge
         {{-40, -40}, {-39.8f, -40}, right},
     };
-    for (const char* file : {"test.xml", "room_end.xml"}) {
+    for (const bool open : {false, true}) {
         for (const auto& c : cases) {
-            auto room = room_from(grid(10, 10), nullptr, "", file);
+            auto room = open ? open_room_from(grid(10, 10)) : room_from(grid(10, 10));
             // Not attached, so nothing clamps the box into the grid.
             auto mover = std::make_shared<Probe>(c.from);
             mover->set_position(c.to);
             move_entity(*room, mover, {});
-            const bool walled = std::string(file) == "test.xml";
+            const bool walled = !open;
             const std::vector<Direction> expected = walled ? std::vector<Direction>{c.side} : std::vector<Direction>{};
-            EXPECT_EQ(mover->collisions, expected) << file << " from " << c.from.x << "," << c.from.y;
-            EXPECT_EQ(mover->get_position(), walled ? c.from : c.to) << file << " " << c.from.x;
+            EXPECT_EQ(mover->collisions, expected) << open << " from " << c.from.x << "," << c.from.y;
+            EXPECT_EQ(mover->get_position(), walled ? c.from : c.to) << open << " " << c.from.x;
         }
     }
 }

@@ -25,7 +25,9 @@ TEST(Room_Cells, OutsideTheGridIsBlockExceptInTheLastRoom) {
     for (const Point2i c : {Point2i(-1, 0), Point2i(1, 0), Point2i(0, -1), Point2i(0, 1)}) {
         EXPECT_EQ(room->get_cell(c)->texture_name, "block");
     }
-    EXPECT_EQ(room_from({"."}, nullptr, "", "room_end.xml")->get_cell(1, 0)->texture_name, "wall");
+    EXPECT_EQ(open_room_from({"."})->get_cell(1, 0)->texture_name, "wall");
+    // The room's property decides, never its file name.
+    EXPECT_EQ(room_from({"."}, nullptr, "", "room_end.xml")->get_cell(1, 0)->texture_name, "block");
     room->set_cell({1, 0}, cell_kinds().space());  // outside: ignored
     EXPECT_EQ(room->get_cell(1, 0)->texture_name, "block");
 }
@@ -41,17 +43,17 @@ TEST(Room_Cells, SolidMapFollowsTheGrid) {
                     return ::testing::AssertionFailure() << x << "," << y;
         return ::testing::AssertionSuccess();
     };
-    for (const char* file : {"test.xml", "room_end.xml"}) {
-        auto room = room_from({"-._", "_.-"}, nullptr, "", file);
-        EXPECT_TRUE(agrees(*room)) << file;
+    for (const bool open : {false, true}) {
+        auto room = open ? open_room_from({"-._", "_.-"}) : room_from({"-._", "_.-"});
+        EXPECT_TRUE(agrees(*room)) << open;
         room->set_cell({0, 0}, cell_kinds().block());
         room->set_cell({2, 0}, cell_kinds().space());
         room->next_cell_kind({1, 1});
-        EXPECT_TRUE(agrees(*room)) << file;
+        EXPECT_TRUE(agrees(*room)) << open;
         EXPECT_TRUE(room->is_solid_cell(0, 0));
         room->set_grid({2, 3}, {cell_kinds().space(), cell_kinds().block(), cell_kinds().wall(),
                                 cell_kinds().block(), cell_kinds().space(), cell_kinds().space()});
-        EXPECT_TRUE(agrees(*room)) << file;
+        EXPECT_TRUE(agrees(*room)) << open;
         EXPECT_TRUE(room->is_solid_cell(1, 0));
     }
 }
@@ -88,6 +90,47 @@ TEST(Room_Model, FindDoorRemoveEntityAndLevers) {
     room->set_lever_state(true);
     EXPECT_FLOAT_EQ(room->get_radius(), 200);
     EXPECT_FLOAT_EQ(room->get_angular_speed(), 0.8f);
+}
+
+// A room's file may give its own spin; what is no positive number is
+// named on the console and the usual spin stands.
+TEST(Room_Model, SpinStrengthsComeFromTheRoomsProperties) {
+    use_recording_engine();
+    const struct {
+        const char* properties;
+        float radius, speed, lever_radius, lever_speed;
+        bool warns;
+    } cases[] = {
+        {"", 160, 1.0f, 200, 0.8f, false},
+        {"<property><key>spin_radius</key><value>120.5</value></property>"
+         "<property><key>lever_spin_angular_speed</key><value>0.25</value></property>",
+         120.5f, 1.0f, 200, 0.25f, false},
+        {"<property><key>spin_angular_speed</key><value>2</value></property>"
+         "<property><key>lever_spin_radius</key><value>300</value></property>",
+         160, 2.0f, 300, 0.8f, false},
+        {"<property><key>spin_radius</key><value>fast</value></property>", 160, 1.0f, 200, 0.8f, true},
+        {"<property><key>spin_radius</key><value>-5</value></property>", 160, 1.0f, 200, 0.8f, true},
+        {"<property><key>spin_angular_speed</key><value>nan</value></property>", 160, 1.0f, 200, 0.8f, true},
+        {"<property><key>spin_angular_speed</key><value>1,5</value></property>", 160, 1.0f, 200, 0.8f, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.properties);
+        Varno::Headless::clear_console();
+        auto room = Room::from_text(nullptr, "spin.xml",
+                                    room_xml({"--"}, "", String("<name>spin</name><properties>") + c.properties +
+                                                             "</properties>"));
+        EXPECT_FLOAT_EQ(room->get_radius(), c.radius);
+        EXPECT_FLOAT_EQ(room->get_angular_speed(), c.speed);
+        room->set_lever_state(true);
+        EXPECT_FLOAT_EQ(room->get_radius(), c.lever_radius);
+        EXPECT_FLOAT_EQ(room->get_angular_speed(), c.lever_speed);
+        room->set_lever_state(false);
+        EXPECT_FLOAT_EQ(room->get_radius(), c.radius);
+        bool warned = false;
+        for (const auto& line : Varno::Headless::console_lines())
+            warned = warned || line.find("not a positive number") != String::npos;
+        EXPECT_EQ(warned, c.warns);
+    }
 }
 
 TEST(Room_Model, ResetRestoresTheSpinAndSoundsOnlyWhenTheLeversWereOn) {

@@ -123,6 +123,15 @@ inline std::shared_ptr<Room> room_from(const std::vector<Varno::String>& rows, P
     return Room::from_text(services, file, room_xml(rows, entities), entry_door);
 }
 
+// A room that ends the game: open space outside its grid.
+inline std::shared_ptr<Room> open_room_from(const std::vector<Varno::String>& rows) {
+    use_recording_engine();
+    return Room::from_text(nullptr, "test.xml",
+                           room_xml(rows, "",
+                                    "<name>x</name><properties><property><key>ends_game</key><value>1</value>"
+                                    "</property></properties>"));
+}
+
 // Runs the test inside a fresh working directory holding an empty rooms/
 // folder, so room files are read from and written to a scratch place.
 class Scratch_Rooms : public ::testing::Test {

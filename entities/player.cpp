@@ -1,5 +1,6 @@
 #include "entities/player.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/console.h"
@@ -102,6 +103,7 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         return;
     }
 
+    aim_from_keys(seconds);
     const float h = key_direction_x();
     if (on_ground) velocity.x = walk_speed * h;
 
@@ -126,18 +128,20 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         if (on_ladder) ladder_cooldown = ladder_block_seconds;
         play_game_sound(Sound::jump);
         aim_x = aim_y = 0;
+        key_aiming = false;
         fall_step = Vector2f(0, 0);
         on_ground = false;
         no_gravity = false;
         fall_started = false;
-        velocity = (base + push).normalized() * (walk_speed + jump_speed);
+        velocity = leap(base, push);
     }
     jump_request = false;
     use_request = false;
 
     Entity_Base::step(seconds, spawned, removed);
 
-    if (no_gravity) velocity = Vector2f(0, walk_speed * key_direction_y());
+    // While the aim key is held the climbing keys turn the aim instead.
+    if (no_gravity) velocity = Vector2f(0, walk_speed * (aim_key_held ? move_y : key_direction_y()));
     if (velocity.y == 0) {
         legs_ladder->reset();
         body_ladder->reset();
@@ -189,7 +193,53 @@ void Player::on_collide(Direction side) {
     Entity_Base::on_collide(side);
     if (side >= up && side <= right) bump_sides |= bit(side);
     // Climbing down onto the floor ends the climb.
-    if (side == down && no_gravity && (move_y > 0 || held(direction_keys.down))) no_gravity = false;
+    if (side == down && no_gravity && (move_y > 0 || (held(direction_keys.down) && !aim_key_held)))
+        no_gravity = false;
+}
+
+Vector2f Player::leap(const Vector2f& base, const Vector2f& push) const {
+    return (base + push).normalized() * (walk_speed + jump_speed);
+}
+
+Vector2f Player::jump_velocity() const {
+    if (!alive) return Vector2f();
+    if (no_gravity) {
+        const Vector2f aim = Vector2f(aim_x, aim_y).normalized();
+        if (aim == Vector2f()) return Vector2f();
+        return leap(Vector2f(), aim * jump_speed);
+    }
+    if (!on_ground) return Vector2f();
+    // As the next step would walk: the keys held now set the run.
+    return leap(Vector2f(walk_speed * key_direction_x(), velocity.y), Vector2f(0, -jump_speed));
+}
+
+void Player::aim_from_keys(float seconds) {
+    const int pressed = (held(direction_keys.left) ? 1 : 0) | (held(direction_keys.right) ? 2 : 0) |
+                        (held(direction_keys.up) ? 4 : 0) | (held(direction_keys.down) ? 8 : 0);
+    const int fresh = pressed & ~direction_keys_before;
+    direction_keys_before = pressed;
+    aim_key_held = no_gravity && held(direction_keys.aim);
+    if (!aim_key_held) {
+        // Off the ladder, or a direction key pressed on its own (to climb or
+        // step off): the aim the keys left goes.
+        if (key_aiming && (!no_gravity || fresh != 0)) {
+            key_aiming = false;
+            aim_x = aim_y = 0;
+        }
+        return;
+    }
+    if (!key_aiming) {
+        key_aiming = true;
+        key_aim_angle = key_aim_start_angle;
+        key_aim_right = facing_right;
+    }
+    const float turn = key(direction_keys.up) - key(direction_keys.down);
+    key_aim_angle = std::clamp(key_aim_angle + turn * key_aim_turn_rate * seconds, -90.0f, 90.0f);
+    const float side = key(direction_keys.right) - key(direction_keys.left);
+    if (side != 0) key_aim_right = side > 0;
+    const float radians = key_aim_angle * Varno::Global::pi / 180.0f;
+    aim_x = (key_aim_right ? 1.0f : -1.0f) * std::cos(radians);
+    aim_y = -std::sin(radians);
 }
 
 void Player::on_contacts(Entity_Span contacts) {

@@ -7,6 +7,11 @@
 // Keys read directly: direction_keys, by default 'a', 'd' (walk), 'w', 's'
 // (climb); the play state sets them from the player's controls. Each
 // overrides the stick unless both of a pair or neither are held.
+//
+// Aiming from the keyboard: on a ladder, while the aim key (Left Shift) is
+// held, the climbing keys turn the aim up and down and the walking keys
+// choose its side; the aim stays when the key is let go, until a direction
+// key is pressed alone, so that the jump may come after.
 #pragma once
 
 #include <memory>
@@ -45,6 +50,15 @@ public:
         bump_sides = sides & 15;
         previous_bump_sides = previous_sides & 15;
     }
+    // The velocity a jump would leave with now (from the ladder along the
+    // aim, else up from the velocity); zero when there is no jump to make.
+    Varno::Vector2f jump_velocity() const;
+    // Whether the aim comes from the keys (aim key held, or kept since).
+    bool is_key_aiming() const { return key_aiming; }
+    // The keyboard aim turns this fast, in degrees a second.
+    static constexpr float key_aim_turn_rate = 90.0f;
+    static constexpr float key_aim_start_angle = 45.0f;
+
     // Puts the player on or off a ladder (the ladder state is no_gravity).
     void set_on_ladder(bool on) { no_gravity = on; }
 
@@ -63,6 +77,7 @@ public:
     // The keys held for walking and climbing (any of a list counts).
     struct Direction_Keys {
         std::vector<int> left{'a'}, right{'d'}, up{'w'}, down{'s'};
+        std::vector<int> aim{304};  // Left Shift
     };
     Direction_Keys direction_keys;
 
@@ -79,6 +94,15 @@ private:
     float ladder_cooldown = 0;
     int bump_sides = 0;           // bit 1 << Direction of each side blocked
     int previous_bump_sides = 0;  // the same for the pass before
+    bool key_aiming = false;      // aim_x and aim_y come from the keys
+    bool aim_key_held = false;    // in this step
+    float key_aim_angle = 0;      // degrees above the horizontal, -90 to 90
+    bool key_aim_right = true;
+
+    int direction_keys_before = 0;  // left 1, right 2, up 4, down 8, held last step
+
+    void aim_from_keys(float seconds);
+    Varno::Vector2f leap(const Varno::Vector2f& base, const Varno::Vector2f& push) const;
 
     float key_direction_x() const;
     float key_direction_y() const;

@@ -86,6 +86,7 @@ Controls default_controls() {
         {"climb_up", "Climb up", Action::up, {SDLK_w}, {}, true},
         {"climb_down", "Climb down", Action::down, {SDLK_s}, {}, true},
         {"jump", "Jump", Action::jump, {SDLK_SPACE}, {0, 5, 4}},
+        {"aim", "Aim (ladder)", Action::aim, {SDLK_LSHIFT}, {}, true},
         {"use", "Use", Action::use, {SDLK_x, SDLK_e}, {2, 3, 1}},
         {"shoot", "Shoot", Action::shoot, {SDLK_f}, {}},
         {"pause", "Pause", Action::pause, {SDLK_ESCAPE}, {7}},
@@ -185,7 +186,9 @@ Rebind_Result rebind_key(Controls& controls, std::size_t row, int key) {
 
 Rebind_Result rebind_button(Controls& controls, std::size_t row, int button) {
     if (row >= controls.rows.size() || !valid_button(button)) return {};
-    if (controls.rows[row].stick) return {false, "Walking and climbing are on the left stick"};
+    if (controls.rows[row].stick)
+        return {false, controls.rows[row].action == Action::aim ? "Aiming is on the right stick"
+                                                                : "Walking and climbing are on the left stick"};
     return {true, give_to(controls, row, button, buttons_of, button_label, may_take_button)};
 }
 
@@ -210,6 +213,7 @@ String keys_label(const std::vector<int>& keys) {
 }
 
 String buttons_label(const Control& control) {
+    if (control.action == Action::aim) return "right stick";
     if (control.stick) return "left stick";
     String text;
     for (const int b : control.buttons) text += (text.empty() ? "" : " / ") + button_label(b);

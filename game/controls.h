@@ -17,7 +17,8 @@ struct Control {
     int action;
     std::vector<int> keys;
     std::vector<int> buttons;
-    // Walking and climbing on the pad is the left stick; no button to change.
+    // Walking and climbing on the pad is the left stick, aiming the right
+    // one; no button to change.
     bool stick = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/actions.h"
 #include "game/play_state.h"
 
 using Varno::Color;
@@ -20,7 +21,7 @@ constexpr const char* heading_font = "system_36_800x600";
 constexpr const char* row_font = "multitude_native";
 constexpr float label_left = 90, label_right = 330;
 constexpr float key_left = 340, key_right = 540, pad_left = 550, pad_right = 710;
-constexpr float first_row = 78, row_pitch = 23, row_height = 21;
+constexpr float first_row = 78, row_pitch = 22, row_height = 21;
 constexpr int dead_zone_step = 5, max_dead_zone_percent = 50;
 constexpr int rumble_step = 10;
 constexpr Uint8 pad_back_button = 1;
@@ -131,7 +132,8 @@ void Controls_Screen::changed(const String& message) {
 void Controls_Screen::start_waiting(std::size_t row, bool pad) {
     if (row >= controls.rows.size()) return;
     if (pad && controls.rows[row].stick) {
-        notice.set_text("Walking and climbing are on the left stick");
+        notice.set_text(controls.rows[row].action == Action::aim ? "Aiming is on the right stick"
+                                                                 : "Walking and climbing are on the left stick");
         return;
     }
     waiting = Waiting{row, pad};

@@ -92,6 +92,8 @@ void Play_State::update_direction_keys() {
         if (!editor.is_on() && free && std::find(lists[i]->begin(), lists[i]->end(), arrow_keys[i]) == lists[i]->end())
             lists[i]->push_back(arrow_keys[i]);
     }
+    const Control* aim = controls.find(Action::aim);
+    keys.aim = aim ? aim->keys : std::vector<int>();
     direction_keys = keys;
     if (const auto player = get_player()) player->direction_keys = keys;
 }

@@ -108,6 +108,34 @@ def cross_aim(r):
     r.walk("d")
 
 
+def cross_aim_keys(r):
+    """room_aim with the keyboard alone: the aim key held on the ladder, the
+    side chosen with d and the aim turned flatter with s, then the jump."""
+    r.walk("d")
+    r.to_x(9.5)
+    r.release()
+    r.landed()
+    r.goto(17)
+    r.climb("w", 9.3)
+
+    def attempt(flatter):
+        def go():
+            r.down("left shift")
+            r.down("d")
+            r.wait(1)
+            r.up("d")
+            if flatter:
+                r.down("s")
+                r.wait(flatter)
+                r.up("s")
+            r.jump()
+            r.up("left shift")
+            return r._jump_test(on(20, 30, 11), 300)
+        return go
+    r.first_that_works([attempt(n) for n in range(0, 12)], "a keyboard aim")
+    r.walk("d")
+
+
 def cross_03(r):
     r.goto(24.2)
     r.use()                                # the lever: the spin weakens
@@ -515,17 +543,9 @@ WAY = [
 ]
 
 
-def play(binary, workdir, room, door, line, next_room, disks):
-    r = Route(binary, workdir, room, door, disks)
-    r.line_name, r.searches = line.__name__, 0
-    r.settle()
-    line(r)
-    if next_room:
-        r.room_is(next_room)
-    else:
-        r.until(lambda l: l["finished"], 2000, "the drift out")
-    r.release()
-    return r
+# The same way with the keyboard alone: every aimed jump made with the aim key.
+KEYBOARD_LINES = {cross_aim: cross_aim_keys}
+KEYBOARD_WAY = [(w[0], w[1], KEYBOARD_LINES.get(w[2], w[2])) + tuple(w[3:]) for w in WAY]
 
 
 def forward(room):
@@ -598,38 +618,39 @@ def write_alone_route(alone, room, door, next_room, collected):
     return alone.t
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
-    only = sys.argv[2:]
-    os.makedirs(ROUTES, exist_ok=True)
+def play_way(binary, way, only=(), write=True):
+    """Plays each room of the way alone, from its arrival door with the disks
+    the way has given by then, and (when write) writes its room route. The
+    station's own lines are played alone too (a room the way passes twice has
+    a line for each pass), to be joined up by join_station."""
     collected = []
     segments = []
-    # Alone: each room from its arrival door, with the disks the way has given
-    # by then. The station's own lines are played alone too (a room the way
-    # passes twice has a line for each pass), to be joined up below.
-    for room, door, line, next_room, *alone in WAY:
+    for room, door, line, next_room, *alone in way:
         taken = [room] if room in DISK_ROOMS and room not in collected else []
         if only and room not in only:
             collected += taken
             continue
         seg = play(binary, room, door, line, next_room, collected)
-        if alone:
-            if alone[0] is not False:
-                write_alone_route(play(binary, room, door, alone[0], forward(room), collected),
-                                  room, door, forward(room), collected)
-        else:
-            write_alone_route(seg, room, door, next_room, collected)
+        if write:
+            if alone:
+                if alone[0] is not False:
+                    write_alone_route(play(binary, room, door, alone[0], forward(room), collected),
+                                      room, door, forward(room), collected)
+            else:
+                write_alone_route(seg, room, door, next_room, collected)
         print("%-20s %5d steps alone, disks %d -> %d" % (room, seg.t, len(collected), seg.state()["collected"]),
               flush=True)
         segments.append(seg)
         collected += taken
-    if only:
-        return
-    # The whole station: each line as it played alone, from the step its room
-    # is entered. Where a room comes out differently on the way (the player
-    # arrives moving), its line is played again from there.
+    return segments
+
+
+def join_station(binary, way, segments, name, title, extra=()):
+    """The whole station: each line as it played alone, from the step its room
+    is entered. Where a room comes out differently on the way (the player
+    arrives moving), its line is played again from there."""
     station = Route(binary, ROOT)
-    for (room, door, line, next_room, *_), seg in zip(WAY, segments):
+    for (room, door, line, next_room, *_), seg in zip(way, segments):
         station.room_is(room, 3000)
         entry = station.t - 1
         station.note("%s: from door %s to %s" % (room, door, next_room or "space"))
@@ -662,12 +683,33 @@ def main():
     if not end:
         raise RouteError("the station route does not end in the drift out")
     station.t = end["step"] + 1
-    visits = [w[0] for w in WAY]
-    head = header("Plays the whole station, from room_start to the drift out of room_end.", None, None, [],
-                  station.t + 5, visits, end["collected"], "finished")
-    with open(os.path.join(ROUTES, "station.txt"), "w") as f:
+    visits = [w[0] for w in way]
+    head = header(title, None, None, [], station.t + 5, visits, end["collected"], "finished") + list(extra)
+    with open(os.path.join(ROUTES, name + ".txt"), "w") as f:
         f.write(station.script(head))
-    print("station: %d steps, %d rooms, %d disks" % (station.t, len(set(visits)), end["collected"]))
+    print("%s: %d steps, %d rooms, %d disks" % (name, station.t, len(set(visits)), end["collected"]))
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    only = sys.argv[2:]
+    os.makedirs(ROUTES, exist_ok=True)
+    # "station_keyboard" alone writes only the keyboard station.
+    if only == ["station_keyboard"]:
+        keyboard_only = True
+        only = []
+    else:
+        keyboard_only = False
+    if not keyboard_only:
+        segments = play_way(binary, WAY, only)
+        if only:
+            return
+        join_station(binary, WAY, segments, "station",
+                     "Plays the whole station, from room_start to the drift out of room_end.")
+    segments = play_way(binary, KEYBOARD_WAY, write=False)
+    join_station(binary, KEYBOARD_WAY, segments, "station_keyboard",
+                 "Plays the whole station with the keyboard alone (key events only), from room_start to "
+                 "the drift out of room_end.", ["input: keys"])
 
 
 if __name__ == "__main__":

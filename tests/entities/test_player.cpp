@@ -70,6 +70,9 @@ struct Player_Test : ::testing::Test {
     std::shared_ptr<Player> player;
 };
 
+// A jump off a ladder along a direction: 9.6 cells/s that way.
+Vector2f row_leap(const Vector2f& direction) { return direction * 9.6f; }
+
 void expect_near(const Vector2f& a, const Vector2f& b) {
     EXPECT_NEAR(a.x, b.x, 1e-4f);
     EXPECT_NEAR(a.y, b.y, 1e-4f);
@@ -240,6 +243,90 @@ TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
     EXPECT_FALSE(player->is_on_ladder());
     expect_near(player->get_velocity(), one_flight_step({9.6f, 0}));
     EXPECT_GT(player->get_ladder_cooldown(), 0);
+}
+
+TEST_F(Player_Test, TheAimKeyTurnsTheAimOnALadderAndTheJumpLeapsAlongIt) {
+    build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
+    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)}) Varno::Headless::set_key_held(k, false);
+    place({5, 3.5f});
+    room->step(dt);
+    player->move_y = -1;
+    room->step(dt);
+    player->move_y = 0;
+    room->step(dt);
+    ASSERT_TRUE(player->is_on_ladder());
+    const float turn = Player::key_aim_turn_rate * dt;  // degrees a step
+    const auto dir = [](float side, float degrees) {
+        const float r = degrees * Varno::Global::pi / 180;
+        return Vector2f(side * std::cos(r), -std::sin(r));
+    };
+    // Each row holds its keys for some steps, then lets go of them all; the
+    // player stays on the ladder without climbing, whatever the keys.
+    struct Row {
+        const char* what;
+        std::vector<int> keys;
+        int steps;
+        Vector2f aim;
+    } rows[] = {
+        {"the aim key alone: up and ahead", {SDLK_LSHIFT}, 1, dir(1, 45)},
+        {"with a: the other side, no step off", {SDLK_LSHIFT, 'a'}, 1, dir(-1, 45)},
+        {"with s: flatter", {SDLK_LSHIFT, 's'}, 10, dir(-1, 45 - 10 * turn)},
+        {"with w, long: straight up, no further", {SDLK_LSHIFT, 'w'}, 60, dir(-1, 90)},
+        {"with s, long: straight down", {SDLK_LSHIFT, 's'}, 80, dir(-1, -90)},
+        {"back up and right", {SDLK_LSHIFT, 'w', 'd'}, 20, dir(1, -90 + 20 * turn)},
+        {"let go: the aim stays", {}, 3, dir(1, -90 + 20 * turn)},
+    };
+    const float y = player->get_position().y;
+    for (const Row& row : rows) {
+        for (const int k : row.keys) Varno::Headless::set_key_held(k, true);
+        steps(row.steps);
+        for (const int k : row.keys) Varno::Headless::set_key_held(k, false);
+        EXPECT_TRUE(player->is_on_ladder()) << row.what;
+        EXPECT_TRUE(player->is_key_aiming()) << row.what;
+        expect_near(player->get_aim_direction(), row.aim);
+        EXPECT_FLOAT_EQ(player->get_position().y, y) << row.what;
+    }
+    // The jump takes the kept aim, as a stick's would be taken.
+    const Vector2f leap = player->jump_velocity();
+    expect_near(leap, row_leap(rows[6].aim));
+    player->jump_request = true;
+    room->step(dt);
+    EXPECT_FALSE(player->is_on_ladder());
+    expect_near(player->get_velocity(), one_flight_step(leap));
+    EXPECT_FALSE(player->is_key_aiming());
+}
+
+TEST_F(Player_Test, ADirectionKeyPressedAloneDropsTheKeyAimAndClimbsOrStepsOff) {
+    build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
+    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)}) Varno::Headless::set_key_held(k, false);
+    struct Case {
+        int key;
+        bool on_ladder_after;
+    } cases[] = {{'w', true}, {'s', true}, {'d', false}};
+    for (const Case& c : cases) {
+        place({5, 3.5f});
+        room->step(dt);
+        player->move_y = -1;
+        room->step(dt);
+        player->move_y = 0;
+        room->step(dt);
+        ASSERT_TRUE(player->is_on_ladder()) << char(c.key);
+        Varno::Headless::set_key_held(SDLK_LSHIFT, true);
+        steps(2);
+        Varno::Headless::set_key_held(SDLK_LSHIFT, false);
+        ASSERT_TRUE(player->is_key_aiming());
+        const float y = player->get_position().y;
+        Varno::Headless::set_key_held(c.key, true);
+        steps(2);
+        Varno::Headless::set_key_held(c.key, false);
+        EXPECT_FALSE(player->is_key_aiming()) << char(c.key);
+        EXPECT_EQ(player->is_on_ladder(), c.on_ladder_after) << char(c.key);
+        if (c.on_ladder_after) {
+            EXPECT_NE(player->get_position().y, y) << char(c.key);
+        }
+        EXPECT_EQ(player->get_aim_direction(), Vector2f()) << char(c.key);
+        steps(10);
+    }
 }
 
 TEST_F(Player_Test, ALadderGrabbedFromTheFloorHoldsThroughAJumpWithNoAim) {

@@ -27,8 +27,12 @@ for route in "${routes[@]}"; do
     room=$(header "$route" room); door=$(header "$route" door)
     steps=$(header "$route" steps); collected=$(header "$route" collected)
     visits=$(header "$route" visits); disks=$(header "$route" disks); end=$(header "$route" end)
+    input=$(header "$route" input)
     problem=""
-    if [ -z "$steps" ] || [ -z "$visits" ] || [ -z "$disks" ] || [ -z "$end" ]; then
+    # "input: keys" promises a route a keyboard alone can play.
+    if [ "$input" = keys ] && grep -vE '^[[:space:]]*(#|$)' "$route" | grep -qvE '^[0-9]+ key (down|up) '; then
+        problem="a keys-only route with an event that is not a key: $(grep -vE '^[[:space:]]*(#|$)' "$route" | grep -vE '^[0-9]+ key (down|up) ' | head -n 1)"
+    elif [ -z "$steps" ] || [ -z "$visits" ] || [ -z "$disks" ] || [ -z "$end" ]; then
         problem="the header needs steps, visits, disks and end"
     else
         args=(--simulate --steps "$steps" --input "$route" --trace "$work/$name.jsonl")

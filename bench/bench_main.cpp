@@ -5,10 +5,13 @@
 #include <filesystem>
 
 #include "bench/bench_rooms.h"
+#include "engine/file_ops.h"
 #include "engine/headless.h"
 
 int main(int argc, char** argv) {
     Varno::Headless::enable();
+    // Nothing of the player's is read or written, whatever XDG_* say.
+    const Varno::File_Ops::Player_Folders_Off player_folders_off;
     Bench::enter_scratch_folder();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;

@@ -77,6 +77,9 @@ public:
     std::function<void(const SDL_Event&)> event_observer;
     std::function<void(const Gamestate&, bool)> stack_observer;
     bool screenshot_requested = false;
+    // Where F12 saves its pictures; empty: F12 saves none (a replayed
+    // recording's presses, unless a folder was asked for).
+    String screenshot_folder = ".";
     // Off where nobody looks at the pictures (a headless --simulate): frames
     // run their logic but draw nothing.
     bool draw_frames = true;

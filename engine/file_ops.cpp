@@ -88,16 +88,32 @@ String rooms_dir() {
     return data.empty() ? String("rooms") : data + "/rooms";
 }
 
-String user_data_dir() {
-    const String& game_folder = game_identity().folder;
-    // Relative values are ignored, as the XDG rules ask.
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && *xdg == '/') return String(xdg) + "/" + game_folder;
-    if (!get_Engine().get_setup().home_folders) return String();
-    const char* home = std::getenv("HOME");
-    if (home && *home == '/') return String(home) + "/.local/share/" + game_folder;
-    return String();
+namespace {
+int& folders_off_depth() {
+    static int depth = 0;
+    return depth;
 }
+}  // namespace
+
+Player_Folders_Off::Player_Folders_Off() { ++folders_off_depth(); }
+Player_Folders_Off::~Player_Folders_Off() { --folders_off_depth(); }
+bool player_folders_off() { return folders_off_depth() > 0; }
+
+String player_dir(Player_Folder which) {
+    if (player_folders_off()) return String();
+    const bool data = which == Player_Folder::data;
+    String base;
+    const char* xdg = std::getenv(data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
+    if (xdg && *xdg == '/') {
+        base = xdg;
+    } else if (get_Engine().get_setup().home_folders) {
+        const char* home = std::getenv("HOME");
+        if (home && *home == '/') base = String(home) + (data ? "/.local/share" : "/.config");
+    }
+    return base.empty() ? base : base + "/" + game_identity().folder;
+}
+
+String user_data_dir() { return player_dir(Player_Folder::data); }
 
 bool project_rooms() { return directory_exists("rooms"); }
 

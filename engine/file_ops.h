@@ -17,11 +17,29 @@ String data_dir();
 // else the data folder's rooms/.
 String rooms_dir();
 
-// The player's own data folder, where the game keeps what it writes:
-// $XDG_DATA_HOME/<folder>, else ~/.local/share/<folder>, the folder named by
-// the game (identity.h). Headless runs use only
-// an XDG_DATA_HOME given to them, never the home folder. Empty when unknown.
+// The player's own folders, the one place that knows where they are:
+// $XDG_DATA_HOME/<folder> (else ~/.local/share/<folder>) for what the game
+// keeps (progress, edited rooms) and $XDG_CONFIG_HOME/<folder> (else
+// ~/.config/<folder>) for the settings, <folder> being the one the game
+// names (identity.h). Relative variables are ignored, as the XDG rules ask.
+// A headless engine uses only a variable given to it, never the home folder;
+// while player folders are shut off (below) there are none at all. Empty
+// when unknown.
+enum class Player_Folder { data, config };
+String player_dir(Player_Folder which);
 String user_data_dir();
+// While one of these lives, player_dir is empty whatever the environment
+// says: a headless mode (a simulation, a replay, a picture, a check, a
+// benchmark) neither reads nor writes the player's settings, progress or
+// edited rooms, and rooms are read only from the project or the shipped data.
+class Player_Folders_Off {
+public:
+    Player_Folders_Off();
+    ~Player_Folders_Off();
+    Player_Folders_Off(const Player_Folders_Off&) = delete;
+    Player_Folders_Off& operator=(const Player_Folders_Off&) = delete;
+};
+bool player_folders_off();
 // The game was started in a designer's project folder: a rooms/ folder in the
 // working directory, read and written in place.
 bool project_rooms();

@@ -5,10 +5,13 @@
 #include "engine/settings.h"
 #include "engine/sound.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <ctime>
 #include <iostream>
@@ -39,16 +42,26 @@ void notify_stack(const Gamestate& state, bool pushed) {
     if (stack_observer()) stack_observer()(state, pushed);
 }
 
-String screenshot_name() {
+// A fresh name in `folder`, claimed with O_EXCL and O_NOFOLLOW: a file or a
+// link, dangling or not, already at a name is never written through or over.
+// Empty when none could be had, with errno telling why.
+String claim_screenshot_name(const String& folder) {
     char stamp[32] = "";
     const std::time_t now = std::time(nullptr);
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", std::localtime(&now));
-    for (int n = 0;; ++n) {
-        String name = game_identity().folder + "-" + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
-        if (!File_Ops::file_exists(name)) return name;
+    const String prefix = folder == "." ? String() : folder + "/";
+    for (int n = 0; n < 1000; ++n) {
+        const String name = prefix + game_identity().folder + "-" + stamp + (n ? "-" + std::to_string(n) : "") + ".png";
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd >= 0) {
+            ::close(fd);
+            return name;
+        }
+        if (errno != EEXIST) return String();
     }
+    errno = EEXIST;
+    return String();
 }
-
 
 }  // namespace
 
@@ -109,12 +122,17 @@ void Game::run_frame(bool shown) {
             state->render();
             draw_notice();
         }
-        if (engine.screenshot_requested) {
-            const String name = screenshot_name();
-            if (save_screenshot(name))
+        if (engine.screenshot_requested && !engine.screenshot_folder.empty()) {
+            const String name = claim_screenshot_name(engine.screenshot_folder);
+            if (name.empty()) {
+                std::cerr << game_identity().name << ": could not save a screenshot in " << engine.screenshot_folder
+                          << ": " << std::strerror(errno) << std::endl;
+            } else if (save_screenshot(name)) {
                 std::cout << "Screenshot saved to " << name << std::endl;
-            else
+            } else {
+                ::unlink(name.c_str());
                 std::cerr << game_identity().name << ": could not save the screenshot " << name << std::endl;
+            }
         }
         engine.screenshot_requested = false;
         get_Window().swap_buffers();

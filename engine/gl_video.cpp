@@ -2,7 +2,9 @@
 
 #include <GL/gl.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sched.h>
+#include <unistd.h>
 #include <png.h>
 
 #include <SDL_image.h>
@@ -1274,21 +1276,15 @@ void Gl_Video::forget_text() {
     text_cache.clear();
 }
 
-bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
-    if (!open) return false;
-    flush();
-    const int w = screen.x, h = screen.y;
-    std::vector<unsigned char> pixels = read_frame(screen);
-    if (pixels.empty()) return false;
+namespace {
 
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file) return false;
+// The frame as a PNG into `file`; libpng's errors come back through longjmp,
+// so nothing here is changed after setjmp.
+bool write_png(FILE* file, int w, int h, const std::vector<unsigned char>& pixels) {
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     if (!png || !info || setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, info ? &info : nullptr);
-        std::fclose(file);
-        std::remove(path.c_str());
         return false;
     }
     png_init_io(png, file);
@@ -1298,6 +1294,31 @@ bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
     for (int y = 0; y < h; ++y) png_write_row(png, &pixels[std::size_t(y) * std::size_t(w) * 4]);
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+}  // namespace
+
+bool Gl_Video::save_screenshot(const String& path, const Point2i& screen) {
+    if (!open) return false;
+    flush();
+    const int w = screen.x, h = screen.y;
+    std::vector<unsigned char> pixels = read_frame(screen);
+    if (pixels.empty()) return false;
+
+    // Never through a link at the name: the picture goes where it is asked.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        return false;
+    }
+    if (!write_png(file, w, h, pixels)) {
+        std::fclose(file);
+        std::remove(path.c_str());
+        return false;
+    }
     return std::fclose(file) == 0;
 }
 

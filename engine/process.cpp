@@ -21,7 +21,11 @@ volatile sig_atomic_t received = 0;
 char interrupted_again[160] = "";
 std::size_t interrupted_again_length = 0;
 
+volatile sig_atomic_t stop_at_once_depth = 0;
+
 extern "C" void on_stop_signal(int signal_number) {
+    // A run with nothing to close ends here, with the signal's exit status.
+    if (stop_at_once_depth > 0) ::_exit(128 + signal_number);
     if (received != 0 && signal_number == SIGINT) {
         // The second Ctrl+C: the player does not want to wait.
         const ssize_t ignored = ::write(STDERR_FILENO, interrupted_again, interrupted_again_length);
@@ -32,6 +36,14 @@ extern "C" void on_stop_signal(int signal_number) {
 }
 
 }  // namespace
+
+Stop_At_Once::Stop_At_Once() {
+    stop_at_once_depth = stop_at_once_depth + 1;
+    // A signal that came before is not lost.
+    if (received != 0) ::_exit(128 + received);
+}
+
+Stop_At_Once::~Stop_At_Once() { stop_at_once_depth = stop_at_once_depth - 1; }
 
 void install_stop_signals() {
     const int n = std::snprintf(interrupted_again, sizeof interrupted_again,

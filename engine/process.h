@@ -13,6 +13,15 @@ namespace Varno::Process {
 // Installs the handlers; called once at start-up, before SDL starts (SDL then
 // leaves them alone).
 void install_stop_signals();
+// While one lives, SIGINT and SIGTERM end the process at once with 130 or
+// 143: for a run that only reads (a check) and has no step to stop between.
+class Stop_At_Once {
+public:
+    Stop_At_Once();
+    ~Stop_At_Once();
+    Stop_At_Once(const Stop_At_Once&) = delete;
+    Stop_At_Once& operator=(const Stop_At_Once&) = delete;
+};
 // The signal that asked for a stop, or 0.
 int stop_signal();
 bool stop_requested();

@@ -55,18 +55,8 @@ bool parse_side(const String& word, int& out) {
 }  // namespace
 
 String settings_path() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    String base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else if (get_Engine().get_setup().home_folders) {
-        // Headless runs (tests, simulations) never touch the player's own
-        // settings unless a folder is named explicitly.
-        const char* home = std::getenv("HOME");
-        if (home && *home == '/') base = String(home) + "/.config";
-    }
-    if (base.empty()) return {};
-    return base + "/" + game_identity().folder + "/" + settings_file;
+    const String dir = File_Ops::player_dir(File_Ops::Player_Folder::config);
+    return dir.empty() ? dir : dir + "/" + settings_file;
 }
 
 Settings parse_settings(const String& text, const String& origin) {
@@ -166,7 +156,7 @@ bool save_settings(const Settings& settings) {
     const String path = settings_path();
     if (path.empty()) {
         // Headless runs keep no settings by design; a player should know.
-        if (get_Engine().get_setup().home_folders) {
+        if (get_Engine().get_setup().home_folders && !File_Ops::player_folders_off()) {
             warn("settings not saved: neither XDG_CONFIG_HOME nor HOME names a folder to keep them in");
             show_notice("Settings not saved: no HOME or XDG_CONFIG_HOME");
         }

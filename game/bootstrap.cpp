@@ -93,7 +93,7 @@ void register_command_line_modes() {
                                       "play in a window and write every input event to FILE as an input script",
                                       run_record);
     Varno::register_command_line_mode(
-        "--replay", "FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--stay]",
+        "--replay", "FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] [--stay]",
         "watch an input script played in the window from the title, step for step as --simulate plays it, "
         "through the ending to the title's thanks",
         run_replay,
@@ -102,6 +102,7 @@ void register_command_line_modes() {
          {"--steps N", "play at most N logic steps (default: the script's last and 600 more)"},
          {"--window WxH", "the window's size, as --simulate --window (default 1366x768)"},
          {"--trace FILE|-", "write the --simulate trace of the game to FILE, or - for standard output"},
+         {"--screenshots DIR", "save the pictures the script's F12 presses ask for in DIR (none without it)"},
          {"--stay", "stay on the title until the window is closed, instead of exiting 0 after its thanks"}});
     Varno::register_command_line_mode("--kinds", "",
                                       "print the placeable entity kinds, one a line, with their solid, deadly and "

@@ -1,5 +1,8 @@
 #include "game/check_assets.h"
 
+#include "engine/file_ops.h"
+#include "engine/process.h"
+
 #include <algorithm>
 #include <iostream>
 
@@ -49,6 +52,8 @@ int run_check_assets(int argc, char** argv) {
         return 2;
     }
     Varno::Headless::enable();
+    const Varno::File_Ops::Player_Folders_Off player_folders_off;
+    const Varno::Process::Stop_At_Once stop_at_once;
     const Varno::Resource_Names names = game_resource_names();
     const std::vector<String> problems = Varno::check_resources(names);
     for (const String& p : problems) std::cout << p << "\n";

@@ -9,6 +9,7 @@
 #include "engine/console.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
+#include "engine/process.h"
 #include "engine/resources.h"
 #include "engine/text_box.h"
 #include "game/reach.h"
@@ -300,6 +301,10 @@ int run_check_rooms(int argc, char** argv) {
         }
     }
     Varno::Headless::enable();
+    // The rooms the game ships (or the project's), never the player's own.
+    const Varno::File_Ops::Player_Folders_Off player_folders_off;
+    // It only reads: a stop signal ends it at once (the reach proof takes minutes).
+    const Varno::Process::Stop_At_Once stop_at_once;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
 
     Station station;

@@ -183,8 +183,8 @@ Script_Parse_Result parse_input_script(const Varno::String& text) {
         if (words.empty()) continue;
         Script_Event event;
         Varno::String error;
-        if (!parse_long(words[0], event.step) || event.step < 0)
-            error = "bad step number '" + words[0] + "'";
+        if (!parse_long(words[0], event.step) || event.step < 0 || event.step > max_script_step)
+            error = "bad step number '" + words[0] + "' (0 to " + std::to_string(max_script_step) + ")";
         else
             error = parse_event(words, event);
         if (!error.empty()) {

@@ -19,6 +19,10 @@
 #include "SDL.h"
 #include "engine/types.h"
 
+// The latest step a script line may name: a year of play at 0.03 s a step,
+// far below what step arithmetic could overflow.
+constexpr long max_script_step = 1'000'000'000;
+
 struct Script_Event {
     enum class Kind { key_down, key_up, pad_button_down, pad_button_up, pad_axis,
                       mouse_down, mouse_up, mouse_move, action };

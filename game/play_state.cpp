@@ -341,7 +341,8 @@ void Play_State::on_event(const SDL_Event& event) {
         on_mouse_button(event.button);
         return;
     case SDL_KEYDOWN:
-        if (editor.on_key(event.key)) return;
+        // A watched recording plays the game, never the editor.
+        if (!watching && editor.on_key(event.key)) return;
         // Escape always leads to the pause menu, as Pause does, even when
         // Pause has been given another key.
         if (event.key.keysym.sym == SDLK_ESCAPE && get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_ESCAPE, 0)) == 0) {
@@ -400,6 +401,7 @@ void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action
         break;
     default:
         if (Room_Editor::handles_action(action)) {
+            if (watching) break;
             editor.on_action(action, confidence, time_processed);
             // Editor mode decides what the arrow keys do.
             if (action == Action::editor_toggle) update_direction_keys();
@@ -454,6 +456,7 @@ void Play_State::on_mouse_button(const SDL_MouseButtonEvent& event) {
         }
         return;
     }
+    if (watching) return;
     editor.on_mouse_button(event, mx, my, view_layout_for(Window::g_screen_size));
 }
 

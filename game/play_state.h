@@ -96,6 +96,9 @@ public:
     // A game that leaves the player's progress file alone: neither written
     // nor removed (a replay watched in the window).
     void keep_no_progress() { progress_kept = false; }
+    // A game only watched (a replayed recording): the editor's keys, actions
+    // and mouse do nothing, so no room is changed or saved.
+    void watch_only() { watching = true; }
     float get_seconds_played() const { return seconds_played; }
     int get_deaths() const { return deaths; }
     const Controls& get_controls() const { return controls; }
@@ -146,6 +149,7 @@ private:
     Player::Direction_Keys direction_keys;
     bool on_stack = false;
     bool progress_kept = true;
+    bool watching = false;
     Varno::String entered_room, entered_door;  // the room and door last entered
     float seconds_played = 0;
     int deaths = 0;

@@ -4,6 +4,13 @@
 // written whole (temporary file, then rename). The play state writes it on
 // entering a room and when the game goes back to the title or quits; the
 // end of the game removes it.
+//
+// A value is one bare word ("room room_01", what every file had so far) or a
+// quoted text that holds any name the game accepts: `door ""` for the empty
+// door name (a room's first door), `room "my room"`, and inside the quotes
+// \" \\ \n \r \t and \xHH for the other control bytes. '#' starts a comment
+// outside quotes. A byte-order mark is skipped; lines of keys this game does
+// not know are kept as they are and written back on every rewrite.
 #pragma once
 
 #include <vector>
@@ -16,6 +23,8 @@ struct Progress {
     std::vector<Varno::String> collected;
     float seconds_played = 0;
     int deaths = 0;
+    // Lines of keys this game does not know, whole and in file order.
+    std::vector<Varno::String> unknown_lines;
 };
 
 // Empty when there is no data folder (headless runs without XDG_DATA_HOME).
@@ -25,16 +34,28 @@ enum class Progress_Status { none, found, broken };
 
 struct Loaded_Progress {
     Progress_Status status = Progress_Status::none;
+    // What Continue starts: the file's progress, or where it can go on when
+    // the saved room or door is not among the rooms the game loads now.
     Progress progress;
+    // A line for the title about the file, empty when all is well: a saved
+    // room that is gone, or a file that could not be read and was kept aside.
+    Varno::String note;
 };
 
-// A file that cannot be read, makes no sense or names a room that is not
-// there is moved aside to progress.txt.broken with a warning, and counts as
-// no progress.
+// A file that names a room the game does not load now stays as it is:
+// Continue then starts at the station's start (or, for a door that is gone,
+// at the room's first door) with the disks, time and deaths. A file that
+// cannot be read or makes no sense is moved to the first free name of
+// progress.txt.broken, progress.txt.broken-2, ... (never over anything),
+// with a warning and a note, and counts as no progress.
 Loaded_Progress load_progress();
+// False when it could not be written; the reason is warned and shown on
+// screen. Lines of unknown keys in the file on disk are kept.
 bool save_progress(const Progress& progress);
 void clear_progress();
 
 // False (with the line number in `error`) for text that is no progress.
 bool parse_progress(const Varno::String& text, Progress& out, Varno::String& error);
 Varno::String format_progress(const Progress& progress);
+// A value as the file writes it: bare when it reads back so, else quoted.
+Varno::String progress_value(const Varno::String& value);

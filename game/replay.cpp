@@ -1,5 +1,6 @@
 #include "game/replay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -11,6 +12,7 @@
 
 #include "SDL.h"
 #include "engine/engine.h"
+#include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/process.h"
@@ -27,7 +29,8 @@ using namespace Varno;
 namespace {
 
 constexpr const char* usage =
-    "usage: pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--stay]\n";
+    "usage: pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] "
+    "[--stay]\n";
 constexpr int max_speed = 100;
 // Game seconds, not wall seconds: a faster replay shortens them too.
 constexpr double title_seconds = 2;    // the title before Play is clicked
@@ -44,6 +47,7 @@ struct Replay_Options {
     long steps = -1;  // -1: the script's last step and steps_after_script
     Point2i window{1366, 768};
     String trace_file;
+    String screenshots;  // where the recording's F12 presses save; none when empty
     bool stay = false;
 };
 
@@ -83,6 +87,13 @@ std::optional<Replay_Options> parse_options(int argc, char** argv, String& error
         } else if (arg == "--trace") {
             if (!value()) return std::nullopt;
             o.trace_file = v;
+        } else if (arg == "--screenshots") {
+            if (!value()) return std::nullopt;
+            if (v.empty() || !File_Ops::directory_exists(v)) {
+                error = "--screenshots needs an existing folder, not '" + v + "'";
+                return std::nullopt;
+            }
+            o.screenshots = v;
         } else if (arg == "--stay") {
             o.stay = true;
         } else if (arg.size() > 1 && arg[0] == '-') {
@@ -199,6 +210,13 @@ void close_ending(Wall_Pacer& pacer) {
 
 }  // namespace
 
+long replay_last_step(const std::vector<Script_Event>& script, long steps) {
+    if (steps > 0) return steps;
+    // Script steps are bounded when read, so this never overflows.
+    const long last = script.empty() ? 0 : std::min(script.back().step, max_script_step);
+    return last + steps_after_script;
+}
+
 int run_replay(int argc, char** argv) {
     String error;
     const auto options = parse_options(argc, argv, error);
@@ -213,10 +231,12 @@ int run_replay(int argc, char** argv) {
     bool trace_opened = true;
     std::ostream* const trace = open_trace(options->trace_file, trace_file, "--replay", trace_opened);
     if (!trace_opened) return 2;
-    const long last_step = options->steps > 0 ? options->steps
-                                              : (script.empty() ? 0 : script.back().step) + steps_after_script;
+    const long last_step = replay_last_step(script, options->steps);
 
+    // A watcher: the player's settings, progress and edited rooms take no part.
+    const File_Ops::Player_Folders_Off player_folders_off;
     use_replay_window_engine();
+    get_Engine().screenshot_folder = options->screenshots;
     if (const int failed = start_game(options->window)) return failed;
 
     // The game the title starts is set up as a simulation sets up its own.
@@ -229,6 +249,7 @@ int run_replay(int argc, char** argv) {
         std::srand(simulate_random_seed);
         play->use_controls(default_controls());
         play->keep_no_progress();
+        play->watch_only();
     });
 
     Wall_Pacer pacer(options->speed);

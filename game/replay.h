@@ -1,6 +1,7 @@
 // Watching an input script played in the real window, from the title on:
 //
-//   pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--stay]
+//   pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-]
+//                  [--screenshots DIR] [--stay]
 //
 // The title comes up as for a player; the pointer goes to Play and clicks
 // it, and the new game is fed FILE's events at their logic steps exactly as
@@ -17,9 +18,18 @@
 // whatever the machine does. --speed N plays N times faster than real time
 // (frames are drawn at most 60 times a second of wall time, the steps in
 // between run undrawn), so a slow machine plays slower, never differently.
-// Neither the watcher's keys, mouse and pads nor the player's progress file
-// take part; closing the window ends the replay (exit 0), SIGINT or SIGTERM
-// too (130 or 143).
+// Neither the watcher's keys, mouse and pads nor the player's settings,
+// progress and edited rooms take part, and the recording only plays: its
+// editor keys and saves do nothing, and its F12 presses save pictures only
+// into the folder --screenshots names. Closing the window ends the replay
+// (exit 0), SIGINT or SIGTERM too (130 or 143).
 #pragma once
 
+#include <vector>
+
+#include "game/input_script.h"
+
 int run_replay(int argc, char** argv);
+// The step the replay stops at: `steps` when given (above 0), else the
+// script's last step and 600 more.
+long replay_last_step(const std::vector<Script_Event>& script, long steps);

@@ -1,12 +1,16 @@
 #include "game/screenshot.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <iostream>
 #include <memory>
 
 #include "engine/engine.h"
+#include "engine/file_ops.h"
 #include "engine/game.h"
+#include "engine/process.h"
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
@@ -62,6 +66,10 @@ int run_screenshot(int argc, char** argv) {
     }
     if (room.empty() || file.empty()) return bad_command_line("a room and a file are needed");
     if (!is_safe_room_name(room)) return bad_command_line("ROOM must name a file in rooms/, not '" + room + "'");
+    // A picture is no game: the player's folders take no part.
+    const Varno::File_Ops::Player_Folders_Off player_folders_off;
+    if (const String problem = check_room_and_door(room, door, !door.empty()); !problem.empty())
+        return bad_command_line(problem);
 
     Varno::use_offscreen_engine(window);
     String error;
@@ -89,10 +97,18 @@ int run_screenshot(int argc, char** argv) {
         do {
             Varno::get_Game().run_frame();
         } while (++frames < max_frames && !(state->get_room() && state->get_room()->get_name() == room));
-        if (!state->get_room()) {
+        if (Varno::Process::stop_requested()) {
+            // Stopped before the picture was begun: no file is made.
+        } else if (!state->get_room()) {
             std::cerr << "pelmora --screenshot: the room " << room << " was not entered\n";
-        } else if (!Varno::save_screenshot(file)) {
-            std::cerr << "pelmora --screenshot: cannot write " << file << "\n";
+        } else if (errno = 0; !Varno::save_screenshot(file)) {
+            const int error = errno;
+            std::cerr << "pelmora --screenshot: cannot write " << file;
+            if (error == ELOOP && Varno::File_Ops::is_symbolic_link(file))
+                std::cerr << ": it is a symbolic link, which is not written through";
+            else if (error)
+                std::cerr << ": " << std::strerror(error);
+            std::cerr << "\n";
         } else {
             result = 0;
         }
@@ -100,5 +116,5 @@ int run_screenshot(int argc, char** argv) {
     }
     Varno::get_Engine().shut_down();
     Varno::get_Engine().video_backend().stop();
-    return result;
+    return Varno::Process::exit_code(result);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <sstream>
 
+#include "engine/file_ops.h"
 #include "engine/file_read.h"
 #include "engine/game.h"
 #include "engine/headless.h"
@@ -25,6 +26,7 @@
 #include "presentation/sound_effects.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
+#include "world/room_doors.h"
 
 using namespace Varno;
 
@@ -205,6 +207,7 @@ String trace_line(long step, Play_State& state, const std::vector<String>& sound
 
 std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, String& error) {
     Simulate_Options o;
+    bool door_asked = false;
     for (int i = 2; i < argc; ++i) {
         const String arg = argv[i];
         auto value = [&](String& out) {
@@ -220,6 +223,7 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
             if (!value(o.room)) return std::nullopt;
         } else if (arg == "--door") {
             if (!value(o.door)) return std::nullopt;
+            door_asked = true;
         } else if (arg == "--steps") {
             if (!value(v)) return std::nullopt;
             if (!parse_step_count(v, o.steps)) {
@@ -266,10 +270,26 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
         error = "--room must name a file in rooms/, not '" + o.room + "'";
         return std::nullopt;
     }
+    if (const String problem = check_room_and_door(o.room, o.door, door_asked); !problem.empty()) {
+        error = problem;
+        return std::nullopt;
+    }
     return o;
 }
 
+String check_room_and_door(const String& room, const String& door, bool door_asked) {
+    if (!room_file_exists(room)) return "--room: there is no room '" + room + "' (no " + room + ".xml in " + File_Ops::rooms_dir() + ")";
+    if (!door_asked || door.empty()) return String();
+    const std::vector<Door_Names> doors = doors_in_room_file(room);
+    if (std::none_of(doors.begin(), doors.end(), [&](const Door_Names& d) { return d.door_name == door; }))
+        return "--door: the room " + room + " has no door '" + door + "'";
+    return String();
+}
+
 int run_simulate(int argc, char** argv) {
+    // Rooms come from the project folder or the shipped data; the player's
+    // settings, progress and edited rooms are neither read nor written.
+    const File_Ops::Player_Folders_Off player_folders_off;
     String error;
     const auto options = parse_simulate_options(argc, argv, error);
     if (!options) {

@@ -45,6 +45,10 @@ int run_simulate(int argc, char** argv);
 // What --simulate and --replay share, so that both run a script alike.
 // "WxH", each side from 1 to 16384.
 bool parse_window_size(const Varno::String& text, Varno::Point2i& out);
+// Empty when ROOM has a file the game loads and, when a door was asked for
+// (and is not empty: the first door), the room has a door of that name;
+// else what is missing, for the message of a command line refused.
+Varno::String check_room_and_door(const Varno::String& room, const Varno::String& door, bool door_asked);
 // Digits only, from 1 up, no overflow.
 bool parse_step_count(const Varno::String& text, long& out);
 // Empty when FILE may be read as an input script, else why not ("'/' is a folder").

@@ -92,7 +92,10 @@ My_Title_State::My_Title_State()
 }
 
 void My_Title_State::lay_out() {
-    const bool has_progress = load_progress().status == Progress_Status::found;
+    const Loaded_Progress saved = load_progress();
+    const bool has_progress = saved.status == Progress_Status::found;
+    // A file kept aside is said until a game is saved again.
+    if (has_progress || !saved.note.empty()) progress_note = saved.note;
     std::vector<Varno::Widget*> rows;
     if (has_progress) rows.push_back(&continue_button);
     rows.push_back(&play_button);
@@ -225,6 +228,9 @@ void My_Title_State::render() {
     const float f = font.get_text_height();
     const Color white(1, 1, 1, 1);
 
+    // What became of the saved game, over the credits, across the window.
+    if (!progress_note.empty())
+        font.render_text(progress_note, Point2f(width / 2, title_credits_height - 6.5f * f), Color(1, 0.8f, 0.4f, 1), 1);
     font.render_text(lines("Developed by:\n", developers, "\n"), Point2f(f, title_credits_height - 5 * f), white, 0);
     if (game_finished)
         font.render_text("Special Thanks to:\n" + thanks[0] + "\nand " + thanks[1],

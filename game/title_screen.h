@@ -50,6 +50,8 @@ public:
 
     // Whether Continue is offered (progress was found when the title came up).
     bool offers_continue() const { return m_widgets.has_Widget(continue_button); }
+    // The line the title shows about the saved game ("" when all is well).
+    const Varno::String& get_progress_note() const { return progress_note; }
     // The middle of the Play button, in window pixels.
     Varno::Point2i play_button_spot() const;
 
@@ -82,6 +84,7 @@ private:
     std::shared_ptr<Room> attract_room;
     Continue_Button continue_button;
     Varno::Widget_Renderer_Tricolor button_renderer;
+    Varno::String progress_note;
     std::vector<Varno::String> developers;
     std::vector<Varno::String> thanks;
 };

@@ -14,6 +14,7 @@
 #include "engine/command_line.h"
 #include "engine/game.h"
 #include "engine/headless.h"
+#include "engine/notice.h"
 #include "engine/sound.h"
 #include "engine/text_button.h"
 #include "engine/window.h"
@@ -229,11 +230,21 @@ TEST_F(Title_Test, ContinueGoesOnWhereTheProgressSaysAndPlayStartsAfresh) {
     EXPECT_TRUE(now.progress.collected.empty());
 }
 
-TEST_F(Title_Test, UnreadableProgressIsKeptAsideAndOnlyPlayIsOffered) {
+// The text of the title's frame that holds `needle`, or "".
+static std::string drawn_text_with(const std::string& needle) {
+    for (const Draw_Record& d : Headless::draws())
+        if (d.text.find(needle) != std::string::npos) return d.text;
+    return "";
+}
+
+TEST_F(Title_Test, UnreadableProgressIsKeptUnderAFreshNumberedNameAndSaidOnTheTitle) {
     const std::string path = progress_path();
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    // A folder already at the first name is neither replaced nor emptied.
+    std::filesystem::create_directories(path + ".broken/inside");
     const char* bad[] = {"room ../../etc/passwd\ndoor in\n", "room room_02\n", "\x01\x02 garbage\n",
-                         "room room_02\ndoor in\ndeaths lots\n", "room room_gone\ndoor in\n"};
+                         "room room_02\ndoor in\ndeaths lots\n", "room \"room_02\ndoor in\n"};
+    int number = 2;
     for (const char* text : bad) {
         std::ofstream(path) << text;
         Headless::clear_warnings();
@@ -241,10 +252,76 @@ TEST_F(Title_Test, UnreadableProgressIsKeptAsideAndOnlyPlayIsOffered) {
         EXPECT_FALSE(title->offers_continue()) << text;
         ASSERT_FALSE(Headless::warnings().empty()) << text;
         EXPECT_NE(Headless::warnings().back().find(path), std::string::npos) << text;
-        std::ifstream kept(path + ".broken");
+        const std::string aside = path + ".broken-" + std::to_string(number++);
+        std::ifstream kept(aside);
         const std::string back((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
         EXPECT_EQ(back, text);
         EXPECT_FALSE(std::filesystem::exists(path)) << text;
+        // The title says where it went, on screen.
+        EXPECT_NE(title->get_progress_note().find(std::filesystem::path(aside).filename().string()), std::string::npos)
+            << title->get_progress_note();
+        frame_after(0.05f);
+        EXPECT_NE(drawn_text_with("cannot be read"), "") << text;
+    }
+    EXPECT_TRUE(std::filesystem::exists(path + ".broken/inside"));
+}
+
+TEST_F(Title_Test, ProgressNamingWhatIsNotHereStaysAndContinueGoesOnFromTheNearestPlace) {
+    const std::string path = progress_path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    struct Case {
+        const char* text;
+        const char* room;    // where Continue arrives
+        const char* note;    // what the title says
+    } cases[] = {
+        // A room of another project folder: the station's start, disks kept.
+        {"room room_gone\ndoor in\ndisk room_start\nseconds 9\ndeaths 4\n", "room_start", "room_gone"},
+        // The room is here, its door is not: the room's first door.
+        {"room room_01\ndoor nowhere\ndisk room_start\nseconds 9\ndeaths 4\n", "room_01", "nowhere"},
+    };
+    for (const Case& c : cases) {
+        std::ofstream(path) << c.text;
+        open(Headless::default_window_size);
+        ASSERT_TRUE(title->offers_continue()) << c.text;
+        EXPECT_NE(title->get_progress_note().find(c.note), std::string::npos) << title->get_progress_note();
+        frame_after(0.05f);
+        EXPECT_NE(drawn_text_with(c.note), "") << c.text;
+        // Untouched until the player chooses.
+        std::ifstream before(path);
+        EXPECT_EQ(std::string((std::istreambuf_iterator<char>(before)), std::istreambuf_iterator<char>()), c.text);
+        EXPECT_FALSE(std::filesystem::exists(path + ".broken"));
+
+        click(400, 170);
+        const auto game = std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top());
+        ASSERT_NE(game, nullptr);
+        ASSERT_NE(game->get_room(), nullptr);
+        EXPECT_EQ(game->get_room()->get_name(), c.room);
+        EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
+        EXPECT_EQ(game->get_deaths(), 4);
+        ASSERT_NE(game->get_player(), nullptr);
+        // The first door of both rooms is "in" at x 0: the player comes out beside it.
+        EXPECT_LT(game->get_player()->get_position().x, 3.0f);
+        Headless::reset();
+    }
+}
+
+TEST_F(Title_Test, ProgressWriteFailuresAreShownWithTheirReason) {
+    const std::string path = progress_path();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::filesystem::create_symlink(folder / "elsewhere.txt", path);
+    Headless::clear_warnings();
+    EXPECT_FALSE(save_progress(Progress()));
+    EXPECT_NE(Varno::current_notice().find("symbolic link"), std::string::npos) << Varno::current_notice();
+    EXPECT_EQ(Varno::current_notice().find("Too many levels"), std::string::npos) << Varno::current_notice();
+    EXPECT_FALSE(std::filesystem::exists(folder / "elsewhere.txt"));
+    std::filesystem::remove(path);
+    // A folder that cannot be written: the system's own reason.
+    if (geteuid() != 0) {
+        std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::owner_read |
+                                                                                   std::filesystem::perms::owner_exec);
+        EXPECT_FALSE(save_progress(Progress()));
+        EXPECT_NE(Varno::current_notice().find("Permission denied"), std::string::npos) << Varno::current_notice();
+        std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::owner_all);
     }
 }
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The whole station watched in the real window, from the title: --replay
-# clicks Play (under Continue, since a game was left part way) and plays the
-# station's route; F12 in the script takes the game's own screenshots in the
+# clicks Play (a game left part way is no part of it) and plays the
+# station's route; F12 in the script takes the game's own screenshots (into
+# the folder --screenshots names) in the
 # first room, a room half way round and the drift into space, each held
 # against what it should show, and the title's thanks are looked for on the
 # screen. The replay must go where the headless run goes, step for step,
@@ -47,9 +48,9 @@ while read -r _ step _ _; do
 done <plan.txt
 
 # A game left part way, which the replay must neither go on from nor touch.
-PELMORA_HEADLESS=1 "$bin" --simulate --steps 400 --input "$route" >/dev/null 2>&1
 progress="$XDG_DATA_HOME/pelmora/progress.txt"
-[ -s "$progress" ] || fail "the short headless game left no progress"
+mkdir -p "$(dirname "$progress")" shots
+printf 'room room_02\ndoor west\ndisk room_start\nseconds 75.5\ndeaths 2\n' >"$progress"
 cp "$progress" progress.before
 
 # What the rooms look like on entry, drawn off screen.
@@ -58,7 +59,7 @@ read -r _ _ room door <<<"$(grep '^middle ' plan.txt)"
 "$bin" --screenshot "$room" ref_middle.png --door "$door" --window 1366x768
 
 start=$(date +%s)
-"$bin" --replay watch.txt --speed 15 --stay --trace rep.jsonl >stdout.txt 2>stderr.txt &
+"$bin" --replay watch.txt --speed 15 --stay --trace rep.jsonl --screenshots shots >stdout.txt 2>stderr.txt &
 pid=$!
 find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"

@@ -25,9 +25,13 @@ Result open_checked(const String& path, std::size_t limit, const String& what, i
     // O_NONBLOCK: opening a FIFO with no writer would wait forever.
     fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
-        if (errno == ENOENT || errno == ENOTDIR || errno == ELOOP) {
+        if (errno == ENOENT || errno == ENOTDIR) {
             r.status = Status::missing;
             r.problem = "does not exist";
+        } else if (errno == ELOOP) {
+            // Links that lead back to themselves: something is there.
+            r.status = Status::unreadable;
+            r.problem = "is a loop of symbolic links";
         } else {
             r.status = Status::unreadable;
             r.problem = "cannot be opened: " + String(std::strerror(errno));

@@ -230,6 +230,7 @@ int run_mode_or_game(int argc, char** argv) {
 int varnolib_main(int argc, char** argv) {
     if (argc > 0 && argv && argv[0]) File_Ops::set_executable_path(argv[0]);
     Process::install_stop_signals();
+    Process::escape_standard_error();
     // Whatever a mode printed must have landed, or the run did not succeed.
     return Process::finish_standard_output(run_mode_or_game(argc, argv));
 }
@@ -269,6 +270,10 @@ void stop_game() {
 
 int run_game() {
     if (const int failed = start_game()) return failed;
+    return run_started_game();
+}
+
+int run_started_game() {
     get_Game().run();
     // A window sized by hand opens at that size next time.
     if (get_Window().was_resized_by_hand() && !get_Window().is_fullscreen()) {

@@ -74,6 +74,9 @@ void set_stack_observer(std::function<void(const Gamestate& state, bool pushed)>
 // runs the frame loop until the game ends. varnolib_main calls it when argv
 // names no mode; a mode that plays the real game calls it itself.
 int run_game();
+// The frames, the window size kept and stop_game, for a game start_game has
+// started (a mode that has more to set up once the window is open).
+int run_started_game();
 // run_game in two halves for a mode that runs the frames itself: start_game
 // checks the assets, opens the window (at `window_size`, windowed and
 // unpaced, when given) and pushes the first state, giving 0 or the exit

@@ -168,9 +168,16 @@ bool unseen_video_driver() {
     return driver == "offscreen" || driver == "dummy";
 }
 
-constexpr const char* no_display_message =
-    "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
-    "the --simulate mode needs none";
+// Says which: no display named, or one named that could not be reached.
+String no_display_message() {
+    String named;
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (env_set(name)) named += String(named.empty() ? "" : " and ") + name + "=" + std::getenv(name);
+    if (named.empty())
+        return "no display to open the window on (DISPLAY and WAYLAND_DISPLAY are not set); "
+               "the --simulate mode needs none";
+    return "cannot reach the display " + named + "; the --simulate mode needs none";
+}
 
 // Mesa's software rasterizer starts a thread for every processor of the
 // machine. Our frames are small: two threads hold 60 frames a second in
@@ -197,7 +204,7 @@ void rasterizer_threads_for_our_processors() {
 
 bool Gl_Video::start(String& error) {
     if (!display_available()) {
-        error = no_display_message;
+        error = no_display_message();
         return false;
     }
     // sdl12-compat otherwise draws through an extra scaling buffer.
@@ -208,7 +215,7 @@ bool Gl_Video::start(String& error) {
         return false;
     }
     if (unseen_video_driver()) {
-        error = no_display_message;
+        error = no_display_message();
         SDL_Quit();
         return false;
     }

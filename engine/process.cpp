@@ -12,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <streambuf>
+#include <string>
 
 namespace Varno::Process {
 namespace {
@@ -44,6 +46,53 @@ Stop_At_Once::Stop_At_Once() {
 }
 
 Stop_At_Once::~Stop_At_Once() { stop_at_once_depth = stop_at_once_depth - 1; }
+
+namespace {
+
+// Standard error with its control bytes (a room name's newline, a terminal's
+// escape sequences in a command line) shown as \xHH: a message is always
+// the lines it seems to be. Line ends and tabs pass.
+class Escaping_Buffer : public std::streambuf {
+public:
+    explicit Escaping_Buffer(std::streambuf* target_) : target(target_) {}
+
+protected:
+    int overflow(int c) override {
+        if (c == traits_type::eof()) return traits_type::not_eof(c);
+        const char byte = char(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        std::string out;
+        out.reserve(std::size_t(n));
+        for (std::streamsize i = 0; i < n; ++i) {
+            const unsigned char c = static_cast<unsigned char>(s[i]);
+            if ((c < 0x20 && c != '\n' && c != '\t') || c == 0x7f) {
+                char escaped[8];
+                std::snprintf(escaped, sizeof escaped, "\\x%02x", c);
+                out += escaped;
+            } else {
+                out += char(c);
+            }
+        }
+        const std::streamsize written = target->sputn(out.data(), std::streamsize(out.size()));
+        return written == std::streamsize(out.size()) ? n : 0;
+    }
+    int sync() override { return target->pubsync(); }
+
+private:
+    std::streambuf* target;
+};
+
+}  // namespace
+
+void escape_standard_error() {
+    static Escaping_Buffer buffer(std::cerr.rdbuf());
+    static bool installed = false;
+    if (installed) return;
+    installed = true;
+    std::cerr.rdbuf(&buffer);
+}
 
 void install_stop_signals() {
     const int n = std::snprintf(interrupted_again, sizeof interrupted_again,

@@ -22,6 +22,10 @@ public:
     Stop_At_Once(const Stop_At_Once&) = delete;
     Stop_At_Once& operator=(const Stop_At_Once&) = delete;
 };
+// Shows control bytes written to std::cerr as \xHH from now on (line ends
+// and tabs pass), so no message echoes a terminal's escape sequence or
+// breaks into lines it does not have.
+void escape_standard_error();
 // The signal that asked for a stop, or 0.
 int stop_signal();
 bool stop_requested();

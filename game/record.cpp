@@ -1,5 +1,9 @@
 #include "game/record.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -39,6 +43,24 @@ bool is_pause_input(const SDL_Event& e) {
     return false;
 }
 
+}  // namespace
+
+String record_file_problem(const String& name) {
+    struct stat st {};
+    if (::stat(name.c_str(), &st) != 0) {
+        if (errno == ENOENT) return String();  // made when the window is open
+        return std::strerror(errno);
+    }
+    if (S_ISDIR(st.st_mode)) return "it is a folder";
+    if (S_ISFIFO(st.st_mode)) return "it is a FIFO, which a recording does not wait on";
+    // A device (/dev/null, a full disk's stand-in) takes lines as a file does.
+    if (!S_ISREG(st.st_mode) && !S_ISCHR(st.st_mode)) return "it is not a regular file";
+    if (::access(name.c_str(), W_OK) != 0) return std::strerror(errno);
+    return String();
+}
+
+namespace {
+
 String size_text(const Point2i& size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 
 }  // namespace
@@ -53,6 +75,7 @@ void Input_Recorder::write(const std::optional<String>& line) {
     // Said at once, so the player does not go on playing into a lost file.
     if (!out && !write_failure_told) {
         write_failure_told = true;
+        write_error = errno;
         std::cerr << "pelmora --record: writing '" << file_name << "' failed: " << std::strerror(errno)
                   << "; the recording is incomplete\n";
     }
@@ -129,26 +152,51 @@ int run_record(int argc, char** argv) {
         std::cerr << "usage: pelmora --record FILE\n";
         return 2;
     }
-    std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
+    const String name = argv[2];
+    // Nothing is written (or truncated) before the window is open, and a
+    // FIFO, a device or a folder is refused rather than waited on.
+    if (const String problem = record_file_problem(name); !problem.empty()) {
+        std::cerr << "pelmora --record: cannot write '" << name << "': " << problem << "\n";
+        return 2;
+    }
+    if (const int failed = start_game()) return failed;
+    std::ofstream file;
+    errno = 0;
+    if (const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC, 0644); fd >= 0) {
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
+        ::close(fd);
+        if (regular) file.open(name, std::ios::binary | std::ios::trunc);
+        else errno = EINVAL;
+    }
     if (!file) {
-        std::cerr << "pelmora --record: cannot write '" << argv[2] << "'\n";
+        const int error = errno;
+        stop_game();
+        std::cerr << "pelmora --record: cannot write '" << name << "'"
+                  << (error == EINVAL ? String(": it is not a regular file")
+                                      : error ? ": " + String(std::strerror(error)) : String())
+                  << "\n";
         return 2;
     }
     file << "# pelmora input recording of one game\n";
     // A replay reads the keys with the first bindings.
     if (!same_bindings(load_controls(), default_controls()))
         file << "# recorded with changed controls: a replay takes each key as the first bindings do\n";
-    Input_Recorder recorder(file, argv[2]);
+    Input_Recorder recorder(file, name);
     set_stack_observer([&recorder](const Gamestate& state, bool pushed) { recorder.on_stack_change(state, pushed); });
     set_event_observer([&recorder](const SDL_Event& event) { recorder.observe(event, get_Game().top()); });
-    const int result = run_game();
+    const int result = run_started_game();
     set_event_observer(nullptr);
     set_stack_observer(nullptr);
+    // The error of a write that failed: close() itself may succeed and
+    // leave errno as it was, which then says nothing.
     errno = 0;
+    file.flush();
+    const int flush_error = errno;
     if (file) file.close();
     if (!file) {
-        const int error = errno;
-        std::cerr << "pelmora --record: writing '" << argv[2] << "' failed"
+        const int error = recorder.first_write_error() ? recorder.first_write_error() : (flush_error ? flush_error : errno);
+        std::cerr << "pelmora --record: writing '" << name << "' failed"
                   << (error ? String(": ") + std::strerror(error) : String()) << "\n";
         return 1;
     }

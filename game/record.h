@@ -61,6 +61,8 @@ public:
 
     bool is_recording() const { return recording; }
     long get_lines() const { return lines; }
+    // The errno of the first line that could not be written, or 0.
+    int first_write_error() const { return write_error; }
 
 private:
     void write(const std::optional<Varno::String>& line);
@@ -74,7 +76,12 @@ private:
     long last_step = 0;
     long lines = 0;
     bool write_failure_told = false;
+    int write_error = 0;
     std::set<int> walking_keys_down;
 };
 
 int run_record(int argc, char** argv);
+// Why FILE cannot take a recording (a folder, a FIFO, no permission), or
+// empty; a missing FILE is fine. Asked before the window opens, and nothing
+// is written until it is.
+Varno::String record_file_problem(const Varno::String& name);

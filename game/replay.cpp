@@ -41,17 +41,9 @@ constexpr double frame_seconds = 1.0 / 60;
 // gives up on its ending.
 constexpr long steps_after_script = 600;
 
-struct Replay_Options {
-    String file;
-    int speed = 1;
-    long steps = -1;  // -1: the script's last step and steps_after_script
-    Point2i window{1366, 768};
-    String trace_file;
-    String screenshots;  // where the recording's F12 presses save; none when empty
-    bool stay = false;
-};
+}  // namespace
 
-std::optional<Replay_Options> parse_options(int argc, char** argv, String& error) {
+std::optional<Replay_Options> parse_replay_options(int argc, char** argv, String& error) {
     Replay_Options o;
     for (int i = 2; i < argc; ++i) {
         const String arg = argv[i];
@@ -116,6 +108,8 @@ std::optional<Replay_Options> parse_options(int argc, char** argv, String& error
     }
     return o;
 }
+
+namespace {
 
 // Keeps the game's clock ahead of the wall by no more than the speed allows,
 // and says which frames to draw: at most one a display frame of wall time.
@@ -219,7 +213,7 @@ long replay_last_step(const std::vector<Script_Event>& script, long steps) {
 
 int run_replay(int argc, char** argv) {
     String error;
-    const auto options = parse_options(argc, argv, error);
+    const auto options = parse_replay_options(argc, argv, error);
     if (!options) {
         std::cerr << "pelmora --replay: " << error << "\n" << usage;
         return 2;

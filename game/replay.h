@@ -25,9 +25,24 @@
 // (exit 0), SIGINT or SIGTERM too (130 or 143).
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "engine/types.h"
 #include "game/input_script.h"
+
+struct Replay_Options {
+    Varno::String file;
+    int speed = 1;
+    long steps = -1;  // -1: the script's last step and 600 more
+    Varno::Point2i window{1366, 768};
+    Varno::String trace_file;
+    Varno::String screenshots;  // where the recording's F12 presses save; none when empty
+    bool stay = false;
+};
+
+// The options, or nullopt with `error` set.
+std::optional<Replay_Options> parse_replay_options(int argc, char** argv, Varno::String& error);
 
 int run_replay(int argc, char** argv);
 // The step the replay stops at: `steps` when given (above 0), else the

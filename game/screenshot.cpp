@@ -23,7 +23,6 @@ using Varno::String;
 
 namespace {
 
-constexpr int max_side = 16384;
 // The room is entered when play starts; a few more frames only if it was late.
 constexpr int max_frames = 5;
 
@@ -36,40 +35,59 @@ int bad_command_line(const String& why) {
 
 }  // namespace
 
-int run_screenshot(int argc, char** argv) {
-    String room, file, door;
-    Varno::Point2i window(1366, 768);
+std::optional<Screenshot_Options> parse_screenshot_options(int argc, char** argv, String& error) {
+    Screenshot_Options o;
     for (int i = 2; i < argc; ++i) {
         const String arg = argv[i];
         if (arg == "--door" || arg == "--window") {
-            if (i + 1 >= argc) return bad_command_line(arg + " needs a value");
+            if (i + 1 >= argc) {
+                error = arg + " needs a value";
+                return std::nullopt;
+            }
             const String value = argv[++i];
             if (arg == "--door") {
-                door = value;
-                continue;
+                o.door = value;
+            } else if (!parse_window_size(value, o.window)) {
+                error = "--window needs WIDTHxHEIGHT, not '" + value + "'";
+                return std::nullopt;
             }
-            int w = 0, h = 0;
-            char x = 0, rest = 0;
-            if (std::sscanf(value.c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || (x != 'x' && x != 'X') || w < 1 ||
-                h < 1 || w > max_side || h > max_side)
-                return bad_command_line("--window needs WIDTHxHEIGHT, not '" + value + "'");
-            window = Varno::Point2i(w, h);
         } else if (arg.rfind("--", 0) == 0) {
-            return bad_command_line("unknown option '" + arg + "'");
-        } else if (room.empty()) {
-            room = arg;
-        } else if (file.empty()) {
-            file = arg;
+            error = "unknown option '" + arg + "'";
+            return std::nullopt;
+        } else if (o.room.empty()) {
+            o.room = arg;
+        } else if (o.file.empty()) {
+            o.file = arg;
         } else {
-            return bad_command_line("one room and one file, not '" + arg + "'");
+            error = "one room and one file, not '" + arg + "'";
+            return std::nullopt;
         }
     }
-    if (room.empty() || file.empty()) return bad_command_line("a room and a file are needed");
-    if (!is_safe_room_name(room)) return bad_command_line("ROOM must name a file in rooms/, not '" + room + "'");
+    if (o.room.empty() || o.file.empty()) {
+        error = "a room and a file are needed";
+        return std::nullopt;
+    }
+    if (!is_safe_room_name(o.room)) {
+        error = "ROOM must name a file in rooms/, not '" + o.room + "'";
+        return std::nullopt;
+    }
+    if (const String problem = check_room_and_door(o.room, o.door, !o.door.empty()); !problem.empty()) {
+        error = problem;
+        return std::nullopt;
+    }
+    return o;
+}
+
+int run_screenshot(int argc, char** argv) {
     // A picture is no game: the player's folders take no part.
     const Varno::File_Ops::Player_Folders_Off player_folders_off;
-    if (const String problem = check_room_and_door(room, door, !door.empty()); !problem.empty())
-        return bad_command_line(problem);
+    String why;
+    const std::optional<Screenshot_Options> options = parse_screenshot_options(argc, argv, why);
+    if (!options) return bad_command_line(why);
+    const String& room = options->room;
+    const String& file = options->file;
+    const String& door = options->door;
+    const Varno::Point2i window = options->window;
 
     Varno::use_offscreen_engine(window);
     String error;

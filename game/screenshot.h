@@ -7,4 +7,16 @@
 // 2 for a bad command line.
 #pragma once
 
+#include <optional>
+
+#include "engine/types.h"
+
+struct Screenshot_Options {
+    Varno::String room, file, door;
+    Varno::Point2i window{1366, 768};
+};
+
+// The options, or nullopt with `error` set: a room that is not there or a
+// door it does not have is refused here.
+std::optional<Screenshot_Options> parse_screenshot_options(int argc, char** argv, Varno::String& error);
 int run_screenshot(int argc, char** argv);

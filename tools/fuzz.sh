@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
-# sanitizers included) into build-fuzz/ and runs each for SECONDS (default
-# 60), as many at once as there are cores. A finding stops with exit 1: the
+# sanitizers included) into build-fuzz/ and runs them, as many at once as
+# there are cores, for SECONDS of fuzzing in all (default 240) shared evenly
+# among the targets (at least 5 s each): a new target takes its time from
+# the others, so the run stays as long. A finding stops with exit 1: the
 # input is kept as build-fuzz/<target>-crash-* (put it into
 # tests/fuzz/corpus/<name>/ with the fix, and the test run replays it).
 #
@@ -9,9 +11,11 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
-seconds="${1:-60}"
+total="${1:-240}"
 out="$root/build-fuzz"
-targets=(room_reader input_script settings resource_lists)
+targets=(room_reader input_script settings resource_lists progress command_lines replay_steps)
+seconds=$((total / ${#targets[@]}))
+[ "$seconds" -ge 5 ] || seconds=5
 
 cmake -S . -B "$out" -DPELMORA_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
     -DCMAKE_CXX_COMPILER=clang++ -DPELMORA_BUILD_TESTS=OFF -DPELMORA_BUILD_BENCH=OFF >/dev/null
@@ -31,7 +35,7 @@ run_one() { # name
             grep -o '[0-9]*$') inputs in ${seconds} s, nothing found"
     else
         echo "fuzz_$name: FINDING (log $out/fuzz_$name.log)"
-        grep -E 'ERROR|runtime error|SUMMARY|round trip|settings:|resource lists:|Test unit written' \
+        grep -E 'ERROR|runtime error|SUMMARY|round trip|settings:|resource lists:|progress:|command lines:|replay steps:|Test unit written' \
             "$out/fuzz_$name.log" | head -20
         return 1
     fi

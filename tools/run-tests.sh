@@ -4,7 +4,7 @@
 # suite once more under the address and undefined-behaviour sanitizers.
 #
 #   bash tools/run-tests.sh                   the whole run (what CI does)
-#   PELMORA_FUZZ_SECONDS=N                    seconds per fuzz target (60; 30 on 2 cores)
+#   PELMORA_FUZZ_SECONDS=N                    seconds of fuzzing shared by the targets (240; 120 on 2 cores)
 #   PELMORA_QUICK=1                           the ordinary build and tests only
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -29,10 +29,10 @@ for program in build/tests/test_*; do
 done
 [ "${PELMORA_QUICK:-0}" = 1 ] && exit 0
 
-# A minute a target, half that on a machine of two cores or fewer so that
-# the whole run stays within half an hour there.
-fuzz_seconds=60
-[ "$jobs" -le 2 ] && fuzz_seconds=30
+# Four minutes of fuzzing shared by every target, half that on a machine of
+# two cores or fewer so that the whole run stays within half an hour there.
+fuzz_seconds=240
+[ "$jobs" -le 2 ] && fuzz_seconds=120
 start=$SECONDS
 bash tools/fuzz.sh "${PELMORA_FUZZ_SECONDS:-$fuzz_seconds}"
 echo "fuzzing: $((SECONDS - start)) s"

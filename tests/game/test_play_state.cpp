@@ -503,3 +503,24 @@ TEST_F(Play_State_Test, AJumpReleasedWhilePausedDoesNotSwallowTheNextPress) {
     state->on_event(space, 1, Action::jump);
     EXPECT_TRUE(player->jump_request);
 }
+
+TEST_F(Play_State_Test, ProgressOfAnyRoomAndDoorTheGameEntersIsReadBackNextStart) {
+    setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
+    // The editor's new room arrives by the empty door name, as a door with a
+    // target room and no target door does; room names may hold spaces and '#'.
+    const std::pair<String, String> places[] = {{"my room #1", ""}, {"room_start", ""}, {"room_start", "in"}};
+    for (const auto& [room, door_name] : places) {
+        write_room(room + ".xml", floor_room(room));
+        auto state = start(room, door_name);
+        frame(0.1f);
+        ASSERT_EQ(state->get_room()->get_name(), room);
+        get_Game().pop_state();
+        const Loaded_Progress saved = load_progress();
+        ASSERT_EQ(saved.status, Progress_Status::found) << room;
+        EXPECT_EQ(saved.progress.room, room);
+        EXPECT_EQ(saved.progress.door, door_name);
+        EXPECT_TRUE(saved.note.empty()) << saved.note;
+        EXPECT_FALSE(std::filesystem::exists(progress_path() + ".broken"));
+    }
+    unsetenv("XDG_DATA_HOME");
+}

@@ -189,9 +189,10 @@ bool parse_progress(const String& input, Progress& out, String& error) {
     int number = 0;
     while (start < text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
-        String line = text.substr(start, end - start);
+        const String raw = text.substr(start, end - start);
         start = end + 1;
         ++number;
+        String line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         std::size_t at = 0;
         while (at < line.size() && is_space(line[at])) ++at;
@@ -203,7 +204,7 @@ bool parse_progress(const String& input, Progress& out, String& error) {
         const bool known = key == "room" || key == "door" || key == "disk" || key == "seconds" || key == "deaths";
         if (!known) {
             // Another game's (or a later one's) line: kept, never judged.
-            p.unknown_lines.push_back(line);
+            p.unknown_lines.push_back(raw);
             continue;
         }
         String value;

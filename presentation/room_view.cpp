@@ -11,6 +11,7 @@
 #include "entities/entity_base.h"
 #include "presentation/sprite.h"
 #include "presentation/star_field.h"
+#include "presentation/zone_look.h"
 #include "world/room.h"
 
 using namespace Varno;
@@ -68,6 +69,13 @@ std::uint64_t Room_View::cell_picture_generation() const { return cell_layer->ge
 
 void Room_View::build_cell_layer() {
     cells_changed = false;
+    zone = room ? find_zone_look(room->room_property("zone")) : nullptr;
+    moving_scenery.clear();
+    lights.clear();
+    if (zone) {
+        build_zone_cells();
+        return;
+    }
     const Point2i size = room ? room->get_size() : Point2i(0, 0);
     cell_layer->begin(size.x, size.y);
     // A room has a handful of kinds of cell: each one's texture is looked up once.
@@ -118,6 +126,8 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     const float area_h = float(cp) * std::trunc(view_cells.second.y);
     get_Video().set_2d_view({{0, 0}, {area_w, area_h}}, port, false);
     get_Star_Field().draw(cp);
+    if (cells_changed) build_cell_layer();
+    if (zone) draw_zone_background(cp, area_w, area_h);
 
     get_Video().set_2d_view(camera, port, false);
     // The cells the camera shows: cell x covers pixels cp x to cp (x + 1).
@@ -142,6 +152,8 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
         get_Video().draw_layer(*cell_layer, range);
     }
 
+    if (zone) draw_zone_scenery(cp, shown);
+
     bool colour_set = false;
     for (const auto& entity : room->get_entities()) {
         if (!entity) continue;
@@ -165,4 +177,157 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
 
     if (const auto& player = room->get_player()) player->render(cp);
     get_Video().unapply_texture();
+}
+
+namespace {
+
+using namespace zone_sheet;
+
+// Texture coordinates of a picture of a zone sheet.
+std::pair<Point2f, Point2f> sheet_uv(int picture) {
+    const float u = float(picture % columns) / columns, v = float(picture / columns) / rows;
+    return {{u, v}, {u + 1.0f / columns, v + 1.0f / rows}};
+}
+
+void sheet_quad(Texture& sheet, int picture, float x, float y, float cp, const Color& colour) {
+    const auto [t0, t1] = sheet_uv(picture);
+    const float x0 = std::floor(cp * x), y0 = std::floor(cp * y);
+    const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y0 + cp), Point2f(x0 + cp, y0 + cp),
+                                         Point2f(x0 + cp, y0)};
+    const std::array<Point2f, 4> uv{Point2f(t0.x, t0.y), Point2f(t0.x, t1.y), Point2f(t1.x, t1.y),
+                                    Point2f(t1.x, t0.y)};
+    get_Video().draw_quad(corners, uv, {colour, colour, colour, colour}, &sheet);
+}
+
+// A soft light: the glow picture, tinted, centred on (x, y) in cells.
+void glow_quad(Texture& glow, float x, float y, float radius, float cp, const Color& colour) {
+    const float x0 = std::floor(cp * (x - radius)), y0 = std::floor(cp * (y - radius));
+    const float d = std::floor(cp * 2 * radius);
+    const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y0 + d), Point2f(x0 + d, y0 + d),
+                                         Point2f(x0 + d, y0)};
+    const std::array<Point2f, 4> uv{Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)};
+    get_Video().draw_quad(corners, uv, {colour, colour, colour, colour}, &glow);
+}
+
+}  // namespace
+
+void Room_View::build_zone_cells() {
+    const Point2i size = room->get_size();
+    cell_layer->begin(size.x, size.y);
+    const Cell_Probe probe = [&](int x, int y) {
+        // Outside the grid the edge cell goes on, so a room's border has no seam.
+        x = std::clamp(x, 0, std::max(0, size.x - 1));
+        y = std::clamp(y, 0, std::max(0, size.y - 1));
+        const Cell_Kind* kind = room->get_cell(x, y);
+        if (!kind || kind->texture_name == "space") return 0;
+        return kind->solid ? 2 : 1;
+    };
+    // Scenery keeps clear of what the player uses or must avoid.
+    std::vector<unsigned char> busy(std::size_t(std::max(0, size.x)) * std::size_t(std::max(0, size.y)), 0);
+    for (const auto& entity : room->get_entities()) {
+        if (!entity) continue;
+        const Point2f at = entity->get_start_position();
+        const Vector2f extent = entity->get_size();
+        const int x0 = int(std::floor(at.x)) - 1, y0 = int(std::floor(at.y)) - 1;
+        const int x1 = int(std::ceil(at.x + extent.x)), y1 = int(std::ceil(at.y + extent.y));
+        for (int y = std::max(0, y0); y <= std::min(size.y - 1, y1); ++y)
+            for (int x = std::max(0, x0); x <= std::min(size.x - 1, x1); ++x) busy[std::size_t(y) * size.x + x] = 1;
+    }
+    const int seed = int(zone - &all_zone_looks()[0]);
+    std::vector<Scenery_Piece> scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
+        return busy[std::size_t(y) * size.x + x] != 0;
+    });
+    std::vector<int> still(std::size_t(std::max(0, size.x)) * std::size_t(std::max(0, size.y)), -1);
+    for (const Scenery_Piece& piece : scenery) {
+        if (piece.frames > 1)
+            moving_scenery.push_back(piece);
+        else
+            still[std::size_t(piece.y) * size.x + piece.x] = piece.picture;
+        if (piece.light) lights.push_back(piece);
+    }
+
+    const Texture_ID sheet = get_Textures()[zone->sheet].get_id();
+    std::vector<Cell_Picture> pictures;
+    for (int x = 0; x < size.x; ++x) {
+        for (int y = 0; y < size.y; ++y) {
+            pictures.clear();
+            cell_pictures(probe, x, y, pictures);
+            const int decor = still[std::size_t(y) * size.x + x];
+            if (decor >= 0) pictures.push_back({x, y, decor_base + decor});
+            const float fx = float(x), fy = float(y);
+            for (const Cell_Picture& p : pictures) {
+                const auto [t0, t1] = sheet_uv(p.picture);
+                cell_layer->add(x, y, {{fx, fy}, {fx + 1, fy + 1}, t0, t1, Color(1, 1, 1, 1), sheet});
+            }
+        }
+    }
+    cell_layer->end();
+}
+
+void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
+    // Each layer repeats side by side and up and down, and moves a part of
+    // the camera's way: the structure half of it, the far sky a quarter.
+    const float texel = float(std::max(1, cp / base_cell_pixels));
+    const struct {
+        const char* texture;
+        float rate;
+    } layers[] = {{zone->far_layer, 0.25f}, {zone->near_layer, 0.5f}};
+    const Color white(1, 1, 1, 1);
+    const std::array<Point2f, 4> uv{Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)};
+    for (const auto& layer : layers) {
+        Texture& texture = get_Textures()[layer.texture];
+        const float tw = texel * float(layer_width), th = texel * float(layer_height);
+        // Whole pixels, so a still camera draws the same frame again.
+        const float ox = -std::fmod(std::floor(camera.first.x * layer.rate), tw);
+        const float oy = -std::fmod(std::floor(camera.first.y * layer.rate), th);
+        for (float y = oy; y < area_h; y += th)
+            for (float x = ox; x < area_w; x += tw) {
+                const std::array<Point2f, 4> corners{Point2f(x, y), Point2f(x, y + th), Point2f(x + tw, y + th),
+                                                     Point2f(x + tw, y)};
+                get_Video().draw_quad(corners, uv, {white, white, white, white}, &texture);
+            }
+    }
+    get_Video().set_color(Color());
+}
+
+void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
+    const double t = room->get_scenery_time();
+    const float fcp = float(cp);
+    Texture& sheet = get_Textures()[zone->sheet];
+    const Color white(1, 1, 1, 1);
+    const auto visible = [&](float x, float y, float margin) {
+        return x + 1 + margin > shown.x0 && x - margin < shown.x1 && y + 1 + margin > shown.y0 && y - margin < shown.y1;
+    };
+    for (const Scenery_Piece& piece : moving_scenery)
+        if (visible(float(piece.x), float(piece.y), 0))
+            sheet_quad(sheet, decor_base + scenery_frame(piece, t), float(piece.x), float(piece.y), fcp, white);
+
+    // Light: soft discs of the lamp's colour at a low alpha.
+    Texture& glow = get_Textures()["glow"];
+    for (const Scenery_Piece& piece : lights) {
+        if (!visible(float(piece.x), float(piece.y), 2)) continue;
+        if (piece.blinks && scenery_frame(piece, t) != piece.picture) continue;
+        Color c = piece.lamp_light ? zone->lamp : zone->accent;
+        const bool lamp = piece.picture == zone_sheet::lamp;
+        c.a = lamp ? 0.22f : 0.16f;
+        glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.8f : 1.1f, fcp, c);
+    }
+    // Hazards glow red, and a rocket leaves a trail of fading fire behind it.
+    for (const auto& entity : room->get_entities()) {
+        if (!entity || !entity->is_deadly() || !in_view(*entity, shown)) continue;
+        const Point2f centre = entity->get_position() + entity->get_size() / 2;
+        if (entity->get_type_name() == "rocket") {
+            const Vector2f v = entity->get_velocity();
+            for (int k = 4; k >= 1; --k) {
+                const float back = 0.045f * float(k);
+                const float fade = 1.0f - float(k) / 5.0f;
+                glow_quad(glow, centre.x - v.x * back, centre.y - v.y * back, 0.25f + 0.12f * float(k), fcp,
+                          Color(0.55f * fade, 1.0f, 0.55f + 0.1f * fade, 0.15f));
+            }
+            glow_quad(glow, centre.x, centre.y, 0.9f, fcp, Color(0.35f, 1.0f, 0.5f, 0.2f));
+        } else {
+            glow_quad(glow, centre.x, centre.y, 0.85f, fcp, Color(0.18f, 1.0f, 0.2f, 0.12f));
+        }
+    }
+    get_Video().set_color(Color());
 }

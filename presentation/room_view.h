@@ -6,10 +6,14 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "engine/types.h"
 
 class Room;
+struct Zone_Look;
+struct Scenery_Piece;
+struct Cell_Area;
 namespace Varno {
 class Static_Layer;
 }
@@ -65,4 +69,12 @@ private:
     bool cells_changed = true;
     int cell_quads = -1;  // counted when asked for after a change
     void build_cell_layer();
+    // A room of a zone: its cells chosen by their neighbours, the zone's
+    // scenery, and behind them two layers of sky and structure.
+    const Zone_Look* zone = nullptr;
+    std::vector<Scenery_Piece> moving_scenery;  // drawn each frame
+    std::vector<Scenery_Piece> lights;          // every piece that glows
+    void build_zone_cells();
+    void draw_zone_background(int cell_pixels, float area_w, float area_h);
+    void draw_zone_scenery(int cell_pixels, const Cell_Area& shown);
 };

@@ -12,6 +12,7 @@ import struct
 import zlib
 
 from gen_random import Rng
+import zone_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
@@ -684,17 +685,19 @@ def make_cannon(left):
 
 
 def make_rocket():
+    # Nearly the whole cell: a fat warm body, a white-hot nose and a flame,
+    # so a rocket in flight is never missed.
     c = Canvas(16, 16)
-    c.rect(4, 6, 11, 9, GREY_LIGHT)
-    c.rect(4, 6, 11, 6, WHITE)
-    c.rect(12, 7, 13, 8, RED)
-    c.set(12, 6, RED)
-    c.set(12, 9, RED)
-    c.rect(5, 4, 6, 5, RED_DARK)
-    c.rect(5, 10, 6, 11, RED_DARK)
-    c.rect(8, 7, 9, 8, TEAL)
-    c.rect(1, 7, 3, 8, ORANGE)
-    c.set(0, 7, AMBER)
+    c.rect(3, 5, 11, 10, ORANGE)
+    c.rect(3, 5, 11, 6, AMBER)
+    c.rect(3, 10, 11, 10, ORANGE_DARK)
+    c.rect(12, 6, 13, 9, RED)
+    c.rect(14, 7, 14, 8, CREAM)
+    c.rect(4, 3, 6, 4, RED)
+    c.rect(4, 11, 6, 12, RED)
+    c.rect(8, 7, 9, 8, RED_DARK)
+    c.rect(1, 6, 2, 9, AMBER)
+    c.rect(0, 7, 0, 8, CREAM)
     c.outline(INK)
     # smoke and embers in the corners, which become the rocket's sparks
     for (x, y, col) in ((1, 1, AMBER), (14, 1, ORANGE), (1, 14, GREY_LIGHT), (14, 14, AMBER)):
@@ -738,18 +741,20 @@ def make_box():
 
 
 def make_spikes():
+    # Hot red blades with white-hot points: warm and saturated against every
+    # zone's walls, so they read as deadly at a glance.
     c = Canvas(16, 16)
-    c.rect(0, 13, 15, 15, GREY_DARK)
-    c.rect(0, 13, 15, 13, GREY)
+    c.rect(0, 13, 15, 15, RED_DARK)
+    c.rect(0, 13, 15, 13, mix(RED_DARK, RED, 0.5))
     for x in (0, 5, 10):
         for j in range(8):
             half = 0 if j < 2 else (1 if j < 4 else 2)
-            c.rect(x + 2 - half, 5 + j, x + 2 + half, 5 + j, GREY_LIGHT)
-            c.set(x + 2 + half, 5 + j, GREY)
+            c.rect(x + 2 - half, 5 + j, x + 2 + half, 5 + j, mix(RED, ORANGE, 0.35))
+            c.set(x + 2 + half, 5 + j, RED)
+            c.set(x + 2 - half, 5 + j, mix(ORANGE, AMBER, 0.5))
         c.set(x + 2, 5, WHITE)
-        c.set(x + 2, 11, RED)
-        c.set(x + 2, 12, RED)
-    c.outline(INK)
+        c.set(x + 2, 6, CREAM)
+    c.outline(with_alpha(mix(INK, RED_DARK, 0.5), 255))
     return c
 
 
@@ -866,7 +871,8 @@ def textures():
         ("arrow_right", arrow_right),
         ("sparks", spark_sheet([CREAM, AMBER, WHITE, ICE, ORANGE], 11)),
         ("player_sparks", spark_sheet([WHITE, SUIT_SHADE, ORANGE, STEEL_LIGHT, GREY_LIGHT], 23)),
-    ]
+        ("glow", zone_art.glow()),
+    ] + zone_art.zone_textures()
 
 
 def main():

@@ -729,6 +729,25 @@ ROOM_BUILDERS = [template, room_start, room_01, room_02, room_aim, room_03, room
                  room_big, room_observatory, room_airlock, room_end_0, room_end]
 
 
+# The station's zones along the route; a zone gives its rooms their look.
+ZONES = {
+    "crew": "room_start room_01 room_02 room_aim room_03",
+    "hub": "room_lever_well room_04 room_spikes room_spoke room_05",
+    "engineering": "room_gate_yard room_06 room_spin_locks room_crawler_shafts room_07 room_rocket_lever",
+    "archive": "room_archive room_08 room_laser_yard room_observatory",
+    "garden": "room_ring_duct room_walkers room_00 room_big",
+    "hull": "room_airlock room_end_0 room_end",
+}
+ZONE_OF = {room: zone for zone, rooms in ZONES.items() for room in rooms.split()}
+
+
+def build_room(build):
+    g = build()
+    if g.name in ZONE_OF:
+        g.properties.setdefault("zone", ZONE_OF[g.name])
+    return g
+
+
 def message_problems(g):
     """Terminal and NPC texts: at most three lines of 20 characters, and no
     line left with a single word (the game's --check-rooms measures them with
@@ -757,7 +776,7 @@ def main():
         sys.exit("\n".join(problems))
     os.makedirs(ROOMS, exist_ok=True)
     for build in ROOM_BUILDERS:
-        g = build()
+        g = build_room(build)
         path = os.path.join(ROOMS, g.name + ".xml")
         if os.path.exists(path) and not force:
             print("kept", path)

@@ -93,6 +93,9 @@ public:
     // count it down. Drawn only: nothing in the room reads it.
     float get_spin_cue() const { return spin_cue; }
     static constexpr float spin_cue_seconds = 1.8f;
+    // Seconds the room has run while not paused by a message: the clock of
+    // its scenery's blinking lights and turning fans. Drawn only.
+    double get_scenery_time() const { return scenery_time; }
 
     Play_Services* get_play_state() const { return play_state; }
 
@@ -209,6 +212,7 @@ private:
     float lever_on_radius = lever_radius, lever_on_angular_speed = lever_angular_speed;
     bool lever_state = false;
     float spin_cue = 0;
+    double scenery_time = 0;
     std::vector<const Cell_Kind*> cells;
     // Whether each cell of `cells` is solid; follows every change of them.
     std::vector<std::uint8_t> solid_cells;

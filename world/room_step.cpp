@@ -41,6 +41,7 @@ Entity_Span Room::near_for_step(const Entity_Base& e) {
 void Room::step(float seconds) {
     const auto the_player = std::dynamic_pointer_cast<Player>(player);
     spin_cue = std::max(0.0f, spin_cue - seconds);
+    scenery_time += seconds;
     if (message_shown) {
         Varno::get_Joysticks().set_xinput_vibration(0, 0, 0);
         if (the_player && the_player->use_request) {

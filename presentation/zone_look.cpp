@@ -1,0 +1,159 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "presentation/zone_look.h"
+
+#include <cmath>
+#include <cstdint>
+
+using Varno::Color;
+
+namespace {
+
+// Colours as (alpha, red, green, blue).
+const std::vector<Zone_Look> looks = {
+    {"crew", "Crew Ring", "zone_crew", "far_crew", "near_crew", Color(1, 1.0f, 0.77f, 0.38f),
+     Color(1, 0.35f, 0.85f, 0.80f)},
+    {"hub", "Hub and Spokes", "zone_hub", "far_hub", "near_hub", Color(1, 0.75f, 0.90f, 1.0f),
+     Color(1, 0.98f, 0.85f, 0.30f)},
+    {"engineering", "Engineering", "zone_engineering", "far_engineering", "near_engineering",
+     Color(1, 1.0f, 0.59f, 0.24f), Color(1, 1.0f, 0.55f, 0.20f)},
+    {"garden", "The Garden", "zone_garden", "far_garden", "near_garden", Color(1, 1.0f, 0.59f, 0.90f),
+     Color(1, 0.60f, 0.95f, 0.45f)},
+    {"archive", "Archive and Observatory", "zone_archive", "far_archive", "near_archive",
+     Color(1, 0.47f, 0.94f, 1.0f), Color(1, 0.40f, 0.90f, 1.0f)},
+    {"hull", "The Hull", "zone_hull", "far_hull", "near_hull", Color(1, 1.0f, 0.35f, 0.31f),
+     Color(1, 1.0f, 0.40f, 0.35f)},
+};
+
+std::uint32_t mix(std::uint32_t h) {
+    h ^= h >> 16;
+    h *= 0x7feb352dU;
+    h ^= h >> 15;
+    h *= 0x846ca68bU;
+    h ^= h >> 16;
+    return h;
+}
+
+std::uint32_t cell_hash(int x, int y, int seed) {
+    return mix(std::uint32_t(x) * 0x9e3779b1U ^ mix(std::uint32_t(y) + 0x632be5abU * std::uint32_t(seed + 1)));
+}
+
+constexpr int space = 0, wall = 1, block = 2;
+
+// Whether the neighbour continues a cell of this kind: blocks join blocks;
+// a back wall is framed only where it meets open space.
+bool continues(int kind, int neighbour) { return kind == block ? neighbour == block : neighbour != space; }
+
+}  // namespace
+
+const Zone_Look* find_zone_look(const std::string& id) {
+    for (const Zone_Look& look : looks)
+        if (id == look.id) return &look;
+    return nullptr;
+}
+
+const std::vector<Zone_Look>& all_zone_looks() { return looks; }
+
+void cell_pictures(const Cell_Probe& probe, int x, int y, std::vector<Cell_Picture>& out) {
+    using namespace zone_sheet;
+    const int kind = probe(x, y);
+    if (kind == space) return;
+    const auto joins = [&](int dx, int dy) { return continues(kind, probe(x + dx, y + dy)); };
+    const bool n = joins(0, -1), e = joins(1, 0), s = joins(0, 1), w = joins(-1, 0);
+    const int mask = (n ? up : 0) | (e ? right : 0) | (s ? down : 0) | (w ? left : 0);
+    // Mostly the first plain variant, so the others stay a surprise.
+    const std::uint32_t h = cell_hash(x, y, kind) % 8;
+    const int variant = h < 5 ? 0 : (h < 7 ? 1 : 2);
+    const int base = kind == block ? block_base : wall_base;
+    out.push_back({x, y, base + variant * 16 + mask});
+    const int corners = kind == block ? block_corner_base : wall_corner_base;
+    // Upper left, upper right, lower right, lower left.
+    const bool sides[4][2] = {{n, w}, {n, e}, {s, e}, {s, w}};
+    const int diagonal[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+    for (int c = 0; c < 4; ++c)
+        if (sides[c][0] && sides[c][1] && !joins(diagonal[c][0], diagonal[c][1])) out.push_back({x, y, corners + c});
+}
+
+std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int height, int zone_seed,
+                                         const std::function<bool(int, int)>& busy) {
+    using namespace zone_sheet;
+    std::vector<Scenery_Piece> pieces;
+    std::vector<unsigned char> taken(std::size_t(width) * std::size_t(height), 0);
+    const auto near_taken = [&](int x, int y) {
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const int cx = x + dx, cy = y + dy;
+                if (cx >= 0 && cy >= 0 && cx < width && cy < height && taken[std::size_t(cy) * width + cx]) return true;
+            }
+        return false;
+    };
+    const auto kind_at = [&](int x, int y) {
+        if (x < 0 || y < 0 || x >= width || y >= height) return space;
+        return probe(x, y);
+    };
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            if (kind_at(x, y) != wall) continue;
+            const std::uint32_t h = cell_hash(x, y, 100 + zone_seed);
+            if (h % 5 != 0) continue;
+            if (near_taken(x, y) || busy(x, y)) continue;
+            const bool ceiling = kind_at(x, y - 1) == block;
+            const bool floor = kind_at(x, y + 1) == block;
+            // Away from windows: a piece hangs on a wall, not in the sky.
+            const bool enclosed = kind_at(x - 1, y) != space && kind_at(x + 1, y) != space &&
+                                  kind_at(x, y - 1) != space && kind_at(x, y + 1) != space;
+            if (!enclosed) continue;
+            const std::uint32_t pick = (h >> 8) % 16;
+            Scenery_Piece p{x, y, vent};
+            p.phase = float((h >> 12) % 1000) / 1000.0f;
+            if (ceiling && !floor) {
+                if (pick < 10) {
+                    p.picture = lamp;
+                    p.light = true;
+                } else {
+                    p.picture = cable;
+                }
+            } else if (floor && !ceiling) {
+                p.picture = pick < 8 ? floor_a : floor_b;
+            } else if (!floor && !ceiling) {
+                switch (pick % 8) {
+                case 0:
+                    p.picture = screen_0;
+                    p.frames = 3;
+                    p.seconds_per_frame = 0.55f + 0.3f * p.phase;
+                    p.light = true;
+                    p.lamp_light = false;
+                    break;
+                case 1:
+                    p.picture = fan_0;
+                    p.frames = 3;
+                    p.seconds_per_frame = 0.09f + 0.05f * p.phase;
+                    break;
+                case 2:
+                    p.picture = warning_on;
+                    p.frames = 2;
+                    p.seconds_per_frame = 0.7f + 0.5f * p.phase;
+                    p.blinks = true;
+                    p.light = true;
+                    break;
+                case 3: p.picture = sconce, p.light = true; break;
+                case 4: p.picture = wall_a; break;
+                case 5: p.picture = wall_b; break;
+                case 6: p.picture = sign; break;
+                default: p.picture = vent; break;
+                }
+            } else {
+                continue;  // a one-cell gap between floor and ceiling stays clear
+            }
+            taken[std::size_t(y) * width + x] = 1;
+            pieces.push_back(p);
+        }
+    return pieces;
+}
+
+int scenery_frame(const Scenery_Piece& piece, double seconds) {
+    if (piece.frames <= 1 || piece.seconds_per_frame <= 0) return piece.picture;
+    const double t = seconds / piece.seconds_per_frame + piece.phase * piece.frames;
+    const long step = long(std::floor(t));
+    return piece.picture + int(((step % piece.frames) + piece.frames) % piece.frames);
+}

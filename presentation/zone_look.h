@@ -1,0 +1,81 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+//
+// The look of the station's zones: which picture of a zone's sheet each
+// cell gets from its neighbours, where scenery goes, and the colours of the
+// zone's lights. A room names its zone with the room property "zone"; a room
+// without one (or with a zone this game does not know) keeps the plain look.
+// Pure functions of the cells, so the same room always looks the same.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/types.h"
+
+struct Zone_Look {
+    const char* id;
+    const char* title;  // as players see it
+    // Textures: the sheet of cells and scenery, the far sky, the near structure.
+    const char* sheet;
+    const char* far_layer;
+    const char* near_layer;
+    Varno::Color lamp;    // lamps' light
+    Varno::Color accent;  // screens' and signs' light
+};
+
+// Null for an empty or unknown zone id.
+const Zone_Look* find_zone_look(const std::string& id);
+const std::vector<Zone_Look>& all_zone_looks();
+
+// The sheet's layout (tools/zone_art.py draws it the same way): 8 pictures
+// of 16 x 16 a row.
+namespace zone_sheet {
+constexpr int columns = 8, rows = 16;
+constexpr int block_base = 0, wall_base = 48, block_corner_base = 96, wall_corner_base = 100, decor_base = 104;
+// Neighbour mask bits: the neighbour continues the cell.
+// The far and near layers' pictures, in texels (one texel is a 16th of a cell).
+constexpr int layer_width = 512, layer_height = 256;
+constexpr int up = 1, right = 2, down = 4, left = 8;
+enum Decor : int {
+    lamp = 0, lamp_dim, sconce, screen_0, screen_1, screen_2, fan_0, fan_1,
+    fan_2, vent, sign, floor_a, floor_b, wall_a, wall_b, warning_on,
+    warning_off, cable, decor_count
+};
+}  // namespace zone_sheet
+
+// What a cell looks like at (x, y), answered by the caller: 0 space, 1 wall,
+// 2 block. Cells outside the grid count as the cell asked about continuing.
+using Cell_Probe = std::function<int(int x, int y)>;
+
+// One picture of the sheet over one cell.
+struct Cell_Picture {
+    int x, y;
+    int picture;
+};
+
+// A piece of scenery: its first picture, and for the animated ones how many
+// pictures it cycles through and how fast; lights glow.
+struct Scenery_Piece {
+    int x, y;
+    int picture;
+    int frames = 1;
+    float seconds_per_frame = 0;
+    float phase = 0;
+    bool blinks = false;   // a warning light: lit on its first picture only
+    bool light = false;    // glows
+    bool lamp_light = true;  // the zone's lamp colour, else its accent
+};
+
+// The pictures of the cell at (x, y), the cell first then any inner corner.
+void cell_pictures(const Cell_Probe& probe, int x, int y, std::vector<Cell_Picture>& out);
+
+// Scenery for a grid of width x height cells: never on a block, never in a
+// cell for which `busy` says yes (things the player uses or must avoid, and
+// their neighbours); about one piece every six to ten back-wall cells.
+std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int height, int zone_seed,
+                                         const std::function<bool(int x, int y)>& busy);
+
+// The picture an animated piece shows at `seconds` of the room's clock.
+int scenery_frame(const Scenery_Piece& piece, double seconds);

@@ -56,6 +56,17 @@ void render_disk_counter(Room& room, const std::pair<Point2f, Point2f>& view_cel
                             pixel_rect(viewport[0], viewport[1], viewport[2], viewport[3]), false);
     std::size_t disks = 0;
     if (Play_Services* services = room.get_play_state()) disks = services->get_collected().size();
+    if (!room.room_property("zone").empty()) {
+        // A zone's walls are busy with scenery and lamps: a dark plate keeps
+        // the empty rings and the gold disks apart from what is behind them.
+        const float fp = float(p), x0 = std::floor(0.125f * fp), y0 = std::floor(0.125f * fp);
+        const float x1 = std::floor((disk_counter_slots + 0.375f) * fp), y1 = std::floor(1.375f * fp);
+        const Color k(0.6f, 0.02f, 0.03f, 0.06f);
+        get_Video().draw_quad({Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
+                              {Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)}, {k, k, k, k},
+                              &Video::no_string());
+        get_Video().set_color(Color());
+    }
     for (int i = 0; i < disk_counter_slots; ++i) {
         const char* texture = std::size_t(i) < disks ? "disk_small" : "disk_small_outline";
         draw_sprite(p, texture, Point2f(disk_slot_inset + float(i), disk_slot_inset), Vector2f(1, 1),

@@ -94,6 +94,9 @@ std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int
     for (int y = 1; y + 1 < height; ++y)
         for (int x = 1; x + 1 < width; ++x) {
             if (kind_at(x, y) != wall) continue;
+            // The disk counter sits over the view's upper left: nothing there
+            // to mistake for a filled slot.
+            if (x < 6 && y < 2) continue;
             const std::uint32_t h = cell_hash(x, y, 100 + zone_seed);
             if (h % 5 != 0) continue;
             if (near_taken(x, y) || busy(x, y)) continue;

@@ -9,6 +9,7 @@
 #include "engine/headless.h"
 #include "presentation/animation.h"
 #include "presentation/sound_effects.h"
+#include "presentation/zone_look.h"
 #include "world/cell_kind.h"
 #include "world/entity_factory.h"
 
@@ -24,7 +25,7 @@ const char* const drawn_textures[] = {
     "enemy", "player", "dot_4", "dot_6", "gate_open", "gate_closed", "disk_gate_closed", "laserdisk_gate_open",
     "laserdisk_gate_closed", "disk", "disk_collected", "laserdisk", "cannon", "cannon_left", "rocket", "bullet",
     "barrel", "box", "spikes", "ladder", "arrow_up", "arrow_down", "arrow_left", "arrow_right", "sparks",
-    "player_sparks"};
+    "player_sparks", "glow"};
 const char* const fonts[] = {"title", "system_36_800x600", "multitude_native", "multitude", "multitude_small"};
 const char* const colors[] = {"title_bg", "title_text", "multitude_text", "terminal_font"};
 
@@ -38,6 +39,8 @@ Varno::Resource_Names game_resource_names() {
     Varno::Resource_Names names;
     for (const char* t : drawn_textures) add(names.textures, t);
     for (const auto& [code, kind] : cell_kinds().all()) add(names.textures, kind.texture_name);
+    for (const Zone_Look& zone : all_zone_looks())
+        for (const char* t : {zone.sheet, zone.far_layer, zone.near_layer}) add(names.textures, t);
     for (const String& kind : prototype_names())
         if (const auto& animation = prototypes().at(kind)->get_animation()) add(names.textures, animation->get_texture_name());
     for (const char* f : fonts) add(names.fonts, f);

@@ -69,6 +69,10 @@ void Gamestate_II::on_event(const Varno_Input_ID&, float, int) {}
 
 void Gamestate_II::deliver_event(const SDL_Event& event) {
     on_event(event);
+    deliver_action(event);
+}
+
+void Gamestate_II::deliver_action(const SDL_Event& event) {
     Varno_Input_ID id;
     float confidence = 0;
     if (!input_id_for_event(event, dead_zone, id, confidence)) return;

@@ -94,6 +94,10 @@ public:
     bool joystick_mapping = false;
     float dead_zone = 0.2f;
 
+protected:
+    // The mapped half of deliver_event: the bound action of the event, if any.
+    void deliver_action(const SDL_Event& event);
+
 private:
     std::map<Varno_Input_ID, int> actions;
 };

@@ -25,10 +25,9 @@ class Trigger : public Entity_Base {
 public:
     // Closer than this (centre to centre, squared cells) shows the prompt.
     static constexpr float near_distance_squared = 9.0f;
-    // The prompt sits this many cells above the trigger's corner: clear of
-    // the head of a player standing at a floor-level trigger (2.5 cells tall
-    // as drawn), who is drawn over it.
-    static constexpr float prompt_rise = 3.0f;
+    // The prompt sits this many cells above the trigger's corner: just over
+    // the helmet of a player standing at a floor-level trigger.
+    static constexpr float prompt_rise = 2.0f;
     static constexpr float prompt_opacity_near = 0.5f;
     static constexpr float prompt_opacity_active = 1.0f;
 

@@ -342,7 +342,10 @@ void Play_State::on_event(const SDL_Event& event) {
         return;
     case SDL_KEYDOWN:
         // A watched recording plays the game, never the editor.
-        if (!watching && editor.on_key(event.key)) return;
+        if (!watching && editor.on_key(event.key)) {
+            editor_took_key = true;
+            return;
+        }
         // Escape always leads to the pause menu, as Pause does, even when
         // Pause has been given another key.
         if (event.key.keysym.sym == SDLK_ESCAPE && get_action(Varno_Input_ID(SDL_KEYDOWN, SDLK_ESCAPE, 0)) == 0) {
@@ -362,6 +365,12 @@ void Play_State::on_event(const SDL_Event& event) {
     }
     }
     Gamestate_II::on_event(event);
+}
+
+void Play_State::deliver_event(const SDL_Event& event) {
+    editor_took_key = false;
+    on_event(event);
+    if (!editor_took_key) deliver_action(event);
 }
 
 void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action) {

@@ -44,6 +44,8 @@ public:
 
     using Varno::Gamestate_II::on_event;
     void on_event(const SDL_Event& event) override;
+    // A key the editor used reaches no action besides.
+    void deliver_event(const SDL_Event& event) override;
     void perform_logic() override;
     void prerender() override;
     void render() override;
@@ -136,6 +138,7 @@ private:
     float chord_timer = 1.0f;
     // Its mode, prompt and undo history are the play state's editor fields.
     Room_Editor editor{this};
+    bool editor_took_key = false;  // by the event being delivered
 
     // Frame figures the logic steps use (the star field's area).
     int cell_pixels = 16;

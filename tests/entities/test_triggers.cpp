@@ -185,10 +185,10 @@ TEST(Trigger, PromptShowsNearAtHalfAndTouchingAtFullOpacity) {
         }
         ASSERT_NE(prompt, nullptr);
         EXPECT_FLOAT_EQ(prompt->color.a, c.opacity);
-        // Three cells above the terminal's corner, over the head of a player
+        // Two cells above the terminal's corner, over the head of a player
         // standing at it.
         EXPECT_FLOAT_EQ(prompt->corners[0].x, 4 * 16);
-        EXPECT_FLOAT_EQ(prompt->corners[0].y, 0 * 16);
+        EXPECT_FLOAT_EQ(prompt->corners[0].y, 1 * 16);
     }
 }
 

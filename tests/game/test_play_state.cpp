@@ -391,6 +391,32 @@ TEST_F(Play_State_Test, ArrowKeysWalkInPlayAndNudgeInEditorMode) {
     EXPECT_TRUE(has(state->get_player()->direction_keys.left, SDLK_a));
 }
 
+TEST_F(Play_State_Test, AKeyTheEditorTakesReachesNoAction) {
+    // In resize mode an arrow grows the grid; it must not nudge the selected
+    // entity as well (one edit, one undo step).
+    write_room("room_start.xml", floor_room("room_start", entity_xml("ladder", 4, 3)));
+    auto state = start();
+    frame(0.1f);
+    state->deliver_event(key_event(SDLK_F2));
+    state->deliver_event(key_event(SDLK_F2, false));
+    ASSERT_TRUE(state->is_editor_mode());
+    std::shared_ptr<Entity_Base> ladder;
+    for (const auto& e : state->get_room()->get_entities())
+        if (e && e->get_type_name() == "ladder") ladder = e;
+    ASSERT_TRUE(ladder);
+    state->get_room()->set_selected(ladder);
+    state->deliver_event(key_event(SDLK_r));
+    state->deliver_event(key_event(SDLK_r, false));
+    ASSERT_TRUE(state->get_editor().is_resizing());
+    const std::size_t undo = state->get_editor().get_history().undo_steps();
+    const Point2f at = ladder->get_position();
+    state->deliver_event(key_event(SDLK_RIGHT));
+    state->deliver_event(key_event(SDLK_RIGHT, false));
+    EXPECT_EQ(state->get_room()->get_size().x, 11);
+    EXPECT_EQ(ladder->get_position().x, at.x);
+    EXPECT_EQ(state->get_editor().get_history().undo_steps(), undo + 1);
+}
+
 TEST_F(Play_State_Test, EscapeAndStartAgreeWithAMessageUp) {
     const Varno_Input_ID start_button(SDL_JOYBUTTONDOWN, 7);
     for (const bool escape : {true, false}) {

@@ -8,6 +8,7 @@
 #include "engine/joysticks.h"
 #include "entities/bullet.h"
 #include "entities/door.h"
+#include "entities/flight_path.h"
 #include "entities/scenery.h"
 #include "entities/spark.h"
 #include "presentation/sound_effects.h"
@@ -335,13 +336,22 @@ void Player::render(int cell_pixels) {
     lower->draw(position, cell_pixels, !facing_right, direction, true);
     upper->draw(Point2f(position.x, position.y - 1), cell_pixels, !facing_right, direction, true);
 
-    // No aim, no line: the zero direction points nowhere.
-    if (!no_gravity || aim_hidden || aim_direction == Vector2f()) return;
-    constexpr float near_dot = 0.5f, far_dot = 0.25f, dot_spacing = 0.5f;
-    for (int i = 2; i <= 6; ++i) {
-        const Point2f at = get_center() + aim_direction * (dot_spacing * i);
-        const float side = i <= 3 ? near_dot : far_dot;
-        draw_sprite(cell_pixels, i <= 3 ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
+    // The flight a jump would make now, as dots: from a ladder while aiming
+    // (no aim, no path: the zero direction points nowhere), and with the
+    // preview assist from the ground too.
+    const bool aiming = no_gravity && !aim_hidden && aim_direction != Vector2f();
+    if (!aiming && !(preview_all_jumps && on_ground && !no_gravity)) return;
+    const auto owner = room.lock();
+    if (!owner) return;
+    const Flight_Path path = flight_path(*owner, position, size, jump_velocity(), preview_steps);
+    constexpr float near_dot = 0.5f, far_dot = 0.25f;
+    const auto dot = [&](const Point2f& at, bool near) {
+        const float side = near ? near_dot : far_dot;
+        draw_sprite(cell_pixels, near ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
                     Vector2f(side, side), up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
-    }
+    };
+    const std::size_t n = path.centres.size();
+    for (std::size_t i = preview_dot_every - 1; i < n; i += preview_dot_every) dot(path.centres[i], i < n / 3);
+    // Where it meets a wall: the last place, marked even between dots.
+    if (path.hit && n > 0 && n % preview_dot_every != 0) dot(path.centres[n - 1], false);
 }

@@ -81,6 +81,13 @@ public:
     };
     Direction_Keys direction_keys;
 
+    // Show the flight of running and standing jumps too, not only of the
+    // aimed ones (an assist).
+    bool preview_all_jumps = false;
+    // The flight shown: this many steps ahead, a dot every few steps.
+    static constexpr int preview_steps = 36;
+    static constexpr int preview_dot_every = 3;
+
     // Pad motor strengths, 0 to 1.
     float rumble_left = 0, rumble_right = 0;
 

@@ -474,30 +474,84 @@ TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
     EXPECT_EQ(warnings, 1);
 }
 
-TEST_F(Player_Test, DrawsTheLadderPairAndTheAimLineAndNothingWhileDead) {
-    build();
-    place({5, 4});
-    player->set_on_ladder(true);
-    player->aim_x = 1;
-    Entity_List spawned, removed;
-    player->step(dt, spawned, removed);  // takes the aim
+TEST_F(Player_Test, DrawsTheLadderPairAndTheFlightItWouldMakeAndNothingWhileDead) {
+    build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
+    place({5, 3.5f});
+    room->step(dt);
+    player->move_y = -1;
+    room->step(dt);
+    player->move_y = 0;
+    player->aim_x = 0.8f;
+    player->aim_y = -0.6f;
+    room->step(dt);  // takes the aim
+    ASSERT_TRUE(player->is_on_ladder());
     Varno::get_Video().set_2d();
     Varno::Headless::clear_draws();
     player->render(16);
-    const auto& d = Varno::Headless::draws();
-    ASSERT_EQ(d.size(), 7u);
+    const std::vector<Varno::Draw_Record> d = Varno::Headless::draws();
+    ASSERT_GT(d.size(), 4u);
     // Lower body at the position, upper body a cell higher, both from the ladder frames.
     EXPECT_EQ(d[0].texture, "player");
-    EXPECT_EQ(d[0].corners[0], Point2f(16 * 5, 16 * 4));
-    EXPECT_EQ(d[1].corners[0], Point2f(16 * 5, 16 * 3));
+    // (Drawn at whole pixels.)
+    EXPECT_EQ(d[0].corners[0].x, 16 * 5);
+    EXPECT_NEAR(d[0].corners[0].y, 16 * player->get_position().y, 1);
+    EXPECT_NEAR(d[1].corners[0].y, 16 * (player->get_position().y - 1), 1);
     EXPECT_FLOAT_EQ(d[0].texture_coordinates[0].x, 4 / 8.0f);
-    const char* dots[] = {"dot_6", "dot_6", "dot_4", "dot_4", "dot_4"};
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(d[2 + i].texture, dots[i]);
-    // The first dot: 0.5 cells square, centred one cell right of the player's centre.
-    EXPECT_EQ(d[2].corners[0], Point2f(16 * (5.5f + 1 - 0.25f), 16 * (4.75f - 0.25f)));
+
+    // The dots are where the jump then takes the player, step for step: the
+    // flight is the game's own, bent by the spin. Big ones first.
+    player->jump_request = true;
+    EXPECT_EQ(d[2].texture, "dot_6");
+    EXPECT_EQ(d.back().texture, "dot_4");
+    for (std::size_t k = 2; k < d.size(); ++k) {
+        steps(Player::preview_dot_every);
+        if (player->is_on_ground()) break;
+        const Point2f c = player->get_center();
+        const float side = d[k].texture == "dot_6" ? 0.5f : 0.25f;
+        EXPECT_NEAR(d[k].corners[0].x, 16 * (c.x - side / 2), 1) << k;
+        EXPECT_NEAR(d[k].corners[0].y, 16 * (c.y - side / 2), 1) << k;
+    }
 
     player->die();
     Varno::Headless::clear_draws();
     player->render(16);
     EXPECT_TRUE(Varno::Headless::draws().empty());
+}
+
+TEST_F(Player_Test, TheFlightShownStopsAtAWallAndTheAssistShowsGroundJumps) {
+    // A wall at column 9: the dots end before it.
+    build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5),
+          {"---------_----------", "---------_----------", "---------_----------", "---------_----------",
+           "---------_----------", "---------_----------", "---------_----------", "---------_----------",
+           "---------_----------"});
+    place({5, 3.5f});
+    room->step(dt);
+    player->move_y = -1;
+    room->step(dt);
+    player->move_y = 0;
+    player->aim_x = 1;
+    room->step(dt);
+    Varno::get_Video().set_2d();
+    Varno::Headless::clear_draws();
+    player->render(16);
+    int dots = 0;
+    for (const auto& r : Varno::Headless::draws()) {
+        if (!(r.texture == "dot_6" || r.texture == "dot_4")) continue;
+        ++dots;
+        EXPECT_LE(r.corners[0].x / 16, 9 - 0.5f);
+    }
+    EXPECT_GT(dots, 0);
+    EXPECT_LT(dots, Player::preview_steps / Player::preview_dot_every);
+
+    // Standing on the floor: no dots, unless the preview assist is on.
+    for (const bool assist : {false, true}) {
+        place({2, 7.5f});
+        settle();
+        player->preview_all_jumps = assist;
+        Varno::Headless::clear_draws();
+        player->render(16);
+        int shown = 0;
+        for (const auto& r : Varno::Headless::draws()) shown += r.texture == "dot_6" || r.texture == "dot_4";
+        EXPECT_EQ(shown > 0, assist);
+    }
 }

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The per-frame work outside the room step: the star field, a whole
 // headless frame of the play state (input, logic, camera and the building of
 // the draw calls, recorded by the headless video), and the whole station

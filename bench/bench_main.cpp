@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The benchmarks run on the headless engine, in a scratch folder, like the
 // simulation mode of the game.
 #include <benchmark/benchmark.h>

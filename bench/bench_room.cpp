@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room world: the room step of the station's densest room and of
 // generated stress rooms, loading rooms, the movement resolution and the
 // cell-index query it uses, and writing a room file.

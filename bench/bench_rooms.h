@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rooms the benchmarks run on: text of room files shaped like busy rooms
 // of the game, generated rooms of any size, the station's own rooms, and the
 // scratch working folder the benchmarks read and write in.

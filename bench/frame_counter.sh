@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds a small preloadable counter for the window benchmark:
 #   bash bench/frame_counter.sh PELMORA_BINARY OUT.so
 # It counts presented frames (SDL_GL_SwapBuffers, or SDL_GL_SwapWindow or

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes a generated room for the window benchmark: a W x H grid of ledges and
 ladders with N entities spread over it and a door "in" at the lower left.
 

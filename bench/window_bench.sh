@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real game in a window under a virtual X server and prints JSON with,
 # for the title, the first room, the station's densest room and a generated
 # 200 x 200 room of 5,000 entities: frames per second, CPU % of one core (all

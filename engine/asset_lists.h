@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The lists in the data folder's assets/ that name the resources: one entry
 // a line, '#' starting a comment.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What sound.h asks of the platform: a device, sounds loaded from files, a
 // channel for an effect or a source. Two implementations: SDL_mixer
 // (sdl_mixer_audio.h) and one that also records what was played

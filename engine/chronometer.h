@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Stopwatches over the engine clock. The clock is SDL's tick count in a real
 // run and a manual clock that Headless::advance_clock moves in a headless one.
 #pragma once

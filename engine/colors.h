@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The colour database: names from assets/colors.txt ("name alpha red green
 // blue", each 0 to 1). A name that is not listed warns once and gives opaque
 // white.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Command-line modes: a flag such as "--simulate" names a mode; when argv[1]
 // is that flag, varnolib_main runs the mode and returns its result instead of
 // opening the game's window. The modes are registered by one call at

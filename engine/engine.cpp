@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the engine is assembled: the one place that chooses between the real
 // backends and the recording ones.
 #include "engine/engine.h"

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine: one object that owns the platform backends and everything the
 // engine keeps for a run (the window's size, the 2D view, the resource
 // databases, the state stack...). It is made once at start-up, for a window

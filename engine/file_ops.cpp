@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/file_ops.h"
 #include "engine/identity.h"
 
@@ -66,16 +68,11 @@ bool directory_exists(const String& path) {
 String data_dir() {
     if (!data_dir_override().empty()) return data_dir_override();
     const String exe = executable_dir();
-    const String source = PELMORA_SOURCE_DATA_DIR;
-    const String build = PELMORA_BUILD_DIR;
-    // A binary in the build tree plays the source tree's data, so an older
-    // install never shadows work in progress; an installed binary finds its
-    // data relative to itself first, whatever prefix it was installed under.
-    const bool in_build_tree = exe == build || exe.rfind(build + "/", 0) == 0;
-    std::vector<String> candidates = {exe, exe + "/../share/" + game_identity().folder};
-    if (in_build_tree) candidates.push_back(source);
-    candidates.push_back(PELMORA_INSTALL_DATA_DIR);
-    candidates.push_back(source);
+    // Beside the binary first (a build tree links the source tree's data
+    // there, so an older install never shadows work in progress), then the
+    // data folder as placed relative to an installed binary, whatever prefix
+    // it went to, then the folder the build was configured to install to.
+    const String candidates[] = {exe, exe + "/" + PELMORA_DATA_FROM_BINARY, PELMORA_INSTALL_DATA_DIR};
     for (const String& dir : candidates)
         if (directory_exists(dir + "/assets")) return dir;
     return String();

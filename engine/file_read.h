@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a file the game did not write itself (rooms, settings, resource
 // lists, input scripts, pictures, fonts, sounds) without trusting it: opened
 // without blocking (a FIFO or a device never holds start-up), checked to be a

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The font database: names from assets/fonts.txt ("name path.ttf
 // point_size"). A name that is not listed, or whose file fails to open, warns
 // once and gives the default font.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame pacing: frames are shown at the display's refresh rate (or the
 // player's frame limit). Where the swap waits for the display (vsync) that
 // paces the frames by itself; where it does not — Xvfb, some drivers and

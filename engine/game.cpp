@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/game.h"
 #include "engine/identity.h"
 
@@ -239,7 +241,7 @@ int start_game(const std::optional<Point2i>& window_size) {
     const String data = File_Ops::data_dir();
     if (!assets_readable(data)) {
         std::cerr << game_identity().name << ": cannot find a readable assets/ folder (looked beside the executable, in "
-                  << PELMORA_SOURCE_DATA_DIR << " and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
+                  << PELMORA_DATA_FROM_BINARY << " from it and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
         return 1;
     }
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Game states: the stack entries the frame loop drives. Gamestate_Base gets
 // raw SDL events split by kind; Gamestate_II also turns inputs into numbered
 // actions with a confidence.

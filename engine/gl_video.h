@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing with OpenGL in the SDL window: every quad in window pixels, the
 // view's viewport as a scissor; textures and rendered lines of text are made
 // into GL objects on first use. Quads are gathered in draw order and sent as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running the engine without a window, a sound card or a real clock: for
 // tests, simulations and replays. Drawing is recorded instead of shown, time
 // moves only when told, input is injected.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the game tells the engine about itself before anything starts: its
 // name (the window's title, the start of every message), the folder name of
 // its data and of the player's own files, and the environment variable that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the frame loop's input comes from: SDL's events and key state in a
 // real window (sdl_input.h), or events and held keys injected by a script or
 // a test (script_input.h).

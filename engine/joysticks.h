@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The game pad: the first SDL joystick, numbered like a standard pad
 // (buttons 0 A, 1 B, 2 X, 3 Y, 4 LB, 5 RB, 7 Start; axes 0/1 left stick,
 // 2 and 5 the triggers from 0 at rest to 1 pressed, 4 right stick x, 3 right

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A clock that moves only when told, so headless runs repeat exactly.
 #pragma once
 

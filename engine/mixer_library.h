@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer's functions, from SDL_mixer loaded when sound first starts. Linked
 // at start it pulls some seventy libraries (codecs, sound servers) into every
 // launch, and the first frame waits for each of them.

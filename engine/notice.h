@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A short line over whatever the game shows, for a few seconds: for what
 // went wrong where no screen of the game could say so (settings that could
 // not be written). Standard error has the whole story; this is the hint.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // OpenGL with no window: an EGL context on Mesa's surfaceless platform
 // drawing into an off-screen buffer, so a picture of the game can be made
 // where there is no display (CI, a build machine). Draws exactly as the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What an Ogg Vorbis file holds, read from its headers alone: headless runs
 // with no sound device still need the music's length, and the asset tests
 // check the rate the sounds were made at.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause menu: drawn over the dimmed state under it, with Resume (also
 // Escape or the pad's Start), Title screen (ends the game), Controls, Video
 // settings, effects and music volume and Quit. The controls, video, volume

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The process around the game: stop signals and the honest end of a run.
 //
 // SIGINT and SIGTERM ask the running mode to stop: the frame loop and the

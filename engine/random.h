@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A seeded generator of its own, so that one user's draws never shift
 // another's sequence.
 #pragma once

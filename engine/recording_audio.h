@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound for headless runs: every sound played is recorded with its gain, for
 // tests. It plays through SDL_mixer only when SDL_AUDIODRIVER names a driver
 // (dummy or disk in the tests), so a simulation never makes noise.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Video without a window: every draw is kept as a Draw_Record, in window
 // pixels, so tests and tools can check the picture. Each frame starts a new
 // record.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Things to draw: vertices, quadrilaterals, materials and vertex buffers.
 // Positions are in the coordinates of the current 2D view and transform.
 #pragma once

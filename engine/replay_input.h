@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input for a replay in a real window: the script's events and held keys,
 // as Script_Input injects them, and of the window's own events only those
 // that keep it alive (closing it, a resize, exposure, focus). The keyboard,

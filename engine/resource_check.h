@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that resource names resolve to files the engine can use: each name
 // is listed in its database under assets/, and its file exists and reads as
 // its kind (a picture SDL_image decodes, a font SDL_ttf opens, a sound the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Named resources, listed in the data folder's assets/*.txt, one entry a
 // line, '#' starting a comment:
 //   textures.txt  name path.png

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input injected by a script, a replay or a test: queued events delivered
 // at the next frame, and keys held until let go.
 #pragma once

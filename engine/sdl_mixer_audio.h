@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound on SDL_mixer: effects share the unreserved channels, sources (the
 // music) take reserved ones, so no burst of effects can cut them.
 #pragma once

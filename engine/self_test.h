@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The engine's own picture check and demo: a checker-textured quad and a
 // line of text, drawn the same way in a window and headless.
 #pragma once

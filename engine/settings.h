@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Settings kept between runs in $XDG_CONFIG_HOME/<folder>/settings.txt (or
 // ~/.config/<folder>/; the folder the game names, identity.h), one "key value" a line: window size, fullscreen,
 // scaling, frame limit, effects and music volume, stick dead zone, rumble strength and

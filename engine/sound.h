@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound on SDL_mixer. Buffers come by name from assets/sounds.txt
 // ("name path.ogg"); play_sound fires a one-shot effect on a free channel,
 // while a Sound_Source (the music, for one) keeps a channel of its own that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A picture that changes only now and then (a room's cells): built once,
 // kept whole, and drawn a part at a time, so a frame costs what is on
 // screen. A backend with buffer objects keeps its own copy in video memory

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A box of text: wrapped to its width, in a named font and colour, over an
 // optional background. An editable box takes typed text with a blinking cursor.
 #pragma once

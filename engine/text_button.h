@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A push button with a line of text. Lit under the pointer, when chosen by
 // keyboard or pad, and while pressed; a press and release inside it (or
 // Enter / pad button 0 while chosen) calls on_accept.

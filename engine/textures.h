@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The texture database: names from assets/textures.txt ("name path.png").
 // A name that is not listed, or whose file is missing, warns once and gives
 // a stand-in, a magenta and black checker.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen template: the game's name over Play, Instructions,
 // Controls, video settings, effects and music volume and Quit, in an 800 x 600 virtual window with the aspect
 // kept. Play pushes a new Play_State_T, so every game starts afresh;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 2D drawing. A 2D view maps a camera rectangle (any units) onto a viewport
 // rectangle in window pixels (top-left origin, y down); drawing is clipped to
 // the viewport. Textures are applied by id or by Texture; quadrilaterals with

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the video front (video.h) asks of the platform: a window to draw in,
 // quads in window pixels, a frame to show. Two implementations: OpenGL in a
 // real window (gl_video.h) and a recording of the draws (recording_video.h).

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Problems the engine and the game report and carry on from (a missing
 // texture, a bad settings line): printed to standard error with the game's
 // name; a headless engine also keeps them for tests (Headless::warnings).

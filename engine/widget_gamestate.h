@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A state that shows widgets in a virtual window laid over the real one
 // (letterboxed when the aspect is kept). The pointer reaches the widgets in
 // virtual-window coordinates; keys go to the widget set (arrow keys choose,

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widgets: rectangles in a state's virtual window that draw themselves and
 // answer the pointer, the keyboard and the pad. A Widgets set holds lent
 // widgets (never owned) in lending order; that order is also the order in

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bullet: the player's shot, fired from a ladder along the aim. It flies with
 // the spin, bounces off walls and floors with a quarter of its speed and
 // vanishes after 5 s. Made only during play, never written to a room file.

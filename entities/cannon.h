@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cannon: a fixed launcher that fires a rocket every "interval" seconds, the
 // first one "delay" + "interval" seconds after the room starts. Rockets leave
 // from its centre at 10 cells/s sideways and 4 x "power" cells/s upward, then

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the disk and the laserdisk share while they wait and when they are
 // taken: a sparkle every 0.4 s until the player touches them, then a burst of
 // sparks and of pieces of their own picture, the "disk" sound and a shake of

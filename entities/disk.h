@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disk: the game's main collectible, one per room. Touch it to take it: it
 // bursts into sparks, plays "disk" and shakes the pad. The game remembers the
 // taken disk by the room's name for the rest of the game (the disk counter

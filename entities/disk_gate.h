@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disk_Gate: a gate that is open exactly while the number of disks collected
 // in the whole game equals its "number": it opens at that count and closes
 // again when one more is taken. Closed, it is drawn as "disk_gate_closed"

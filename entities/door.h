@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Door: an invisible, fixed cell on the left or right edge of a room that
 // leads to another room. The player leaves when it stands within a quarter
 // cell of the door's outer side; the next room places it beside the named door.

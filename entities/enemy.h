@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Enemy: a deadly creature that paces its platform. It walks right at first
 // (1 cell/s), turns round at a wall it bumps into and at a ledge (when the
 // cell diagonally below and ahead holds neither a block nor a solid entity),

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where entities (and the animations they own) are made. A crowd of
 // thousands, with sparks coming and going every step, scatters over the
 // general heap: each step's walk over the room's entities then jumps all

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The common base of everything placed in a room. It holds what the room, the
 // collision pass, the room file and the renderer read from every entity, and
 // the rotating-room physics that bends every free flight with the spin.

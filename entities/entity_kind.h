@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the code around a placeable kind needs to know of it, said once, by
 // the kind: how to make its default instance, which room-file keys it reads,
 // what a room reset puts back, which states the simulation trace reports, and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gate: a block of one or more cells that stops movement while closed. Gate
 // levers open and close it (each use toggles it); a death in the room puts it
 // back to its "default". Drawn as one tile per cell, "gate_open" or

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gate_Lever: opens and closes the room's plain gates. Used, it toggles every
 // entity of type "gate" (open ones close, closed ones open, so gates that
 // start opposite stay opposite), plays "gate_open" or "gate_close", gives the

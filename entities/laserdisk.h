@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laserdisk: a collectible that belongs to its room. Touch it to take it: it
 // bursts into sparks, plays "disk", shakes the pad and counts toward the
 // room's laserdisks; once all of a room's laserdisks are taken its laserdisk

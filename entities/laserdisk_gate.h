@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Laserdisk_Gate: a gate that opens for good once every laserdisk placed in
 // its room has been collected (a room without laserdisks opens it at once).
 // A death in the room brings the laserdisks back but leaves the gate open.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Lever: switches the spin of its whole room. Used, it flips between the
 // normal spin (radius 160, 1.0 rad/s) and the slow wide one (radius 200,
 // 0.8 rad/s), plays "trigger_up" or "trigger_down", kicks the pad motors and

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // NPC: a walking terminal. Used, it shows its messages as a Terminal does.
 // Every second it picks at random to walk left, walk right or stand (1 cell/s);
 // it never turns straight round but stops first, picks again when it bumps

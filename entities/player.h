@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Player: the entity the person at the keys controls. Walks on the floor of
 // the turning room, jumps (9.6 cells/s, then bent by the spin), climbs ladders
 // and jumps off them along the aim, shoots from ladders, dies on a deadly touch

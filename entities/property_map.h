@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An entity's room-file properties: key/value texts that keep a stable order,
 // so that saving a room nobody changed gives back the same bytes. Keys keep
 // the order the room file gave them in; keys that come later (set in the

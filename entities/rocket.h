@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Rocket: fired by cannons, never placed from or written to a room file. It
 // flies in an arc under the spin, passes through nothing: it explodes (sparks
 // and a "rocket" sound) in the step its box enters a block cell or clearly

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scenery: fixed one-cell kinds that mostly just sit there.
 //
 // Barrel ("barrel", texture "barrel"): a solid obstacle.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Spark: a short-lived speck thrown out in bursts (a disk or laserdisk taken,
 // a rocket exploding, the player dying). It falls and drifts with the spin,
 // bounces off floors with 70 % of its speed and lives 1.5 to 2.5 s. Made only

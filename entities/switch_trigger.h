@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Switch_Trigger: the part the lever and the gate lever share, a trigger that
 // is either off or on and shows one of two pictures over itself for it. The
 // kind says what a use switches; every kind keeps its own levers in step.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Terminal: a computer that shows a message. Used, it pauses the room and
 // shows its "message" in the terminal panel; with an "alt" text, uses
 // alternate message, alt, message, alt and so on; the message is shown as

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Trigger: the common part of everything the player uses with the action
 // button (levers, gate levers, terminals, walking characters). It notices the
 // player standing at it, shows the "action_button" prompt two cells above

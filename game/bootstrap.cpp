@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The start-up object: the engine asks it for the first state once the window
 // is open. Its one instance stores itself in the engine's start-up pointer
 // when it is made, and start_up stores it again, so that main never depends

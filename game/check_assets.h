@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora --check-assets: every texture, font, colour and sound name the game
 // asks for resolves to a readable file of the right kind. Prints one line per
 // problem and exits 1, else 0.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room checker, built into the game so that it judges rooms with the
 // game's own reader, entities and font metrics:
 //

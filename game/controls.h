@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's controls: for each play action and editor key the keys and
 // pad buttons bound to it, the stick dead zone and the rumble strength. The
 // defaults are the game's first bindings; changes are kept with the

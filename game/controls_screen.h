@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The controls screen, from the title and the pause menu: every play action
 // and editor key with its keys and pad buttons. Choosing a key or pad cell
 // and pressing the new key or button binds it; an action that had it gets

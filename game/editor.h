@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room editor: mouse painting, selecting, copying and dragging of
 // entities, the keyboard's nudge, delete, save and prompt, undo and redo, and
 // what the editor draws over the game. The play state owns one, hands it the

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room editor's undo and redo: every edit of the current room is kept as
 // a step of changes that can be played backward and forward again.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the room editor shows over the game: a panel while editor mode is on
 // (the cell under the pointer, the selected entity) and the notice a save
 // leaves for a moment. Drawn in whole window pixels over the room view, so

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room editor's properties panel: which room-file properties a kind
 // carries, the values a designer can step through, and an entity rebuilt
 // with a changed value exactly as the room reader would have made it.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The ending screen: when the drift into space ends a game it says so, with
 // the time played, the deaths and the disks found, over the stars. Enter,
 // Escape, pad A or a click on its button closes it, and the title then

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input scripts: one input event a line, "STEP EVENT...", delivered before
 // the logic of step STEP. --simulate replays them and --record writes them.
 //

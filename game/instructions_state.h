@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The instructions screen the title template is built with. The title screen
 // takes its button away, so this state is never shown; it only has to exist.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora --kinds: one line per placeable kind, in the factory's order, for
 // tools that need to know the kinds (the room checker):
 //

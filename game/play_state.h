@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The in-game state: owns the current room, runs its logic in fixed steps,
 // switches rooms when a door asks, keeps the collected disks of the whole
 // game, fades the picture and the music as the player drifts off, and ends

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's progress between runs: the room and door last entered, the
 // rooms whose disk was taken, the time played and the deaths. Kept in the
 // user's data folder as progress.txt, one "key value" a line, and always

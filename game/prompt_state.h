@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A small modal prompt over the game: a fixed notice and a line to type in.
 // Releasing Escape closes it; the play state underneath then writes the typed
 // line to the console. The room editor also asks for values with it: then

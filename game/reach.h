@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the player can reach in each room, found by playing the room on the
 // game's own physics and collision (headless): from every arrival door,
 // standing and running jumps from every half cell of every floor, walking

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora --record FILE: plays the real game in a window, title screen first,
 // and writes the input of the first game started from it as an input script
 // (input_script.h), each event with the logic step it arrived before, so that

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Watching an input script played in the real window, from the title on:
 //
 //   pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-]

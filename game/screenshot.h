@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // pelmora --screenshot ROOM FILE.png [--door NAME] [--window WxH]
 //
 // Draws the room as the game shows it on entering it by the door (default:

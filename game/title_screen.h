@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: the game's name, Continue (when there is progress to
 // go on from), Play, Controls, Video settings, effects and music volume and
 // Quit, and the credits over a turning star field, fading in from black.

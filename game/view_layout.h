@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where the 21 x 12 cell view sits in a window, and how a point of the view
 // maps onto the room: shared by play (aiming) and the room editor.
 #pragma once

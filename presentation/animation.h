@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of one entity: a texture sheet laid out in cells, the frames
 // taken from it, and a clock that picks the frame to show.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What is drawn over a room: the collected-disk counter in the upper-left
 // corner, the terminal panel that shows a message and the mark of a spin
 // change.

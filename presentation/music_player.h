@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The one long music track. It plays only when the play state starts it and
 // never restarts while it is still due to be playing; the play state sets its
 // loudness every frame.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws one room: the star field behind it, its cells, its entities, the
 // editor's selection outline and, on top, the player.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The sky behind the station: 180 stars that drift against the camera's
 // movement and turn slowly with the station, faster while the spin is at its
 // default rate. One star field is shared by the play state and the title.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A disk that fills up, for whoever runs the test (root included): while one
 // of these lives, writing a file past `bytes` fails with EFBIG, as writing
 // to a full disk fails with ENOSPC.

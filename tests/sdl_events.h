@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SDL events as the window would deliver them, for tests that feed states and
 // widgets by hand.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The test programs' entry: every test starts on a fresh headless engine, so
 // no test sees the view, records or states another left behind, whatever
 // order the tests run in.

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets with clang (address and undefined-behaviour
 # sanitizers included) into build-fuzz/ and runs them, as many at once as
 # there are cores, for SECONDS of fuzzing in all (default 240) shared evenly

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The fixed-seed generator the asset scripts share, so that the noise in the
 art and the sounds never changes from one run to the next."""
 

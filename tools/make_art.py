@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Draws every picture the game uses and writes them as RGBA PNG files.
 
 Run from anywhere: `python3 tools/make_art.py`. Everything is drawn here from
@@ -801,28 +803,6 @@ def spark_sheet(colours, seed):
     return c
 
 
-def make_icon():
-    c = Canvas(64, 64)
-    c.disc(32, 32, 31, NAVY)
-    rng = Rng(7)
-    for _ in range(26):
-        x, y = rng.next() % 64, rng.next() % 64
-        if (x - 32) ** 2 + (y - 32) ** 2 < 28 * 28:
-            c.set(x, y, with_alpha(ICE, 120 + rng.next() % 120))
-    c.ring(32, 32, 19, 25, STEEL)
-    c.ring(32, 32, 19, 20, TEAL_LIGHT)
-    c.ring(32, 32, 24, 25, STEEL_LIGHT)
-    for k in range(8):
-        a = k * math.pi / 4
-        x, y = 32 + 22 * math.cos(a), 32 + 22 * math.sin(a)
-        c.disc(x, y, 1.6, AMBER if k % 2 == 0 else TEAL_LIGHT)
-    c.disc(32, 32, 9, STEEL_LIGHT)
-    c.disc(32, 32, 6, TEAL)
-    c.disc(32, 32, 3, CREAM)
-    c.ring(32, 32, 30, 31.5, TEAL)
-    return c
-
-
 # ---------------------------------------------------------------- output
 def textures():
     arrow_right = make_arrow_right()
@@ -882,7 +862,6 @@ def main():
     for name, canvas in textures():
         canvas.save(os.path.join(ART, name + ".png"))
         lines.append("%s art/%s.png" % (name, name))
-    make_icon().save(os.path.join(ASSETS, "icon.png"))
     with open(os.path.join(ASSETS, "textures.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Pictures of rooms as the game shows them on entry, for the README: each
 # room is played in a real window under a virtual X server, as room_start of
 # a scratch copy of rooms/ with its arrival door named "in", and the view is

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the station's first rooms into rooms/*.xml.
 
   python3 tools/make_rooms.py            # writes only rooms that have no file yet

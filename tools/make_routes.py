@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes the committed routes under tests/routes/ by playing them.
 
   python3 tools/make_routes.py BINARY            # every route

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises every sound the game plays and writes them as Ogg Vorbis files.
 
 Run from anywhere: `python3 tools/make_sounds.py` (a few minutes: it is plain

@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Writes input scripts for `pelmora --simulate` by playing them.
 
 A route is written as moves ("hold d until x >= 12, then jump") rather than

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds everything and runs every test; then
 # fuzzes every reader of outside input for a while and runs the whole test
 # suite once more under the address and undefined-behaviour sanitizers.

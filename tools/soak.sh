@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A long headless soak: every room of rooms/ is played for many logic steps
 # with a random-ish input script (walking, jumping, climbing, using, aiming
 # with the mouse), in a scratch copy of the rooms. Each run must exit 0, and

@@ -1,4 +1,6 @@
 #!/usr/bin/env python3
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Cuts a whole-station route into one route per room.
 
   python3 tools/split_route.py [BINARY] [ROUTE]      # defaults: build/pelmora tests/routes/station.txt

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room's cell index: which indexed entities cover which cell, rebuilt
 // after every room step so that contacts and blockers are found locally.
 //

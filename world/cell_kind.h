@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three kinds of cell a room grid is made of, and the registry that maps
 // the code characters of room files to them.
 #pragma once

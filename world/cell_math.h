@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cell numbers of coordinates. Coordinates far outside any room (or not a
 // number at all) are held to a safe range before becoming integers, so a bad
 // size or position can never overflow a conversion.

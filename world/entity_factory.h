@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turns a type name from a room file and a position into a new entity, by
 // cloning one default prototype per kind. The kinds are listed once, in
 // entity_factory.cpp; what else is known of a kind is its Entity_Kind.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A crowd of thousands no longer fits in the processor's cache: a pass over
 // the room's entities asks for the one a few places ahead while it works on
 // this one, so the wait for memory overlaps the work.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What rooms and entities may ask of the game that owns them. The play state
 // implements it; tests use a small stand-in. Keeping it here lets the world
 // build and run without the game layer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One room of the station: the cell grid, the entities placed in it, its
 // player, the message box of its terminals, and the spin it turns with.
 #pragma once

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The doors of rooms as their files hold them, for the room editor: which
 // rooms exist, which doors each has, and whether a door's link leads to a
 // door that leads back.

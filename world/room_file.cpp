@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a room from its XML file (or text) and writing it back.
 #include <cerrno>
 #include <charconv>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fixed logic step of a room and the cell index it keeps for contacts
 // and blockers.
 #include <algorithm>

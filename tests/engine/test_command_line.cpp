@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The command-line mode registry: lookup by exact flag, registration order
 // kept for a usage text, a flag registered again replaced in its place.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Frame pacing against a simulated display: a swap that waits for the
 // refresh or returns at once, frames of a given cost.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The OpenGL backend, drawing off-screen, draws a static layer from its own
 // copy: the same pixels as the quads one by one (with quads of the frame's
 // own after it), a rebuilt layer shows in the very next frame, and frames

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GL backend off screen (Mesa's surfaceless EGL): frames drawn again
 // only where they changed must be the very pixels of whole frames.
 #include <gtest/gtest.h>

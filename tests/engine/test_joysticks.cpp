@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pad: axis renumbering, trigger range, and rumble through a fake device.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pause menu and the video settings screen over a stand-in game, and the
 // title template's widgets.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // check_resources over a scratch data folder: each name resolves, or the
 // problem names it and says why.
 #include <gtest/gtest.h>

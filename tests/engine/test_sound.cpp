@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Sound: what headless runs record, missing names, and the real mixer path
 // through SDL's disk audio driver.
 #include <gtest/gtest.h>

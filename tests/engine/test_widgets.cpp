@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Widgets: pointer, keyboard and pad choice, text editing and wrapping, and
 // the mapping of window pixels into a letterboxed virtual window.
 #include <gtest/gtest.h>

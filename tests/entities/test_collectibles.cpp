@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Disks and laserdisks: collection, the game-wide list, sparkles.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Puzzle pieces played through the real game: `pelmora --simulate` walks the
 // player to a lever and a gate lever in tests/sim/pieces_switches, and over
 // a laserdisk and a disk to the gates they open in tests/sim/pieces_collect.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for input scripts: any bytes are read as a script. Every event
 // that reads is built into the event a replay delivers, written back in the
 // recording's format and read again: it must come back as the same event.

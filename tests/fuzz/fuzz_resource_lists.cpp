@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the resource lists (assets/*.txt): any bytes are taken as
 // every list at once, in a scratch data folder, and every name they list is
 // looked up. Colours must come out within 0..1. Only names the lists do not

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the room reader: any bytes are read as a room file from
 // memory, the room is entered, stepped, drawn and saved. Nothing a room file
 // holds may crash, hang or exhaust memory.

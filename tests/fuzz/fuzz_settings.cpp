@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the settings reader: any bytes are read as settings.txt.
 // Whatever reads must be within its limits, and what the game writes for it
 // must read back as the same settings.

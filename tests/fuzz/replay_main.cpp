@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs a fuzz target once over every file of the folders given: the seed
 // corpora and the inputs of past findings, replayed by the ordinary test run
 // without libFuzzer.

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room checker over small stations written into a scratch folder.
 #include <gtest/gtest.h>
 

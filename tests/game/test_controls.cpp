@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The player's controls: rebinding with swaps, the clashes shown, the
 // settings file they live in, and the screen that changes them.
 #include <gtest/gtest.h>

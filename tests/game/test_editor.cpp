@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room editor inside the play state, driven through its real input path
 // on the headless engine, in a scratch rooms folder.
 #include <gtest/gtest.h>

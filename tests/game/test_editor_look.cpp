@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What the editor's panel and text prompt put on the screen, read back from
 // the headless video's record of draws.
 #include <gtest/gtest.h>

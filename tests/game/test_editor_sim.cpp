@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The editor end to end: `pelmora --simulate` replays mouse and key scripts
 // over a copy of the fixture in tests/sim/editor_journey, and the room file
 // it saves is read back.

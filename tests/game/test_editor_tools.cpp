@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The room editor's designer tools on the headless engine: the palette, the
 // properties panel, new rooms, resizing, door links, try-it-here and help.
 #include <gtest/gtest.h>

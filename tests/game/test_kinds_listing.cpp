@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // `pelmora --kinds`: what the room checker learns of every kind, from the
 // kinds themselves.
 #include <gtest/gtest.h>

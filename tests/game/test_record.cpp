@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Input recording: what reaches the script, and that a replay of it walks
 // the recorded game's steps.
 #include <gtest/gtest.h>

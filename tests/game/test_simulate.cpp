@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // End-to-end runs of `pelmora --simulate` over the fixture rooms in tests/sim.
 #include <gtest/gtest.h>
 

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen run headless: its layout, the fade-in read back from the
 // recorded fade quad, the credits, the pointer and the ignored keys.
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shipped sounds: every name the game plays is an Ogg Vorbis file at the
 // mixer's rate that the mixer loads, and the levels are balanced: the effects
 // alike in loudness, the chords, the title theme and the music under them.

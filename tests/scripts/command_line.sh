@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The command line of the real binary: --help lists every mode and option,
 # --version prints the version, and an unknown option or a missing or bad
 # value says what was wrong, shows the usage on standard error and exits 2,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Headless runs end honestly: a write that fails is an error naming the file,
 # SIGTERM and SIGINT stop a run between steps with the trace whole and exit
 # 143 or 130, and without a display the game says so and exits 1 while the

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Only engine/ talks to OpenGL, the mixer, fonts, images and the XML parser;
 # the game's folders use the engine's types, so they run without a window.
 set -euo pipefail

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Every shipped room lets the player reach its doors, disk and laserdisks from
 # every door into it, on the game's own physics, and the way round the station
 # takes every disk to the drift out.

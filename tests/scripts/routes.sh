@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Replays every route of tests/routes/ headless and checks where it went: the
 # rooms visited in order, the disks held at the end and how it ended. The
 # header comments of a route say what to start with and what to expect

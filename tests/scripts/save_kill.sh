@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Saves survive SIGKILL: runs that save the room every other step are killed
 # at random moments, a few hundred times (at most a minute). After every
 # kill the room file must read and be exactly the old room or the new one,

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies of the game saving the same room at once, while a third reads
 # it: the reader never finds the file empty or in part, and neither copy
 # reports a failed save.

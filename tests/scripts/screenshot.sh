@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # pelmora --screenshot draws a room off screen, with no display: a PNG of the
 # asked size with the room's many colours in it, not a blank frame.
 # Usage: bash screenshot.sh <pelmora binary> <build dir>

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Progress and controls kept between runs, in a real window under a virtual
 # X server, with the keyboard alone: Enter on the title starts a game, 'd'
 # held walks through two doors into the third room (taking the disk on the

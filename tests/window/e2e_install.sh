@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The installed game: `cmake --install` (staged under a temporary DESTDIR)
 # lays out the binary, its data, a menu entry, an icon, the AppStream
 # metainfo and the manual page; the installed
@@ -26,6 +28,10 @@ data="$root/share/pelmora"
 for list in textures fonts colors sounds; do
     [ -f "$data/assets/$list.txt" ] || fail "no assets/$list.txt in the data folder"
 done
+# The data folder holds the game's data only: no menu entry, icon or notes.
+[ "$(ls "$data")" = "$(printf 'assets\nrooms')" ] || fail "the data folder holds $(ls "$data" | tr '\n' ' ')"
+leftover=$(find "$data" \( -name '*.desktop' -o -name 'README*' -o -path '*/icons*' \) -print -quit)
+[ -z "$leftover" ] || fail "the data folder holds $leftover, which is no game data"
 for room in room_start room_00 template; do
     [ -f "$data/rooms/$room.xml" ] || fail "no rooms/$room.xml in the data folder"
 done
@@ -37,20 +43,24 @@ while read -r name path _; do
 done < <(cat "$data/assets/textures.txt" "$data/assets/sounds.txt")
 
 # The menu entry starts the installed binary and names an installed icon.
-entry="$root/share/applications/pelmora.desktop"
+entry="$root/share/applications/org.pelmora.Pelmora.desktop"
 [ -f "$entry" ] || fail "no desktop entry"
 grep -qx 'Type=Application' "$entry" || fail "the desktop entry is no application"
 grep -qx 'Name=Pelmora' "$entry" || fail "the desktop entry is not named Pelmora"
 grep -qx "Exec=$prefix/bin/pelmora" "$entry" || fail "the desktop entry does not start $prefix/bin/pelmora"
 icon=$(sed -n 's/^Icon=//p' "$entry")
 found=""
-for f in "$root"/share/icons/hicolor/*/apps/"$icon".png; do
+for f in "$root"/share/icons/hicolor/*x*/apps/"$icon".png; do
     [ -f "$f" ] || continue
     size=$(identify -format '%wx%h' "$f")
     [ "$(basename "$(dirname "$(dirname "$f")")")" = "$size" ] || fail "icon $f is $size, not its folder's size"
     found=$f
 done
 [ -n "$found" ] || fail "no icon $icon.png in the icon theme"
+for size in 16 32 48 64 128 256; do
+    [ -f "$root/share/icons/hicolor/${size}x$size/apps/$icon.png" ] || fail "no $size px icon"
+done
+[ -f "$root/share/icons/hicolor/scalable/apps/$icon.svg" ] || fail "no scalable icon"
 if command -v desktop-file-validate >/dev/null; then
     desktop-file-validate "$entry" || fail "the desktop entry does not validate"
 fi
@@ -59,8 +69,8 @@ fi
 # the manual page, which reads as one.
 metainfo="$root/share/metainfo/org.pelmora.Pelmora.metainfo.xml"
 [ -f "$metainfo" ] || fail "no metainfo in share/metainfo"
-grep -q '<launchable type="desktop-id">pelmora.desktop</launchable>' "$metainfo" ||
-    fail "the metainfo does not name pelmora.desktop"
+grep -q '<launchable type="desktop-id">org.pelmora.Pelmora.desktop</launchable>' "$metainfo" ||
+    fail "the metainfo does not name its desktop entry"
 appstreamcli validate --no-net "$metainfo" >"$work/appstream.log" 2>&1 ||
     fail "the metainfo does not validate: $(cat "$work/appstream.log")"
 manual="$root/share/man/man6/pelmora.6"

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A whole run the way a person plays it, in a real window under a virtual X
 # server: the title fades in, Play starts a game in room_start, 'd' walks,
 # Escape pauses, "Title screen" goes back, and Quit ends the program cleanly.

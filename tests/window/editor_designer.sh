@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # A level designer's first room, in a real window under a virtual X server:
 # a new room from the template, painted; a door, a terminal, a disk and a
 # lever from the palette; the terminal's message typed; the door linked to

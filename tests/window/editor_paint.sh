@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The room editor in a real window under a virtual X server: Play, F2 for
 # editor mode, the wheel turns a space cell of room_start into a block, which
 # shows at once; F5 saves it; Ctrl+Z and F5 again give the room file back as

@@ -1,4 +1,6 @@
 #!/bin/bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The real window backend draws the engine's self-test picture (a checker
 # quad and a line of text, the same the headless drawing test checks), saves
 # a screenshot, and its pixels are checked here.

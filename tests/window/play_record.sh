@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Records a short game in a real window under a virtual X server and replays
 # the recording headless: Play on the title, 'd' held for a second, Escape,
 # and the window closed with the pause menu open. The run must end with

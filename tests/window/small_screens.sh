@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # On screens smaller than any of its window sizes the game opens a window
 # that fits the screen, with or without a size kept from a larger screen,
 # and draws the title into it letterboxed as it does after a resize.

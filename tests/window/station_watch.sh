@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The whole station watched in the real window, from the title: --replay
 # clicks Play (a game left part way is no part of it) and plays the
 # station's route; F12 in the script takes the game's own screenshots (into

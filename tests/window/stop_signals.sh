@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # SIGTERM and SIGINT end the windowed game cleanly: the game in play exits
 # 143 on SIGTERM, and a --record run exits 130 on SIGINT with its recording
 # closed, the replay line at its end.

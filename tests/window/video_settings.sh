@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The video settings in a real window under a virtual X server with no
 # window manager: Fullscreen covers the whole screen and Windowed gives the
 # window its size back; the scaling choice is stored; a window resized by

@@ -1,4 +1,6 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Clicks the engine's self-test button with a real pointer under a virtual X
 # server; the program exits 0 only when the click reached the button.
 # Usage: widgets_click.sh <pelmora binary> <build dir>

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving a room over what may be in its place: broken files kept whole
 // before they are replaced, links never written through, files that are no
 // regular file, huge files, full disks, and temporaries that never stay.

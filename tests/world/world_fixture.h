@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shared helpers of the world and entity tests: the headless engine, a stand-in
 // for the play state, a probe entity, small rooms built from text, and a
 // scratch rooms folder.

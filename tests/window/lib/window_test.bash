@@ -1,3 +1,5 @@
+# SPDX-FileCopyrightText: 2027 The Pelmora developers
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What the window tests share: a virtual X server, the game's window, the
 # pointer on the menus' layout, screenshots measured with ImageMagick and the
 # close a desktop sends. Sourced by the scripts next to this folder; it lives

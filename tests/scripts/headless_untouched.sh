@@ -9,7 +9,7 @@
 # rooms byte for byte as they were, and none reads them: the player's edited
 # room_start here is unreadable, and no mode says a word about it. A replayed
 # recording edits no room even in a project folder, and its F12 saves nothing
-# unless --screenshots names a folder.
+# unless --screenshots names a folder, and never through a link at its name.
 # Usage: bash headless_untouched.sh <pelmora binary> <build dir>
 set -euo pipefail
 bin=$(realpath "$1")
@@ -62,12 +62,19 @@ fi
 # its F12 saves into the folder --screenshots names, and only there.
 cp -r "$source_dir/rooms" "$work/project/rooms"
 mkdir "$work/shots"
+# Links planted at the names F12 would take in the next seconds: never followed.
+now=$(date +%s)
+for t in 0 1 2 3 4 5; do
+    ln -s "$work/planted-$t" "$work/shots/pelmora-$(date -d "@$((now + t))" +%Y%m%d-%H%M%S).png"
+done
 cd "$work/project"
 (find rooms -type f -exec sha256sum {} + | sort) >"$work/rooms.before"
 run "--replay in a project" "$bin" --replay "$work/edit.txt" --steps 30 --speed 100 --screenshots "$work/shots"
 (find rooms -type f -exec sha256sum {} + | sort) | cmp -s "$work/rooms.before" - ||
     fail "--replay edited the project's rooms"
 [ "$(ls rooms | wc -l)" = "$(cut -d' ' -f3 "$work/rooms.before" | wc -l)" ] || fail "--replay made a room"
-[ "$(ls "$work/shots" | wc -l)" = 1 ] || fail "F12 saved $(ls "$work/shots" | wc -l) pictures in --screenshots DIR, not 1"
+[ "$(find "$work/shots" -type f | wc -l)" = 1 ] ||
+    fail "F12 saved $(find "$work/shots" -type f | wc -l) pictures in --screenshots DIR, not 1"
+! ls "$work"/planted-* >/dev/null 2>&1 || fail "F12 wrote through a link planted at its name"
 [ -z "$(find . -name '*.png')" ] || fail "F12 saved a picture in the working folder"
 echo "PASS: headless modes left the player's files alone"

@@ -79,5 +79,15 @@ echo "replay: $first_room x=$first_x -> $last_room x=$last_x"
 awk -v a="$first_x" -v b="$last_x" 'BEGIN { exit !(b > a + 1) }' || fail "the player did not move right"
 [ "$(wc -l <"$work/trace.jsonl")" -eq "$steps" ] || fail "the replay did not run every recorded step"
 
+# A recording into a full disk: the window opens, and closing it tells the
+# failed write with its own reason.
+"$bin" --record /dev/full >"$work/stdout.txt" 2>"$work/stderr.txt" &
+pid=$!
+find_game_window
+close_window "$wid" || fail "could not ask the window to close"
+await_exit "after its window was closed"
+[ "$rc" -eq 1 ] || fail "--record /dev/full exited with $rc"
+grep -q "No space left on device" "$work/stderr.txt" || fail "--record /dev/full: $(cat "$work/stderr.txt")"
+
 echo "PASS: recorded a walk in the window and replayed it headless"
 if [ -n "${PELMORA_WINDOW_KEEP:-}" ]; then echo "files kept in $work"; else rm -rf "$work"; fi

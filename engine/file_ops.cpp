@@ -262,6 +262,13 @@ bool write_file_atomically(const String& path, const String& text) {
     return true;
 }
 
+String write_problem(const String& path, int error) {
+    if (error == ELOOP && is_symbolic_link(path))
+        return path + " is a symbolic link, which the game neither writes through nor replaces";
+    if (error == EISDIR) return path + " is a folder";
+    return error ? String(std::strerror(error)) : String("the write failed");
+}
+
 int remove_stale_temporaries(const String& path) {
     if (path.empty()) return 0;
     const String folder = folder_of(path);

@@ -69,6 +69,9 @@ void set_data_dir(const String& path);
 // the folder when missing; keeps the old file's permissions. False on any
 // failure, with errno telling why, the old file whole and no temporary left.
 bool write_file_atomically(const String& path, const String& text);
+// Why write_file_atomically(path, ...) failed with `error`, in words that fit
+// what it did: a link it refused is said as such, not as a loop of links.
+String write_problem(const String& path, int error);
 // Removes temporary files of writes to `path` that a killed process left:
 // only plain files of this user named as write_file_atomically names them,
 // whose process is gone. Returns how many went.

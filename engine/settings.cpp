@@ -167,7 +167,7 @@ bool save_settings(const Settings& settings) {
     errno = 0;
     const bool ok = File_Ops::write_file_atomically(path, format_settings(settings));
     if (!ok) {
-        const String why = errno ? String(std::strerror(errno)) : String("the write failed");
+        const String why = File_Ops::write_problem(path, errno);
         warn("cannot write " + path + " (" + why + "); the settings are not saved");
         show_notice("Settings not saved: " + why);
     }

@@ -155,14 +155,6 @@ String move_aside(const String& path) {
     return String();
 }
 
-// Why a write failed, in words that fit what the game did.
-String write_problem(const String& path, int error) {
-    if (error == ELOOP && Varno::File_Ops::is_symbolic_link(path))
-        return "it is a symbolic link, which the game neither follows nor replaces";
-    if (error == 0) return "the write failed";
-    return std::strerror(error);
-}
-
 // Keys of unknown lines are read from the file on disk, whatever else it holds.
 std::vector<String> unknown_lines_on_disk(const String& path) {
     const Varno::File_Read::Result file =
@@ -342,7 +334,7 @@ bool save_progress(const Progress& progress) {
     errno = 0;
     const bool ok = Varno::File_Ops::write_file_atomically(path, format_progress(whole));
     if (!ok) {
-        const String why = write_problem(path, errno);
+        const String why = Varno::File_Ops::write_problem(path, errno);
         warn("cannot write " + path + " (" + why + "); the progress is not saved");
         Varno::show_notice("Progress not saved: " + why);
     }

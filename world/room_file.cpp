@@ -316,7 +316,7 @@ bool Room::save() {
     out << "</room>\n";
 
     if (!Varno::File_Ops::write_file_atomically(path, out.str())) {
-        warn("Could not write the room file " + path + ": " + std::strerror(errno));
+        warn("Could not write the room file " + path + ": " + Varno::File_Ops::write_problem(path, errno));
         return false;
     }
     return true;

@@ -126,7 +126,7 @@ String printable(const String& text) {
 // A name shown on the title: short, on one line.
 String shown_name(const String& name) {
     String shown = printable(name);
-    constexpr std::size_t longest = 28;
+    constexpr std::size_t longest = 20;
     if (shown.size() > longest) shown = shown.substr(0, longest - 3) + "...";
     return shown;
 }

@@ -230,9 +230,8 @@ void My_Title_State::render() {
     const float f = font.get_text_height();
     const Color white(1, 1, 1, 1);
 
-    // What became of the saved game, over the credits, across the window.
-    if (!progress_note.empty())
-        font.render_text(progress_note, Point2f(width / 2, title_credits_height - 6.5f * f), Color(1, 0.8f, 0.4f, 1), 1);
+    // What became of the saved game, in amber along the top, above the name.
+    if (!progress_note.empty()) font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
     font.render_text(lines("Developed by:\n", developers, "\n"), Point2f(f, title_credits_height - 5 * f), white, 0);
     if (game_finished)
         font.render_text("Special Thanks to:\n" + thanks[0] + "\nand " + thanks[1],

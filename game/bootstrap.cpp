@@ -78,7 +78,7 @@ void register_command_line_modes() {
          {"--trace-entities", "add every entity's state to the trace"},
          {"--window WxH", "the window size the view and the mouse use (default 1366x768)"}});
     Varno::register_command_line_mode("--check-rooms", "[DIR] [--reach]",
-                                      "check every room file of DIR (default: the rooms the game loads); exit 1 on "
+                                      "check every room file of DIR (default: the project's rooms/ or the shipped ones); exit 1 on "
                                       "a problem",
                                       run_check_rooms,
                                       {{"DIR", "the folder of room files to check"},

@@ -89,11 +89,9 @@ private:
 }  // namespace
 
 void escape_standard_error() {
-    static Escaping_Buffer buffer(std::cerr.rdbuf());
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
-    std::cerr.rdbuf(&buffer);
+    // Never destroyed: std::cerr is flushed after every static object is gone.
+    static Escaping_Buffer* const buffer = new Escaping_Buffer(std::cerr.rdbuf());
+    if (std::cerr.rdbuf() != buffer) std::cerr.rdbuf(buffer);
 }
 
 void install_stop_signals() {

@@ -102,6 +102,11 @@ public:
     void apply_property(const Varno::String& key, const Varno::String& value);
     // The loader has applied every property of the file: later keys sort after them.
     void end_file_properties() { properties.end_file_order(); }
+    // Which entry of its room's file the entity was read from (-1: none), so
+    // a save keeps what the game did not understand of that entry. A copy
+    // keeps it: a reset or a copy in the editor is the same entry.
+    int get_file_entry() const { return file_entry; }
+    void set_file_entry(int entry) { file_entry = entry; }
 
     // Movement state a room change carries over to the new player.
     void set_takeoff_velocity(const Varno::Vector2f& v) { takeoff_velocity = v; }
@@ -131,6 +136,7 @@ protected:
     bool deadly = false;
     bool collides = true;
     bool transient = false;
+    int file_entry = -1;
     bool reads_contacts = true;
     Direction direction = up;
     Varno::Point2f position;

@@ -152,8 +152,17 @@ void Room_Editor::open_prompt() { ask(Prompt_Use::console, prompt_message, ""); 
 
 void Room_Editor::save(float now) {
     if (!room) return;
+    const long left_out = room->get_entities_left_out();
+    if (left_out > 0 && asked_to_drop.lock() != room) {
+        asked_to_drop = room;
+        const String line = "This room's file held " + std::to_string(left_out) +
+                            " entities more than a room may hold; save again to write it without them";
+        write_to_console(line);
+        notice = Save_Notice{line, false, now};
+        return;
+    }
     errno = 0;
-    const bool saved = room->save();
+    const bool saved = room->save(left_out > 0);
     if (saved) unsaved = false;
     const int error = errno;
     const String path = room->save_path();

@@ -147,6 +147,9 @@ private:
     bool help_shown = false;
     // Edits since the room was entered or last saved.
     bool unsaved = false;
+    // The room whose save would lose the entities its file held beyond the
+    // cap, once the player has been told: the next save goes ahead.
+    std::weak_ptr<Room> asked_to_drop;
     bool resize_mode = false;
     std::size_t palette_index = 0;
     std::size_t property_row = 0;

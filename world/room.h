@@ -19,6 +19,10 @@
 
 class Door;
 class Room_View;
+struct Room_Source;
+namespace pugi {
+class xml_node;
+}
 namespace Varno {
 class Text_Box;
 }
@@ -131,7 +135,14 @@ public:
 
     // Writes the room file through a temporary file renamed over the old one;
     // false when nothing could be written (the old file is then untouched).
-    bool save();
+    // What the game did not understand of the file it read (comments,
+    // unknown elements, entries of unknown kinds) is written back as it was.
+    // The template is never saved over, and a room whose file held more
+    // entities than a room may only when `drop_left_out` says the player
+    // agreed to lose the rest.
+    bool save(bool drop_left_out = false);
+    // How many entities of the file were beyond the cap and not read.
+    long get_entities_left_out() const { return entities_left_out; }
 
     void render(const Cell_Rect& view_cells, const Viewport& viewport);
     void render_hud(const Cell_Rect& view_cells, const Viewport& viewport);
@@ -237,6 +248,10 @@ private:
     int laserdisks = 0;
     bool from_broken_file = false;
     bool broken_backup_made = false;
+    // The file as read, for what a save carries over; none for the template or the built-in room.
+    std::shared_ptr<Room_Source> source;
+    long entities_left_out = 0;
+    void write_entity_list(pugi::xml_node list) const;
 };
 
 // A room name from a room file may only name a file inside the rooms folder:

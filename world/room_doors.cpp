@@ -7,9 +7,9 @@
 #include <system_error>
 
 #include "engine/file_ops.h"
-#include "engine/xml.h"
 #include "entities/door.h"
 #include "world/room.h"
+#include "world/room_file.h"
 
 using Varno::String;
 
@@ -17,11 +17,6 @@ namespace {
 
 constexpr const char* room_ending = ".xml";
 constexpr const char* template_name = "template";
-
-String element_text(const Varno::XML_Element_c& parent, const char* child) {
-    const Varno::XML_Element_c e = parent.child(child);
-    return e.valid() ? e.to_string() : String();
-}
 
 void add_rooms_in(const String& dir, std::vector<String>& names) {
     if (dir.empty()) return;
@@ -61,24 +56,19 @@ bool room_file_exists(const String& room_name) {
 std::vector<Door_Names> doors_in_room_file(const String& room_name) {
     std::vector<Door_Names> doors;
     if (!room_file_exists(room_name)) return doors;
-    const Varno::XML_Document doc(Varno::File_Ops::room_read_path(room_name + room_ending));
-    if (!doc.parsed() || !doc.root().valid()) return doors;
-    for (Varno::XML_Element_c e = doc.root().first_child(); e.valid(); e = e.next_sibling()) {
-        if (e.name() != "entities") continue;
-        for (Varno::XML_Element_c entry = e.first_child(); entry.valid(); entry = entry.next_sibling()) {
-            if (element_text(entry, "name") != "door") continue;
-            Door_Names d;
-            const Varno::XML_Element_c flags = entry.child("flags");
-            for (Varno::XML_Element_c f = flags.valid() ? flags.first_child() : Varno::XML_Element_c(); f.valid();
-                 f = f.next_sibling()) {
-                const String key = element_text(f, "key");
-                const String value = element_text(f, "value");
-                if (key == "door_name") d.door_name = value;
-                if (key == "target_room") d.target_room = value;
-                if (key == "target_door") d.target_door = value;
-            }
-            doors.push_back(d);
+    Room_File_Data data;
+    String problem;
+    // Quietly: the room says what is wrong with its file when it is entered.
+    if (!read_room_file_at(Varno::File_Ops::room_read_path(room_name + room_ending), data, problem, false)) return doors;
+    for (const Room_File_Entry& entry : data.entries) {
+        if (entry.kind != "door") continue;
+        Door_Names d;
+        for (const auto& [key, value] : entry.flags) {
+            if (key == "door_name") d.door_name = value;
+            if (key == "target_room") d.target_room = value;
+            if (key == "target_door") d.target_door = value;
         }
+        doors.push_back(d);
     }
     return doors;
 }

@@ -1,25 +1,33 @@
-// SPDX-FileCopyrightText: 2027 The Pelmora developers
-// SPDX-License-Identifier: GPL-3.0-or-later
-// Reading a room from its XML file (or text) and writing it back.
+// Reading a room from its XML file (or text) and writing it back. The one
+// reader parses the whole document and keeps it; the writer builds the file
+// again from the room, carrying over what the game did not understand.
+#include "world/room_file.h"
+
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <charconv>
 #include <cmath>
-#include <cstdlib>
-#include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <locale>
-#include <sstream>
+#include <pugixml.hpp>
 
+#include "engine/console.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
-#include "engine/console.h"
 #include "engine/xml.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 
 using Varno::Point2f;
 using Varno::String;
+
+// The parsed file, and what each child of its <entities> became.
+struct Room_Source {
+    pugi::xml_document document;
+    enum class Role : std::uint8_t { kept, entity, dropped };
+    std::vector<pugi::xml_node> entity_children;
+    std::vector<Role> roles;
+};
 
 namespace {
 
@@ -28,63 +36,309 @@ const char* const template_file = "template.xml";
 // block floor, the size of one view.
 constexpr int builtin_width = 21;
 constexpr int builtin_height = 12;
+constexpr unsigned parse_options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                   pugi::parse_declaration | pugi::parse_doctype;
 
 void warn(const String& line) { Varno::write_to_console(line); }
 
-String element_text(const Varno::XML_Element_c& parent, const char* child) {
-    const Varno::XML_Element_c e = parent.child(child);
-    return e.valid() ? e.to_string() : String();
-}
-
-// Missing or non-numeric text reads as 0.
-int element_int(const Varno::XML_Element_c& parent, const char* child) {
-    return read_whole_number(element_text(parent, child));
-}
+String text_of(pugi::xml_node parent, const char* child) { return parent.child(child).text().get(); }
 
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
-// Text as any XML reader takes it back: what XML may not hold is left out,
-// and a return is a reference, since readers turn a raw one into a newline.
-String escaped(const String& text) {
-    String out;
-    out.reserve(text.size());
-    for (const char c : Varno::xml_lawful_text(text)) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\r': out += "&#13;"; break;
-        default: out += c;
+// Warnings about a file's entries: the first few each, then how many more,
+// so a file of a hundred thousand odd entries does not flood the console.
+class Entry_Warnings {
+public:
+    Entry_Warnings(const String& source_, bool say_) : source(source_), say(say_) {}
+    ~Entry_Warnings() {
+        if (more > 0)
+            warn("Room file " + source + ": " + std::to_string(more) + " more warnings like these not shown");
+    }
+    Entry_Warnings(const Entry_Warnings&) = delete;
+    Entry_Warnings& operator=(const Entry_Warnings&) = delete;
+    void operator()(const String& line) {
+        if (!say) return;
+        if (shown < max_shown) {
+            warn(line);
+            ++shown;
+        } else {
+            ++more;
         }
     }
-    return out;
-}
+
+private:
+    static constexpr int max_shown = 20;
+    String source;
+    bool say;
+    int shown = 0;
+    long more = 0;
+};
 
 // What a reader may hand over that a file cannot hold goes, with a warning.
-String lawful(const String& text, const String& source, int entry_number) {
+String lawful(const String& text, const String& source, int entry_number, Entry_Warnings& say) {
     bool dropped = false;
     String out = Varno::xml_lawful_text(text, &dropped);
     if (dropped)
-        warn("Room file " + source + ": entity " + std::to_string(entry_number) +
+        say("Room file " + source + ": entity " + std::to_string(entry_number) +
              ": characters XML does not allow (control characters, broken UTF-8) left out of \"" + out + "\"");
     return out;
 }
 
-// A start position as the stream writes a float ("3", "2.5"), except that
-// a number never takes an exponent: the reader reads a position's leading
-// digits, and "1e+06" would come back as 1.
+// The leading decimal number of a text, as strtol reads a whole one: blanks,
+// an optional sign, digits; 0 when there is none, clamped to int.
+int whole_number(const String& text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i)
+        value = std::min<long long>(value * 10 + (text[i] - '0'), 1LL << 40);
+    value = negative ? -value : value;
+    return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
+}
+
+// The leading number of a position's text ("3", "2.5", " -1.25"); 0 when
+// there is none, and beyond any room when it is too large for a float.
+float position_number(const String& text) {
+    std::size_t i = 0;
+    while (i < text.size() && is_blank(text[i])) ++i;
+    if (i < text.size() && text[i] == '+') ++i;
+    float value = 0;
+    const char* first = text.data() + i;
+    const auto [end, ec] = std::from_chars(first, text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec == std::errc::result_out_of_range) return HUGE_VALF;
+    if (ec != std::errc() || !std::isfinite(value)) return 0;
+    return value;
+}
+
+// Raw returns in the document come only from "&#13;" in a text (the reader
+// turns every raw one into a newline): they are written back as that
+// reference, so the text reads back the same.
+class Return_Safe_Writer : public pugi::xml_writer {
+public:
+    explicit Return_Safe_Writer(String& out_) : out(out_) {}
+    void write(const void* data, std::size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\r')
+                out += "&#13;";
+            else
+                out += bytes[i];
+        }
+    }
+
+private:
+    String& out;
+};
+
+void layout(pugi::xml_node parent, const char* white) { parent.append_child(pugi::node_pcdata).set_value(white); }
+
+// <name>text</name> at `indent`, the text made lawful for any XML reader.
+void text_element(pugi::xml_node parent, const char* indent, const char* name, const String& text) {
+    layout(parent, indent);
+    parent.append_child(name).append_child(pugi::node_pcdata).set_value(Varno::xml_lawful_text(text).c_str());
+    layout(parent, "\n");
+}
+
+// Builds `out`'s children after `source`'s: each element named in `known`
+// is written by `emit` at its first place (later copies of it go), one the
+// source lacks in the order of `known`; every other node of the source is
+// copied as it is, at `indent`.
+template <class Emit>
+void rebuild(pugi::xml_node out, pugi::xml_node source, const std::vector<const char*>& known, const char* indent,
+             const char* closing_indent, Emit emit) {
+    std::vector<bool> present(known.size()), done(known.size());
+    const auto index_of = [&](pugi::xml_node n) -> int {
+        if (n.type() != pugi::node_element) return -1;
+        for (std::size_t k = 0; k < known.size(); ++k)
+            if (std::strcmp(n.name(), known[k]) == 0) return static_cast<int>(k);
+        return -1;
+    };
+    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
+        if (const int k = index_of(c); k >= 0) present[k] = true;
+    layout(out, "\n");
+    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling()) {
+        const int k = index_of(c);
+        if (k < 0) {
+            layout(out, indent);
+            out.append_copy(c);
+            layout(out, "\n");
+            continue;
+        }
+        if (done[k]) continue;
+        for (int j = 0; j < k; ++j)
+            if (!present[j] && !done[j]) done[j] = true, emit(out, j, pugi::xml_node());
+        done[k] = true;
+        emit(out, k, c);
+    }
+    for (std::size_t j = 0; j < known.size(); ++j)
+        if (!done[j]) emit(out, static_cast<int>(j), pugi::xml_node());
+    layout(out, closing_indent);
+}
+
+// One flag as the file had it (its unknown children kept), with the value now.
+void write_flag(pugi::xml_node flags, pugi::xml_node source, const String& key, const String& value) {
+    layout(flags, "                ");
+    pugi::xml_node flag = flags.append_child("flag");
+    rebuild(flag, source, {"key", "value"}, "                    ", "                ",
+            [&](pugi::xml_node out, int k, pugi::xml_node) {
+                text_element(out, "                    ", k == 0 ? "key" : "value", k == 0 ? key : value);
+            });
+    layout(flags, "\n");
+}
+
+void write_entity(pugi::xml_node list, const Entity_Base& e, pugi::xml_node source) {
+    layout(list, "        ");
+    pugi::xml_node entity = list.append_child("entity");
+    const Property_Map& properties = e.get_properties();
+    rebuild(entity, source, {"name", "x", "y", "flags"}, "            ", "        ",
+            [&](pugi::xml_node out, int k, pugi::xml_node from) {
+                if (k == 0) return text_element(out, "            ", "name", e.get_type_name());
+                if (k == 1) return text_element(out, "            ", "x", position_text(e.get_start_position().x));
+                if (k == 2) return text_element(out, "            ", "y", position_text(e.get_start_position().y));
+                layout(out, "            ");
+                pugi::xml_node flags = out.append_child("flags");
+                layout(flags, "\n");
+                std::vector<bool> written(properties.size());
+                // The file's flags in its order, where the entity still has them.
+                for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
+                    if (c.type() == pugi::node_element && std::strcmp(c.name(), "flag") == 0) {
+                        const auto it = properties.find(Varno::xml_lawful_text(text_of(c, "key")));
+                        const std::size_t i = static_cast<std::size_t>(it - properties.begin());
+                        if (it == properties.end() || written[i]) continue;
+                        written[i] = true;
+                        write_flag(flags, c, it->first, it->second);
+                    } else {
+                        layout(flags, "                ");
+                        flags.append_copy(c);
+                        layout(flags, "\n");
+                    }
+                }
+                std::size_t i = 0;
+                for (const auto& [key, value] : properties)
+                    if (!written[i++]) write_flag(flags, pugi::xml_node(), key, value);
+                layout(flags, "            ");
+                layout(out, "\n");
+            });
+    layout(list, "\n");
+}
+
+}  // namespace
+
 String position_text(float v) {
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << v;
-    String text = out.str();
-    if (text.find('e') == String::npos) return text;
     char buffer[64];
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed);
     return ec == std::errc() ? String(buffer, end) : String("0");
 }
 
-}  // namespace
+bool read_room_file(const String& text, const String& source, Room_File_Data& out, String& problem, bool say) {
+    auto kept = std::make_shared<Room_Source>();
+    const pugi::xml_parse_result parsed = kept->document.load_buffer(text.data(), text.size(), parse_options);
+    if (!parsed) {
+        // The parser reports a byte offset; people read lines.
+        const std::size_t offset =
+            parsed.offset < 0 ? 0 : std::min<std::size_t>(std::size_t(parsed.offset), text.size());
+        long line = 1;
+        for (std::size_t i = 0; i < offset; ++i)
+            if (text[i] == '\n') ++line;
+        problem = String(parsed.description()) + " at line " + std::to_string(line);
+        return false;
+    }
+    const pugi::xml_node root = kept->document.document_element();
+    if (!root) {
+        problem = "no root element";
+        return false;
+    }
+
+    Room_File_Data data;
+    bool has_cells = false;
+    int entry_number = 0;
+    Entry_Warnings warn_entry(source, say);
+    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
+        if (e.type() != pugi::node_element) continue;
+        const String element = e.name();
+        if (element == "name") {
+            data.has_name = true;
+        } else if (element == "properties") {
+            for (pugi::xml_node p = e.child("property"); p; p = p.next_sibling("property")) {
+                const String key = Varno::xml_lawful_text(text_of(p, "key"));
+                const String value = Varno::xml_lawful_text(text_of(p, "value"));
+                if (!key.empty() && !value.empty()) data.properties[key] = value;
+            }
+        } else if (element == "cells") {
+            has_cells = true;
+            data.width = whole_number(text_of(e, "width"));
+            data.height = whole_number(text_of(e, "height"));
+            if (data.width <= 0 || data.height <= 0 || data.width > Room::max_side || data.height > Room::max_side ||
+                static_cast<long>(data.width) * data.height > Room::max_cells) {
+                problem = "grid size " + std::to_string(data.width) + " x " + std::to_string(data.height) +
+                          " refused (at most " + std::to_string(Room::max_side) + " a side and " +
+                          std::to_string(Room::max_cells) + " cells)";
+                return false;
+            }
+            // A second grid's codes follow the first's (its size is the one kept).
+            data.codes.reserve(static_cast<std::size_t>(data.width) * data.height);
+            for (const char* c = e.child("data").text().get(); *c; ++c) {
+                if (is_blank(*c)) continue;
+                // Codes beyond any legal grid are dropped here rather than stored.
+                if (static_cast<long>(data.codes.size()) >= Room::max_cells) break;
+                data.codes += *c;
+            }
+        } else if (element == "entities") {
+            for (pugi::xml_node entry = e.first_child(); entry; entry = entry.next_sibling()) {
+                const int child = static_cast<int>(kept->entity_children.size());
+                kept->entity_children.push_back(entry);
+                kept->roles.push_back(Room_Source::Role::kept);
+                if (entry.type() != pugi::node_element) continue;
+                ++entry_number;
+                if (static_cast<long>(data.entries.size()) >= max_room_entities) {
+                    kept->roles.back() = Room_Source::Role::dropped;
+                    ++data.entries_left_out;
+                    continue;
+                }
+                Room_File_Entry read;
+                read.child = child;
+                read.number = entry_number;
+                read.kind = lawful(text_of(entry, "name"), source, entry_number, warn_entry);
+                read.at = Point2f(position_number(text_of(entry, "x")), position_number(text_of(entry, "y")));
+                if (!(std::fabs(read.at.x) <= Room::max_side && std::fabs(read.at.y) <= Room::max_side)) {
+                    warn_entry("Room file " + source + ": entity " + std::to_string(entry_number) + " at " +
+                             text_of(entry, "x") + ", " + text_of(entry, "y") + " lies outside any room (at most " +
+                             std::to_string(Room::max_side) + " cells a side); kept in the file, not placed");
+                    continue;
+                }
+                for (pugi::xml_node flag = entry.child("flags").first_child(); flag; flag = flag.next_sibling()) {
+                    if (flag.type() != pugi::node_element) continue;
+                    read.flags.emplace_back(lawful(text_of(flag, "key"), source, entry_number, warn_entry),
+                                            lawful(text_of(flag, "value"), source, entry_number, warn_entry));
+                }
+                data.entries.push_back(std::move(read));
+            }
+        }
+    }
+    if (!has_cells) {
+        problem = "no cell grid";
+        return false;
+    }
+    if (data.entries_left_out > 0 && say)
+        warn("Room file " + source + ": more than " + std::to_string(max_room_entities) +
+             " entities, the most a room may hold; the first " + std::to_string(max_room_entities) +
+             " are read, the other " + std::to_string(data.entries_left_out) +
+             " left out, and saving over the file asks first");
+    data.source = std::move(kept);
+    out = std::move(data);
+    return true;
+}
+
+bool read_room_file_at(const String& path, Room_File_Data& out, String& problem, bool say) {
+    const Varno::File_Read::Result file = Varno::File_Read::read(path, Varno::File_Read::max_room_bytes, "a room file");
+    if (!file.ok()) {
+        problem = file.problem;
+        return false;
+    }
+    return read_room_file(file.text, path, out, problem, say);
+}
 
 String Room::read_path() const { return Varno::File_Ops::room_read_path(file_name); }
 
@@ -116,118 +370,65 @@ void Room::load(const String* text) {
     }
     if (loaded) return;
 
+    // The template stands in; what the broken file held is not the template's to keep.
     const String template_path = Varno::File_Ops::room_read_path(template_file);
     const Varno::File_Read::Result file =
         Varno::File_Read::read(template_path, Varno::File_Read::max_room_bytes, "a room file");
-    if (file.ok() && read_document(file.text, true, template_path)) return;
+    if (file.ok() && read_document(file.text, true, template_path)) {
+        source.reset();
+        for (const auto& e : entities) e->set_file_entry(-1);
+        return;
+    }
     warn("Room template " + template_path + (file.ok() ? String(" unreadable") : " " + file.problem) +
          "; using a built-in room");
     load_builtin();
 }
 
-bool Room::read_document(const String& source_text, bool from_memory, const String& source) {
-    const Varno::XML_Document doc = from_memory ? Varno::XML_Document::from_text(source_text)
-                                                : Varno::XML_Document(source_text);
-    if (!doc.parsed()) {
-        warn("Room file " + source + ": " + doc.error_message() + " at line " + std::to_string(doc.error_line()) +
-             "; using the template");
-        return false;
-    }
-    const Varno::XML_Element_c root = doc.root();
-    if (!root.valid()) {
-        warn("Room file " + source + ": no root element; using the template");
+bool Room::read_document(const String& source_text, bool, const String& source_name) {
+    Room_File_Data data;
+    String problem;
+    if (!read_room_file(source_text, source_name, data, problem)) {
+        warn("Room file " + source_name + ": " + problem + "; using the template");
         return false;
     }
 
-    int new_width = 0, new_height = 0;
-    String new_name;
-    std::map<String, String> new_properties;
-    std::vector<const Cell_Kind*> new_cells;
     Entity_List new_entities;
-    bool bad_size = false;
-    int entry_number = 0;
-
-    for (Varno::XML_Element_c e = root.first_child(); e.valid(); e = e.next_sibling()) {
-        const String element = e.name();
-        if (element == "name") {
-            new_name = file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
-        } else if (element == "properties") {
-            for (Varno::XML_Element_c p = e.first_child(); p.valid(); p = p.next_sibling()) {
-                if (p.name() != "property") continue;
-                const String key = Varno::xml_lawful_text(element_text(p, "key"));
-                const String value = Varno::xml_lawful_text(element_text(p, "value"));
-                if (key.empty() || value.empty()) continue;
-                new_properties[key] = value;
-            }
-        } else if (element == "cells") {
-            new_width = element_int(e, "width");
-            new_height = element_int(e, "height");
-            if (new_width <= 0 || new_height <= 0 || new_width > max_side || new_height > max_side ||
-                static_cast<long>(new_width) * new_height > max_cells) {
-                warn("Room file " + source + ": grid size " + std::to_string(new_width) + " x " +
-                     std::to_string(new_height) + " refused (at most " + std::to_string(max_side) + " a side and " +
-                     std::to_string(max_cells) + " cells); using the template");
-                bad_size = true;
-                break;
-            }
-            new_cells.reserve(static_cast<std::size_t>(new_width) * new_height);
-            for (const char c : element_text(e, "data")) {
-                if (is_blank(c)) continue;
-                // Codes beyond any legal grid are dropped here rather than stored.
-                if (static_cast<long>(new_cells.size()) >= max_cells) break;
-                new_cells.push_back(cell_kinds().kind_for_code(c));
-            }
-        } else if (element == "entities") {
-            for (Varno::XML_Element_c entry = e.first_child(); entry.valid(); entry = entry.next_sibling()) {
-                ++entry_number;
-                const String kind = lawful(element_text(entry, "name"), source, entry_number);
-                const Point2f at(static_cast<float>(element_int(entry, "x")),
-                                 static_cast<float>(element_int(entry, "y")));
-                if (std::fabs(at.x) > max_side || std::fabs(at.y) > max_side) {
-                    warn("Room file " + source + ": entity " + std::to_string(entry_number) + " at " +
-                         position_text(at.x) + ", " + position_text(at.y) + " lies outside any room (at most " +
-                         std::to_string(max_side) + " cells a side); skipped");
-                    continue;
-                }
-                const std::shared_ptr<Entity_Base> entity = create_entity(kind, at);
-                if (!entity) {
-                    warn("Room file " + source + ": entity " + std::to_string(entry_number) + " of unknown kind \"" +
-                         kind + "\" skipped");
-                    continue;
-                }
-                const Varno::XML_Element_c flags = entry.child("flags");
-                if (flags.valid()) {
-                    for (Varno::XML_Element_c flag = flags.first_child(); flag.valid(); flag = flag.next_sibling())
-                        entity->apply_property(lawful(element_text(flag, "key"), source, entry_number),
-                                               lawful(element_text(flag, "value"), source, entry_number));
-                }
-                entity->end_file_properties();
-                new_entities.push_back(entity);
-            }
+    new_entities.reserve(data.entries.size());
+    Entry_Warnings warn_entry(source_name, true);
+    for (const Room_File_Entry& entry : data.entries) {
+        const std::shared_ptr<Entity_Base> entity = create_entity(entry.kind, entry.at);
+        if (!entity) {
+            warn_entry("Room file " + source_name + ": entity " + std::to_string(entry.number) + " of unknown kind \"" +
+                 entry.kind + "\" kept in the file, not placed");
+            continue;
         }
+        for (const auto& [key, value] : entry.flags) entity->apply_property(key, value);
+        entity->end_file_properties();
+        entity->set_file_entry(entry.child);
+        data.source->roles[static_cast<std::size_t>(entry.child)] = Room_Source::Role::entity;
+        new_entities.push_back(entity);
     }
-    if (!bad_size && new_width <= 0) {
-        warn("Room file " + source + ": no cell grid; using the template");
-        bad_size = true;
-    }
-    if (bad_size) return false;
 
-    const std::size_t wanted = static_cast<std::size_t>(new_width) * new_height;
+    std::vector<const Cell_Kind*> new_cells;
+    new_cells.reserve(data.codes.size());
+    for (const char c : data.codes) new_cells.push_back(cell_kinds().kind_for_code(c));
+    const std::size_t wanted = static_cast<std::size_t>(data.width) * data.height;
     if (new_cells.size() != wanted) {
-        warn("Room file " + source + ": " + std::to_string(new_cells.size()) + " cell codes for a grid of " +
+        warn("Room file " + source_name + ": " + std::to_string(new_cells.size()) + " cell codes for a grid of " +
              std::to_string(wanted) + (new_cells.size() < wanted ? "; the rest are walls" : "; the extra are ignored"));
         new_cells.resize(wanted, cell_kinds().wall());
     }
 
-    width = new_width;
-    height = new_height;
-    name = new_name;
-    room_properties = std::move(new_properties);
+    width = data.width;
+    height = data.height;
+    name = data.has_name && file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
+    room_properties = std::move(data.properties);
     cells = std::move(new_cells);
     entities.insert(entities.end(), new_entities.begin(), new_entities.end());
+    source = std::move(data.source);
+    entities_left_out = data.entries_left_out;
     return true;
 }
-
 void Room::load_builtin() {
     width = builtin_width;
     height = builtin_height;
@@ -236,9 +437,20 @@ void Room::load_builtin() {
     for (int x = 0; x < width; ++x) cells[static_cast<std::size_t>(x) + (height - 1) * width] = cell_kinds().block();
 }
 
-bool Room::save() {
+bool Room::save(bool drop_left_out) {
     if (!is_safe_room_name(file_name)) {
         warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; not saved");
+        return false;
+    }
+    if (file_name == template_file) {
+        warn("The template room stands in for every new room and is never saved over; not saved");
+        errno = EPERM;
+        return false;
+    }
+    if (entities_left_out > 0 && !drop_left_out) {
+        warn("The room file " + file_name + " held " + std::to_string(entities_left_out) + " entities more than the " +
+             std::to_string(max_room_entities) + " a room may hold; saving would lose them: not saved");
+        errno = EFBIG;
         return false;
     }
     const String path = save_path();
@@ -273,51 +485,132 @@ bool Room::save() {
         broken_backup_made = true;
     }
 
-    std::ostringstream out;
-    out.imbue(std::locale::classic());
-    out << "<room>\n";
-    out << "    <name>" << escaped(name) << "</name>\n";
-    if (!room_properties.empty()) {
-        out << "    <properties>\n";
-        for (const auto& [key, value] : room_properties)
-            out << "        <property><key>" << escaped(key) << "</key><value>" << escaped(value)
-                << "</value></property>\n";
-        out << "    </properties>\n";
+    String text;
+    {
+        pugi::xml_document out;
+        const pugi::xml_node kept_root = source ? source->document.document_element() : pugi::xml_node();
+        // What the file had around its root (a declaration, comments) stays.
+        bool after_root = false;
+        if (source)
+            for (pugi::xml_node n = source->document.first_child(); n; n = n.next_sibling()) {
+                if (n == kept_root) {
+                    after_root = true;
+                    continue;
+                }
+                if (after_root) continue;
+                out.append_copy(n);
+                layout(out, "\n");
+            }
+        pugi::xml_node room = out.append_child("room");
+        for (pugi::xml_attribute a = kept_root.first_attribute(); a; a = a.next_attribute()) room.append_copy(a);
+        rebuild(room, kept_root, {"name", "properties", "cells", "entities"}, "    ", "",
+                [&](pugi::xml_node parent, int k, pugi::xml_node from) {
+                    if (k == 0) return text_element(parent, "    ", "name", name);
+                    if (k == 1) {
+                        bool others = false;
+                        for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling())
+                            others = others || !(c.type() == pugi::node_element && std::strcmp(c.name(), "property") == 0);
+                        if (room_properties.empty() && !others) return;
+                        layout(parent, "    ");
+                        pugi::xml_node list = parent.append_child("properties");
+                        layout(list, "\n");
+                        for (const auto& [key, value] : room_properties) {
+                            layout(list, "        ");
+                            pugi::xml_node p = list.append_child("property");
+                            p.append_child("key").append_child(pugi::node_pcdata).set_value(
+                                Varno::xml_lawful_text(key).c_str());
+                            p.append_child("value").append_child(pugi::node_pcdata).set_value(
+                                Varno::xml_lawful_text(value).c_str());
+                            layout(list, "\n");
+                        }
+                        // Comments and what else the list held follow the properties.
+                        for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
+                            if (c.type() == pugi::node_element && std::strcmp(c.name(), "property") == 0) continue;
+                            layout(list, "        ");
+                            list.append_copy(c);
+                            layout(list, "\n");
+                        }
+                        layout(list, "    ");
+                        layout(parent, "\n");
+                        return;
+                    }
+                    if (k == 2) {
+                        pugi::xml_node grid = parent.append_child("cells");
+                        rebuild(grid, from, {"width", "height", "data"}, "        ", "    ",
+                                [&](pugi::xml_node cells_out, int j, pugi::xml_node) {
+                                    if (j == 0) return text_element(cells_out, "        ", "width", std::to_string(width));
+                                    if (j == 1)
+                                        return text_element(cells_out, "        ", "height", std::to_string(height));
+                                    String codes = "\n";
+                                    codes.reserve(static_cast<std::size_t>(width + 9) * height + 10);
+                                    for (int y = 0; y < height; ++y) {
+                                        codes += "        ";
+                                        for (int x = 0; x < width; ++x) codes += get_cell(x, y)->code;
+                                        codes += "\n";
+                                    }
+                                    codes += "        ";
+                                    cells_out.append_child("data").append_child(pugi::node_pcdata).set_value(
+                                        codes.c_str());
+                                    layout(cells_out, "\n");
+                                });
+                        layout(parent, "\n");
+                        return;
+                    }
+                    layout(parent, "    ");
+                    write_entity_list(parent.append_child("entities"));
+                    layout(parent, "\n");
+                });
+        layout(out, "\n");
+        if (source)
+            for (pugi::xml_node n = kept_root ? kept_root.next_sibling() : pugi::xml_node(); n; n = n.next_sibling()) {
+                out.append_copy(n);
+                layout(out, "\n");
+            }
+        Return_Safe_Writer writer(text);
+        out.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
     }
-    out << "<cells>\n";
-    out << "        <width>" << width << "</width>\n";
-    out << "        <height>" << height << "</height>\n";
-    out << "<data>\n";
-    for (int y = 0; y < height; ++y) {
-        out << "        ";
-        for (int x = 0; x < width; ++x) out << get_cell(x, y)->code;
-        out << "\n";
-    }
-    out << "        </data>\n";
-    out << "    </cells>\n";
-    out << "    <entities>\n";
-    for (const auto& e : entities) {
-        if (!e || e->is_transient()) continue;
-        out << "        <entity>\n";
-        out << "            <name>" << escaped(e->get_type_name()) << "</name>\n";
-        out << "            <x>" << position_text(e->get_start_position().x) << "</x>\n";
-        out << "            <y>" << position_text(e->get_start_position().y) << "</y>\n";
-        out << "            <flags>\n";
-        for (const auto& [key, value] : e->get_properties()) {
-            out << "                <flag>\n";
-            out << "                    <key>" << escaped(key) << "</key>\n";
-            out << "                    <value>" << escaped(value) << "</value>\n";
-            out << "                </flag>\n";
-        }
-        out << "            </flags>\n";
-        out << "        </entity>\n";
-    }
-    out << "    </entities>\n";
-    out << "</room>\n";
 
-    if (!Varno::File_Ops::write_file_atomically(path, out.str())) {
+    if (!Varno::File_Ops::write_file_atomically(path, text)) {
         warn("Could not write the room file " + path + ": " + Varno::File_Ops::write_problem(path, errno));
         return false;
     }
+    entities_left_out = 0;
     return true;
+}
+
+void Room::write_entity_list(pugi::xml_node list) const {
+    layout(list, "\n");
+    const std::size_t children = source ? source->entity_children.size() : 0;
+    // What the game kept of the file without placing it follows the entity
+    // it followed there; what came before every placed entity comes first.
+    std::vector<bool> written(children);
+    const auto write_kept_after = [&](std::size_t from) {
+        for (std::size_t i = from; i < children && source->roles[i] != Room_Source::Role::entity; ++i) {
+            if (written[i] || source->roles[i] == Room_Source::Role::dropped) continue;
+            written[i] = true;
+            layout(list, "        ");
+            list.append_copy(source->entity_children[i]);
+            layout(list, "\n");
+        }
+    };
+    write_kept_after(0);
+    std::vector<bool> followed(children);
+    for (const auto& e : entities) {
+        if (!e || e->is_transient()) continue;
+        const int entry = e->get_file_entry();
+        const bool from_file = source && entry >= 0 && static_cast<std::size_t>(entry) < children;
+        write_entity(list, *e, from_file ? source->entity_children[static_cast<std::size_t>(entry)] : pugi::xml_node());
+        if (from_file && !followed[static_cast<std::size_t>(entry)]) {
+            followed[static_cast<std::size_t>(entry)] = true;
+            write_kept_after(static_cast<std::size_t>(entry) + 1);
+        }
+    }
+    // What followed an entity since taken out goes last.
+    for (std::size_t i = 0; i < children; ++i) {
+        if (written[i] || source->roles[i] != Room_Source::Role::kept) continue;
+        layout(list, "        ");
+        list.append_copy(source->entity_children[i]);
+        layout(list, "\n");
+    }
+    layout(list, "    ");
 }

@@ -9,6 +9,7 @@
 #include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
+#include "world/room_file.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -99,7 +100,7 @@ TEST_F(Room_File, WriteThenReadGivesTheSameRoom) {
     EXPECT_EQ(again.get_entities()[0]->get_size().y, 3);
     EXPECT_EQ(again.get_entities()[0]->get_direction(), left);
     EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(0, 1));
-    EXPECT_EQ(again.get_entities()[2]->get_start_position(), Point2f(2, 0));  // 2.5 reads back as 2
+    EXPECT_EQ(again.get_entities()[2]->get_start_position(), Point2f(2.5f, 0));
 }
 
 // The largest grid a file may have is a room like any other: it is read,
@@ -286,16 +287,25 @@ TEST_F(Room_File, SavingAnUnchangedRoomGivesBackItsBytes) {
     int rooms = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PELMORA_SOURCE_DIR) / "rooms")) {
         if (entry.path().extension() != ".xml") continue;
-        const String file = entry.path().filename().string();
         std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream original;
-        original << in.rdbuf();
-        write_room(file, original.str());
+        std::ostringstream read;
+        read << in.rdbuf();
+        String original = read.str();
+        String file = entry.path().filename().string();
+        if (file == "template.xml") {
+            // Never a save target: its bytes go under another name.
+            Room room(nullptr, file, "");
+            EXPECT_FALSE(room.save());
+            file = "copy_of_template.xml";
+            const String name = "<name>template</name>";
+            original.replace(original.find(name), name.size(), "<name>copy_of_template</name>");
+        }
+        write_room(file, original);
         Room room(nullptr, file, "");
         ASSERT_TRUE(room.save()) << file;
-        EXPECT_EQ(read_room(file), original.str()) << file;
+        EXPECT_EQ(read_room(file), original) << file;
         ASSERT_TRUE(room.save()) << file;
-        EXPECT_EQ(read_room(file), original.str()) << file;
+        EXPECT_EQ(read_room(file), original) << file;
         ++rooms;
     }
     EXPECT_GT(rooms, 0);
@@ -386,7 +396,7 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
     Room again(nullptr, "odd.xml", "");
     ASSERT_EQ(again.get_entities().size(), n + 1 - 2);
     EXPECT_EQ(again.get_entities()[0]->get_start_position(), Point2f(4000, 0));
-    EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(-3, 2));
+    EXPECT_EQ(again.get_entities()[1]->get_start_position(), Point2f(-3, 2.5f));
     EXPECT_TRUE(console_mentions("entity 3 at 1000000, 1", "outside any room"));
     EXPECT_FALSE(console_mentions("XML does not allow"));
     // The two refused were entities 3 and 4; every text after them is back as it was.
@@ -436,4 +446,163 @@ TEST_F(Room_File, RoomPropertiesAreReadKeptAndWrittenSorted) {
     for (const char* key : {"a_designer_note", "chords", "zone"}) again.set_room_property(key, "");
     ASSERT_TRUE(again.save());
     EXPECT_EQ(read_room("props.xml").find("properties"), String::npos);
+}
+
+// A save keeps what the game did not understand: the declaration and
+// comments, unknown elements and attributes, entries of unknown kinds or
+// placed outside any room, unknown children of an entry, comments among the
+// flags. Unchanged, the file comes back byte for byte; after edits, what
+// was kept stays beside the entries it was beside.
+TEST_F(Room_File, WhatTheGameDoesNotUnderstandIsSavedAsItWas) {
+    const String text =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<!-- drawn by hand -->\n"
+        "<room version=\"2\">\n"
+        "    <name>kept</name>\n"
+        "    <!-- the hall -->\n"
+        "    <lighting mood=\"dim\">blue &amp; <b>grey</b></lighting>\n"
+        "<cells>\n"
+        "        <width>4</width>\n"
+        "        <height>2</height>\n"
+        "        <tiles>7</tiles>\n"
+        "<data>\n"
+        "        -.-.\n"
+        "        ____\n"
+        "        </data>\n"
+        "    </cells>\n"
+        "    <entities>\n"
+        "        <!-- first the hologram -->\n"
+        "        <entity><name>hologram</name><x>2</x><y>1</y><flags><flag><key>glow</key><value>3</value></flag></flags></entity>\n"
+        "        <entity>\n"
+        "            <name>box</name>\n"
+        "            <x>1.25</x>\n"
+        "            <y>0</y>\n"
+        "            <note>by hand</note>\n"
+        "            <flags>\n"
+        "                <!-- heavy -->\n"
+        "                <flag>\n"
+        "                    <key>weight</key>\n"
+        "                    <value>9</value>\n"
+        "                    <unit>kg</unit>\n"
+        "                </flag>\n"
+        "            </flags>\n"
+        "        </entity>\n"
+        "        <entity><name>box</name><x>1000000</x><y>0</y></entity>\n"
+        "        <!-- after the far box -->\n"
+        "        <entity>\n"
+        "            <name>barrel</name>\n"
+        "            <x>3</x>\n"
+        "            <y>0</y>\n"
+        "            <flags>\n"
+        "            </flags>\n"
+        "        </entity>\n"
+        "    </entities>\n"
+        "    <music_cue at=\"3\"/>\n"
+        "</room>\n"
+        "<!-- the end -->\n";
+    write_room("kept.xml", text);
+    Varno::Headless::clear_console();
+    {
+        Room room(nullptr, "kept.xml", "");
+        ASSERT_EQ(room.get_entities().size(), 2u);
+        EXPECT_TRUE(console_mentions("entity 1 of unknown kind \"hologram\"", "kept in the file"));
+        EXPECT_TRUE(console_mentions("entity 3 at 1000000, 0", "kept in the file"));
+        EXPECT_EQ(room.get_entities()[0]->get_properties().at("weight"), "9");
+        ASSERT_TRUE(room.save());
+        EXPECT_EQ(read_room("kept.xml"), text);
+    }
+
+    // Edited: the box moved, the barrel gone, a lever added, a flag changed.
+    auto room = std::make_shared<Room>(nullptr, "kept.xml", "");
+    const auto box = room->get_entities()[0];
+    box->set_start_position({2, 1});
+    box->apply_property("weight", "4");
+    room->remove_entity(room->get_entities()[1]);
+    room->add_entity(create_entity("lever", {0, 0}));
+    ASSERT_TRUE(room->save());
+    const String saved = read_room("kept.xml");
+    for (const char* kept : {"<!-- drawn by hand -->", "<room version=\"2\">", "<!-- the hall -->",
+                             "<lighting mood=\"dim\">blue &amp; <b>grey</b></lighting>", "<tiles>7</tiles>",
+                             "<!-- first the hologram -->", "<value>3</value>", "<note>by hand</note>",
+                             "<!-- heavy -->", "<unit>kg</unit>", "<x>1000000</x>", "<!-- after the far box -->",
+                             "<music_cue at=\"3\"/>", "<!-- the end -->"})
+        EXPECT_NE(saved.find(kept), String::npos) << kept;
+    EXPECT_EQ(saved.find("barrel"), String::npos);
+    EXPECT_NE(saved.find("<value>4</value>"), String::npos);
+    EXPECT_NE(saved.find("<name>lever</name>"), String::npos);
+    // The far box and the comment after it still follow the box.
+    EXPECT_LT(saved.find("<note>by hand</note>"), saved.find("<x>1000000</x>"));
+    EXPECT_LT(saved.find("<!-- after the far box -->"), saved.find("<name>lever</name>"));
+    Room again(nullptr, "kept.xml", "");
+    ASSERT_EQ(again.get_entities().size(), 2u);
+    EXPECT_EQ(again.get_entities()[0]->get_start_position(), Point2f(2, 1));
+}
+
+// Positions come back as the file gave them, fractions included, and are
+// written in the shortest digits that read back the same.
+TEST_F(Room_File, PositionsRoundTripExactly) {
+    const struct {
+        const char* given;
+        float read;
+        const char* written;
+    } cases[] = {{"2.125", 2.125f, "2.125"}, {"0.1", 0.1f, "0.1"},   {" -3.75", -3.75f, "-3.75"},
+                 {"7", 7, "7"},              {"+4.5", 4.5f, "4.5"},  {"12abc", 12, "12"},
+                 {"none", 0, "0"},           {"1.0000001", 1.0000001f, "1.0000001"}};
+    String entities;
+    for (const auto& c : cases) entities += "<entity><name>box</name><x>" + String(c.given) + "</x><y>1</y></entity>";
+    write_room("places.xml", room_xml(grid(8, 8), entities));
+    Room room(nullptr, "places.xml", "");
+    ASSERT_EQ(room.get_entities().size(), std::size(cases));
+    ASSERT_TRUE(room.save());
+    Room again(nullptr, "places.xml", "");
+    const String saved = read_room("places.xml");
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(cases[i].given);
+        EXPECT_EQ(room.get_entities()[i]->get_start_position().x, cases[i].read);
+        EXPECT_EQ(again.get_entities()[i]->get_start_position().x, cases[i].read);
+        EXPECT_NE(saved.find("<x>" + String(cases[i].written) + "</x>"), String::npos);
+    }
+}
+
+// A file with more entities than a room may hold is read up to the cap,
+// says so, and is saved over only when the player agreed to lose the rest.
+TEST_F(Room_File, ARoomOverTheEntityCapIsReadUpToItAndNotSavedOverUnasked) {
+    // Entries of a kind the game does not know cost the least to read; the
+    // last one under the cap and the first over it are boxes.
+    String entities;
+    entities.reserve(static_cast<std::size_t>(max_room_entities + 2) * 40);
+    for (long i = 1; i <= max_room_entities + 2; ++i)
+        entities += i == max_room_entities || i == max_room_entities + 1 ? "<entity><name>box</name><x>1</x><y>1</y></entity>"
+                                                                          : "<entity><name>q</name></entity>";
+    const String text = room_xml(grid(3, 3), entities);
+    write_room("crowd.xml", text);
+    Varno::Headless::clear_console();
+    Room room(nullptr, "crowd.xml", "");
+    EXPECT_EQ(room.get_entities().size(), 1u);
+    EXPECT_EQ(room.get_entities_left_out(), 2);
+    EXPECT_TRUE(console_mentions("crowd.xml", "the other 2 left out"));
+    EXPECT_FALSE(room.save());
+    EXPECT_TRUE(console_mentions("saving would lose them: not saved"));
+    EXPECT_EQ(read_room("crowd.xml"), text);
+    ASSERT_TRUE(room.save(true));
+    Room again(nullptr, "crowd.xml", "");
+    EXPECT_EQ(again.get_entities().size(), 1u);
+    EXPECT_EQ(again.get_entities_left_out(), 0);
+    const String saved = read_room("crowd.xml");
+    long entries = 0;
+    for (std::size_t at = saved.find("<entity>"); at != String::npos; at = saved.find("<entity>", at + 1)) ++entries;
+    EXPECT_EQ(entries, max_room_entities);
+}
+
+// The template stands in for new rooms: nothing, a door to it included, ever
+// saves over it.
+TEST_F(Room_File, TheTemplateIsNeverSavedOver) {
+    Stub_Services services;
+    auto room = std::make_shared<Room>(&services, "template.xml", "");
+    room->set_cell({1, 1}, cell_kinds().block());
+    Varno::Headless::clear_console();
+    EXPECT_FALSE(room->save());
+    EXPECT_FALSE(room->save(true));
+    EXPECT_TRUE(console_mentions("template", "never saved over"));
+    EXPECT_EQ(read_room("template.xml"), template_text);
 }

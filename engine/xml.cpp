@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <pugixml.hpp>
@@ -105,6 +107,103 @@ bool XML_Document::load_text(const String& text) {
 XML_Element_c XML_Document::first_child() const {
     if (!impl || !ok) return {};
     return XML_Element_c(impl->document.document_element().internal_object());
+}
+
+bool XML_Node::is_element() const { return node && node_of(node).type() == pugi::node_element; }
+
+bool XML_Node::is_element(const char* wanted) const {
+    return is_element() && std::strcmp(node_of(node).name(), wanted) == 0;
+}
+
+const char* XML_Node::name() const { return node ? node_of(node).name() : ""; }
+
+XML_Node XML_Node::child(const char* wanted) const {
+    return node ? XML_Node(node_of(node).child(wanted).internal_object()) : XML_Node();
+}
+
+const char* XML_Node::child_text(const char* wanted) const {
+    return node ? node_of(node).child(wanted).text().get() : "";
+}
+
+XML_Node XML_Node::first_child() const {
+    return node ? XML_Node(node_of(node).first_child().internal_object()) : XML_Node();
+}
+
+XML_Node XML_Node::next_sibling() const {
+    return node ? XML_Node(node_of(node).next_sibling().internal_object()) : XML_Node();
+}
+
+XML_Node XML_Node::append_element(const char* element_name) {
+    return node ? XML_Node(node_of(node).append_child(element_name).internal_object()) : XML_Node();
+}
+
+void XML_Node::append_text(const char* text) {
+    if (node) node_of(node).append_child(pugi::node_pcdata).set_value(text);
+}
+
+void XML_Node::append_copy(const XML_Node& other) {
+    if (node && other.node) node_of(node).append_copy(node_of(other.node));
+}
+
+void XML_Node::copy_attributes_from(const XML_Node& other) {
+    if (!node || !other.node) return;
+    for (pugi::xml_attribute a = node_of(other.node).first_attribute(); a; a = a.next_attribute())
+        node_of(node).append_copy(a);
+}
+
+struct XML_Tree::Impl {
+    pugi::xml_document document;
+};
+
+XML_Tree::XML_Tree() : impl(std::make_unique<Impl>()) {}
+XML_Tree::~XML_Tree() = default;
+
+bool XML_Tree::parse(const String& text, String& problem) {
+    constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
+                                 pugi::parse_declaration | pugi::parse_doctype;
+    const pugi::xml_parse_result result = impl->document.load_buffer(text.data(), text.size(), options);
+    if (result) return true;
+    // The parser reports a byte offset; people read lines.
+    const std::size_t offset = result.offset < 0 ? 0 : std::min<std::size_t>(std::size_t(result.offset), text.size());
+    long line = 1;
+    for (std::size_t i = 0; i < offset; ++i)
+        if (text[i] == '\n') ++line;
+    problem = String(result.description()) + " at line " + std::to_string(line);
+    return false;
+}
+
+XML_Node XML_Tree::document() const { return XML_Node(impl->document.internal_object()); }
+
+XML_Node XML_Tree::root() const { return XML_Node(impl->document.document_element().internal_object()); }
+
+namespace {
+
+// Raw returns in a tree come only from "&#13;" in a text (the reader turns
+// every raw one into a newline): they are written back as that reference.
+class Return_Safe_Writer : public pugi::xml_writer {
+public:
+    explicit Return_Safe_Writer(String& out_) : out(out_) {}
+    void write(const void* data, std::size_t size) override {
+        const char* bytes = static_cast<const char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            if (bytes[i] == '\r')
+                out += "&#13;";
+            else
+                out += bytes[i];
+        }
+    }
+
+private:
+    String& out;
+};
+
+}  // namespace
+
+String XML_Tree::write() const {
+    String text;
+    Return_Safe_Writer writer(text);
+    impl->document.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+    return text;
 }
 
 String xml_lawful_text(const String& text, bool* dropped) {

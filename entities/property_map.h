@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <stdexcept>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
 
 private:
     std::vector<Entry> entries;
+    // Key -> place in `entries`, kept only for maps too long to search
+    // through: a file may give an entity any number of keys.
+    static constexpr std::size_t indexed_from = 16;
+    std::unordered_map<Varno::String, std::size_t> index;
+    void reindex(std::size_t from);
     // How many leading entries keep the file's order; none fixed while the
     // file is still being read (every key is appended then).
     static constexpr std::size_t reading = static_cast<std::size_t>(-1);

@@ -20,8 +20,8 @@
 class Door;
 class Room_View;
 struct Room_Source;
-namespace pugi {
-class xml_node;
+namespace Varno {
+class XML_Node;
 }
 namespace Varno {
 class Text_Box;
@@ -251,7 +251,7 @@ private:
     // The file as read, for what a save carries over; none for the template or the built-in room.
     std::shared_ptr<Room_Source> source;
     long entities_left_out = 0;
-    void write_entity_list(pugi::xml_node list) const;
+    void write_entity_list(Varno::XML_Node list) const;
 };
 
 // A room name from a room file may only name a file inside the rooms folder:

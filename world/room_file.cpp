@@ -9,7 +9,6 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <pugixml.hpp>
 
 #include "engine/console.h"
 #include "engine/file_ops.h"
@@ -20,12 +19,13 @@
 
 using Varno::Point2f;
 using Varno::String;
+using Node = Varno::XML_Node;
 
 // The parsed file, and what each child of its <entities> became.
 struct Room_Source {
-    pugi::xml_document document;
+    Varno::XML_Tree document;
     enum class Role : std::uint8_t { kept, entity, dropped };
-    std::vector<pugi::xml_node> entity_children;
+    std::vector<Varno::XML_Node> entity_children;
     std::vector<Role> roles;
 };
 
@@ -36,12 +36,10 @@ const char* const template_file = "template.xml";
 // block floor, the size of one view.
 constexpr int builtin_width = 21;
 constexpr int builtin_height = 12;
-constexpr unsigned parse_options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                                   pugi::parse_declaration | pugi::parse_doctype;
 
 void warn(const String& line) { Varno::write_to_console(line); }
 
-String text_of(pugi::xml_node parent, const char* child) { return parent.child(child).text().get(); }
+String text_of(const Node& parent, const char* child) { return parent.child_text(child); }
 
 bool is_blank(char c) { return c == ' ' || c == '\n' || c == '\r' || c == '\t'; }
 
@@ -112,32 +110,12 @@ float position_number(const String& text) {
     return value;
 }
 
-// Raw returns in the document come only from "&#13;" in a text (the reader
-// turns every raw one into a newline): they are written back as that
-// reference, so the text reads back the same.
-class Return_Safe_Writer : public pugi::xml_writer {
-public:
-    explicit Return_Safe_Writer(String& out_) : out(out_) {}
-    void write(const void* data, std::size_t size) override {
-        const char* bytes = static_cast<const char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            if (bytes[i] == '\r')
-                out += "&#13;";
-            else
-                out += bytes[i];
-        }
-    }
-
-private:
-    String& out;
-};
-
-void layout(pugi::xml_node parent, const char* white) { parent.append_child(pugi::node_pcdata).set_value(white); }
+void layout(Node parent, const char* white) { parent.append_text(white); }
 
 // <name>text</name> at `indent`, the text made lawful for any XML reader.
-void text_element(pugi::xml_node parent, const char* indent, const char* name, const String& text) {
+void text_element(Node parent, const char* indent, const char* name, const String& text) {
     layout(parent, indent);
-    parent.append_child(name).append_child(pugi::node_pcdata).set_value(Varno::xml_lawful_text(text).c_str());
+    parent.append_element(name).append_text(Varno::xml_lawful_text(text).c_str());
     layout(parent, "\n");
 }
 
@@ -146,19 +124,18 @@ void text_element(pugi::xml_node parent, const char* indent, const char* name, c
 // source lacks in the order of `known`; every other node of the source is
 // copied as it is, at `indent`.
 template <class Emit>
-void rebuild(pugi::xml_node out, pugi::xml_node source, const std::vector<const char*>& known, const char* indent,
+void rebuild(Node out, Node source, const std::vector<const char*>& known, const char* indent,
              const char* closing_indent, Emit emit) {
     std::vector<bool> present(known.size()), done(known.size());
-    const auto index_of = [&](pugi::xml_node n) -> int {
-        if (n.type() != pugi::node_element) return -1;
+    const auto index_of = [&](const Node& n) -> int {
         for (std::size_t k = 0; k < known.size(); ++k)
-            if (std::strcmp(n.name(), known[k]) == 0) return static_cast<int>(k);
+            if (n.is_element(known[k])) return static_cast<int>(k);
         return -1;
     };
-    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling())
+    for (Node c = source.first_child(); c; c = c.next_sibling())
         if (const int k = index_of(c); k >= 0) present[k] = true;
     layout(out, "\n");
-    for (pugi::xml_node c = source.first_child(); c; c = c.next_sibling()) {
+    for (Node c = source.first_child(); c; c = c.next_sibling()) {
         const int k = index_of(c);
         if (k < 0) {
             layout(out, indent);
@@ -168,42 +145,42 @@ void rebuild(pugi::xml_node out, pugi::xml_node source, const std::vector<const 
         }
         if (done[k]) continue;
         for (int j = 0; j < k; ++j)
-            if (!present[j] && !done[j]) done[j] = true, emit(out, j, pugi::xml_node());
+            if (!present[j] && !done[j]) done[j] = true, emit(out, j, Node());
         done[k] = true;
         emit(out, k, c);
     }
     for (std::size_t j = 0; j < known.size(); ++j)
-        if (!done[j]) emit(out, static_cast<int>(j), pugi::xml_node());
+        if (!done[j]) emit(out, static_cast<int>(j), Node());
     layout(out, closing_indent);
 }
 
 // One flag as the file had it (its unknown children kept), with the value now.
-void write_flag(pugi::xml_node flags, pugi::xml_node source, const String& key, const String& value) {
+void write_flag(Node flags, Node source, const String& key, const String& value) {
     layout(flags, "                ");
-    pugi::xml_node flag = flags.append_child("flag");
+    Node flag = flags.append_element("flag");
     rebuild(flag, source, {"key", "value"}, "                    ", "                ",
-            [&](pugi::xml_node out, int k, pugi::xml_node) {
+            [&](Node out, int k, Node) {
                 text_element(out, "                    ", k == 0 ? "key" : "value", k == 0 ? key : value);
             });
     layout(flags, "\n");
 }
 
-void write_entity(pugi::xml_node list, const Entity_Base& e, pugi::xml_node source) {
+void write_entity(Node list, const Entity_Base& e, Node source) {
     layout(list, "        ");
-    pugi::xml_node entity = list.append_child("entity");
+    Node entity = list.append_element("entity");
     const Property_Map& properties = e.get_properties();
     rebuild(entity, source, {"name", "x", "y", "flags"}, "            ", "        ",
-            [&](pugi::xml_node out, int k, pugi::xml_node from) {
+            [&](Node out, int k, Node from) {
                 if (k == 0) return text_element(out, "            ", "name", e.get_type_name());
                 if (k == 1) return text_element(out, "            ", "x", position_text(e.get_start_position().x));
                 if (k == 2) return text_element(out, "            ", "y", position_text(e.get_start_position().y));
                 layout(out, "            ");
-                pugi::xml_node flags = out.append_child("flags");
+                Node flags = out.append_element("flags");
                 layout(flags, "\n");
                 std::vector<bool> written(properties.size());
                 // The file's flags in its order, where the entity still has them.
-                for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
-                    if (c.type() == pugi::node_element && std::strcmp(c.name(), "flag") == 0) {
+                for (Node c = from.first_child(); c; c = c.next_sibling()) {
+                    if (c.is_element("flag")) {
                         const auto it = properties.find(Varno::xml_lawful_text(text_of(c, "key")));
                         const std::size_t i = static_cast<std::size_t>(it - properties.begin());
                         if (it == properties.end() || written[i]) continue;
@@ -217,7 +194,7 @@ void write_entity(pugi::xml_node list, const Entity_Base& e, pugi::xml_node sour
                 }
                 std::size_t i = 0;
                 for (const auto& [key, value] : properties)
-                    if (!written[i++]) write_flag(flags, pugi::xml_node(), key, value);
+                    if (!written[i++]) write_flag(flags, Node(), key, value);
                 layout(flags, "            ");
                 layout(out, "\n");
             });
@@ -234,18 +211,8 @@ String position_text(float v) {
 
 bool read_room_file(const String& text, const String& source, Room_File_Data& out, String& problem, bool say) {
     auto kept = std::make_shared<Room_Source>();
-    const pugi::xml_parse_result parsed = kept->document.load_buffer(text.data(), text.size(), parse_options);
-    if (!parsed) {
-        // The parser reports a byte offset; people read lines.
-        const std::size_t offset =
-            parsed.offset < 0 ? 0 : std::min<std::size_t>(std::size_t(parsed.offset), text.size());
-        long line = 1;
-        for (std::size_t i = 0; i < offset; ++i)
-            if (text[i] == '\n') ++line;
-        problem = String(parsed.description()) + " at line " + std::to_string(line);
-        return false;
-    }
-    const pugi::xml_node root = kept->document.document_element();
+    if (!kept->document.parse(text, problem)) return false;
+    const Node root = kept->document.root();
     if (!root) {
         problem = "no root element";
         return false;
@@ -255,13 +222,14 @@ bool read_room_file(const String& text, const String& source, Room_File_Data& ou
     bool has_cells = false;
     int entry_number = 0;
     Entry_Warnings warn_entry(source, say);
-    for (pugi::xml_node e = root.first_child(); e; e = e.next_sibling()) {
-        if (e.type() != pugi::node_element) continue;
+    for (Node e = root.first_child(); e; e = e.next_sibling()) {
+        if (!e.is_element()) continue;
         const String element = e.name();
         if (element == "name") {
             data.has_name = true;
         } else if (element == "properties") {
-            for (pugi::xml_node p = e.child("property"); p; p = p.next_sibling("property")) {
+            for (Node p = e.first_child(); p; p = p.next_sibling()) {
+                if (!p.is_element("property")) continue;
                 const String key = Varno::xml_lawful_text(text_of(p, "key"));
                 const String value = Varno::xml_lawful_text(text_of(p, "value"));
                 if (!key.empty() && !value.empty()) data.properties[key] = value;
@@ -279,18 +247,18 @@ bool read_room_file(const String& text, const String& source, Room_File_Data& ou
             }
             // A second grid's codes follow the first's (its size is the one kept).
             data.codes.reserve(static_cast<std::size_t>(data.width) * data.height);
-            for (const char* c = e.child("data").text().get(); *c; ++c) {
+            for (const char* c = e.child_text("data"); *c; ++c) {
                 if (is_blank(*c)) continue;
                 // Codes beyond any legal grid are dropped here rather than stored.
                 if (static_cast<long>(data.codes.size()) >= Room::max_cells) break;
                 data.codes += *c;
             }
         } else if (element == "entities") {
-            for (pugi::xml_node entry = e.first_child(); entry; entry = entry.next_sibling()) {
+            for (Node entry = e.first_child(); entry; entry = entry.next_sibling()) {
                 const int child = static_cast<int>(kept->entity_children.size());
                 kept->entity_children.push_back(entry);
                 kept->roles.push_back(Room_Source::Role::kept);
-                if (entry.type() != pugi::node_element) continue;
+                if (!entry.is_element()) continue;
                 ++entry_number;
                 if (static_cast<long>(data.entries.size()) >= max_room_entities) {
                     kept->roles.back() = Room_Source::Role::dropped;
@@ -308,8 +276,8 @@ bool read_room_file(const String& text, const String& source, Room_File_Data& ou
                              std::to_string(Room::max_side) + " cells a side); kept in the file, not placed");
                     continue;
                 }
-                for (pugi::xml_node flag = entry.child("flags").first_child(); flag; flag = flag.next_sibling()) {
-                    if (flag.type() != pugi::node_element) continue;
+                for (Node flag = entry.child("flags").first_child(); flag; flag = flag.next_sibling()) {
+                    if (!flag.is_element()) continue;
                     read.flags.emplace_back(lawful(text_of(flag, "key"), source, entry_number, warn_entry),
                                             lawful(text_of(flag, "value"), source, entry_number, warn_entry));
                 }
@@ -487,12 +455,13 @@ bool Room::save(bool drop_left_out) {
 
     String text;
     {
-        pugi::xml_document out;
-        const pugi::xml_node kept_root = source ? source->document.document_element() : pugi::xml_node();
+        Varno::XML_Tree tree;
+        Node out = tree.document();
+        const Node kept_root = source ? source->document.root() : Node();
         // What the file had around its root (a declaration, comments) stays.
         bool after_root = false;
         if (source)
-            for (pugi::xml_node n = source->document.first_child(); n; n = n.next_sibling()) {
+            for (Node n = source->document.document().first_child(); n; n = n.next_sibling()) {
                 if (n == kept_root) {
                     after_root = true;
                     continue;
@@ -501,31 +470,29 @@ bool Room::save(bool drop_left_out) {
                 out.append_copy(n);
                 layout(out, "\n");
             }
-        pugi::xml_node room = out.append_child("room");
-        for (pugi::xml_attribute a = kept_root.first_attribute(); a; a = a.next_attribute()) room.append_copy(a);
+        Node room = out.append_element("room");
+        room.copy_attributes_from(kept_root);
         rebuild(room, kept_root, {"name", "properties", "cells", "entities"}, "    ", "",
-                [&](pugi::xml_node parent, int k, pugi::xml_node from) {
+                [&](Node parent, int k, Node from) {
                     if (k == 0) return text_element(parent, "    ", "name", name);
                     if (k == 1) {
                         bool others = false;
-                        for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling())
-                            others = others || !(c.type() == pugi::node_element && std::strcmp(c.name(), "property") == 0);
+                        for (Node c = from.first_child(); c; c = c.next_sibling())
+                            others = others || !c.is_element("property");
                         if (room_properties.empty() && !others) return;
                         layout(parent, "    ");
-                        pugi::xml_node list = parent.append_child("properties");
+                        Node list = parent.append_element("properties");
                         layout(list, "\n");
                         for (const auto& [key, value] : room_properties) {
                             layout(list, "        ");
-                            pugi::xml_node p = list.append_child("property");
-                            p.append_child("key").append_child(pugi::node_pcdata).set_value(
-                                Varno::xml_lawful_text(key).c_str());
-                            p.append_child("value").append_child(pugi::node_pcdata).set_value(
-                                Varno::xml_lawful_text(value).c_str());
+                            Node p = list.append_element("property");
+                            p.append_element("key").append_text(Varno::xml_lawful_text(key).c_str());
+                            p.append_element("value").append_text(Varno::xml_lawful_text(value).c_str());
                             layout(list, "\n");
                         }
                         // Comments and what else the list held follow the properties.
-                        for (pugi::xml_node c = from.first_child(); c; c = c.next_sibling()) {
-                            if (c.type() == pugi::node_element && std::strcmp(c.name(), "property") == 0) continue;
+                        for (Node c = from.first_child(); c; c = c.next_sibling()) {
+                            if (c.is_element("property")) continue;
                             layout(list, "        ");
                             list.append_copy(c);
                             layout(list, "\n");
@@ -535,9 +502,9 @@ bool Room::save(bool drop_left_out) {
                         return;
                     }
                     if (k == 2) {
-                        pugi::xml_node grid = parent.append_child("cells");
+                        Node grid = parent.append_element("cells");
                         rebuild(grid, from, {"width", "height", "data"}, "        ", "    ",
-                                [&](pugi::xml_node cells_out, int j, pugi::xml_node) {
+                                [&](Node cells_out, int j, Node) {
                                     if (j == 0) return text_element(cells_out, "        ", "width", std::to_string(width));
                                     if (j == 1)
                                         return text_element(cells_out, "        ", "height", std::to_string(height));
@@ -549,25 +516,23 @@ bool Room::save(bool drop_left_out) {
                                         codes += "\n";
                                     }
                                     codes += "        ";
-                                    cells_out.append_child("data").append_child(pugi::node_pcdata).set_value(
-                                        codes.c_str());
+                                    cells_out.append_element("data").append_text(codes.c_str());
                                     layout(cells_out, "\n");
                                 });
                         layout(parent, "\n");
                         return;
                     }
                     layout(parent, "    ");
-                    write_entity_list(parent.append_child("entities"));
+                    write_entity_list(parent.append_element("entities"));
                     layout(parent, "\n");
                 });
         layout(out, "\n");
         if (source)
-            for (pugi::xml_node n = kept_root ? kept_root.next_sibling() : pugi::xml_node(); n; n = n.next_sibling()) {
+            for (Node n = kept_root ? kept_root.next_sibling() : Node(); n; n = n.next_sibling()) {
                 out.append_copy(n);
                 layout(out, "\n");
             }
-        Return_Safe_Writer writer(text);
-        out.save(writer, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
+        text = tree.write();
     }
 
     if (!Varno::File_Ops::write_file_atomically(path, text)) {
@@ -578,7 +543,7 @@ bool Room::save(bool drop_left_out) {
     return true;
 }
 
-void Room::write_entity_list(pugi::xml_node list) const {
+void Room::write_entity_list(Node list) const {
     layout(list, "\n");
     const std::size_t children = source ? source->entity_children.size() : 0;
     // What the game kept of the file without placing it follows the entity
@@ -599,7 +564,7 @@ void Room::write_entity_list(pugi::xml_node list) const {
         if (!e || e->is_transient()) continue;
         const int entry = e->get_file_entry();
         const bool from_file = source && entry >= 0 && static_cast<std::size_t>(entry) < children;
-        write_entity(list, *e, from_file ? source->entity_children[static_cast<std::size_t>(entry)] : pugi::xml_node());
+        write_entity(list, *e, from_file ? source->entity_children[static_cast<std::size_t>(entry)] : Node());
         if (from_file && !followed[static_cast<std::size_t>(entry)]) {
             followed[static_cast<std::size_t>(entry)] = true;
             write_kept_after(static_cast<std::size_t>(entry) + 1);

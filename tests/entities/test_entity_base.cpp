@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 
+#include "entities/property_map.h"
 #include "tests/world/world_fixture.h"
 #include "world/logic_step.h"
 
@@ -203,4 +204,41 @@ TEST_F(Base_Test, EdgeOfRoom) {
         EXPECT_EQ(p->edge_of_room(), c.edge) << c.at.x << "," << c.at.y;
     }
     EXPECT_EQ(std::make_shared<Probe>(Point2f(5, 5))->edge_of_room(), 0);
+}
+
+// Long maps are looked up through their index: every lookup, insertion and
+// removal must agree with the plain order (file keys first, later ones sorted),
+// across the length where the index starts and stops.
+TEST(Property_Map_Index, LongMapsKeepTheirOrderAndAnswersThroughInsertsAndRemovals) {
+    Property_Map map;
+    std::vector<std::pair<Varno::String, Varno::String>> expected;
+    for (int i = 0; i < 30; ++i) {
+        const Varno::String key = "k" + std::to_string((i * 7) % 30);
+        map[key] = std::to_string(i);
+        expected.emplace_back(key, std::to_string(i));
+    }
+    map.end_file_order();
+    for (const char* later : {"z", "a", "m"}) map[later] = later;
+    expected.insert(expected.end(), {{"a", "a"}, {"m", "m"}, {"z", "z"}});
+    const auto agrees = [&] {
+        if (!std::equal(map.begin(), map.end(), expected.begin(), expected.end())) return false;
+        for (const auto& [key, value] : expected)
+            if (map.find(key) == map.end() || map.at(key) != value) return false;
+        return map.count("absent") == 0;
+    };
+    EXPECT_TRUE(agrees());
+    // Down through the length where the index goes, and back up.
+    while (expected.size() > 5) {
+        const auto victim = expected.begin() + static_cast<std::ptrdiff_t>(expected.size() / 3);
+        ASSERT_TRUE(map.erase(victim->first));
+        expected.erase(victim);
+        ASSERT_TRUE(agrees()) << expected.size();
+    }
+    for (int i = 0; i < 20; ++i) {
+        const Varno::String key = "n" + std::to_string(100 + i);
+        map[key] = "v";
+        expected.emplace_back(key, "v");
+        std::sort(expected.begin() + 2, expected.end());  // 2 file keys are left, in their order
+        ASSERT_TRUE(agrees()) << key;
+    }
 }

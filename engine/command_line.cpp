@@ -8,6 +8,7 @@
 
 #include "engine/self_test.h"
 #include "engine/widget_gamestate.h"
+#include "engine/warnings.h"
 
 namespace Varno {
 namespace {
@@ -88,8 +89,8 @@ std::optional<int> answer_command_line(int argc, char** argv, const String& vers
         std::cout << "pelmora " << version << '\n';
         return 0;
     }
-    std::cerr << "pelmora: " << (first.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '") << first
-              << "'\n\n"
+    std::cerr << "pelmora: " << (first.rfind('-', 0) == 0 ? "unknown option '" : "unexpected argument '")
+              << printable(first) << "'\n\n"
               << command_line_usage("pelmora");
     return 2;
 }

@@ -22,6 +22,21 @@ void warn(const String& message) {
     kept.push_back(message);
 }
 
+String printable(const String& text) {
+    String out;
+    for (const unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            static const char digits[] = "0123456789abcdef";
+            out += "\\x";
+            out += digits[c >> 4];
+            out += digits[c & 15];
+        } else {
+            out += char(c);
+        }
+    }
+    return out;
+}
+
 void warn_once(const String& message) {
     if (get_Engine().warned.insert(message).second) warn(message);
 }

@@ -10,6 +10,9 @@
 namespace Varno {
 
 void warn(const String& message);
+// `text` on one line for a message: every control byte, line ends included,
+// as \xHH (a name or an argument can hold any of them).
+String printable(const String& text);
 // The same, once per message for the current engine.
 void warn_once(const String& message);
 

@@ -24,6 +24,7 @@
 #include "world/room.h"
 #include "world/room_doors.h"
 
+using Varno::printable;
 using Varno::String;
 
 namespace {
@@ -107,20 +108,6 @@ String float_text(float v) {
     // The shortest text that reads back as the same number.
     const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);
     return ec == std::errc() ? String(buffer, end) : String("0");
-}
-
-String printable(const String& text) {
-    String out;
-    for (const unsigned char c : text) {
-        if (c < 0x20 || c == 0x7f) {
-            char buffer[8];
-            std::snprintf(buffer, sizeof buffer, "\\x%02x", c);
-            out += buffer;
-        } else {
-            out += char(c);
-        }
-    }
-    return out;
 }
 
 // A name shown on the title: short, on one line.

@@ -18,6 +18,7 @@
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/process.h"
+#include "engine/warnings.h"
 #include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
@@ -217,7 +218,7 @@ int run_replay(int argc, char** argv) {
     String error;
     const auto options = parse_replay_options(argc, argv, error);
     if (!options) {
-        std::cerr << "pelmora --replay: " << error << "\n" << usage;
+        std::cerr << "pelmora --replay: " << printable(error) << "\n" << usage;
         return 2;
     }
     std::vector<Script_Event> script;

@@ -16,6 +16,7 @@
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "engine/warnings.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
 #include "presentation/sound_effects.h"
@@ -31,7 +32,7 @@ constexpr int max_frames = 5;
 const char* const usage = "usage: pelmora --screenshot ROOM FILE.png [--door NAME] [--window WxH]\n";
 
 int bad_command_line(const String& why) {
-    std::cerr << "pelmora --screenshot: " << why << "\n" << usage;
+    std::cerr << "pelmora --screenshot: " << Varno::printable(why) << "\n" << usage;
     return 2;
 }
 

@@ -20,6 +20,7 @@
 #include "engine/headless.h"
 #include "engine/process.h"
 #include "engine/sound.h"
+#include "engine/warnings.h"
 #include "entities/entity_kind.h"
 #include "entities/player.h"
 #include "game/controls.h"
@@ -295,7 +296,7 @@ int run_simulate(int argc, char** argv) {
     String error;
     const auto options = parse_simulate_options(argc, argv, error);
     if (!options) {
-        std::cerr << "pelmora --simulate: " << error << "\n"
+        std::cerr << "pelmora --simulate: " << printable(error) << "\n"
                   << "usage: pelmora --simulate [--room NAME] [--door NAME] --steps N [--input FILE]"
                      " [--collected ROOM,...] [--trace FILE|-] [--trace-entities] [--window WxH]\n";
         return 2;

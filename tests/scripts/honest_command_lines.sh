@@ -46,6 +46,12 @@ rc=0
 [ "$rc" -eq 2 ] || fail "a bad option exited $rc"
 grep -qF '\x1b[31mred' "$work/err" || fail "the escape is not shown escaped: $(cat -v "$work/err")"
 ! grep -q $'\e' "$work/err" || fail "a raw escape byte reached standard error"
+# A line end in a name cannot make a message look like two.
+rc=0
+"$bin" --simulate --steps 5 --room $'room_start\nFAKE' >/dev/null 2>"$work/err" || rc=$?
+[ "$rc" -eq 2 ] || fail "a room name with a line end exited $rc"
+grep -qF "'room_start\x0aFAKE'" "$work/err" || fail "the line end is not shown escaped: $(cat "$work/err")"
+! grep -q '^FAKE' "$work/err" || fail "a name's line end started a line of the message"
 
 # --record: no display, no file touched; a FIFO is refused, never waited on.
 printf 'an earlier recording\n' >"$work/kept.txt"

@@ -16,6 +16,7 @@
 #include "engine/audio_backend.h"
 #include "engine/clock_backend.h"
 #include "engine/game.h"
+#include "engine/input.h"
 #include "engine/input_backend.h"
 #include "engine/joysticks.h"
 #include "engine/resources.h"
@@ -82,6 +83,8 @@ public:
     // Where F12 saves its pictures; empty: F12 saves none (a replayed
     // recording's presses, unless a folder was asked for).
     String screenshot_folder = ".";
+    Input_Device last_device;  // engine/input.h
+    bool text_input = false;   // a text field takes typing
     // Off where nobody looks at the pictures (a headless --simulate): frames
     // run their logic but draw nothing.
     bool draw_frames = true;

@@ -31,8 +31,38 @@ std::vector<String> split_lines(const String& text) {
     return lines;
 }
 
-float line_width(void* ttf, int point_size, const String& line) {
-    if (line.empty()) return 0;
+// The line as the font can draw it: a character it has no glyph for (or a
+// broken byte) shows as the replacement mark, or '?' where the font lacks
+// that too. Plain ASCII lines go untouched.
+String drawable_line(void* ttf, const String& line) {
+    if (!ttf || std::all_of(line.begin(), line.end(), [](char c) { return (unsigned char)c < 0x80; })) return line;
+    TTF_Font* font = static_cast<TTF_Font*>(ttf);
+    const String mark = TTF_GlyphIsProvided32(font, 0xFFFD) ? "\xEF\xBF\xBD" : "?";
+    String out;
+    const auto* p = reinterpret_cast<const unsigned char*>(line.c_str());
+    const auto* end = p + line.size();
+    while (p < end) {
+        int extra = *p < 0x80 ? 0 : (*p & 0xE0) == 0xC0 ? 1 : (*p & 0xF0) == 0xE0 ? 2 : (*p & 0xF8) == 0xF0 ? 3 : -1;
+        Uint32 code = extra == 0 ? *p : extra == 1 ? (*p & 0x1F) : extra == 2 ? (*p & 0x0F) : (*p & 0x07);
+        int i = 1;
+        for (; extra > 0 && i <= extra && p + i < end && (p[i] & 0xC0) == 0x80; ++i) code = (code << 6) | (p[i] & 0x3F);
+        if (extra < 0 || i <= extra) {
+            out += mark;
+            p += extra < 0 ? 1 : i;
+            continue;
+        }
+        if (code < 0x80 || TTF_GlyphIsProvided32(font, code))
+            out.append(reinterpret_cast<const char*>(p), std::size_t(extra + 1));
+        else
+            out += mark;
+        p += extra + 1;
+    }
+    return out;
+}
+
+float line_width(void* ttf, int point_size, const String& text) {
+    if (text.empty()) return 0;
+    const String line = drawable_line(ttf, text);
     int w = 0, h = 0;
     if (ttf && TTF_SizeUTF8(static_cast<TTF_Font*>(ttf), line.c_str(), &w, &h) == 0) return float(w);
     // No font file at all: a rough width keeps layout sane.
@@ -136,8 +166,9 @@ void Font::render_text(const String& text, const Point3f& position, const Vector
         return Point2f(position.x + right.x * u + down.x * v, position.y + right.y * u + down.y * v);
     };
     float y = 0;
-    for (const String& line : split_lines(text)) {
-        if (!line.empty()) {
+    for (const String& given : split_lines(text)) {
+        if (!given.empty()) {
+            const String line = drawable_line(ttf, given);
             const float w = line_width(ttf, point_size, line);
             const float x = -justify_offset(w, justification);
             const std::array<Point2f, 4> corners{at(x, y), at(x, y + text_height), at(x + w, y + text_height),

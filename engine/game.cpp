@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstring>
 #include <cstdlib>
+#include <cstdlib>
 #include <ctime>
 #include <iostream>
 
@@ -65,6 +66,40 @@ String claim_screenshot_name(const String& folder) {
     return String();
 }
 
+
+// The device the player used last, for prompts that show its buttons.
+void note_device(const SDL_Event& event) {
+    Input_Device& last = get_Engine().last_device;
+    switch (event.type) {
+    case SDL_KEYDOWN:
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEWHEEL:
+        last = Input_Device();
+        break;
+    case SDL_JOYBUTTONDOWN:
+    case SDL_JOYHATMOTION:
+    case SDL_JOYAXISMOTION: {
+        // A stick resting near its centre is no use of the pad.
+        if (event.type == SDL_JOYAXISMOTION && std::abs(int(event.jaxis.value)) < 16384) break;
+        const Joysticks& pads = get_Joysticks();
+        last.pad = true;
+        last.pad_kind = pads.active_kind();
+        last.name = pads.active_name();
+        break;
+    }
+    default: break;
+    }
+}
+
+// Typing is on while the top state has a text field.
+void follow_text_input(Gamestate_Base& state) {
+    Engine& engine = get_Engine();
+    const bool wanted = state.wants_text();
+    if (wanted == engine.text_input) return;
+    engine.text_input = wanted;
+    engine.input_backend().set_text_input(wanted);
+}
+
 }  // namespace
 
 void set_event_observer(std::function<void(const SDL_Event&)> observer) { event_observer() = std::move(observer); }
@@ -99,16 +134,42 @@ Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back();
 
 void Game::run_frame(bool shown) {
     Joysticks& pads = get_Joysticks();
-    pads.poll();
-    for (SDL_Event& event : get_Engine().input_backend().take_events()) {
-        // Pad axes reach the states, and the recorder, in the game's numbering.
-        pads.filter_event(event);
+    Input_Backend& input = get_Engine().input_backend();
+    std::vector<SDL_Event> events;
+    // Pad events reach the states, and the recorder, in the game's numbering.
+    for (const SDL_Event& raw : input.take_events()) pads.translate(raw, events);
+    for (const SDL_Event& event : events) {
         if (event_observer()) event_observer()(event);
+        note_device(event);
         if (event.type == SDL_QUIT) quit_requested = true;
-        if (event.type == SDL_VIDEORESIZE) get_Window().on_resize(event.resize.w, event.resize.h);
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            get_Window().on_resize_event();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) get_Engine().screenshot_requested = true;
-        if (const Gamestate state = top()) state->deliver_event(event);
+        // Alt+Enter: into or out of fullscreen; the key goes no further.
+        if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+            (event.key.keysym.mod & KMOD_ALT) && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
+            if (!event.key.repeat) get_Window().toggle_fullscreen();
+            continue;
+        }
+        // Focus lost in a replay changes nothing of its play.
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && !input.uses_pads())
+            continue;
+        const Gamestate state = top();
+        if (!state) continue;
+        follow_text_input(*state);
+        state->deliver_event(event);
+        // Injected keys come without their text: a printable key types its
+        // own character, as an unshifted keyboard would.
+        const Key key = event.key.keysym.sym;
+        if (event.type == SDL_KEYDOWN && !input.types_text() && get_Engine().text_input && key >= 32 && key < 127 &&
+            !(event.key.keysym.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI))) {
+            SDL_Event text{};
+            text.type = SDL_TEXTINPUT;
+            text.text.text[0] = char(key);
+            if (const Gamestate now = top()) now->deliver_event(text);
+        }
     }
+    if (const Gamestate state = top()) follow_text_input(*state);
 
     if (const Gamestate state = top()) state->perform_logic();
     if (const Gamestate state = top()) state->prerender();
@@ -193,6 +254,7 @@ int start_window(const std::optional<Point2i>& asked = std::nullopt) {
     }
     get_Window().set_scaling(saved.scaling);
     get_Window().set_frame_limit(saved.frame_limit);
+    get_Window().set_pause_on_focus_loss(saved.pause_on_focus_loss);
     // A size saved on a larger screen is cut down to this one.
     const Point2i size = Window::fit_to_desktop(saved.window_size.value_or(Window::default_size(*desktop)), *desktop);
     if (!get_Window().set_video_mode(size.x, size.y, saved.fullscreen)) {

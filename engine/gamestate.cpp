@@ -22,11 +22,12 @@ void Gamestate_Base::on_event(const SDL_Event& event) {
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: on_joy_button(event.jbutton); break;
     case SDL_QUIT: on_quit(event.quit); break;
-    case SDL_ACTIVEEVENT: on_active(event.active); break;
-    case SDL_VIDEORESIZE: on_video_resize(event.resize); break;
-    case SDL_VIDEOEXPOSE: on_video_expose(event.expose); break;
+    case SDL_WINDOWEVENT: on_window(event.window); break;
+    case SDL_TEXTINPUT: on_text(event.text); break;
+    case SDL_CONTROLLERDEVICEADDED:
+    case SDL_CONTROLLERDEVICEREMOVED: on_pad_device(event.cdevice); break;
     default:
-        if (event.type >= SDL_USEREVENT && event.type < SDL_NUMEVENTS) on_user_event(event.user);
+        if (event.type >= SDL_USEREVENT && event.type < SDL_LASTEVENT) on_user_event(event.user);
         break;
     }
 }

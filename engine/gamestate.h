@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "SDL.h"
+#include "engine/keys.h"
 
 namespace Varno {
 
@@ -25,6 +26,9 @@ public:
     // What a screen laid over this one shows of it: by default all of it; a
     // menu gives what lies under itself, a title only its background.
     virtual void render_backdrop() { render(); }
+    // The state has a text field that takes typing (the engine then turns
+    // text input on).
+    virtual bool wants_text() const { return false; }
 
     // Stack notifications. Push: the old top is covered, then the new state
     // is pushed. Pop: the top is popped, then the new top is uncovered.
@@ -41,9 +45,12 @@ public:
     virtual void on_joy_hat(const SDL_JoyHatEvent&) {}
     virtual void on_joy_button(const SDL_JoyButtonEvent&) {}
     virtual void on_quit(const SDL_QuitEvent&) {}
-    virtual void on_active(const SDL_ActiveEvent&) {}
-    virtual void on_video_resize(const SDL_ResizeEvent&) {}
-    virtual void on_video_expose(const SDL_ExposeEvent&) {}
+    // The window shown, resized, focused or left.
+    virtual void on_window(const SDL_WindowEvent&) {}
+    // Typed text, UTF-8: a character, or what an input method composed.
+    virtual void on_text(const SDL_TextInputEvent&) {}
+    // A pad came or went (SDL_CONTROLLERDEVICEADDED / REMOVED, `which` 0).
+    virtual void on_pad_device(const SDL_ControllerDeviceEvent&) {}
     virtual void on_user_event(const SDL_UserEvent&) {}
 
     // The engine's own step for an event: the raw on_event, then any input
@@ -56,12 +63,12 @@ using Gamestate = std::shared_ptr<Gamestate_Base>;
 // An input: SDL event type (the "down" type for keys and buttons), key symbol
 // / button / axis number, and device index (0 for keyboard and mouse).
 struct Varno_Input_ID {
-    Uint8 type = 0;
+    Uint32 type = 0;
     int subid = 0;
     int device = 0;
 
     Varno_Input_ID() = default;
-    Varno_Input_ID(Uint8 type_, int subid_, int device_ = 0) : type(type_), subid(subid_), device(device_) {}
+    Varno_Input_ID(Uint32 type_, int subid_, int device_ = 0) : type(type_), subid(subid_), device(device_) {}
     friend bool operator==(const Varno_Input_ID&, const Varno_Input_ID&) = default;
     friend bool operator<(const Varno_Input_ID& a, const Varno_Input_ID& b) {
         if (a.type != b.type) return a.type < b.type;

@@ -9,7 +9,6 @@
 #include <unistd.h>
 #include <png.h>
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -20,7 +19,9 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/png_file.h"
 #include "engine/process.h"
 #include "engine/resources.h"
 #include "engine/video.h"
@@ -35,15 +36,6 @@ constexpr int placeholder_size = 8;
 constexpr int placeholder_square = 4;
 // Rendered lines of text kept as textures.
 constexpr std::size_t text_cache_limit = 256;
-
-// An RGBA surface in byte order R, G, B, A, whatever the machine.
-SDL_Surface* make_rgba_surface(int w, int h) {
-#if SDL_BYTEORDER == SDL_BIG_ENDIAN
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0xff000000, 0x00ff0000, 0x0000ff00, 0x000000ff);
-#else
-    return SDL_CreateRGBSurface(SDL_SWSURFACE, w, h, 32, 0x000000ff, 0x0000ff00, 0x00ff0000, 0xff000000);
-#endif
-}
 
 // Rows of an atlas picture; pictures larger than this on either side get a
 // texture of their own.
@@ -74,11 +66,10 @@ unsigned int make_gl_texture(int w, int h, const void* rgba) {
 std::vector<unsigned char> rgba_pixels(SDL_Surface* source, int& w, int& h) {
     w = source->w;
     h = source->h;
-    SDL_Surface* rgba = make_rgba_surface(w, h);
+    // Byte order R, G, B, A whatever the machine; the alpha is copied, not
+    // blended.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_RGBA32, 0);
     if (!rgba) return {};
-    // Without this the blit keeps the destination's alpha of 0.
-    SDL_SetAlpha(source, 0, 255);
-    SDL_BlitSurface(source, nullptr, rgba, nullptr);
     SDL_LockSurface(rgba);
     // Rows may be padded; copy them tight.
     std::vector<unsigned char> tight(std::size_t(w) * std::size_t(h) * 4);
@@ -110,15 +101,21 @@ std::vector<unsigned char> placeholder_pixels() {
     return pixels;
 }
 
+// Why the last picture could not be read.
+String& last_picture_problem() {
+    static String problem;
+    return problem;
+}
+
 // The picture a texture shows, from its file or the stand-in's checker.
 std::vector<unsigned char> texture_pixels(const String& path, bool placeholder, int& w, int& h) {
     if (!placeholder) {
         if (!File_Read::check(path, File_Read::max_asset_bytes).ok()) return {};
-        SDL_Surface* image = IMG_Load(path.c_str());
-        if (!image) return {};
-        std::vector<unsigned char> pixels = rgba_pixels(image, w, h);
-        SDL_FreeSurface(image);
-        return pixels;
+        Png_Picture picture = read_png(path);
+        w = picture.width;
+        h = picture.height;
+        if (picture.rgba.empty()) last_picture_problem() = picture.problem;
+        return std::move(picture.rgba);
     }
     w = h = placeholder_size;
     return placeholder_pixels();
@@ -164,8 +161,8 @@ bool display_available() {
 
 bool unseen_video_driver() {
     if (env_set("SDL_VIDEODRIVER")) return false;
-    char name[64] = "";
-    if (!SDL_VideoDriverName(name, sizeof name)) return false;
+    const char* name = SDL_GetCurrentVideoDriver();
+    if (!name) return false;
     const String driver = name;
     return driver == "offscreen" || driver == "dummy";
 }
@@ -209,10 +206,11 @@ bool Gl_Video::start(String& error) {
         error = no_display_message();
         return false;
     }
-    // sdl12-compat otherwise draws through an extra scaling buffer.
-    setenv("SDL12COMPAT_OPENGL_SCALING", "0", 1);
     rasterizer_threads_for_our_processors();
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_TIMER) != 0) {
+    // Pads are named by position: the south button is "a" on every pad, so
+    // that it jumps on each, whatever its face says.
+    SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) {
         error = String("cannot start SDL: ") + SDL_GetError();
         return false;
     }
@@ -224,95 +222,150 @@ bool Gl_Video::start(String& error) {
     return true;
 }
 
-void Gl_Video::stop() { SDL_Quit(); }
+void Gl_Video::stop() {
+    if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
+    if (window) SDL_DestroyWindow(window);
+    context = nullptr;
+    window = nullptr;
+    open = false;
+    SDL_Quit();
+}
 
 std::optional<Point2i> Gl_Video::desktop_size() const {
-    const SDL_VideoInfo* info = SDL_GetVideoInfo();
-    return info ? Point2i(info->current_w, info->current_h) : Point2i(0, 0);
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(display, &mode) != 0) return Point2i(0, 0);
+    return Point2i(mode.w, mode.h);
+}
+
+Point2i Gl_Video::window_points() const {
+    if (!window) return Point2i(0, 0);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    return Point2i(w, h);
+}
+
+Point2i Gl_Video::drawable_size() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window, &w, &h);
+    return Point2i(w, h);
 }
 
 bool Gl_Video::set_video_mode(int width, int height, bool fullscreen, Point2i& size) {
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    // The desktop's size, read before any mode of ours changes what SDL
-    // reports. Fullscreen takes it: a mode of another size needs a window
-    // manager to place and stretch it, and without one the window would stay
-    // small in a corner of the screen.
-    if (desktop.x <= 0 || desktop.y <= 0)
-        if (const SDL_VideoInfo* info = SDL_GetVideoInfo()) desktop = Point2i(info->current_w, info->current_h);
-    if (fullscreen && desktop.x > 0 && desktop.y > 0) {
-        width = desktop.x;
-        height = desktop.y;
-    } else if (desktop.x > 0 && desktop.y > 0) {
-        // A window never opens larger than the desktop it is on (a size kept
-        // from a larger screen, or the smallest size on a tiny one): the
-        // layout and the letterbox fit whatever it gets, as on a resize.
-        width = std::min(width, desktop.x);
-        height = std::min(height, desktop.y);
-    }
-    const Uint32 flags = SDL_OPENGL | (fullscreen ? SDL_FULLSCREEN : SDL_RESIZABLE);
-    // The context may not survive the mode change: GL objects are made
-    // again on their next use.
-    if (open) {
-        flush();
-        get_Textures().forget_gl_objects();
-        get_Fonts().forget_gl_objects();
-        forget_layer_copies();
-        forget_frame_target();
-    }
-    // Into or out of fullscreen the window is made anew: with no window
-    // manager nobody would move the old one to the screen's corner, nor back.
-    if (open && fullscreen != is_fullscreen) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        open = false;
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    }
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_SWAP_CONTROL, vsync ? 1 : 0);
-    SDL_Surface* surface = SDL_SetVideoMode(width, height, 0, flags);
-    if (!surface) return false;
-    const bool opened = !open;
-    open = true;
-    is_fullscreen = fullscreen;
-    size = Point2i(surface->w, surface->h);
-    // The GL driver is loaded now; sanitizer builds keep it so.
-    Process::keep_libraries_loaded();
-    init_gl_state();
-    pixel_projection(size);
-    look_up_buffer_functions();
-    make_frame_target(size);
-    // A new window shows black at once, not whatever was under it, while the
-    // first frame is made (a resize keeps the last frame until the next).
-    if (opened) {
+    // Sizes here are the drawing's pixels; the window's own size is in the
+    // display's points, fewer on a high-DPI display.
+    if (!window) {
+        // The desktop a window opens on: one larger than it would need a
+        // window manager to fit it.
+        if (const std::optional<Point2i> d = desktop_size(); d && d->x > 0 && d->y > 0) {
+            width = std::min(width, d->x);
+            height = std::min(height, d->y);
+        }
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        window = make_window(fullscreen, 0, width, height);
+        if (!window) return false;
+        context = SDL_GL_CreateContext(window);
+        if (!context) {
+            SDL_DestroyWindow(window);
+            window = nullptr;
+            return false;
+        }
+        set_window_icon();
+        // SDL types text from the start; the engine turns it on for text
+        // fields only.
+        SDL_StopTextInput();
+        // The GL driver is loaded now; sanitizer builds keep it so.
+        Process::keep_libraries_loaded();
+        SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+        size = drawable_size();
+        open = true;
+        is_fullscreen = fullscreen;
+        init_gl_state();
+        pixel_projection(size);
+        look_up_buffer_functions();
+        make_frame_target(size);
+        // A new window shows black at once, not whatever was under it, while
+        // the first frame is made.
         if (target.framebuffer) target.bind_framebuffer(GL_FRAMEBUFFER, 0);
         glDisable(GL_SCISSOR_TEST);
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
-        SDL_GL_SwapBuffers();
+        SDL_GL_SwapWindow(window);
         if (target.framebuffer) target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+        return true;
     }
+    flush();
+    if (fullscreen != is_fullscreen) {
+        // Into or out of fullscreen a new window takes the old one's place
+        // on its display, with the same GL context: made fullscreen, a window
+        // covers the display as it opens, where no window manager would move
+        // or stretch one that is already open.
+        const int display = std::max(0, SDL_GetWindowDisplayIndex(window));
+        const Point2i points = window_points(), pixels = drawable_size();
+        const int w = pixels.x > 0 ? int(std::int64_t(width) * points.x / pixels.x) : width;
+        const int h = pixels.y > 0 ? int(std::int64_t(height) * points.y / pixels.y) : height;
+        SDL_Window* fresh = make_window(fullscreen, display, std::max(1, w), std::max(1, h));
+        if (!fresh) return false;
+        if (SDL_GL_MakeCurrent(fresh, static_cast<SDL_GLContext>(context)) != 0) {
+            SDL_DestroyWindow(fresh);
+            SDL_GL_MakeCurrent(window, static_cast<SDL_GLContext>(context));
+            return false;
+        }
+        SDL_DestroyWindow(window);
+        window = fresh;
+        set_window_icon();
+        if (SDL_ShowCursor(SDL_QUERY) == SDL_DISABLE) SDL_ShowCursor(SDL_DISABLE);
+        is_fullscreen = fullscreen;
+    }
+    if (!fullscreen && drawable_size() != Point2i(width, height)) {
+        const Point2i points = window_points(), pixels = drawable_size();
+        const int w = pixels.x > 0 ? int(std::int64_t(width) * points.x / pixels.x) : width;
+        const int h = pixels.y > 0 ? int(std::int64_t(height) * points.y / pixels.y) : height;
+        SDL_SetWindowSize(window, std::max(1, w), std::max(1, h));
+    }
+    SDL_GL_SetSwapInterval(vsync ? 1 : 0);
+    size = drawable_size();
+    // The context stays with the window: only the frame's own buffer
+    // follows its size.
+    pixel_projection(size);
+    forget_frame_target();
+    make_frame_target(size);
     return true;
 }
 
-double Gl_Video::refresh_rate() const {
-    // The SDL 1.2 interface has no refresh rate; where it runs on SDL 2 (as
-    // Debian's does) that library, already loaded, can tell. Nothing is
-    // loaded for the asking.
-    struct Display_Mode {
-        Uint32 format;
-        int w, h;
-        int refresh_rate;
-        void* driver_data;
-    };
-    using Get_Mode = int (*)(int, Display_Mode*);
-    void* sdl2 = dlopen("libSDL2-2.0.so.0", RTLD_LAZY | RTLD_NOLOAD);
-    if (!sdl2) return 0;
-    double rate = 0;
-    if (const auto get_mode = reinterpret_cast<Get_Mode>(dlsym(sdl2, "SDL_GetCurrentDisplayMode"))) {
-        Display_Mode mode{};
-        if (get_mode(0, &mode) == 0 && mode.refresh_rate > 0) rate = mode.refresh_rate;
+SDL_Window* Gl_Video::make_window(bool fullscreen, int display, int width, int height) const {
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    int x = int(SDL_WINDOWPOS_CENTERED_DISPLAY(display)), y = x;
+    SDL_Rect bounds{};
+    if (fullscreen && SDL_GetDisplayBounds(display, &bounds) == 0) {
+        // Opened over the whole display, so that it covers it even where no
+        // window manager makes it fullscreen.
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_BORDERLESS;
+        x = bounds.x;
+        y = bounds.y;
+        width = bounds.w;
+        height = bounds.h;
     }
-    dlclose(sdl2);
-    return rate;
+    return SDL_CreateWindow(caption.c_str(), x, y, width, height, flags);
+}
+
+void Gl_Video::set_window_icon() {
+    const Png_Picture icon = read_png(File_Ops::data_dir() + "/assets/icon.png", 1024);
+    if (icon.rgba.empty()) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()),
+                                                              icon.width, icon.height, 32, icon.width * 4,
+                                                              SDL_PIXELFORMAT_RGBA32);
+    if (!surface) return;
+    SDL_SetWindowIcon(window, surface);
+    SDL_FreeSurface(surface);
+}
+
+double Gl_Video::refresh_rate() const {
+    const int display = window ? std::max(0, SDL_GetWindowDisplayIndex(window)) : 0;
+    SDL_DisplayMode mode{};
+    if (SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) return mode.refresh_rate;
+    return 0;
 }
 
 void Gl_Video::context_ready(const Point2i& size) {
@@ -324,11 +377,20 @@ void Gl_Video::context_ready(const Point2i& size) {
 }
 
 void Gl_Video::set_caption(const String& title) {
-    if (open) SDL_WM_SetCaption(title.c_str(), title.c_str());
+    caption = title;
+    if (window) SDL_SetWindowTitle(window, title.c_str());
 }
 
 void Gl_Video::show_cursor(bool show) {
     if (open) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void Gl_Video::warp_mouse(const Point2i& pixel) {
+    if (!window) return;
+    const Point2i points = window_points(), pixels = drawable_size();
+    if (pixels.x <= 0 || pixels.y <= 0) return;
+    SDL_WarpMouseInWindow(window, int(std::int64_t(pixel.x) * points.x / pixels.x),
+                          int(std::int64_t(pixel.y) * points.y / pixels.y));
 }
 
 void Gl_Video::clear(const Color& color, const Point2i& screen) {
@@ -361,7 +423,7 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
             texture.height = h;
             return texture.gl_name;
         }
-        warn_once("texture \"" + texture.name + "\": cannot load " + texture.path + " (" + IMG_GetError() +
+        warn_once("texture \"" + texture.name + "\": cannot load " + texture.path + " (" + last_picture_problem() +
                   "); drawing a placeholder");
         texture.placeholder = true;
     }
@@ -1225,7 +1287,7 @@ unsigned int Gl_Video::text_object(void* ttf_font, const String& font_name, cons
         }
     // White text; the draw colour tints it.
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(ttf_font), line.c_str(), SDL_Color{255, 255, 255, 0});
+        TTF_RenderUTF8_Blended(static_cast<TTF_Font*>(ttf_font), line.c_str(), SDL_Color{255, 255, 255, 255});
     if (!surface) return 0;
     int w = 0, h = 0;
     const unsigned int name = texture_from_surface(surface, w, h);
@@ -1260,7 +1322,7 @@ void Gl_Video::draw_text(const Quad_Draw& quad, void* ttf_font) {
 void Gl_Video::swap_buffers() {
     if (!open) return;
     finish_frame();
-    SDL_GL_SwapBuffers();
+    SDL_GL_SwapWindow(window);
 }
 
 void Gl_Video::release_texture(unsigned int gl_name) {

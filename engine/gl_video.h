@@ -29,6 +29,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "SDL.h"
+#include "engine/identity.h"
 #include "engine/video_backend.h"
 
 namespace Varno {
@@ -42,8 +44,11 @@ public:
     void request_vsync(bool on) override { vsync = on; }
     double refresh_rate() const override;
     bool window_open() const override { return open; }
+    Point2i window_points() const override;
+    Point2i window_pixels() const override { return window ? drawable_size() : Point2i(0, 0); }
     void set_caption(const String& title) override;
     void show_cursor(bool show) override;
+    void warp_mouse(const Point2i& pixel) override;
 
     void begin_frame() override {}
     void clear(const Color& color, const Point2i& screen) override;
@@ -92,10 +97,16 @@ private:
         String key;
         unsigned int gl_name = 0;
     };
+    Point2i drawable_size() const;
+    void set_window_icon();
+    SDL_Window* make_window(bool fullscreen, int display, int width, int height) const;
+
+    SDL_Window* window = nullptr;
+    void* context = nullptr;  // SDL_GLContext
+    String caption = game_identity().name;
     bool open = false;
     bool vsync = true;
     bool is_fullscreen = false;
-    Point2i desktop{0, 0};
     std::list<Cached_Text> text_cache;  // most recently used first
 
     struct Batch_Vertex {

@@ -70,6 +70,10 @@ void reset() {
     engine.game.clear_states();
     engine.draw_frames = true;
     if (Script_Input* input = script()) input->clear();
+    // Pads a test plugged in go with it.
+    engine.joysticks.reset();
+    engine.last_device = Input_Device();
+    engine.text_input = false;
     clear_draws();
     engine.console_lines.clear();
     engine.warnings.clear();

@@ -8,4 +8,6 @@ namespace Varno {
 
 bool get_key_state(int sdl_key) { return get_Engine().input_backend().key_held(sdl_key); }
 
+const Input_Device& last_input_device() { return get_Engine().last_device; }
+
 }  // namespace Varno

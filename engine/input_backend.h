@@ -21,6 +21,11 @@ public:
     // Game pads are opened and looked for; injected input brings its own
     // pad events.
     virtual bool uses_pads() const = 0;
+    // Typed text comes as SDL_TEXTINPUT events of its own. Injected input
+    // has only keys: the frame loop types their characters for them.
+    virtual bool types_text() const { return false; }
+    // A text field wants typing (the window's input method is on) or not.
+    virtual void set_text_input(bool) {}
 };
 
 }  // namespace Varno

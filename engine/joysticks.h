@@ -1,22 +1,34 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The game pad: the first SDL joystick, numbered like a standard pad
-// (buttons 0 A, 1 B, 2 X, 3 Y, 4 LB, 5 RB, 7 Start; axes 0/1 left stick,
-// 2 and 5 the triggers from 0 at rest to 1 pressed, 4 right stick x, 3 right
-// stick y), and its two rumble motors through Linux force feedback. A pad
-// plugged in later is found by a re-scan every couple of seconds.
+// Game pads. Every pad plugged in, at start or later, is opened: through
+// SDL's game controller mappings (SDL's own list, the player's
+// gamecontrollerdb.txt in the game's config folder, SDL_GAMECONTROLLERCONFIG)
+// where one knows it, else as a raw joystick. The states see one pad, number
+// 0, in the game's numbering whatever the pad:
+//   buttons 0 south (A, Cross, B on Nintendo's), 1 east, 2 west, 3 north,
+//           4 left shoulder, 5 right shoulder, 6 Back / Share / -,
+//           7 Start / Options / +, 8 left stick, 9 right stick, 10 guide,
+//           11-14 d-pad up, down, left, right, 15 misc, 16-19 paddles,
+//           20 touchpad;
+//   axes    0/1 left stick x/y (the d-pad, while held, stands in for it),
+//           2 and 5 the left and right triggers from 0 at rest to 32767,
+//           4 right stick x, 3 right stick y.
+// A raw joystick keeps its own button numbers and the common Linux axis
+// layout; its first hat is the d-pad. Rumble goes through SDL's rumble call.
 #pragma once
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "SDL.h"
+#include "engine/input.h"
 #include "engine/types.h"
 
 namespace Varno {
 
-// A force-feedback device. strong and weak are 0 to 1; 0 and 0 stops.
+// A pad's motors. strong and weak are 0 to 1; 0 and 0 stops.
 class Rumble_Device {
 public:
     virtual ~Rumble_Device() = default;
@@ -24,21 +36,28 @@ public:
     virtual bool rumble(float strong, float weak) = 0;
 };
 
-// The pad's /dev/input/event* device whose name matches pad_name, if it
-// can be opened for writing and does FF_RUMBLE; empty otherwise.
-std::unique_ptr<Rumble_Device> open_linux_rumble(const String& pad_name);
-
 struct Vibration {
     int pad = -1;
     float left = 0, right = 0;
 };
 
+// The game's number of a controller button, and back; -1 when none.
+int game_button(SDL_GameControllerButton button);
+SDL_GameControllerButton controller_button(int game_button);
+// SDL's name of a button in the game's numbering ("a", "start", "dpup"),
+// as settings store pad bindings; empty for a number SDL has no name for.
+String pad_button_name(int game_button);
+// The button a stored name stands for; none for an unknown name.
+std::optional<int> pad_button_from_name(const String& name);
+
 class Joysticks {
 public:
     Joysticks();
     ~Joysticks();
+    Joysticks(const Joysticks&) = delete;
+    Joysticks& operator=(const Joysticks&) = delete;
 
-    // Pad 0 is the only pad the game uses.
+    // Pad 0 is any pad plugged in.
     bool is_xinput_connected(int pad);
     // Left is the strong (low) motor, right the weak one; each 0 to 1.
     void set_xinput_vibration(int pad, float left, float right);
@@ -49,41 +68,59 @@ public:
     void set_rumble_strength(float strength) { rumble_strength = std::clamp(strength, 0.0f, 1.0f); }
     float get_rumble_strength() const { return rumble_strength; }
 
-    // Renumbers a raw SDL pad event to the standard layout, in place. The
-    // frame loop calls it for every event before any state sees it.
-    void filter_event(SDL_Event& event) const;
-    // Re-scans for a pad when none is open (at most every rescan_seconds).
+    // What an event from SDL becomes for the states, appended to `out`: pad
+    // events in the game's numbering from pad 0, a pad unplugged as one
+    // SDL_CONTROLLERDEVICEREMOVED, everything else as it came. The frame
+    // loop sends every event through here before any state sees it.
+    void translate(const SDL_Event& event, std::vector<SDL_Event>& out);
+    // Opens pads SDL lists that are not open yet (those plugged in before
+    // the pads were started).
     void poll();
-    // Where both sticks of pad 0 are now, as axis events in the game's
-    // numbering (none without a pad). Axis events only come when a stick
-    // moves, so a state that was covered reads the sticks again with these.
+    // Where both sticks are now, as axis events in the game's numbering
+    // (none without a pad). Axis events only come when a stick moves, so a
+    // state that was covered reads the sticks again with these.
     std::vector<SDL_Event> stick_events() const;
+    // The pads open now.
+    int pad_count() const { return int(pads.size()); }
+    // The kind of the pad used last (or opened last).
+    Pad_Kind active_kind() const;
+    String active_name() const;
+
+    // Starts SDL's pads (the constructor does where the input has pads;
+    // tests start them under headless input to plug in virtual pads).
+    void start_pads();
 
     // Tests: a pretend pad (with an optional rumble device) instead of SDL's.
     void use_fake_pad(bool connected, std::unique_ptr<Rumble_Device> device = nullptr);
-    // Tests: how raw axes map; true when the pad uses the xpad numbering.
-    void set_xpad_layout(bool on) { xpad_layout = on; }
 
 private:
-    void open_first_pad();
-    void close_pad();
+    struct Pad;
+    void open_pad(int device_index);
+    void close_pad(SDL_JoystickID id);
+    Pad* find(SDL_JoystickID id);
+    void stick_or_dpad(Pad& pad, int axis, std::vector<SDL_Event>& out);
+    Rumble_Device* active_rumble();
 
-    SDL_Joystick* joystick = nullptr;
+    std::vector<std::unique_ptr<Pad>> pads;
+    SDL_JoystickID active = -1;
     bool fake = false;
     bool fake_connected = false;
-    bool xpad_layout = true;
     bool subsystem_up = false;
-    Uint32 last_scan = 0;
-    std::unique_ptr<Rumble_Device> rumble;
+    std::unique_ptr<Rumble_Device> fake_rumble;
     Vibration last_vibration;
     float rumble_strength = 1;
 };
 
 Joysticks& get_Joysticks();
 
-// Pure mapping used by filter_event: a raw axis number to the game's.
+// The player's mapping file: gamecontrollerdb.txt in the game's config
+// folder; empty when no folder is known.
+String user_pad_mapping_path();
+// Raw joysticks: a raw axis number to the game's.
 int standard_axis(int raw_axis);
-// A trigger's raw value (-32768 at rest to 32767 pressed) to 0..32767.
+// A raw trigger's value (-32768 at rest to 32767 pressed) to 0..32767.
 Sint16 trigger_value(Sint16 raw);
+// The kind of a pad by its USB vendor.
+Pad_Kind pad_kind_for_vendor(Uint16 vendor);
 
 }  // namespace Varno

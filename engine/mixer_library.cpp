@@ -9,7 +9,7 @@
 namespace Varno {
 namespace {
 
-constexpr const char* mixer_soname = "libSDL_mixer-1.2.so.0";
+constexpr const char* mixer_soname = "libSDL2_mixer-2.0.so.0";
 
 struct Loaded {
     Mixer_Library functions{};

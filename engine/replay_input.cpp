@@ -13,9 +13,7 @@ std::vector<SDL_Event> Replay_Input::take_events() {
         while (SDL_PollEvent(&event)) {
             switch (event.type) {
             case SDL_QUIT:
-            case SDL_VIDEORESIZE:
-            case SDL_VIDEOEXPOSE:
-            case SDL_ACTIVEEVENT: events.push_back(event); break;
+            case SDL_WINDOWEVENT: events.push_back(event); break;
             default: break;
             }
         }

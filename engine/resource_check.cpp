@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/resource_check.h"
 
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -13,6 +12,7 @@
 #include "SDL.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/png_file.h"
 #include "engine/mixer_library.h"
 #include "engine/resources.h"
 
@@ -97,12 +97,8 @@ std::vector<String> check_resources(const Resource_Names& names) {
                                                                                           : path + " " + file.problem));
             continue;
         }
-        SDL_Surface* image = IMG_Load(path.c_str());
-        if (!image) {
-            problems.push_back(label + ": " + path + " is no picture (" + IMG_GetError() + ")");
-            continue;
-        }
-        SDL_FreeSurface(image);
+        if (const Png_Picture picture = read_png(path); picture.rgba.empty())
+            problems.push_back(label + ": " + path + " is no picture (" + picture.problem + ")");
     }
 
     const auto fonts = listed("fonts.txt");

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Checks that resource names resolve to files the engine can use: each name
 // is listed in its database under assets/, and its file exists and reads as
-// its kind (a picture SDL_image decodes, a font SDL_ttf opens, a sound the
+// its kind (a picture libpng decodes, a font SDL_ttf opens, a sound the
 // mixer loads, a colour of four numbers from 0 to 1).
 #pragma once
 

@@ -12,6 +12,8 @@ public:
     std::vector<SDL_Event> take_events() override;
     bool key_held(int sdl_key) const override;
     bool uses_pads() const override { return true; }
+    bool types_text() const override { return true; }
+    void set_text_input(bool on) override;
 };
 
 }  // namespace Varno

@@ -12,12 +12,15 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <set>
 #include <sstream>
 
 #include "engine/warnings.h"
 #include "engine/engine.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/joysticks.h"
+#include "engine/keys.h"
 #include "engine/notice.h"
 
 namespace Varno {
@@ -41,11 +44,39 @@ bool parse_percent(const String& word, int& out) {
     return true;
 }
 
-// A key symbol or pad button: small whole numbers only.
-bool parse_code(const String& word, int& out) {
-    if (word.empty() || word.size() > 4 || word.find_first_not_of("0123456789") != String::npos) return false;
-    out = std::atoi(word.c_str());
-    return true;
+bool all_digits(const String& word) {
+    return !word.empty() && word.find_first_not_of("0123456789") == String::npos;
+}
+
+// One binding word: a key by SDL's name ("Space", "Left_Shift") or a pad
+// button by SDL's ("a", "start"). Files written before bindings had names
+// hold numbers: pad buttons in the game's own numbering, keys in the old
+// numbering (below 323), and SDL's own key numbers above it.
+std::optional<int> parse_binding(const String& word, bool key) {
+    if (all_digits(word)) {
+        if (word.size() > 10) return std::nullopt;
+        const long long n = std::atoll(word.c_str());
+        if (!key) return n <= 255 ? std::optional<int>(int(n)) : std::nullopt;
+        if (n < old_key_number_end) {
+            const Key k = key_from_old_number(int(n));
+            return k ? std::optional<int>(k) : std::nullopt;
+        }
+        // A character's code point, or a key with no character.
+        const bool known = n <= 0x10FFFF || (n >= SDLK_SCANCODE_MASK && n < SDLK_SCANCODE_MASK + SDL_NUM_SCANCODES);
+        return known ? std::optional<int>(int(n)) : std::nullopt;
+    }
+    if (key) {
+        const std::optional<Key> k = key_from_stored_name(word);
+        return k ? std::optional<int>(*k) : std::nullopt;
+    }
+    return pad_button_from_name(word);
+}
+
+String binding_word(int code, bool key) {
+    const String name = key ? stored_key_name(code) : pad_button_name(code);
+    // Only a name that reads back as the same input; else the number.
+    if (!name.empty() && parse_binding(name, key) == code) return name;
+    return std::to_string(code);
 }
 
 bool parse_side(const String& word, int& out) {
@@ -66,6 +97,7 @@ Settings parse_settings(const String& text, const String& origin) {
     std::istringstream in(text);
     String line;
     int number = 0;
+    std::set<String> unknown_names;  // each told once
     while (std::getline(in, line)) {
         ++number;
         if (const auto hash = line.find('#'); hash != String::npos) line.erase(hash);
@@ -98,22 +130,34 @@ Settings parse_settings(const String& text, const String& origin) {
             ok = one([&](const String& w) { return parse_percent(w, percent); }) &&
                  float(percent) / 100 <= max_dead_zone;
             if (ok) s.dead_zone = float(percent) / 100;
+        } else if (key == "pause_on_focus_loss") {
+            ok = one([&](const String& w) { return parse_flag(w, s.pause_on_focus_loss); });
         } else if (key == "scaling") {
             ok = words.size() == 1 && (words[0] == "whole" || words[0] == "fill");
             if (ok) s.scaling = words[0] == "fill" ? Scaling::fill : Scaling::whole_pixels;
         } else if (key == "frame_limit") {
             ok = one([&](const String& w) { return parse_frame_limit(w, s.frame_limit); });
         } else if (key.size() > 4 && (key.compare(0, 4, "key_") == 0 || key.compare(0, 4, "pad_") == 0)) {
-            // "none" binds nothing; otherwise up to four codes.
+            // "none" binds nothing; otherwise up to four names. A name no
+            // key or button has leaves the binding at its default, told once.
             std::vector<int> codes;
+            const bool is_key = key[0] == 'k';
             ok = !words.empty() && words.size() <= 4;
+            bool known = true;
             if (ok && !(words.size() == 1 && words[0] == "none"))
                 for (const String& w : words) {
-                    int code = 0;
-                    ok = ok && parse_code(w, code);
-                    codes.push_back(code);
+                    const std::optional<int> code = parse_binding(w, is_key);
+                    if (!code) {
+                        if (unknown_names.insert(w).second)
+                            warn_once(origin + " line " + std::to_string(number) + ": no " +
+                                  (is_key ? "key" : "pad button") + " is called \"" + w + "\" (" + key +
+                                  "); its default is used");
+                        known = false;
+                        break;
+                    }
+                    codes.push_back(*code);
                 }
-            if (ok) s.bindings[key] = codes;
+            if (ok && known) s.bindings[key] = codes;
         }
         if (!ok) warn(origin + " line " + std::to_string(number) + " ignored: " + line);
     }
@@ -131,10 +175,11 @@ String format_settings(const Settings& s) {
     out << "music_volume " << s.music_volume << '\n';
     if (s.dead_zone) out << "dead_zone " << int(*s.dead_zone * 100 + 0.5f) << '\n';
     out << "rumble " << s.rumble << '\n';
+    out << "pause_on_focus_loss " << (s.pause_on_focus_loss ? 1 : 0) << '\n';
     for (const auto& [name, codes] : s.bindings) {
         out << name;
         if (codes.empty()) out << " none";
-        for (const int code : codes) out << ' ' << code;
+        for (const int code : codes) out << ' ' << binding_word(code, name.compare(0, 4, "key_") == 0);
         out << '\n';
     }
     return out.str();

@@ -29,8 +29,12 @@ struct Settings {
     // Pad axes nearer rest than this read as 0; none: the game's own default.
     std::optional<float> dead_zone;
     int rumble = 100;  // percent of the motor strength the game asks for
+    // Play waits under the pause menu when the window loses the focus.
+    bool pause_on_focus_loss = true;
     // The game's bindings by name: "key_jump" lists key symbols, "pad_jump"
-    // pad buttons. The engine keeps them only; the game gives them meaning.
+    // pad buttons (engine/joysticks.h numbering). The file names them the
+    // way SDL does ("key_jump Space", "pad_jump a rightshoulder"); the
+    // engine keeps them only, the game gives them meaning.
     std::map<String, std::vector<int>> bindings;
 };
 

@@ -28,8 +28,14 @@ void append_utf8(String& s, unsigned code) {
     } else if (code < 0x800) {
         s += static_cast<char>(0xC0 | (code >> 6));
         s += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
+    } else if (code < 0x10000) {
         s += static_cast<char>(0xE0 | (code >> 12));
+        s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (code & 0x3F));
+    } else {
+        // Beyond the first plane (emoji and the like): four bytes.
+        s += static_cast<char>(0xF0 | (code >> 18));
+        s += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
         s += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
         s += static_cast<char>(0x80 | (code & 0x3F));
     }
@@ -114,20 +120,47 @@ Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const 
 
 bool Text_Box::on_key(const SDL_KeyboardEvent& event) {
     if (!editable || event.type != SDL_KEYDOWN) return false;
-    const SDLKey key = event.keysym.sym;
+    const Key key = event.keysym.sym;
     if (key == SDLK_BACKSPACE) {
         erase_last_char(text);
         return true;
     }
-    if (key == SDLK_RETURN || key == SDLK_KP_ENTER || key == SDLK_ESCAPE) return false;
-    unsigned code = event.keysym.unicode;
-    // Without unicode translation (an injected key) take the plain key.
-    if (code == 0 && key >= 32 && key < 127) code = static_cast<unsigned>(key);
-    if (code == '\t' || (code >= 32 && code != 127)) {
-        append_utf8(text, code);
+    if (key == SDLK_TAB) {
+        append_utf8(text, '\t');
         return true;
     }
+    // Characters come as text of their own (on_text).
     return false;
+}
+
+bool Text_Box::on_text(const char* utf8) {
+    if (!editable || !utf8) return false;
+    // Only whole, valid UTF-8 characters, no control characters: what an
+    // input method hands over is kept as it is.
+    const auto* p = reinterpret_cast<const unsigned char*>(utf8);
+    bool took = false;
+    while (*p) {
+        unsigned code = 0;
+        int extra = 0;
+        if (*p < 0x80) code = *p;
+        else if ((*p & 0xE0) == 0xC0) code = *p & 0x1F, extra = 1;
+        else if ((*p & 0xF0) == 0xE0) code = *p & 0x0F, extra = 2;
+        else if ((*p & 0xF8) == 0xF0) code = *p & 0x07, extra = 3;
+        else { ++p; continue; }
+        int i = 1;
+        for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i) code = (code << 6) | (p[i] & 0x3F);
+        if (i <= extra) {  // cut short
+            p += i;
+            continue;
+        }
+        p += extra + 1;
+        const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
+        if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
+        if (code < 32 || code == 127 || (code >= 0x80 && code < 0xA0)) continue;
+        append_utf8(text, code);
+        took = true;
+    }
+    return took;
 }
 
 String Text_Box::layout_text() const {

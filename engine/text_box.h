@@ -35,6 +35,7 @@ public:
     int get_vertical_justification() const { return vertical_justification; }
 
     bool on_key(const SDL_KeyboardEvent& event) override;
+    bool on_text(const char* utf8) override;
     bool takes_text() const override { return editable; }
 
     // The text as drawn: tabs expanded, wrapped to the width, lines joined

@@ -61,8 +61,15 @@ public:
     virtual double refresh_rate() const { return 0; }
     // A real window with a GL context is open.
     virtual bool window_open() const = 0;
+    // The window's size in the display's points ((0, 0) without a window):
+    // fewer than its pixels on a high-DPI display.
+    virtual Point2i window_points() const { return Point2i(0, 0); }
+    // The window's drawing size in pixels as it is now ((0, 0) without one).
+    virtual Point2i window_pixels() const { return Point2i(0, 0); }
     virtual void set_caption(const String& title) = 0;
     virtual void show_cursor(bool show) = 0;
+    // Puts the pointer at a pixel of the window.
+    virtual void warp_mouse(const Point2i&) {}
 
     // A frame is about to be drawn.
     virtual void begin_frame() = 0;

@@ -43,13 +43,11 @@ void Widget_Gamestate::render() {
     m_widgets.render();
 }
 
-void Widget_Gamestate::on_push() {
-    if (m_widgets.get_text_widget()) SDL_EnableUNICODE(1);
-}
+void Widget_Gamestate::on_push() {}
 
-void Widget_Gamestate::on_uncover() {
-    if (m_widgets.get_text_widget()) SDL_EnableUNICODE(1);
-}
+void Widget_Gamestate::on_uncover() {}
+
+void Widget_Gamestate::on_text(const SDL_TextInputEvent& event) { m_widgets.on_text(event.text); }
 
 void Widget_Gamestate::on_pop() {}
 

@@ -26,6 +26,8 @@ public:
     void on_uncover() override;
     void on_pop() override;
     void on_key(const SDL_KeyboardEvent& event) override;
+    void on_text(const SDL_TextInputEvent& event) override;
+    bool wants_text() const override { return m_widgets.get_text_widget() != nullptr; }
     void on_mouse_motion(const SDL_MouseMotionEvent& event) override;
     void on_mouse_button(const SDL_MouseButtonEvent& event) override;
     void on_joy_axis(const SDL_JoyAxisEvent& event) override;

@@ -193,8 +193,13 @@ void Widgets::accept_chosen() {
     if (w) w->on_accept();
 }
 
+bool Widgets::on_text(const char* utf8) {
+    Widget* text = get_text_widget();
+    return text && text->on_text(utf8);
+}
+
 bool Widgets::on_key(const SDL_KeyboardEvent& event) {
-    const SDLKey key = event.keysym.sym;
+    const Key key = event.keysym.sym;
     const bool down = event.type == SDL_KEYDOWN;
     Widget* text = get_text_widget();
     Widget* chosen = get_chosen();

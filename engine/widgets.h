@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/keys.h"
 #include "engine/types.h"
 
 namespace Varno {
@@ -88,6 +89,8 @@ public:
     virtual void on_mouse_button(const Point2f& p, Uint8 button, bool down);
     // True when the key was used.
     virtual bool on_key(const SDL_KeyboardEvent&) { return false; }
+    // Typed text (UTF-8); true when it was taken.
+    virtual bool on_text(const char*) { return false; }
     // A click, Enter or the pad's button 0 on the chosen widget.
     virtual void on_accept() {}
     // Left (-1) or right (+1) on the chosen widget, from the arrow keys or
@@ -144,6 +147,8 @@ public:
     // adjusts; Enter and Space accept; other keys go to the text box that
     // takes text. True when a key was used.
     bool on_key(const SDL_KeyboardEvent& event);
+    // Typed text goes to the text box that takes it.
+    bool on_text(const char* utf8);
     // Pad: a stick or d-pad step of -1 / +1 moves the choice; accept on button 0.
     // The pointer's lit widget gives way to the choice.
     void choose_step(int step);

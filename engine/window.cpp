@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "engine/engine.h"
+#include "engine/settings.h"
 
 namespace Varno {
 
@@ -86,9 +87,29 @@ bool Window::set_video_mode(int width, int height, bool fullscreen_) {
 }
 
 void Window::on_resize(int width, int height) {
-    if (width > 0 && height > 0 && Point2i(width, height) != g_screen_size) resized_by_hand = true;
+    if (!fullscreen && width > 0 && height > 0 && Point2i(width, height) != g_screen_size) resized_by_hand = true;
+    // A fullscreen window's size is the display's; the window's own is kept
+    // for leaving it.
+    const Point2i kept = windowed_size;
     set_video_mode(width, height, fullscreen);
+    if (fullscreen) windowed_size = kept;
 }
+
+void Window::on_resize_event() {
+    const Point2i pixels = get_Engine().video_backend().window_pixels();
+    if (pixels.x > 0 && pixels.y > 0) on_resize(pixels.x, pixels.y);
+}
+
+void Window::toggle_fullscreen() {
+    if (!is_open()) return;
+    const Point2i windowed = windowed_size.x > 0 ? windowed_size : Point2i(g_screen_size);
+    if (!set_video_mode(windowed.x, windowed.y, !fullscreen)) return;
+    Settings s = load_settings();
+    s.fullscreen = fullscreen;
+    save_settings(s);
+}
+
+void Window::warp_mouse(const Point2i& pixel) { get_Engine().video_backend().warp_mouse(pixel); }
 
 void Window::set_frame_limit(Frame_Limit limit) {
     const bool vsync_changes = (limit == Frame_Limit::off) != (pacer.get_limit() == Frame_Limit::off);

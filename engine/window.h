@@ -70,8 +70,18 @@ public:
     void swap_buffers();
     // A real window with a GL context is open.
     bool is_open() const;
-    // Follows SDL_VIDEORESIZE.
+    // Follows a resize to this size in pixels.
     void on_resize(int width, int height);
+    // Follows the window's resize event: takes the size it has now.
+    void on_resize_event();
+    // Alt+Enter: into fullscreen on the window's display, or back to the
+    // window's size; the choice is kept with the settings.
+    void toggle_fullscreen();
+    // Puts the pointer at a pixel of the window (none without a window).
+    void warp_mouse(const Point2i& pixel);
+    // Play pauses when the window loses the focus (the player's setting).
+    bool get_pause_on_focus_loss() const { return pause_on_focus_loss; }
+    void set_pause_on_focus_loss(bool on) { pause_on_focus_loss = on; }
     // The window was resized by hand since it opened (its size is kept for
     // the next run when the game ends).
     bool was_resized_by_hand() const { return resized_by_hand; }
@@ -92,6 +102,7 @@ private:
     bool mouse_hidden = false;
     bool fullscreen = false;
     bool resized_by_hand = false;
+    bool pause_on_focus_loss = true;
     Point2i desktop{0, 0};
     Point2i windowed_size{0, 0};
     Scaling scaling = Scaling::whole_pixels;

@@ -28,7 +28,7 @@ bool has(const std::vector<int>& list, int code) { return std::find(list.begin()
 
 void warn(const String& message) { Varno::warn(message); }
 
-bool valid_key(int key) { return key > 0 && key < SDLK_LAST; }
+bool valid_key(int key) { return key > 0; }
 bool valid_button(int button) { return button >= 0 && button <= max_pad_button; }
 
 // The swap: `code` leaves every row it may not share with `row`, and those

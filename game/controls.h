@@ -3,8 +3,9 @@
 // The player's controls: for each play action and editor key the keys and
 // pad buttons bound to it, the stick dead zone and the rumble strength. The
 // defaults are the game's first bindings; changes are kept with the
-// settings ("key_jump 32", "pad_jump 0 5 4", one code a key symbol or pad
-// button) and applied at start-up.
+// settings by SDL's names ("key_jump Space", "pad_jump a rightshoulder
+// leftshoulder"; files of the older numbered form are read too) and applied
+// at start-up.
 #pragma once
 
 #include <cstddef>

@@ -46,7 +46,7 @@ std::size_t index_in(const Entity_List& list, const Entity_Base* e) {
     return i;
 }
 
-bool key_held(int mod, int mask, SDLKey left, SDLKey right) {
+bool key_held(int mod, int mask, Varno::Key left, Varno::Key right) {
     // Scripted and injected keys carry no modifier bits, only held keys.
     return (mod & mask) != 0 || get_key_state(left) || get_key_state(right);
 }
@@ -213,7 +213,7 @@ void Room_Editor::delete_selected() {
 
 bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     if (key.type != SDL_KEYDOWN) return false;
-    const SDLKey sym = key.keysym.sym;
+    const Varno::Key sym = key.keysym.sym;
     const bool shift = key_held(key.keysym.mod, KMOD_SHIFT, SDLK_LSHIFT, SDLK_RSHIFT);
     if ((sym == SDLK_z || sym == SDLK_y) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
         if (room) {
@@ -226,7 +226,7 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     return on_editor_key(sym, shift);
 }
 
-bool Room_Editor::on_editor_key(SDLKey sym, bool shift) {
+bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
     const View_Layout layout = view_layout_for(Window::g_screen_size);
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
     const auto& kinds = prototype_names();
@@ -444,13 +444,13 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
         record(List_Change{copy, index, true});
         break;
     }
-    case SDL_BUTTON_WHEELUP:
-    case SDL_BUTTON_WHEELDOWN: {
+    case Varno::mouse_wheel_up:
+    case Varno::mouse_wheel_down: {
         // The wheel only turns cells of the grid; beyond it there is nothing to change.
         if (!inside_grid(*room, cell)) break;
         const Cell_Kind* before = room->get_cell(cell);
         const Cell_Kind* after =
-            event.button == SDL_BUTTON_WHEELUP ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
+            event.button == Varno::mouse_wheel_up ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
         if (after == before) break;
         record(Cell_Change{cell, before, after});
         if (room->get_view()) room->get_view()->rebuild_cells();

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/keys.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
 #include "game/editor_history.h"
@@ -23,24 +24,24 @@ class Entity_Base;
 class Play_State;
 
 // Actions 13 and 20 have no key of their own in play; these are theirs.
-constexpr SDLKey editor_toggle_key = SDLK_F2;
-constexpr SDLKey editor_prompt_key = SDLK_F3;
+constexpr Varno::Key editor_toggle_key = SDLK_F2;
+constexpr Varno::Key editor_prompt_key = SDLK_F3;
 
 // The editor's own keys, read only while editor mode is on; none of them is
 // a play key. The help panel (F1) and the README list them all.
 namespace Editor_Key {
-constexpr SDLKey help = SDLK_F1;
-constexpr SDLKey palette_previous = SDLK_LEFTBRACKET;
-constexpr SDLKey palette_next = SDLK_RIGHTBRACKET;
-constexpr SDLKey place = SDLK_p;
-constexpr SDLKey row_up = SDLK_PAGEUP;
-constexpr SDLKey row_down = SDLK_PAGEDOWN;
-constexpr SDLKey edit_value = SDLK_RETURN;
-constexpr SDLKey value_previous = SDLK_COMMA;
-constexpr SDLKey value_next = SDLK_PERIOD;
-constexpr SDLKey new_room = SDLK_n;
-constexpr SDLKey resize = SDLK_r;
-constexpr SDLKey try_here = SDLK_t;
+constexpr Varno::Key help = SDLK_F1;
+constexpr Varno::Key palette_previous = SDLK_LEFTBRACKET;
+constexpr Varno::Key palette_next = SDLK_RIGHTBRACKET;
+constexpr Varno::Key place = SDLK_p;
+constexpr Varno::Key row_up = SDLK_PAGEUP;
+constexpr Varno::Key row_down = SDLK_PAGEDOWN;
+constexpr Varno::Key edit_value = SDLK_RETURN;
+constexpr Varno::Key value_previous = SDLK_COMMA;
+constexpr Varno::Key value_next = SDLK_PERIOD;
+constexpr Varno::Key new_room = SDLK_n;
+constexpr Varno::Key resize = SDLK_r;
+constexpr Varno::Key try_here = SDLK_t;
 }  // namespace Editor_Key
 
 // Every editor key and mouse action, as the help panel shows them.
@@ -124,7 +125,7 @@ private:
     Varno::String prompt_text() const;
     enum class Prompt_Use { console, property, new_room };
     void ask(Prompt_Use use, const Varno::String& message, const Varno::String& initial);
-    bool on_editor_key(SDLKey sym, bool shift);
+    bool on_editor_key(Varno::Key sym, bool shift);
     // Every edit goes to the undo history through here.
     void record(const Edit_Change& change, bool in_drag = false);
     void step_choice(int by);

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <sstream>
 
@@ -21,10 +22,11 @@ constexpr float axis_full_scale = 32767.0f;
 constexpr int max_mouse_coordinate = 65535;
 constexpr int max_mouse_button = 8;
 
-// The key names SDL gives, for the keys that are not a printable character.
-const std::map<Varno::String, int>& named_keys() {
-    static const std::map<Varno::String, int> keys = [] {
-        std::map<Varno::String, int> k = {
+// The key names scripts use, for the keys that are not a printable
+// character. Where two names are one key now, the first is written.
+const std::vector<std::pair<Varno::String, int>>& key_names() {
+    static const std::vector<std::pair<Varno::String, int>> keys = [] {
+        std::vector<std::pair<Varno::String, int>> k = {
             {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB}, {"clear", SDLK_CLEAR},
             {"return", SDLK_RETURN}, {"pause", SDLK_PAUSE}, {"escape", SDLK_ESCAPE},
             {"space", SDLK_SPACE}, {"delete", SDLK_DELETE},
@@ -33,24 +35,27 @@ const std::map<Varno::String, int>& named_keys() {
             {"equals", SDLK_KP_EQUALS}, {"up", SDLK_UP}, {"down", SDLK_DOWN},
             {"right", SDLK_RIGHT}, {"left", SDLK_LEFT}, {"insert", SDLK_INSERT},
             {"home", SDLK_HOME}, {"end", SDLK_END}, {"page up", SDLK_PAGEUP},
-            {"page down", SDLK_PAGEDOWN}, {"numlock", SDLK_NUMLOCK},
-            {"caps lock", SDLK_CAPSLOCK}, {"scroll lock", SDLK_SCROLLOCK},
+            {"page down", SDLK_PAGEDOWN}, {"numlock", SDLK_NUMLOCKCLEAR},
+            {"caps lock", SDLK_CAPSLOCK}, {"scroll lock", SDLK_SCROLLLOCK},
             {"right shift", SDLK_RSHIFT}, {"left shift", SDLK_LSHIFT},
             {"right ctrl", SDLK_RCTRL}, {"left ctrl", SDLK_LCTRL},
             {"right alt", SDLK_RALT}, {"left alt", SDLK_LALT},
-            {"right meta", SDLK_RMETA}, {"left meta", SDLK_LMETA},
-            {"left super", SDLK_LSUPER}, {"right super", SDLK_RSUPER},
-            {"alt gr", SDLK_MODE}, {"compose", SDLK_COMPOSE}, {"help", SDLK_HELP},
-            {"print screen", SDLK_PRINT}, {"sys req", SDLK_SYSREQ}, {"break", SDLK_BREAK},
-            {"menu", SDLK_MENU}, {"power", SDLK_POWER}, {"euro", SDLK_EURO}, {"undo", SDLK_UNDO},
+            {"right meta", SDLK_RGUI}, {"left meta", SDLK_LGUI},
+            {"left super", SDLK_LGUI}, {"right super", SDLK_RGUI},
+            {"alt gr", SDLK_MODE}, {"compose", SDLK_APPLICATION}, {"help", SDLK_HELP},
+            {"print screen", SDLK_PRINTSCREEN}, {"sys req", SDLK_SYSREQ}, {"break", SDLK_PAUSE},
+            {"menu", SDLK_MENU}, {"power", SDLK_POWER}, {"euro", SDLK_CURRENCYUNIT}, {"undo", SDLK_UNDO},
         };
-        for (int i = 0; i <= 9; ++i) k["[" + std::to_string(i) + "]"] = SDLK_KP0 + i;
-        for (int i = 1; i <= 15; ++i) k["f" + std::to_string(i)] = SDLK_F1 + i - 1;
+        const Varno::Key keypad[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
+                                       SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
+        for (int i = 0; i <= 9; ++i) k.push_back({"[" + std::to_string(i) + "]", keypad[i]});
+        for (int i = 1; i <= 12; ++i) k.push_back({"f" + std::to_string(i), SDLK_F1 + i - 1});
+        for (int i = 13; i <= 15; ++i) k.push_back({"f" + std::to_string(i), SDLK_F13 + i - 13});
         // Printable keys are named by their character; letters are lower case.
         // '#' would start a comment, so that key has a word for a name.
         for (int c = 33; c <= 122; ++c)
-            if ((c < 'A' || c > 'Z') && c != '#') k[Varno::String(1, static_cast<char>(c))] = c;
-        k["hash"] = SDLK_HASH;
+            if ((c < 'A' || c > 'Z') && c != '#') k.push_back({Varno::String(1, static_cast<char>(c)), c});
+        k.push_back({"hash", SDLK_HASH});
         return k;
     }();
     return keys;
@@ -143,28 +148,39 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
 }  // namespace
 
 std::optional<int> key_for_name(const Varno::String& name) {
-    const auto& keys = named_keys();
-    if (auto it = keys.find(name); it != keys.end()) return it->second;
+    for (const auto& [n, key] : key_names())
+        if (n == name) return key;
     // A key number has at least two digits ("07", "300"): a single digit is
     // the name of that digit's key.
     int number = 0;
+    // Numbers below the old end are the old key numbers; above it SDL's own.
     if (name.size() > 1 && std::isdigit(static_cast<unsigned char>(name[0])) &&
-        parse_int_in(name, 1, SDLK_LAST - 1, number))
-        return number;
+        parse_int_in(name, 1, std::numeric_limits<int>::max(), number)) {
+        // A character's code point, or a key with no character.
+        if (number >= Varno::old_key_number_end &&
+            (number <= 0x10FFFF || (number & ~SDLK_SCANCODE_MASK) < SDL_NUM_SCANCODES))
+            return number;
+        if (const Varno::Key key = Varno::key_from_old_number(number)) return key;
+    }
     return std::nullopt;
 }
 
 Varno::String script_key_name(int key) {
-    if (key < 1 || key >= SDLK_LAST) return {};
+    if (key < 1) return {};
     Varno::String name = name_for_key(key);
     if (!name.empty()) return name;
+    // A key the old numbering had keeps its old number; any other is SDL's
+    // own number, which must not read as an old one.
+    int number = Varno::old_number_of_key(key);
+    if (!number && key >= Varno::old_key_number_end) number = key;
+    if (!number) return {};
     // Written with two digits at least, so that it never reads as a digit key.
-    name = std::to_string(key);
+    name = std::to_string(number);
     return name.size() < 2 ? "0" + name : name;
 }
 
 Varno::String name_for_key(int key) {
-    for (const auto& [name, k] : named_keys())
+    for (const auto& [name, k] : key_names())
         if (k == key) return name;
     return {};
 }
@@ -211,7 +227,8 @@ SDL_Event Script_Event_Builder::build(const Script_Event& e) {
     case Kind::key_up:
         ev.type = e.kind == Kind::key_down ? SDL_KEYDOWN : SDL_KEYUP;
         ev.key.state = e.kind == Kind::key_down ? SDL_PRESSED : SDL_RELEASED;
-        ev.key.keysym.sym = static_cast<SDLKey>(e.code);
+        ev.key.keysym.sym = static_cast<Varno::Key>(e.code);
+        ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
         break;
     case Kind::pad_button_down:
     case Kind::pad_button_up:

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/keys.h"
 #include "engine/types.h"
 
 // The latest step a script line may name: a year of play at 0.03 s a step,

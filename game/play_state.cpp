@@ -355,6 +355,16 @@ void Play_State::on_event(const SDL_Event& event) {
             return;
         }
         break;
+    case SDL_WINDOWEVENT:
+        // The player turned to another window: the game waits for them.
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST && get_Window().get_pause_on_focus_loss())
+            push_pause_menu();
+        return;
+    case SDL_CONTROLLERDEVICEREMOVED:
+        // The pad in the player's hands went (a cable, a battery): nothing
+        // may go on without them.
+        push_pause_menu();
+        return;
     default: {
         int action = 0;
         float confidence = 0;

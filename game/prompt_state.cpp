@@ -62,7 +62,7 @@ Gamestate_Prompt_Text::Gamestate_Prompt_Text(Play_State* owner_, const Varno::St
 }
 
 void Gamestate_Prompt_Text::on_key(const SDL_KeyboardEvent& event) {
-    const SDLKey sym = event.keysym.sym;
+    const Varno::Key sym = event.keysym.sym;
     if (enter_takes && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) {
         if (event.type == SDL_KEYDOWN) taken = true;
         if (event.type == SDL_KEYUP && taken) Varno::get_Game().pop_state();

@@ -117,8 +117,8 @@ void Input_Recorder::observe(const SDL_Event& event, const Gamestate& top) {
     if (!play) return;
     const long step = play->get_steps_run();
 
-    if (event.type == SDL_VIDEORESIZE) {
-        out << "# before step " << step << " the window became " << event.resize.w << "x" << event.resize.h
+    if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+        out << "# before step " << step << " the window became " << event.window.data1 << "x" << event.window.data2
             << "; a replay keeps " << size_text(window_size) << "\n";
         out.flush();
         return;

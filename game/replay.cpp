@@ -158,7 +158,7 @@ void show_for(double seconds, Wall_Pacer& pacer) {
 // One frame, for an event just injected to arrive in.
 void show_frame(Wall_Pacer& pacer) { show_for(frame_seconds / 2, pacer); }
 
-SDL_Event mouse_event(Uint8 type, const Point2i& at) {
+SDL_Event mouse_event(Uint32 type, const Point2i& at) {
     SDL_Event e{};
     if (type == SDL_MOUSEMOTION) {
         e.motion.type = type;
@@ -174,7 +174,7 @@ SDL_Event mouse_event(Uint8 type, const Point2i& at) {
     return e;
 }
 
-SDL_Event key_event(Uint8 type, SDLKey key) {
+SDL_Event key_event(Uint32 type, Varno::Key key) {
     SDL_Event e{};
     e.key.type = type;
     e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;

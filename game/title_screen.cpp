@@ -88,7 +88,7 @@ My_Title_State::My_Title_State()
     lay_out();
 
     developers = {"Design, code, art and sound: the Pelmora team",
-                  "Made with SDL 1.2 (sdl12-compat), SDL_mixer, SDL_ttf,",
+                  "Made with SDL2, SDL_mixer, SDL_ttf, libpng,",
                   "pugixml, OpenGL and the DejaVu fonts"};
     thanks = {"everyone who played the station to its end", "the people who make those libraries"};
 }
@@ -154,7 +154,7 @@ void My_Title_State::show_screen() {
     // Over the Play button, so one click starts a game. A headless run has
     // no pointer to move; the buttons still learn the spot.
     const Point2i spot = title_pointer_spot(window);
-    if (Varno::get_Window().is_open()) SDL_WarpMouse(Uint16(spot.x), Uint16(spot.y));
+    Varno::get_Window().warp_mouse(spot);
     m_widgets.on_mouse_motion(to_virtual(spot));
 }
 

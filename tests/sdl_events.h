@@ -5,14 +5,25 @@
 #pragma once
 
 #include "SDL.h"
+#include "engine/keys.h"
 
-inline SDL_Event key_event(SDLKey sym, bool down = true, Uint16 unicode = 0) {
+inline SDL_Event key_event(Varno::Key sym, bool down = true) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
     e.key.type = e.type;
     e.key.state = down ? SDL_PRESSED : SDL_RELEASED;
     e.key.keysym.sym = sym;
-    e.key.keysym.unicode = unicode;
+    e.key.keysym.scancode = SDL_GetScancodeFromKey(sym);
+    return e;
+}
+
+// Typed text as the window's input method hands it over (UTF-8, at most 31
+// bytes).
+inline SDL_Event text_event(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    e.text.type = e.type;
+    for (int i = 0; i < 31 && utf8[i]; ++i) e.text.text[i] = utf8[i];
     return e;
 }
 

@@ -7,10 +7,11 @@ set -euo pipefail
 
 packages=(
   build-essential cmake pkg-config
-  # The SDL 1.2 API on top of SDL2. Named first and explicitly: SDL_mixer on
-  # its own would pull in the classic SDL 1.2 package, which conflicts.
-  libsdl1.2-compat-dev
-  libsdl-mixer1.2-dev libsdl-ttf2.0-dev libsdl-image1.2-dev
+  # SDL2 for the window, events, pads and clock, SDL_ttf for text. SDL_mixer
+  # is opened when sound starts rather than linked: its codecs and sound
+  # servers, some seventy libraries, stay out of the launch (the first frame
+  # comes that much sooner); its -dev package gives the headers.
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-mixer-2.0-0
   libpugixml-dev libgl-dev libgl1-mesa-dri libpng-dev
   # OpenGL with no window (pelmora --screenshot): EGL on Mesa's surfaceless platform
   libegl-dev libegl-mesa0

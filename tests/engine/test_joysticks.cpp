@@ -1,11 +1,20 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The pad: axis renumbering, trigger range, and rumble through a fake device.
+// The pads: SDL's mappings and raw joysticks to the game's numbering, names
+// kept in settings, hot-plugging, and rumble through a fake device and SDL.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/engine.h"
+#include "engine/game.h"
 #include "engine/headless.h"
+#include "engine/input.h"
 #include "engine/joysticks.h"
 #include "tests/sdl_events.h"
+#include "tests/virtual_pads.h"
 
 using namespace Varno;
 
@@ -22,33 +31,61 @@ struct Fake_Rumble : Rumble_Device {
     }
 };
 
+// Records what reaches the top state.
+struct Pad_Log : Gamestate_Base {
+    std::vector<SDL_Event> events;
+    void on_event(const SDL_Event& e) override { events.push_back(e); }
+    // The last value of a game axis, or `none`.
+    int axis(int number, int none = -99999) const {
+        int v = none;
+        for (const SDL_Event& e : events)
+            if (e.type == SDL_JOYAXISMOTION && e.jaxis.axis == number) v = e.jaxis.value;
+        return v;
+    }
+    int presses(int button) const {
+        int n = 0;
+        for (const SDL_Event& e : events) n += e.type == SDL_JOYBUTTONDOWN && e.jbutton.button == button;
+        return n;
+    }
+};
+
+class Pads_Test : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Headless::enable();
+        log = std::make_shared<Pad_Log>();
+        get_Game().push_state(log);
+    }
+    void TearDown() override { Headless::reset(); }
+    void step() {
+        pump_pads();
+        Headless::run_frame();
+    }
+    std::shared_ptr<Pad_Log> log;
+};
+
 }  // namespace
 
-TEST(Joysticks_Test, RawAxesBecomeTheStandardLayout) {
+TEST(Joysticks_Test, ButtonNamesAndRawNumbers) {
     struct Case {
-        Uint8 raw;
-        Sint16 value;
-        Uint8 axis;
-        Sint16 mapped;
-    };
-    const Case cases[] = {
-        {0, -32768, 0, -32768}, {1, 1234, 1, 1234},  // left stick untouched
-        {3, 500, 4, 500},       {4, -500, 3, -500},  // right stick x and y swap numbers
-        {2, -32768, 2, 0},      {2, 32767, 2, 32767}, {5, 0, 5, 16384},  // triggers 0 at rest
-    };
-    Joysticks& pad = get_Joysticks();
-    pad.use_fake_pad(true, nullptr);  // a connected pad reporting raw numbers
+        int game;
+        const char* name;
+    } cases[] = {{0, "a"}, {1, "b"}, {3, "y"}, {4, "leftshoulder"}, {6, "back"}, {7, "start"},
+                 {10, "guide"}, {11, "dpup"}, {14, "dpright"}, {20, "touchpad"}};
     for (const Case& c : cases) {
-        SDL_Event e = axis_event(c.raw, c.value);
-        pad.filter_event(e);
-        EXPECT_EQ(e.jaxis.axis, c.axis) << int(c.raw);
-        EXPECT_EQ(e.jaxis.value, c.mapped) << int(c.raw);
+        EXPECT_EQ(pad_button_name(c.game), c.name);
+        EXPECT_EQ(pad_button_from_name(c.name).value_or(-1), c.game) << c.name;
     }
-    SDL_Event button{};
-    button.type = SDL_JOYBUTTONDOWN;
-    button.jbutton.button = 3;
-    pad.filter_event(button);
-    EXPECT_EQ(button.jbutton.button, 3);
+    EXPECT_EQ(pad_button_name(21), "");
+    EXPECT_FALSE(pad_button_from_name("jump"));
+    // Raw joysticks: the right stick's numbers swap; triggers rest at 0.
+    EXPECT_EQ(standard_axis(3), 4);
+    EXPECT_EQ(standard_axis(4), 3);
+    EXPECT_EQ(standard_axis(0), 0);
+    EXPECT_EQ(trigger_value(-32768), 0);
+    EXPECT_EQ(trigger_value(32767), 32767);
+    EXPECT_EQ(pad_kind_for_vendor(0x054c), Pad_Kind::playstation);
+    EXPECT_EQ(pad_kind_for_vendor(0x1234), Pad_Kind::other);
 }
 
 TEST(Joysticks_Test, VibrationReachesTheDeviceOncePerChange) {
@@ -84,7 +121,79 @@ TEST(Joysticks_Test, RefusingDeviceIsDroppedAndPlayGoesOn) {
     pad.set_xinput_vibration(0, 1, 1);  // no pad: nothing happens
 }
 
-TEST(Joysticks_Test, NoMatchingEventDeviceMeansNoRumble) {
-    EXPECT_EQ(open_linux_rumble(""), nullptr);
-    EXPECT_EQ(open_linux_rumble("No Such Pad 12345"), nullptr);
+TEST_F(Pads_Test, UnmappedPadIsARawJoystickWithItsHatAsTheDpad) {
+    Virtual_Pad raw({"Generic USB Joystick", 0x0079, 0x0006, 6, 10, 1});
+    get_Joysticks().start_pads();
+    step();
+    ASSERT_EQ(get_Joysticks().pad_count(), 1);
+    raw.set_axis(2, 32767);  // a trigger, fully in
+    raw.set_axis(3, 1000);   // right stick x
+    raw.set_button(7, true);
+    raw.set_hat(0, SDL_HAT_LEFT);
+    step();
+    EXPECT_EQ(log->axis(2), 32767);
+    EXPECT_EQ(log->axis(4), 1000);
+    EXPECT_EQ(log->presses(7), 1);
+    EXPECT_EQ(log->presses(13), 1);  // d-pad left
+    EXPECT_EQ(log->axis(0), -32767);  // and the left stick with it
+    raw.set_hat(0, SDL_HAT_CENTERED);
+    step();
+    EXPECT_EQ(log->axis(0), 0);
+    EXPECT_TRUE(last_input_device().pad);
+    EXPECT_EQ(last_input_device().name, "Generic USB Joystick");
+    for (const SDL_Event& e : log->events) {
+        if (e.type == SDL_JOYAXISMOTION || e.type == SDL_JOYBUTTONDOWN) EXPECT_EQ(e.jaxis.which, 0);
+    }
+}
+
+TEST_F(Pads_Test, UserMappingFileAndRumbleWithTheStrengthSetting) {
+    // A pad SDL has no mapping for, mapped by the player's own file.
+    Virtual_Pad pad({"Odd Pad", 0x1234, 0x5678, 4, 6, 0, false,
+                     "a:b5,b:b4,start:b0,leftx:a1,lefty:a0,rightx:a2,righty:a3,"});
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora_pads_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "pelmora");
+    std::ofstream(dir / "pelmora" / "gamecontrollerdb.txt") << "# mine\n" << pad.mapping() << "\n";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    get_Joysticks().start_pads();
+    old ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
+    step();
+    pad.set_button(5, true);  // south by the mapping
+    pad.set_button(0, true);  // start
+    pad.set_axis(1, -20000);  // left x by the mapping
+    step();
+    EXPECT_EQ(log->presses(0), 1);
+    EXPECT_EQ(log->presses(7), 1);
+    EXPECT_EQ(log->presses(5), 0);
+    EXPECT_EQ(log->axis(0), -20000);
+
+    get_Joysticks().set_rumble_strength(0.5f);
+    get_Joysticks().set_xinput_vibration(0, 1.0f, 0.5f);
+    ASSERT_EQ(pad.rumbles.size(), 1u);
+    EXPECT_EQ(pad.rumbles[0].first, 0x7FFF);
+    EXPECT_EQ(pad.rumbles[0].second, 0x3FFF);
+}
+
+TEST_F(Pads_Test, PadsComeAndGoAtAnyTime) {
+    get_Joysticks().start_pads();
+    step();
+    EXPECT_FALSE(get_Joysticks().is_xinput_connected(0));
+    auto pad = std::make_unique<Virtual_Pad>(Virtual_Pad_Layout{"Pad One", 0x045e, 0x028e, 6, 15, 0, true});
+    step();
+    EXPECT_TRUE(get_Joysticks().is_xinput_connected(0));
+    pad->unplug();
+    step();
+    EXPECT_FALSE(get_Joysticks().is_xinput_connected(0));
+    int removed = 0;
+    for (const SDL_Event& e : log->events) removed += e.type == SDL_CONTROLLERDEVICEREMOVED;
+    EXPECT_EQ(removed, 1);
+    // Plugged in again, it works again.
+    pad = std::make_unique<Virtual_Pad>(Virtual_Pad_Layout{"Pad One", 0x045e, 0x028e, 6, 15, 0, true});
+    step();
+    pad->set_button(SDL_CONTROLLER_BUTTON_START, true);
+    step();
+    EXPECT_EQ(log->presses(7), 1);
+    EXPECT_EQ(last_input_device().pad_kind, Pad_Kind::xbox);
 }

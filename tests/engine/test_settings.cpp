@@ -61,7 +61,7 @@ TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile
     EXPECT_EQ(back.bindings, s.bindings);
 
     Headless::clear_warnings();
-    const Settings bad = parse_settings("scaling stretchy\ndead_zone 95\nkey_jump space\npad_jump 1 2 3 4 5\n"
+    const Settings bad = parse_settings("scaling stretchy\ndead_zone 95\nkey_jump spaceship\npad_jump 1 2 3 4 5\n"
                                         "key_ 3\nrumble 50\nframe_limit 75\n",
                                         "/some/settings.txt");
     EXPECT_EQ(bad.scaling, Scaling::whole_pixels);

@@ -150,14 +150,18 @@ TEST_F(Widgets_Test, EditableBoxTakesTypedText) {
         const char* text_after;
     };
     const Step steps[] = {
-        {key_event(SDLK_c, true, 'C'), "abC"},
-        {key_event(SDLK_c, false, 'C'), "abC"},              // releases type nothing
+        {text_event("C"), "abC"},
+        {key_event(SDLK_c, false), "abC"},                   // keys type nothing: text comes as text
         {key_event(SDLK_BACKSPACE), "ab"},
-        {key_event(SDLK_e, true, 0x00e9), "ab\xc3\xa9"},     // é, two bytes
+        {text_event("\xc3\xa9"), "ab\xc3\xa9"},            // é, two bytes
         {key_event(SDLK_BACKSPACE), "ab"},                   // removes the whole character
-        {key_event(SDLK_SPACE, true, ' '), "ab "},
-        {key_event(SDLK_x), "ab x"},                          // no unicode: the key itself
-        {key_event(SDLK_RETURN, true, '\r'), "ab x"},
+        {text_event(" "), "ab "},
+        {key_event(SDLK_x), "ab "},
+        {text_event("\xe2\x82\xac\xf0\x9f\x9a\x80"), "ab \xe2\x82\xac\xf0\x9f\x9a\x80"},  // composed: several characters at once
+        {key_event(SDLK_BACKSPACE), "ab \xe2\x82\xac"},
+        {key_event(SDLK_BACKSPACE), "ab "},
+        {text_event("x\x01\xc3"), "ab x"},                   // control characters and a cut-off byte are dropped
+        {key_event(SDLK_RETURN), "ab x"},
         {key_event(SDLK_F5), "ab x"},
     };
     for (const Step& s : steps) {

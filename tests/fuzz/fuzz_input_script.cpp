@@ -55,16 +55,19 @@ void check_round_trip(long step, const SDL_Event& event) {
 }
 
 SDL_Event raw_event(const std::uint8_t* p) {
-    static const Uint8 types[] = {SDL_KEYDOWN,       SDL_KEYUP,           SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
+    static const Uint32 types[] = {SDL_KEYDOWN,       SDL_KEYUP,           SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
                                   SDL_JOYAXISMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION};
     SDL_Event e{};
-    e.type = types[p[0] % (sizeof types)];
+    e.type = types[p[0] % std::size(types)];
     const int a = p[1] | (p[2] << 8);
     const int b = p[3] | (p[4] << 8);
     const int c = p[5] | (p[6] << 8);
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: e.key.keysym.sym = static_cast<SDLKey>(a % (SDLK_LAST + 1)); break;
+    case SDL_KEYUP: // Old-style numbers and SDL's scancode-based keys.
+        e.key.keysym.sym = (a & 1) ? Varno::Key((a >> 1) % 400)
+                                   : Varno::Key(SDLK_SCANCODE_MASK | ((a >> 1) % SDL_NUM_SCANCODES));
+        break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: e.jbutton.button = Uint8(a); break;
     case SDL_JOYAXISMOTION:

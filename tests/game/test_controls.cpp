@@ -112,7 +112,7 @@ TEST_F(Controls_Test, SettingsKeepThemAndWhatTheyCannotGiveStaysDefault) {
 
     // A partial, partly broken file: each bad entry warns with the file's
     // name and leaves that control at its default.
-    std::ofstream(settings_path()) << "key_jump 106\nkey_fly 3\npad_walk_left 2\nkey_use 99999\nkey_shoot none\n"
+    std::ofstream(settings_path()) << "key_jump 106\nkey_fly 3\npad_walk_left 2\nkey_use 2000000\nkey_shoot none\n"
                                       "dead_zone 99\n";
     Headless::clear_warnings();
     const Controls partial = load_controls();
@@ -122,6 +122,48 @@ TEST_F(Controls_Test, SettingsKeepThemAndWhatTheyCannotGiveStaysDefault) {
     EXPECT_FLOAT_EQ(partial.dead_zone, 0.2500038f);
     ASSERT_EQ(Headless::warnings().size(), 4u);
     for (const auto& w : Headless::warnings()) EXPECT_NE(w.find(settings_path()), std::string::npos) << w;
+}
+
+TEST_F(Controls_Test, AFileOfTheNumberedFormKeepsItsReboundKeysAndIsWrittenBackByName) {
+    // As the game wrote it before bindings had names: keys by their old
+    // numbers (273 the up arrow, 282 F1), pad buttons by the game's.
+    std::filesystem::create_directories(std::filesystem::path(settings_path()).parent_path());
+    std::ofstream(settings_path()) << "key_jump 273 106\nkey_walk_left 276\nkey_save 282\nkey_use 304\n"
+                                      "pad_jump 1 3\npad_pause 6\n";
+    Headless::clear_warnings();
+    const Controls old = load_controls();
+    EXPECT_TRUE(Headless::warnings().empty());
+    struct Case {
+        int action;
+        std::vector<int> keys, buttons;
+    } cases[] = {
+        {Action::jump, {SDLK_UP, SDLK_j}, {1, 3}},
+        {Action::left, {SDLK_LEFT}, {}},
+        {Action::save, {SDLK_F1}, {}},
+        {Action::use, {SDLK_LSHIFT}, {2, 3, 1}},
+        {Action::pause, {SDLK_ESCAPE}, {6}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keys_of(old, c.action), c.keys) << c.action;
+        EXPECT_EQ(old.find(c.action)->buttons, c.buttons) << c.action;
+    }
+    // Saved again, by name; and read back the same.
+    ASSERT_TRUE(save_controls(old));
+    std::ifstream in(settings_path());
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const char* line : {"key_jump Up J\n", "key_walk_left Left\n", "key_use Left_Shift\n", "pad_jump b y\n",
+                             "pad_pause back\n", "pad_use x y b\n"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in\n" << text;
+    EXPECT_TRUE(same_bindings(load_controls(), old));
+
+    // A name no key has: said once, that control keeps its default.
+    std::ofstream(settings_path()) << "key_jump Spacebar\nkey_shoot Spacebar\npad_jump south\n";
+    Headless::clear_warnings();
+    const Controls unknown = load_controls();
+    EXPECT_EQ(keys_of(unknown, Action::jump), std::vector<int>{SDLK_SPACE});
+    EXPECT_EQ(keys_of(unknown, Action::shoot), std::vector<int>{SDLK_f});
+    EXPECT_EQ(unknown.find(Action::jump)->buttons, (std::vector<int>{0, 5, 4}));
+    EXPECT_EQ(Headless::warnings().size(), 2u);
 }
 
 TEST_F(Controls_Test, TheScreenRebindsByChoosingAndPressingAndRestoresDefaults) {

@@ -75,16 +75,16 @@ protected:
     Room& room() { return *state->get_room(); }
     char code(int x, int y) { return room().get_cell(x, y)->code; }
 
-    void key(Uint8 type, SDLKey sym, int mod = 0) {
+    void key(Uint32 type, Varno::Key sym, int mod = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = sym;
-        e.key.keysym.mod = static_cast<SDLMod>(mod);
+        e.key.keysym.mod = static_cast<SDL_Keymod>(mod);
         state->deliver_event(e);
     }
-    void tap(SDLKey sym, int mod = 0) {
+    void tap(Varno::Key sym, int mod = 0) {
         key(SDL_KEYDOWN, sym, mod);
         key(SDL_KEYUP, sym, mod);
     }
@@ -187,8 +187,8 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     struct Case {
         int button;
         char expected;
-    } cases[] = {{SDL_BUTTON_WHEELDOWN, '-'}, {SDL_BUTTON_WHEELDOWN, '-'}, {SDL_BUTTON_WHEELUP, '.'},
-                 {SDL_BUTTON_WHEELUP, '_'},   {SDL_BUTTON_WHEELUP, '_'}};
+    } cases[] = {{Varno::mouse_wheel_down, '-'}, {Varno::mouse_wheel_down, '-'}, {Varno::mouse_wheel_up, '.'},
+                 {Varno::mouse_wheel_up, '_'},   {Varno::mouse_wheel_up, '_'}};
     for (const auto& c : cases) {
         click(c.button, 3, 1);
         EXPECT_EQ(code(3, 1), c.expected);
@@ -198,7 +198,7 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1 + 1);
 
     // Column 12 lies beyond this 10-cell room but inside the view.
-    click(SDL_BUTTON_WHEELDOWN, 12, 1);
+    click(Varno::mouse_wheel_down, 12, 1);
     EXPECT_EQ(code(12, 1), '_');
     EXPECT_EQ(state->get_editor().get_history().undo_steps(), 3u);
 
@@ -283,7 +283,7 @@ TEST_F(Editor_Test, NudgeFloorsToWholeCellsAndLeavesTheStartPosition) {
     const auto ladder = entity(1);
     room().set_selected(ladder);
     struct Case {
-        SDLKey key;
+        Varno::Key key;
         Point2f expected;
     } cases[] = {{SDLK_LEFT, {2, 1.5f}}, {SDLK_RIGHT, {4, 1.5f}}, {SDLK_UP, {3, 0}}, {SDLK_DOWN, {3, 2}}};
     for (const auto& c : cases) {
@@ -402,7 +402,7 @@ TEST_F(Editor_Test, F5InPlaySavesStartPositionsAndShowsANoticeForAMoment) {
 TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     start(editor_room(entity_xml("ladder", 3, 1)));
     const String before = read_room("room_start.xml");
-    click(SDL_BUTTON_WHEELUP, 3, 3);
+    click(Varno::mouse_wheel_up, 3, 3);
     Headless::clear_console();
     {
         // A disk that fills up stops the save, whoever runs the test.
@@ -486,7 +486,7 @@ TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {
     EXPECT_TRUE(drew_text_with("Enter string"));
 
     Headless::clear_console();
-    for (const SDLKey k : {SDLK_h, SDLK_i}) {
+    for (const Varno::Key k : {SDLK_h, SDLK_i}) {
         SDL_Event e{};
         e.type = SDL_KEYDOWN;
         e.key.keysym.sym = k;
@@ -589,7 +589,7 @@ protected:
 
 TEST_F(Data_Folder_Test, EditsGoToThePlayersDataFolderAndAreReadBackFromThere) {
     begin();
-    click(SDL_BUTTON_WHEELUP, 3, 3);
+    click(Varno::mouse_wheel_up, 3, 3);
     Headless::clear_console();
     tap(SDLK_F5);
     const String saved = (dir / "xdg" / "pelmora" / "rooms" / "room_start.xml").string();
@@ -614,7 +614,7 @@ TEST_F(Data_Folder_Test, WithNoDataFolderToBeHadNothingIsWritten) {
     // writes into the home folder): the save is refused, nothing else changes.
     unsetenv("XDG_DATA_HOME");
     begin();
-    click(SDL_BUTTON_WHEELUP, 3, 3);
+    click(Varno::mouse_wheel_up, 3, 3);
     Headless::clear_console();
     tap(SDLK_F5);
     EXPECT_FALSE(console_mentions("Room saved"));

@@ -73,23 +73,23 @@ protected:
     }
     Room& room() { return *state->get_room(); }
     const Room_Editor& editor() { return state->get_editor(); }
-    void key(Uint8 type, SDLKey sym, int mod = 0) {
+    void key(Uint32 type, Varno::Key sym, int mod = 0) {
         SDL_Event e{};
         e.type = type;
         e.key.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
         e.key.keysym.sym = sym;
-        e.key.keysym.mod = static_cast<SDLMod>(mod);
+        e.key.keysym.mod = static_cast<SDL_Keymod>(mod);
         Headless::inject_event(e);
         frame();
     }
-    void tap(SDLKey sym, int mod = 0) {
+    void tap(Varno::Key sym, int mod = 0) {
         key(SDL_KEYDOWN, sym, mod);
         key(SDL_KEYUP, sym, mod);
     }
     // Types into whatever has the keyboard (the prompt), one key a character.
     void type(const String& text) {
-        for (const char c : text) tap(static_cast<SDLKey>(c));
+        for (const char c : text) tap(static_cast<Varno::Key>(c));
     }
     void point_at(int cx, int cy) {
         Script_Event e;
@@ -353,7 +353,7 @@ TEST_F(Editor_Tools, ResizingAtAnyEdgeKeepsEntitiesInTheirCells) {
     frame();
     EXPECT_TRUE(drew_text_with("RESIZE"));
     struct Case {
-        SDLKey key;
+        Varno::Key key;
         int mod;
         Point2i size;
         Point2f ladder;

@@ -72,7 +72,8 @@ TEST(Input_Script, RecordedLinesReadBackAsTheSameEvents) {
     const Script_Event events[] = {{4, Kind::key_down, SDLK_F5}, {4, Kind::key_up, SDLK_SPACE},
                                    {4, Kind::key_down, SDLK_HASH}, {4, Kind::key_up, SDLK_2},
                                    {4, Kind::key_down, 2}, {4, Kind::key_down, 9},
-                                   {4, Kind::key_down, 300}, {4, Kind::key_up, SDLK_WORLD_5},
+                                   {4, Kind::key_down, SDLK_NUMLOCKCLEAR}, {4, Kind::key_up, 165},
+                                   {4, Kind::key_down, SDLK_AUDIONEXT}, {4, Kind::key_down, SDLK_RGUI},
                                    {5, Kind::pad_axis, 3, -0.25f}, {6, Kind::pad_button_up, 2},
                                    {7, Kind::mouse_down, 3, 0, 12, 34}};
     for (const auto& e : events) {
@@ -97,9 +98,12 @@ TEST(Input_Script, KeyNamesReadBackAsWritten) {
         const char* name;
         int key;  // 0: not a key name
     };
-    const Case cases[] = {{"hash", SDLK_HASH}, {"2", SDLK_2}, {"02", 2}, {"09", 9}, {"300", 300},
+    // Numbers below 323 are the key numbers scripts were first written with.
+    const Case cases[] = {{"hash", SDLK_HASH}, {"2", SDLK_2}, {"02", 2}, {"09", 9}, {"300", SDLK_NUMLOCKCLEAR},
+                          {"273", SDLK_UP}, {"286", SDLK_F5}, {"311", SDLK_LGUI}, {"297", 0},
                           {"f5", SDLK_F5}, {"left shift", SDLK_LSHIFT}, {"#", 0}, {"0", SDLK_0},
-                          {"00", 0}, {"+5", 0}, {"-5", 0}, {"99999", 0}};
+                          {"00", 0}, {"+5", 0}, {"-5", 0}, {"2000000", 0},
+                          {"1073741952", SDLK_VOLUMEUP}};
     for (const Case& c : cases) {
         const auto key = key_for_name(c.name);
         EXPECT_EQ(key.value_or(0), c.key) << c.name;
@@ -111,7 +115,9 @@ TEST(Input_Script, KeyNamesReadBackAsWritten) {
     EXPECT_EQ(script_key_name(2), "02");
     EXPECT_EQ(script_key_name(SDLK_HASH), "hash");
     EXPECT_EQ(script_key_name(0), "");
-    EXPECT_EQ(script_key_name(SDLK_LAST), "");
+    EXPECT_EQ(script_key_name(-5), "");
+    EXPECT_EQ(script_key_name(SDLK_F13), "f13");
+    EXPECT_EQ(script_key_name(SDLK_VOLUMEUP), "1073741952");  // no name, no old number: SDL's own
     const auto r = parse_input_script("1 key down hash # the hash key\n2 key up 02\n");
     ASSERT_EQ(r.error_line, 0) << r.error;
     ASSERT_EQ(r.events.size(), 2u);

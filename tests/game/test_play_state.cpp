@@ -133,7 +133,7 @@ TEST(View_Layout, FillingTheWindowStretchesTheViewAndTheMouseFollows) {
 TEST_F(Play_State_Test, BindingsEndInTheGivenOrder) {
     Play_State state;
     struct Case {
-        Uint8 type;
+        Uint32 type;
         int subid, action;
     } cases[] = {{SDL_KEYDOWN, SDLK_w, 6},        {SDL_KEYDOWN, SDLK_SPACE, 2}, {SDL_KEYDOWN, SDLK_e, 3},
                  {SDL_KEYDOWN, SDLK_F5, 14},      {SDL_KEYDOWN, SDLK_BACKSPACE, 19},
@@ -250,7 +250,7 @@ TEST_F(Play_State_Test, MouseAimsInsideTheViewOnlyAndReleaseJumps) {
     frame(0.0f);
     auto player = state->get_player();
     ASSERT_TRUE(player);
-    const auto button = [&](Uint8 type, int x, int y) {
+    const auto button = [&](Uint32 type, int x, int y) {
         SDL_MouseButtonEvent e{};
         e.type = type;
         e.button = SDL_BUTTON_LEFT;

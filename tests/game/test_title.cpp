@@ -93,7 +93,7 @@ protected:
         frame_after(0.05f);
     }
 
-    void tap(SDLKey key) {
+    void tap(Varno::Key key) {
         Headless::inject_event(key_event(key, true));
         Headless::inject_event(key_event(key, false));
         frame_after(0.05f);
@@ -329,7 +329,7 @@ TEST_F(Title_Test, ProgressWriteFailuresAreShownWithTheirReason) {
 
 TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
     // Keys that are no menu keys do nothing, Escape included.
-    for (SDLKey key : {SDLK_ESCAPE, SDLK_d, SDLK_F1}) {
+    for (Varno::Key key : {SDLK_ESCAPE, SDLK_d, SDLK_F1}) {
         tap(key);
         EXPECT_EQ(Varno::get_Game().top(), title) << "key " << int(key);
     }

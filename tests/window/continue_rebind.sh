@@ -146,7 +146,7 @@ sleep 0.3
 xdotool key j
 sleep 0.3
 shot rebound
-grep -q '^key_jump 106$' "$work/config/pelmora/settings.txt" || fail "the settings do not bind jump to J"
+grep -q '^key_jump J$' "$work/config/pelmora/settings.txt" || fail "the settings do not bind jump to J"
 xdotool key Escape  # back to the pause menu
 sleep 0.3
 click_virtual 400 444  # Quit

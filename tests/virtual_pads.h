@@ -22,6 +22,8 @@ struct Virtual_Pad_Layout {
     bool standard = false;
     // The body of a mapping line (after GUID and name), or empty for none.
     const char* mapping = "";
+    // Raw axes that rest at their low end (analog triggers), -1 for none.
+    int low_axes[2] = {-1, -1};
 };
 
 class Virtual_Pad {
@@ -49,9 +51,12 @@ public:
         SDL_JoystickGetGUIDString(SDL_JoystickGetDeviceGUID(index), guid, sizeof guid);
         mapping_line = std::string(guid) + "," + layout.name + "," + layout.mapping;
         joystick = SDL_JoystickOpen(index);
-        // Triggers rest fully out, as a real pad's do.
+        // Triggers rest fully out, as a real pad's do (SDL's own layout has
+        // them as axes 4 and 5).
         for (int axis = 0; axis < layout.axes; ++axis)
-            if (!layout.standard && rest_low(layout, axis)) set_axis(axis, -32768);
+            if (layout.standard ? axis >= SDL_CONTROLLER_AXIS_TRIGGERLEFT
+                                : axis == layout.low_axes[0] || axis == layout.low_axes[1])
+                set_axis(axis, -32768);
     }
     ~Virtual_Pad() {
         unplug();
@@ -76,14 +81,6 @@ public:
     std::vector<std::pair<Uint16, Uint16>> rumbles;
 
 private:
-    static bool rest_low(const Virtual_Pad_Layout& layout, int axis) {
-        // "lefttrigger:a2" and the like: that axis rests at its low end.
-        const std::string m = layout.mapping;
-        const std::string a = ":a" + std::to_string(axis) + ",";
-        for (const char* t : {"lefttrigger", "righttrigger"})
-            if (m.find(std::string(t) + a) != std::string::npos) return true;
-        return false;
-    }
     int device_index() const {
         for (int i = 0; i < SDL_NumJoysticks(); ++i)
             if (SDL_JoystickGetDeviceInstanceID(i) == id) return i;

@@ -142,7 +142,9 @@ TEST_F(Pads_Test, UnmappedPadIsARawJoystickWithItsHatAsTheDpad) {
     EXPECT_TRUE(last_input_device().pad);
     EXPECT_EQ(last_input_device().name, "Generic USB Joystick");
     for (const SDL_Event& e : log->events) {
-        if (e.type == SDL_JOYAXISMOTION || e.type == SDL_JOYBUTTONDOWN) EXPECT_EQ(e.jaxis.which, 0);
+        if (e.type == SDL_JOYAXISMOTION || e.type == SDL_JOYBUTTONDOWN) {
+            EXPECT_EQ(e.jaxis.which, 0);
+        }
     }
 }
 

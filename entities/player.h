@@ -19,6 +19,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/keys.h"
 #include "entities/entity_base.h"
 
 class Player : public Entity_Base {
@@ -79,7 +80,7 @@ public:
     // The keys held for walking and climbing (any of a list counts).
     struct Direction_Keys {
         std::vector<int> left{'a'}, right{'d'}, up{'w'}, down{'s'};
-        std::vector<int> aim{304};  // Left Shift
+        std::vector<int> aim{SDLK_LSHIFT};
     };
     Direction_Keys direction_keys;
 

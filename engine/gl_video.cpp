@@ -351,7 +351,16 @@ SDL_Window* Gl_Video::make_window(bool fullscreen, int display, int width, int h
 }
 
 void Gl_Video::set_window_icon() {
-    const Png_Picture icon = read_png(File_Ops::data_dir() + "/assets/icon.png", 1024);
+    // In the source tree beside the other assets; installed, where desktops
+    // look for it, beside the data folder.
+    const String data = File_Ops::data_dir();
+    const String icon_file = "icons/hicolor/64x64/apps/" + game_identity().folder + ".png";
+    Png_Picture icon;
+    for (const String& path : {data + "/assets/" + icon_file, data + "/../" + icon_file}) {
+        if (!File_Read::check(path, File_Read::max_asset_bytes).ok()) continue;
+        icon = read_png(path, 1024);
+        if (!icon.rgba.empty()) break;
+    }
     if (icon.rgba.empty()) return;
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()),
                                                               icon.width, icon.height, 32, icon.width * 4,

@@ -13,6 +13,7 @@
 #include "presentation/sound_effects.h"
 #include "world/logic_step.h"
 #include "world/room.h"
+#include "world/room_file.h"
 
 namespace {
 
@@ -115,6 +116,37 @@ void room_load_generated(benchmark::State& state, int side) {
     load_and_enter(state, file);
 }
 
+// The largest file a room may be (32 MB): a million cells and the most
+// entities a room may hold, each with a long note. Reading it, building the
+// room and entering it should take a few seconds at most.
+void room_load_largest_file(benchmark::State& state) {
+    Varno::String text = Bench::generated_room_text(1000, 1000, 1);
+    const Varno::String tail = "    </entities>\n</room>\n";
+    text.resize(text.size() - tail.size());
+    const Varno::String note(170, 'n');
+    for (long i = 0; i < max_room_entities - 1 && text.size() < (std::size_t(32) << 20) - 400; ++i)
+        text += "        <entity><name>box</name><x>" + std::to_string(2 + i % 990) + "</x><y>" +
+                std::to_string(5 + (i / 990) % 990) + "</y><flags><flag><key>note</key><value>" + note +
+                "</value></flag></flags></entity>\n";
+    text += tail;
+    std::ofstream("rooms/largest.xml", std::ios::binary) << text;
+    load_and_enter(state, "largest.xml");
+    state.counters["file_bytes"] = static_cast<double>(text.size());
+}
+
+// One entity with 200,000 keys: reading them must not be quadratic.
+void room_load_many_keys(benchmark::State& state) {
+    Varno::String flags;
+    for (int i = 0; i < 200000; ++i)
+        flags += "<flag><key>k" + std::to_string(i) + "</key><value>v</value></flag>";
+    Varno::String text = Bench::generated_room_text(10, 10, 1);
+    const Varno::String tail = "    </entities>\n</room>\n";
+    text.resize(text.size() - tail.size());
+    text += "<entity><name>box</name><x>2</x><y>2</y><flags>" + flags + "</flags></entity>\n" + tail;
+    std::ofstream("rooms/keys.xml", std::ios::binary) << text;
+    load_and_enter(state, "keys.xml");
+}
+
 const bool registered = [] {
     benchmark::RegisterBenchmark("BM_room_step/station_densest", room_step_station);
     benchmark::RegisterBenchmark("BM_room_step/stress", room_step_stress)->Arg(1)->Arg(2)->Arg(4)->Arg(8)
@@ -126,6 +158,12 @@ const bool registered = [] {
     benchmark::RegisterBenchmark("BM_room_load/generated_1000x1000",
                                  [](benchmark::State& s) { room_load_generated(s, 1000); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_room_load/largest_file_32mb", room_load_largest_file)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark("BM_room_load/one_entity_200000_keys", room_load_many_keys)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
     return true;
 }();
 

@@ -164,24 +164,80 @@ Settings parse_settings(const String& text, const String& origin) {
     return s;
 }
 
-String format_settings(const Settings& s) {
-    std::ostringstream out;
-    out << "# " << game_identity().name << " settings, written by the game.\n";
-    if (s.window_size) out << "window_size " << s.window_size->x << ' ' << s.window_size->y << '\n';
-    out << "fullscreen " << (s.fullscreen ? 1 : 0) << '\n';
-    out << "scaling " << (s.scaling == Scaling::fill ? "fill" : "whole") << '\n';
-    out << "frame_limit " << frame_limit_word(s.frame_limit) << '\n';
-    out << "effects_volume " << s.effects_volume << '\n';
-    out << "music_volume " << s.music_volume << '\n';
-    if (s.dead_zone) out << "dead_zone " << int(*s.dead_zone * 100 + 0.5f) << '\n';
-    out << "rumble " << s.rumble << '\n';
-    out << "pause_on_focus_loss " << (s.pause_on_focus_loss ? 1 : 0) << '\n';
+namespace {
+
+// The file's option lines for `s`, in the order a fresh file has them, by key.
+std::vector<std::pair<String, String>> option_lines(const Settings& s) {
+    std::vector<std::pair<String, String>> lines;
+    const auto add = [&](const String& key, const auto& value) {
+        std::ostringstream line;
+        line << key << ' ' << value;
+        lines.emplace_back(key, line.str());
+    };
+    if (s.window_size) add("window_size", std::to_string(s.window_size->x) + " " + std::to_string(s.window_size->y));
+    add("fullscreen", s.fullscreen ? 1 : 0);
+    add("scaling", s.scaling == Scaling::fill ? "fill" : "whole");
+    add("frame_limit", frame_limit_word(s.frame_limit));
+    add("effects_volume", s.effects_volume);
+    add("music_volume", s.music_volume);
+    if (s.dead_zone) add("dead_zone", int(*s.dead_zone * 100 + 0.5f));
+    add("rumble", s.rumble);
+    add("pause_on_focus_loss", s.pause_on_focus_loss ? 1 : 0);
     for (const auto& [name, codes] : s.bindings) {
-        out << name;
-        if (codes.empty()) out << " none";
-        for (const int code : codes) out << ' ' << binding_word(code, name.compare(0, 4, "key_") == 0);
-        out << '\n';
+        String words;
+        if (codes.empty()) words = "none";
+        for (const int code : codes)
+            words += (words.empty() ? "" : " ") + binding_word(code, name.compare(0, 4, "key_") == 0);
+        add(name, words);
     }
+    return lines;
+}
+
+// Keys whose lines the game writes itself; "sound" is the old switch the volumes replaced.
+bool is_own_key(const String& key, const Settings& s) {
+    static const char* const own[] = {"window_size", "fullscreen", "scaling", "frame_limit", "effects_volume",
+                                      "music_volume", "dead_zone", "rumble", "pause_on_focus_loss", "sound"};
+    for (const char* k : own)
+        if (key == k) return true;
+    return s.bindings.count(key) > 0;
+}
+
+}  // namespace
+
+String format_settings(const Settings& s) { return format_settings(s, ""); }
+
+String format_settings(const Settings& s, const String& previous) {
+    const auto lines = option_lines(s);
+    std::ostringstream out;
+    if (previous.empty()) {
+        out << "# " << game_identity().name << " settings, written by the game.\n";
+        for (const auto& [key, line] : lines) out << line << '\n';
+        return out.str();
+    }
+    // The player's file, line by line: comments, blank lines and options
+    // this game does not know stay as they are; an option the game writes
+    // takes its value now (keeping a comment after it) at its first line,
+    // and later lines of it go. Options the file lacks follow at the end.
+    std::map<String, String> pending(lines.begin(), lines.end());
+    std::istringstream in(previous);
+    String line;
+    while (std::getline(in, line)) {
+        const std::size_t hash = line.find('#');
+        std::istringstream words(line.substr(0, hash));
+        String key;
+        if (!(words >> key) || !is_own_key(key, s)) {
+            out << line << '\n';
+            continue;
+        }
+        const auto it = pending.find(key);
+        if (it == pending.end()) continue;  // written already, or no longer set
+        out << it->second;
+        if (hash != String::npos) out << ' ' << line.substr(hash);
+        out << '\n';
+        pending.erase(it);
+    }
+    for (const auto& [key, own_line] : lines)
+        if (pending.count(key)) out << own_line << '\n';
     return out.str();
 }
 
@@ -209,8 +265,13 @@ bool save_settings(const Settings& settings) {
         }
         return false;
     }
+    // What the player wrote into the file (comments, options of other
+    // versions) is kept; only the game's own lines change.
+    File_Read::Result previous = File_Read::read(path, File_Read::max_list_bytes, "a settings file");
+    if (!previous.ok()) previous.text.clear();
+    File_Read::skip_byte_order_mark(previous.text);
     errno = 0;
-    const bool ok = File_Ops::write_file_atomically(path, format_settings(settings));
+    const bool ok = File_Ops::write_file_atomically(path, format_settings(settings, previous.text));
     if (!ok) {
         const String why = File_Ops::write_problem(path, errno);
         warn("cannot write " + path + " (" + why + "); the settings are not saved");

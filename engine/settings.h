@@ -48,5 +48,9 @@ bool save_settings(const Settings& settings);
 // Parses the file's text; bad lines warn (naming `origin`) and are skipped.
 Settings parse_settings(const String& text, const String& origin = "settings");
 String format_settings(const Settings& settings);
+// The same written over the text of the file as it was: the player's
+// comments, blank lines and unknown options are kept, the game's own options
+// take their values now in their places, and those the text lacks follow.
+String format_settings(const Settings& settings, const String& previous);
 
 }  // namespace Varno

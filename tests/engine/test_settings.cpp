@@ -207,3 +207,47 @@ TEST(Settings_Test, HeadlessRunsNeverUseTheHomeFolder) {
     EXPECT_FALSE(save_settings(Settings()));
     if (old) setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
 }
+
+// A rewrite keeps the player's lines: comments, blank lines and options the
+// game does not know stay where they were; the game's own options change in
+// place (a comment after one stays), repeats of them and the old sound
+// switch go, and what the file lacked follows at the end.
+TEST(Settings_Test, ARewriteKeepsThePlayersLines) {
+    Settings s;
+    s.fullscreen = true;
+    s.effects_volume = 40;
+    s.bindings["key_jump"] = {32};
+    s.bindings["key_dance"] = {'d', 'e'};  // a binding of another version, kept by name
+    const String previous = "# my settings\n"
+                            "\n"
+                            "fullscreen 0   # for streaming\n"
+                            "shader crt\n"
+                            "sound off\n"
+                            "key_dance D E\n"
+                            "effects_volume 90\n"
+                            "effects_volume 10\n"
+                            "scaling stretchy\n"
+                            "   # indented note\n";
+    EXPECT_EQ(format_settings(s, previous),
+              "# my settings\n"
+              "\n"
+              "fullscreen 1 # for streaming\n"
+              "shader crt\n"
+              "key_dance D E\n"
+              "effects_volume 40\n"
+              "scaling whole\n"
+              "   # indented note\n"
+              "frame_limit " + String(frame_limit_word(s.frame_limit)) + "\n"
+              "music_volume 100\n"
+              "rumble 100\n"
+              "pause_on_focus_loss 1\n"
+              "key_jump Space\n");
+    // What it writes reads back as the settings it was given.
+    const Settings back = parse_settings(format_settings(s, previous));
+    EXPECT_TRUE(back.fullscreen);
+    EXPECT_EQ(back.effects_volume, 40);
+    EXPECT_EQ(back.music_volume, 100);
+    EXPECT_EQ(back.bindings, s.bindings);
+    // No file before: the game's own, as ever.
+    EXPECT_EQ(format_settings(s, ""), format_settings(s));
+}

@@ -14,13 +14,7 @@
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "engine/window.h"
-#include "game/check_assets.h"
-#include "game/check_rooms.h"
-#include "game/kinds_listing.h"
-#include "game/record.h"
-#include "game/replay.h"
-#include "game/screenshot.h"
-#include "game/simulate.h"
+#include "game/command_line_table.h"
 #include "game/controls.h"
 #include "game/controls_screen.h"
 #include "game/title_screen.h"
@@ -63,53 +57,9 @@ Gamestate_One_Initializer g_one_initializer;
 
 void register_command_line_modes() {
     Varno::register_engine_command_line_modes();
-    Varno::register_command_line_mode(
-        "--simulate",
-        "[--room NAME] [--door NAME] --steps N [--input FILE] [--collected ROOM,...] [--trace FILE|-] "
-        "[--trace-entities] [--window WxH]",
-        "play N logic steps headless (no window, no sound, a manual clock), driven by an input script",
-        run_simulate,
-        {{"--steps N", "run exactly N logic steps of 0.03 s, then exit 0 (required)"},
-         {"--room NAME", "start in rooms/NAME.xml (default room_start)"},
-         {"--door NAME", "arrive at the door NAME (default in)"},
-         {"--input FILE", "deliver the input script FILE, one 'STEP EVENT...' a line"},
-         {"--collected ROOM,...", "start with the disks of these rooms taken"},
-         {"--trace FILE|-", "write one JSON line a step to FILE, or - for standard output"},
-         {"--trace-entities", "add every entity's state to the trace"},
-         {"--window WxH", "the window size the view and the mouse use (default 1366x768)"}});
-    Varno::register_command_line_mode("--check-rooms", "[DIR] [--reach]",
-                                      "check every room file of DIR (default: the project's rooms/ or the shipped ones); exit 1 on "
-                                      "a problem",
-                                      run_check_rooms,
-                                      {{"DIR", "the folder of room files to check"},
-                                       {"--reach", "also prove every door and disk can be reached"}});
-    Varno::register_command_line_mode("--check-assets", "",
-                                      "check that every texture, font, colour and sound the game uses resolves "
-                                      "to a readable file; exit 1 on a problem",
-                                      run_check_assets);
-    Varno::register_command_line_mode("--screenshot", "ROOM FILE.png [--door NAME] [--window WxH]",
-                                      "draw ROOM as the game shows it on entry into FILE.png, off screen (no "
-                                      "display needed)",
-                                      run_screenshot);
-    Varno::register_command_line_mode("--record", "FILE",
-                                      "play in a window and write every input event to FILE as an input script",
-                                      run_record);
-    Varno::register_command_line_mode(
-        "--replay", "FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] [--stay]",
-        "watch an input script played in the window from the title, step for step as --simulate plays it, "
-        "through the ending to the title's thanks",
-        run_replay,
-        {{"FILE", "the input script, as --simulate --input reads it"},
-         {"--speed N", "play N times faster than real time, 1 to 100 (default 1); the steps stay the same"},
-         {"--steps N", "play at most N logic steps (default: the script's last and 600 more)"},
-         {"--window WxH", "the window's size, as --simulate --window (default 1366x768)"},
-         {"--trace FILE|-", "write the --simulate trace of the game to FILE, or - for standard output"},
-         {"--screenshots DIR", "save the pictures the script's F12 presses ask for in DIR (none without it)"},
-         {"--stay", "stay on the title until the window is closed, instead of exiting 0 after its thanks"}});
-    Varno::register_command_line_mode("--kinds", "",
-                                      "print the placeable entity kinds, one a line, with their solid, deadly and "
-                                      "traced states",
-                                      run_kinds);
+    for (const Varno::Command_Line_Mode_Entry& mode : game_command_line_modes())
+        Varno::register_command_line_mode(mode.flag, mode.arguments, mode.description, mode.run, mode.options,
+                                          mode.hidden);
 }
 
 void start_up() {

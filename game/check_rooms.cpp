@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/check_rooms.h"
 
+#include "game/command_line_table.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <iostream>
@@ -288,20 +290,16 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
 }
 
 int run_check_rooms(int argc, char** argv) {
-    String dir;
-    bool reach = false;
-    for (int i = 2; i < argc; ++i) {
-        const String arg = argv[i];
-        if (arg == "--reach") {
-            reach = true;
-        } else if (arg.rfind("--", 0) == 0 || !dir.empty()) {
-            std::cerr << "pelmora --check-rooms: unknown option '" << arg << "'\n"
-                      << "usage: pelmora --check-rooms [DIR] [--reach]\n";
-            return 2;
-        } else {
-            dir = arg;
-        }
+    String parse_error;
+    const std::optional<Varno::Parsed_Options> parsed =
+        Varno::parse_mode_options(game_mode_options("--check-rooms"), argc, argv, parse_error);
+    if (!parsed) {
+        std::cerr << "pelmora --check-rooms: " << parse_error << "\n"
+                  << "usage: pelmora --check-rooms [DIR] [--reach]\n";
+        return 2;
     }
+    String dir = parsed->positionals.empty() ? String() : parsed->positionals[0];
+    const bool reach = parsed->has("--reach");
     Varno::Headless::enable();
     // The rooms the game ships (or the project's), never the player's own.
     const Varno::File_Ops::Player_Folders_Off player_folders_off;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/replay.h"
 
+#include "game/command_line_table.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -47,60 +49,46 @@ constexpr long steps_after_script = 600;
 }  // namespace
 
 std::optional<Replay_Options> parse_replay_options(int argc, char** argv, String& error) {
+    // Which options there are is the mode's table (command_line_table.cpp);
+    // what each value may be is checked here.
+    const std::optional<Varno::Parsed_Options> parsed =
+        Varno::parse_mode_options(game_mode_options("--replay"), argc, argv, error);
+    if (!parsed) return std::nullopt;
     Replay_Options o;
-    for (int i = 2; i < argc; ++i) {
-        const String arg = argv[i];
-        String v;
-        auto value = [&]() {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            v = argv[++i];
-            return true;
-        };
-        if (arg == "--speed") {
-            long speed = 0;
-            if (!value()) return std::nullopt;
-            if (!parse_step_count(v, speed) || speed > max_speed) {
-                error = "--speed needs a whole number from 1 to " + std::to_string(max_speed) + ", not '" + v + "'";
-                return std::nullopt;
-            }
-            o.speed = int(speed);
-        } else if (arg == "--steps") {
-            if (!value()) return std::nullopt;
-            if (!parse_step_count(v, o.steps)) {
-                error = "--steps needs a whole number from 1 up, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--window") {
-            if (!value()) return std::nullopt;
-            if (!parse_window_size(v, o.window)) {
-                error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--trace") {
-            if (!value()) return std::nullopt;
-            o.trace_file = v;
-        } else if (arg == "--screenshots") {
-            if (!value()) return std::nullopt;
-            if (v.empty() || !File_Ops::directory_exists(v)) {
-                error = "--screenshots needs an existing folder, not '" + v + "'";
-                return std::nullopt;
-            }
-            o.screenshots = v;
-        } else if (arg == "--stay") {
-            o.stay = true;
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            error = "unknown option '" + arg + "'";
+    if (parsed->has("--speed")) {
+        const String v = parsed->value("--speed");
+        long speed = 0;
+        if (!parse_step_count(v, speed) || speed > max_speed) {
+            error = "--speed needs a whole number from 1 to " + std::to_string(max_speed) + ", not '" + v + "'";
             return std::nullopt;
-        } else if (o.file.empty()) {
-            o.file = arg;
-        } else {
-            error = "unexpected argument '" + arg + "'";
+        }
+        o.speed = int(speed);
+    }
+    if (parsed->has("--steps")) {
+        const String v = parsed->value("--steps");
+        if (!parse_step_count(v, o.steps)) {
+            error = "--steps needs a whole number from 1 up, not '" + v + "'";
             return std::nullopt;
         }
     }
+    if (parsed->has("--window")) {
+        const String v = parsed->value("--window");
+        if (!parse_window_size(v, o.window)) {
+            error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
+            return std::nullopt;
+        }
+    }
+    o.trace_file = parsed->value("--trace", o.trace_file);
+    if (parsed->has("--screenshots")) {
+        const String v = parsed->value("--screenshots");
+        if (v.empty() || !File_Ops::directory_exists(v)) {
+            error = "--screenshots needs an existing folder, not '" + v + "'";
+            return std::nullopt;
+        }
+        o.screenshots = v;
+    }
+    o.stay = parsed->has("--stay");
+    if (!parsed->positionals.empty()) o.file = parsed->positionals[0];
     if (o.file.empty()) {
         error = "FILE, the input script to play, is required";
         return std::nullopt;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/screenshot.h"
 
+#include "game/command_line_table.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -39,30 +41,18 @@ int bad_command_line(const String& why) {
 }  // namespace
 
 std::optional<Screenshot_Options> parse_screenshot_options(int argc, char** argv, String& error) {
+    // Which options there are is the mode's table (command_line_table.cpp).
+    const std::optional<Varno::Parsed_Options> parsed =
+        Varno::parse_mode_options(game_mode_options("--screenshot"), argc, argv, error);
+    if (!parsed) return std::nullopt;
     Screenshot_Options o;
-    for (int i = 2; i < argc; ++i) {
-        const String arg = argv[i];
-        if (arg == "--door" || arg == "--window") {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return std::nullopt;
-            }
-            const String value = argv[++i];
-            if (arg == "--door") {
-                o.door = value;
-            } else if (!parse_window_size(value, o.window)) {
-                error = "--window needs WIDTHxHEIGHT, not '" + value + "'";
-                return std::nullopt;
-            }
-        } else if (arg.rfind("--", 0) == 0) {
-            error = "unknown option '" + arg + "'";
-            return std::nullopt;
-        } else if (o.room.empty()) {
-            o.room = arg;
-        } else if (o.file.empty()) {
-            o.file = arg;
-        } else {
-            error = "one room and one file, not '" + arg + "'";
+    if (parsed->positionals.size() > 0) o.room = parsed->positionals[0];
+    if (parsed->positionals.size() > 1) o.file = parsed->positionals[1];
+    o.door = parsed->value("--door");
+    if (parsed->has("--window")) {
+        const String value = parsed->value("--window");
+        if (!parse_window_size(value, o.window)) {
+            error = "--window needs WIDTHxHEIGHT, not '" + value + "'";
             return std::nullopt;
         }
     }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/simulate.h"
 
+#include "game/command_line_table.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -209,59 +211,46 @@ String trace_line(long step, Play_State& state, const std::vector<String>& sound
 }
 
 std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, String& error) {
+    // Which options there are, and which take a value, is the mode's table
+    // (command_line_table.cpp); what each value may be is checked here.
+    const std::optional<Varno::Parsed_Options> parsed =
+        Varno::parse_mode_options(game_mode_options("--simulate"), argc, argv, error);
+    if (!parsed) return std::nullopt;
     Simulate_Options o;
-    bool door_asked = false;
-    for (int i = 2; i < argc; ++i) {
-        const String arg = argv[i];
-        auto value = [&](String& out) {
-            if (i + 1 >= argc) {
-                error = arg + " needs a value";
-                return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        String v;
-        if (arg == "--room") {
-            if (!value(o.room)) return std::nullopt;
-        } else if (arg == "--door") {
-            if (!value(o.door)) return std::nullopt;
-            door_asked = true;
-        } else if (arg == "--steps") {
-            if (!value(v)) return std::nullopt;
-            if (!parse_step_count(v, o.steps)) {
-                error = "--steps needs a whole number from 1 to " + std::to_string(LONG_MAX) + ", not '" + v + "'";
-                return std::nullopt;
-            }
-        } else if (arg == "--input") {
-            if (!value(o.input_file)) return std::nullopt;
-            if (const String problem = check_input_script_file(o.input_file); !problem.empty()) {
-                error = "--input: " + problem;
-                return std::nullopt;
-            }
-        } else if (arg == "--trace") {
-            if (!value(o.trace_file)) return std::nullopt;
-        } else if (arg == "--collected") {
-            if (!value(v)) return std::nullopt;
-            // Comma-separated room names; a route that starts part way round
-            // the station brings the disks taken before it.
-            std::size_t start = 0;
-            while (start <= v.size()) {
-                const std::size_t comma = std::min(v.find(',', start), v.size());
-                const String name = v.substr(start, comma - start);
-                if (!name.empty()) o.collected.push_back(name);
-                start = comma + 1;
-            }
-        } else if (arg == "--trace-entities") {
-            o.trace_entities = true;
-        } else if (arg == "--window") {
-            if (!value(v)) return std::nullopt;
-            if (!parse_window_size(v, o.window)) {
-                error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
-                return std::nullopt;
-            }
-        } else {
-            error = "unknown option '" + arg + "'";
+    o.room = parsed->value("--room", o.room);
+    const bool door_asked = parsed->has("--door");
+    o.door = parsed->value("--door", o.door);
+    if (parsed->has("--steps")) {
+        const String v = parsed->value("--steps");
+        if (!parse_step_count(v, o.steps)) {
+            error = "--steps needs a whole number from 1 to " + std::to_string(LONG_MAX) + ", not '" + v + "'";
+            return std::nullopt;
+        }
+    }
+    if (parsed->has("--input")) {
+        o.input_file = parsed->value("--input");
+        if (const String problem = check_input_script_file(o.input_file); !problem.empty()) {
+            error = "--input: " + problem;
+            return std::nullopt;
+        }
+    }
+    o.trace_file = parsed->value("--trace", o.trace_file);
+    // Comma-separated room names, from every --collected given; a route that
+    // starts part way round the station brings the disks taken before it.
+    for (const String& v : parsed->all("--collected")) {
+        std::size_t start = 0;
+        while (start <= v.size()) {
+            const std::size_t comma = std::min(v.find(',', start), v.size());
+            const String name = v.substr(start, comma - start);
+            if (!name.empty()) o.collected.push_back(name);
+            start = comma + 1;
+        }
+    }
+    o.trace_entities = parsed->has("--trace-entities");
+    if (parsed->has("--window")) {
+        const String v = parsed->value("--window");
+        if (!parse_window_size(v, o.window)) {
+            error = "--window needs WIDTHxHEIGHT, not '" + v + "'";
             return std::nullopt;
         }
     }

@@ -46,3 +46,41 @@ TEST(Command_Line, ModesAreFoundByTheirExactFlagAndListedInTheOrderRegistered) {
     EXPECT_TRUE(command_line_modes().empty());
     EXPECT_FALSE(find_command_line_mode("--one"));
 }
+
+// The option table is what the parser reads: a switch takes no value, an
+// option takes the next word, positionals fill in the order listed, and
+// anything else is refused with the word it was.
+TEST(Command_Line, ModeOptionsAreParsedFromTheTable) {
+    const std::vector<Command_Line_Option> table = {
+        {"FILE", "the file"}, {"--steps N", "steps"}, {"--stay", "stay"}, {"--collected ROOM,...", "rooms"}};
+    struct Case {
+        std::vector<std::string> args;
+        std::string error;  // empty: parses
+    };
+    const std::vector<Case> cases = {
+        {{"a.txt", "--steps", "5", "--stay"}, ""},
+        {{"--steps", "5", "a.txt"}, ""},
+        {{"--collected", "r1", "--collected", "r2"}, ""},
+        {{"--steps"}, "--steps needs a value"},
+        {{"--fast"}, "unknown option '--fast'"},
+        {{"--stay=1"}, "unknown option '--stay=1'"},
+        {{"a.txt", "b.txt"}, "unexpected argument 'b.txt'"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> words = {"pelmora", "--mode"};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        String error;
+        const auto parsed = parse_mode_options(table, int(argv.size()), argv.data(), error);
+        EXPECT_EQ(bool(parsed), c.error.empty()) << words.size();
+        EXPECT_EQ(error, c.error);
+        if (!parsed) continue;
+        if (c.args[0] == "a.txt" || c.args.back() == "a.txt") {
+            ASSERT_EQ(parsed->positionals.size(), 1u);
+            EXPECT_EQ(parsed->positionals[0], "a.txt");
+            EXPECT_EQ(parsed->value("--steps"), "5");
+        }
+        if (c.args[0] == "--collected") EXPECT_EQ(parsed->all("--collected"), (std::vector<String>{"r1", "r2"}));
+    }
+}

@@ -30,8 +30,12 @@ run help --help
 [ "$rc" -eq 0 ] || fail "--help exited $rc"
 [ ! -s "$work/err_help" ] || fail "--help wrote to standard error: $(cat "$work/err_help")"
 for word in --simulate --steps --room --door --input --trace --trace-entities --window --collected \
-    --record --replay --speed --stay --check-rooms --reach --check-assets --widgets-selftest --engine-selftest --help --version "play the game"; do
+    --record --replay --speed --stay --check-rooms --reach --check-assets --screenshot --kinds --help --version "play the game"; do
     grep -q -- "$word" "$work/out_help" || fail "--help does not mention $word"
+done
+# The tests' own modes work but are not offered to players.
+for word in --widgets-selftest --engine-selftest; do
+    ! grep -q -- "$word" "$work/out_help" || fail "--help shows the test-only $word"
 done
 # One line each: every option starts its own line.
 [ "$(grep -c -- '^ *--' "$work/out_help")" -ge 15 ] || fail "--help does not give each option a line"

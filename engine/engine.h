@@ -80,9 +80,10 @@ public:
     std::function<void(const SDL_Event&)> event_observer;
     std::function<void(const Gamestate&, bool)> stack_observer;
     bool screenshot_requested = false;
-    // Where F12 saves its pictures; empty: F12 saves none (a replayed
-    // recording's presses, unless a folder was asked for).
-    String screenshot_folder = ".";
+    // Where F12 saves its pictures, made when the first is saved; empty: F12
+    // saves none (tests, tools and a replayed recording's presses, unless a
+    // folder was asked for). The game sets the player's pictures folder.
+    String screenshot_folder;
     Input_Device last_device;  // engine/input.h
     bool text_input = false;   // a text field takes typing
     // Off where nobody looks at the pictures (a headless --simulate): frames

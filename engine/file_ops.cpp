@@ -112,6 +112,55 @@ String player_dir(Player_Folder which) {
 
 String user_data_dir() { return player_dir(Player_Folder::data); }
 
+namespace {
+
+// The pictures folder as user-dirs.dirs names it: XDG_PICTURES_DIR="$HOME/Pictures"
+// (a leading $HOME expanded, anything else taken as written); it must be an
+// absolute path. Empty when the file does not say.
+String pictures_from_user_dirs(const String& home) {
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    const bool home_fallback = get_Engine().get_setup().home_folders && !home.empty();
+    const String config = xdg && *xdg == '/' ? String(xdg) : home_fallback ? home + "/.config" : String();
+    if (config.empty()) return String();
+    const File_Read::Result file = File_Read::read(config + "/user-dirs.dirs", File_Read::max_list_bytes);
+    if (!file.ok()) return String();
+    String found;
+    std::size_t start = 0;
+    while (start < file.text.size()) {
+        std::size_t end = file.text.find('\n', start);
+        if (end == String::npos) end = file.text.size();
+        String line = file.text.substr(start, end - start);
+        start = end + 1;
+        const String key = "XDG_PICTURES_DIR=\"";
+        if (line.rfind(key, 0) != 0 || line.size() < key.size() + 1 || line.back() != '"') continue;
+        String value = line.substr(key.size(), line.size() - key.size() - 1);
+        if (value.rfind("$HOME", 0) == 0) {
+            if (home.empty()) continue;
+            value = home + value.substr(5);
+        }
+        if (!value.empty() && value[0] == '/') found = value;
+    }
+    return found;
+}
+
+}  // namespace
+
+String screenshots_dir() {
+    if (player_folders_off()) return String();
+    const char* home_env = std::getenv("HOME");
+    const String home = home_env && *home_env == '/' ? String(home_env) : String();
+    const char* env = std::getenv("XDG_PICTURES_DIR");
+    String pictures = env && *env == '/' ? String(env) : pictures_from_user_dirs(home);
+    // A pictures folder named but never made (or the home itself, which
+    // user-dirs.dirs says when the player turned the folder off) is no place
+    // for them.
+    if (!pictures.empty() && (pictures == home || pictures == home + "/" || !directory_exists(pictures)))
+        pictures.clear();
+    if (!pictures.empty()) return pictures + "/" + game_identity().name;
+    const String data = user_data_dir();
+    return data.empty() ? String() : data + "/screenshots";
+}
+
 bool project_rooms() { return directory_exists("rooms"); }
 
 String rooms_write_dir() {

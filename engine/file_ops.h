@@ -30,6 +30,11 @@ String rooms_dir();
 enum class Player_Folder { data, config };
 String player_dir(Player_Folder which);
 String user_data_dir();
+// Where F12 screenshots go: the player's pictures folder (XDG_PICTURES_DIR,
+// from the environment or from user-dirs.dirs in the config folder) with a
+// folder named after the game, else a "screenshots" folder in the user data
+// folder. Empty when the player's folders are off or there is no home.
+String screenshots_dir();
 // While one of these lives, player_dir is empty whatever the environment
 // says: a headless mode (a simulation, a replay, a picture, a check, a
 // benchmark) neither reads nor writes the player's settings, progress or

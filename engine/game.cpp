@@ -186,15 +186,22 @@ void Game::run_frame(bool shown) {
             draw_notice();
         }
         if (engine.screenshot_requested && !engine.screenshot_folder.empty()) {
-            const String name = claim_screenshot_name(engine.screenshot_folder);
+            // Said on screen as well as on standard output: a game started
+            // from a menu has no terminal.
+            const bool folder_ready = File_Ops::make_directories(engine.screenshot_folder);
+            const String name = folder_ready ? claim_screenshot_name(engine.screenshot_folder) : String();
             if (name.empty()) {
+                const String why = std::strerror(errno);
                 std::cerr << game_identity().name << ": could not save a screenshot in " << engine.screenshot_folder
-                          << ": " << std::strerror(errno) << std::endl;
+                          << ": " << why << std::endl;
+                show_notice("Could not save a screenshot in " + engine.screenshot_folder + ": " + why);
             } else if (save_screenshot(name)) {
                 std::cout << "Screenshot saved to " << name << std::endl;
+                show_notice("Screenshot saved to " + name);
             } else {
                 ::unlink(name.c_str());
                 std::cerr << game_identity().name << ": could not save the screenshot " << name << std::endl;
+                show_notice("Could not save the screenshot " + name);
             }
         }
         engine.screenshot_requested = false;
@@ -333,6 +340,7 @@ void stop_game() {
 }
 
 int run_game() {
+    get_Engine().screenshot_folder = File_Ops::screenshots_dir();
     if (const int failed = start_game()) return failed;
     return run_started_game();
 }

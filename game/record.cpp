@@ -11,6 +11,8 @@
 #include <fstream>
 #include <iostream>
 
+#include "engine/engine.h"
+#include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/input.h"
 #include "engine/window.h"
@@ -161,6 +163,8 @@ int run_record(int argc, char** argv) {
         std::cerr << "pelmora --record: cannot write '" << name << "': " << problem << "\n";
         return 2;
     }
+    // The player's own game: F12 saves where it does in play.
+    Varno::get_Engine().screenshot_folder = Varno::File_Ops::screenshots_dir();
     if (const int failed = start_game()) return failed;
     std::ofstream file;
     errno = 0;

@@ -1,3 +1,5 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reading a room from its XML file (or text) and writing it back. The one
 // reader parses the whole document and keeps it; the writer builds the file
 // again from the room, carrying over what the game did not understand.

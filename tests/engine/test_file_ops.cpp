@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/file_ops.h"
+#include "engine/identity.h"
 
 using namespace Varno;
 namespace fs = std::filesystem;
@@ -124,4 +125,74 @@ TEST_F(Atomic_Write, LinksAreNeverWrittenThroughAndStaleTemporariesOfGoneProcess
     for (const Case& c : cases) EXPECT_EQ(fs::exists(dir / c.name), !c.stale) << c.name;
     EXPECT_TRUE(fs::is_symlink(dir / (prefix + "4194998-abcdefgh")));
     EXPECT_EQ(read_all(outside), "precious");
+}
+
+namespace {
+
+// Sets an environment variable for a scope and puts the old value back.
+class Scoped_Env {
+public:
+    Scoped_Env(const char* name_, const std::string& value) : name(name_) {
+        if (const char* old = std::getenv(name)) saved = old, had = true;
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    }
+    ~Scoped_Env() {
+        if (had)
+            setenv(name, saved.c_str(), 1);
+        else
+            unsetenv(name);
+    }
+
+private:
+    const char* name;
+    std::string saved;
+    bool had = false;
+};
+
+}  // namespace
+
+// F12 pictures go to the player's pictures folder, from the environment or
+// user-dirs.dirs, with a folder of the game's own; a pictures folder that is
+// not there, or is the home itself (the way a player turns it off), gives
+// way to the user data folder.
+TEST_F(Atomic_Write, ScreenshotsGoToThePicturesFolderElseTheUserDataFolder) {
+    const fs::path home = dir / "home";
+    fs::create_directories(home / "Pictures");
+    fs::create_directories(home / "Bilder");
+    fs::create_directories(home / ".config");
+    const std::string game = game_identity().name, folder = game_identity().folder;
+    const std::string data_fallback = (home / ".local/share" / folder / "screenshots").string();
+    struct Case {
+        std::string env;        // XDG_PICTURES_DIR, empty for unset
+        std::string user_dirs;  // the line in user-dirs.dirs, empty for no file
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {(home / "Bilder").string(), "XDG_PICTURES_DIR=\"$HOME/Pictures\"", (home / "Bilder" / game).string()},
+        {"", "XDG_PICTURES_DIR=\"$HOME/Pictures\"", (home / "Pictures" / game).string()},
+        {"", "XDG_PICTURES_DIR=\"" + (home / "Bilder").string() + "\"", (home / "Bilder" / game).string()},
+        {"", "XDG_PICTURES_DIR=\"$HOME/\"", data_fallback},
+        {"", "XDG_PICTURES_DIR=\"$HOME/Fotos\"", data_fallback},
+        {"", "XDG_PICTURES_DIR=\"relative/Pictures\"", data_fallback},
+        {"relative", "", data_fallback},
+        {"", "", data_fallback},
+    };
+    const Scoped_Env home_env("HOME", home.string());
+    // The tests' engine never falls back on the home folder, so the XDG
+    // folders are named, as a desktop session names them.
+    const Scoped_Env config_env("XDG_CONFIG_HOME", (home / ".config").string());
+    const Scoped_Env data_env("XDG_DATA_HOME", (home / ".local/share").string());
+    for (const Case& c : cases) {
+        const Scoped_Env pictures_env("XDG_PICTURES_DIR", c.env);
+        fs::remove(home / ".config/user-dirs.dirs");
+        if (!c.user_dirs.empty()) std::ofstream(home / ".config/user-dirs.dirs") << "# written by a tool\n" << c.user_dirs << "\n";
+        EXPECT_EQ(File_Ops::screenshots_dir(), c.expected) << c.env << " / " << c.user_dirs;
+    }
+    {
+        const File_Ops::Player_Folders_Off off;
+        EXPECT_EQ(File_Ops::screenshots_dir(), "");
+    }
 }

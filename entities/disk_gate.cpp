@@ -15,11 +15,10 @@ using Varno::String;
 namespace {
 
 constexpr const char* number_font = "multitude_small";
-// The open gate shows its number this many times larger, in pale gold over
-// a dark shadow, so it reads over the star field and over light walls alike.
+// The open gate shows its number this many times larger, in black at three
+// quarters: a mark painted on the wall where the shutter was.
 constexpr float open_number_scale = 4.0f;
-constexpr float open_number_opacity = 0.9f;
-constexpr float open_shadow_offset = 2.0f;  // pixels, down and right
+constexpr float open_number_opacity = 0.75f;
 constexpr int centre_justified = 1;
 
 }  // namespace
@@ -65,10 +64,8 @@ void Disk_Gate::render(int cell_pixels) {
     } else {
         const float top = p.y - h * open_number_scale * 0.5f;
         const Varno::Vector3f right(open_number_scale, 0, 0), down(0, open_number_scale, 0);
-        font.render_text(text, Varno::Point3f(p.x + open_shadow_offset, top + open_shadow_offset, 0), right, down,
-                         Varno::Color(open_number_opacity, 0.05f, 0.04f, 0.1f), centre_justified);
-        font.render_text(text, Varno::Point3f(p.x, top, 0), right, down,
-                         Varno::Color(open_number_opacity, 1.0f, 0.9f, 0.55f), centre_justified);
+        font.render_text(text, Varno::Point3f(p.x, top, 0), right, down, Varno::Color(open_number_opacity, 0, 0, 0),
+                         centre_justified);
     }
 }
 

@@ -120,14 +120,13 @@ TEST(Disk_Gate, DrawsTilesAndNumberWhileClosedOnlyTheLargeNumberWhenOpen) {
         EXPECT_EQ(tiles, open ? 0 : 2);
         ASSERT_NE(number, nullptr);
         EXPECT_EQ(number->font, "multitude_small");
-        // Closed: black on the gold shutter. Open: pale over a dark shadow,
-        // so it reads over space.
-        if (open) {
-            EXPECT_GT(number->color.r, 0.8f);
-            EXPECT_GT(number->color.g, 0.7f);
-        } else {
-            EXPECT_FLOAT_EQ(number->color.r, 0.0f);
-        }
+        // Closed: black on the gold shutter. Open: black at three quarters,
+        // painted on the wall, and drawn once (no shadow).
+        EXPECT_FLOAT_EQ(number->color.r, 0.0f);
+        EXPECT_FLOAT_EQ(number->color.a, open ? 0.75f : 1.0f);
+        int numbers = 0;
+        for (const auto& d : Varno::Headless::draws()) numbers += d.text == "1";
+        EXPECT_EQ(numbers, 1);
     }
 }
 

@@ -68,7 +68,7 @@ PALETTES = {
                 accent=ramp(40, 55, 0.95, 0.80, 0.55, 0.98, 3), lamp=(190, 230, 255, 255),
                 sky=(215, 40, 0.6), planet=(200, 0.45, 0.80)),
     # dark rust, orange glow, soot
-    "engineering": dict(block=ramp(345, 28, 0.60, 0.42, 0.13, 0.66), wall=ramp(340, 22, 0.55, 0.45, 0.07, 0.30),
+    "engineering": dict(block=ramp(345, 388, 0.55, 0.45, 0.14, 0.66), wall=ramp(340, 382, 0.50, 0.42, 0.07, 0.30),
                         accent=ramp(15, 35, 0.90, 0.80, 0.45, 0.95, 3), lamp=(255, 150, 60, 255),
                         sky=(15, 35, 0.5), planet=(20, 0.65, 0.70)),
     # greens, warm white grow light, a magenta glow
@@ -300,15 +300,15 @@ def decor_picture(zone, name):
         c.rect(6, 12, 9, 12, body_lo)
         c.outline(ink)
     elif name.startswith("screen_"):
+        # a wide wall display of moving bars: no stand and no text lines, so
+        # it never passes for a terminal
         k = int(name[-1])
-        c.rect(2, 3, 13, 11, body)
-        c.rect(3, 4, 12, 10, (10, 22, 28, 255))
-        glow = lerp(A[2], (255, 255, 255, 255), 0.2) if zone != "engineering" else L
-        for row in range(3):
-            y = 5 + ((row * 2 + k) % 6)
-            n = (3, 7, 5, 8, 4, 6)[(row + k * 2) % 6]
-            c.rect(4, y, 3 + n, y, alpha(glow, 220))
-        c.rect(7, 12, 8, 13, body_lo)
+        c.rect(1, 4, 14, 11, body_lo)
+        c.rect(2, 5, 13, 10, (8, 14, 22, 255))
+        glow = lerp(A[2], R[2], 0.35) if zone != "engineering" else lerp(L, R[2], 0.3)
+        for i in range(6):
+            hgt = (2, 4, 3, 5, 1, 3, 4, 2)[(i + k * 3) % 8]
+            c.rect(3 + i * 2, 10 - hgt, 3 + i * 2, 9, alpha(glow, 200))
         c.outline(ink)
     elif name.startswith("fan_"):
         k = int(name[-1])
@@ -327,17 +327,17 @@ def decor_picture(zone, name):
             c.rect(3, y, 12, y, body_lo)
         c.outline(ink)
     elif name == "sign":
-        c.rect(1, 4, 14, 10, lerp(A[0], R[2], 0.3))
-        c.frame(1, 4, 14, 10, A[1])
+        c.rect(1, 4, 14, 10, lerp(A[0], R[2], 0.7))
+        c.frame(1, 4, 14, 10, lerp(A[1], R[2], 0.55))
         for x in range(3, 13, 3):
-            c.rect(x, 7, x + 1, 7, R[4])
+            c.rect(x, 7, x + 1, 7, lerp(R[4], R[2], 0.4))
         c.outline(ink)
     elif name == "floor_a":
         if zone == "crew":      # a locker
-            c.rect(4, 2, 11, 15, body)
-            c.rect(7, 2, 7, 15, body_lo)
-            c.rect(5, 4, 6, 4, body_lo), c.rect(8, 4, 9, 4, body_lo)
-            c.set(6, 9, A[2]), c.set(9, 9, A[2])
+            c.rect(4, 6, 11, 15, body)
+            c.rect(7, 6, 7, 15, body_lo)
+            c.rect(5, 8, 6, 8, body_lo), c.rect(8, 8, 9, 8, body_lo)
+            c.set(6, 11, lerp(A[1], body, 0.4)), c.set(9, 11, lerp(A[1], body, 0.4))
         elif zone == "hub":     # a tool case
             c.rect(3, 10, 12, 15, body)
             c.rect(6, 8, 9, 9, body_lo)
@@ -382,14 +382,15 @@ def decor_picture(zone, name):
     elif name == "wall_a":
         if zone == "crew":       # a poster
             c.rect(3, 2, 12, 13, lerp(A[0], R[3], 0.4))
-            c.disc(8, 6, 2.5, L)
-            c.rect(4, 10, 11, 11, R[4])
-        elif zone == "hub":      # an arrow-less station sign
-            c.rect(2, 5, 13, 10, A[2])
+            c.disc(8, 6, 2.5, lerp(L, R[3], 0.45))
+            c.rect(4, 10, 11, 11, lerp(R[4], R[3], 0.5))
+        elif zone == "hub":      # a striped bulkhead marker, faded
+            faded = lerp(A[1], R[2], 0.55)
+            c.rect(2, 5, 13, 10, lerp(R[3], R[2], 0.5))
             for x in range(2, 14):
                 for y in (5, 10):
-                    c.set(x, y, A[2] if (x // 2) % 2 == 0 else R[0])
-            c.rect(5, 7, 10, 8, R[0])
+                    c.set(x, y, faded if (x // 2) % 2 == 0 else R[0])
+            c.rect(5, 7, 10, 8, R[1])
         elif zone == "engineering":  # a big valve wheel
             c.ring(8, 8, 4.5, 6.0, lerp(A[0], R[3], 0.3))
             c.line(3, 8, 13, 8, body)
@@ -429,10 +430,11 @@ def decor_picture(zone, name):
             c.line(2, 2, 13, 13, body_lo)
             for x, y in ((4, 4), (9, 9), (11, 4), (5, 11), (7, 7)):
                 c.rect(x, y, x + 1, y, A[1])
-        elif zone == "crew":     # a shelf bracket with a mug, small and high
-            c.rect(4, 7, 11, 7, body)
-            c.rect(6, 4, 8, 6, lerp(L, R[3], 0.4))
-            c.set(9, 5, lerp(L, R[3], 0.4))
+        elif zone == "crew":     # a framed photograph of home
+            c.rect(3, 3, 12, 11, lerp(A[0], R[2], 0.5))
+            c.frame(3, 3, 12, 11, body)
+            c.rect(4, 8, 11, 10, lerp(A[1], R[2], 0.5))
+            c.set(9, 5, lerp(L, R[3], 0.5))
         else:                    # a junction box
             c.rect(4, 3, 11, 12, body)
             c.rect(5, 4, 10, 4, body_hi)

@@ -523,10 +523,12 @@ void Gl_Video::add_quad(const Quad_Draw& q, unsigned int gl_texture, const std::
     const int x1 = int(port.second.x), y1 = int(port.second.y);
     const Scissor scissor{x0, Window::g_screen_size.y - y1, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
     if (steps.size() == steps_drawn || steps.back().clear || steps.back().layer ||
-        steps.back().texture != gl_texture || !(steps.back().scissor == scissor)) {
+        steps.back().texture != gl_texture || !(steps.back().scissor == scissor) ||
+        steps.back().additive != q.additive) {
         Step run;
         run.texture = gl_texture;
         run.scissor = scissor;
+        run.additive = q.additive;
         run.first = int(vertices.size());
         steps.push_back(run);
     }
@@ -571,14 +573,21 @@ void Gl_Video::flush() {
             }
             if (step.texture && (!previous || step.texture != previous->texture))
                 glBindTexture(GL_TEXTURE_2D, step.texture);
+            if (step.additive != blending_added) set_added_blend(step.additive);
             if (step.layer)
                 draw_layer_step(step, vertices, step.runs_first, step.runs_count);
             else
                 glDrawArrays(GL_QUADS, step.first, step.count);
             previous = &step;
         }
+        if (blending_added) set_added_blend(false);
     }
     steps_drawn = steps.size();
+}
+
+void Gl_Video::set_added_blend(bool on) {
+    glBlendFunc(GL_SRC_ALPHA, on ? GL_ONE : GL_ONE_MINUS_SRC_ALPHA);
+    blending_added = on;
 }
 
 bool Gl_Video::repeats_kept_frame() const {
@@ -696,7 +705,7 @@ bool Gl_Video::hash_tiles() {
         Box port{std::max(window.x0, s.x), std::max(window.y0, s.top), std::min(window.x1, s.x + s.w),
                  std::min(window.y1, s.top + s.h)};
         if (port.empty()) continue;
-        const std::uint64_t how = mix(mix(0x13198a2e03707344ull, step.texture),
+        const std::uint64_t how = mix(mix(mix(0x13198a2e03707344ull, step.texture), step.additive ? 1 : 0),
                                       hash_bytes(0, &s, sizeof s));
         if (step.layer) {
             // A layer's part in view is one piece: its box and its hash.
@@ -856,9 +865,10 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
                 if (b.empty() || b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
                 const Damage::Run& last = runs.back();
                 if (last.count == 0 || last.layer_step >= 0 || last.texture != step.texture ||
+                    last.additive != step.additive ||
                     last.scissor.x0 != clip.x0 || last.scissor.y0 != clip.y0 || last.scissor.x1 != clip.x1 ||
                     last.scissor.y1 != clip.y1)
-                    runs.push_back({clip, step.texture, int(copy.size()), 0, -1});
+                    runs.push_back({clip, step.texture, int(copy.size()), 0, -1, step.additive});
                 runs.back().count += 4;
                 copy.insert(copy.end(), vertices.begin() + q, vertices.begin() + q + 4);
             }
@@ -900,11 +910,13 @@ void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
             bound = run.texture;
             glBindTexture(GL_TEXTURE_2D, run.texture);
         }
+        if (run.additive != blending_added) set_added_blend(run.additive);
         if (run.layer_step >= 0)
             draw_layer_step(steps[std::size_t(run.layer_step)], copy, run.first, run.count);
         else
             glDrawArrays(GL_QUADS, run.first, run.count);
     }
+    if (blending_added) set_added_blend(false);
 }
 
 std::vector<unsigned char> Gl_Video::read_frame(const Point2i& screen) {

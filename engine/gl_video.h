@@ -124,6 +124,7 @@ private:
         Point2i screen{0, 0};
         unsigned int texture = 0;
         Scissor scissor;
+        bool additive = false;  // blended by adding (lights)
         int first = 0, count = 0;
         // A layer's step (layer != 0): its copy moved by `offset`, drawn as
         // the runs layer_firsts/layer_counts[runs_first, + runs_count).
@@ -190,12 +191,16 @@ private:
             unsigned int texture = 0;
             int first = 0, count = 0;
             int layer_step = -1;  // its runs: first, count
+            bool additive = false;
         };
         std::vector<Batch_Vertex> vertices;
         std::vector<Run> runs;
     } damage;
     bool partial_redraw = true;
     int partial_count = 0;
+    // The blend adds (lights) rather than lays over; off between frames.
+    bool blending_added = false;
+    void set_added_blend(bool on);
     void texture_changed(unsigned int gl_name);
     // Fills damage.tiles for the gathered frame; false when it is not one
     // the grid can describe.

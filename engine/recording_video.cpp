@@ -21,7 +21,7 @@ void Recording_Video::draw_quad(const Quad_Draw& quad) {
     // Braces, not emplace_back: aggregate construction from parentheses is not in every compiler we build with.
     records.push_back(Draw_Record{Texture_Name(quad.texture ? quad.texture->get_id() : 0), quad.corners,
                                   quad.texture_coordinates, quad.colors, quad.colors[0], quad.view.camera,
-                                  quad.view.viewport, quad.text, quad.font});
+                                  quad.view.viewport, quad.text, quad.font, quad.additive});
 }
 
 }  // namespace Varno

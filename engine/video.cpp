@@ -137,7 +137,7 @@ void Video::send_quad(const std::array<Point2f, 4>& position, const std::array<P
         pixels[i] = {v0.x + (x - c0.x) * kx, v0.y + (y - c0.y) * ky};
         colors[i] = color[i] * current_color;
     }
-    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font});
+    get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font, additive});
 }
 
 void Video::draw_layer(const Static_Layer& layer, const Cell_Span& span) {

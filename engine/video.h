@@ -68,6 +68,7 @@ struct Draw_Record {
     Rect2f viewport;
     String text;
     String font;
+    bool additive = false;  // added to the picture (lights)
 };
 
 class Video {
@@ -91,6 +92,10 @@ public:
 
     void set_color(const Color& color);
     const Color& get_color() const { return current_color; }
+    // Quads from now on are added to the picture, each colour times its
+    // alpha (a light), rather than laid over it; off by default.
+    void set_additive(bool on) { additive = on; }
+    bool get_additive() const { return additive; }
     void set_clear_color(const Color& color);
     const Color& get_clear_color() const { return clear_color; }
 
@@ -142,6 +147,7 @@ private:
     Color current_color;
     Color clear_color = Color(1, 0, 0, 0);
     Texture_ID applied = 0;
+    bool additive = false;
     Affine transform;
     // The end of every draw_quad: the corners to pixels, the colours times
     // the current colour, handed to the backend.

@@ -26,6 +26,8 @@ struct Quad_Draw {
     const View_2D& view;
     const String& text;  // text draws: the line and its font
     const String& font;
+    // Added to what is there (lights) rather than laid over it.
+    bool additive = false;
 };
 
 // A static layer's cells in `span` (already clipped to its grid): layer

@@ -235,6 +235,20 @@ void Room_View::build_zone_cells() {
         for (int y = std::max(0, y0); y <= std::min(size.y - 1, y1); ++y)
             for (int x = std::max(0, x0); x <= std::min(size.x - 1, x1); ++x) busy[std::size_t(y) * size.x + x] = 1;
     }
+    // Rows of spikes, each one glow: x0, y0, x1, y1 in cells.
+    spike_glows.clear();
+    std::vector<Point2f> spikes;
+    for (const auto& entity : room->get_entities())
+        if (entity && entity->is_deadly() && !entity->is_dynamic()) spikes.push_back(entity->get_start_position());
+    std::sort(spikes.begin(), spikes.end(), [](const Point2f& a, const Point2f& b) {
+        return a.y != b.y ? a.y < b.y : a.x < b.x;
+    });
+    for (std::size_t i = 0; i < spikes.size();) {
+        std::size_t j = i + 1;
+        while (j < spikes.size() && spikes[j].y == spikes[i].y && spikes[j].x == spikes[j - 1].x + 1) ++j;
+        spike_glows.push_back({spikes[i].x - 0.35f, spikes[i].y - 0.2f, spikes[j - 1].x + 1.35f, spikes[i].y + 1.2f});
+        i = j;
+    }
     const int seed = int(zone - &all_zone_looks()[0]);
     std::vector<Scenery_Piece> scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
         return busy[std::size_t(y) * size.x + x] != 0;
@@ -247,6 +261,40 @@ void Room_View::build_zone_cells() {
             still[std::size_t(piece.y) * size.x + piece.x] = piece.picture;
         if (piece.light) lights.push_back(piece);
     }
+
+    // The windows: space cells as rectangles, runs of a row joined with the
+    // same run of the row above.
+    windows.clear();
+    std::vector<std::size_t> open_runs, next_runs;
+    for (int y = 0; y < size.y; ++y) {
+        next_runs.clear();
+        for (int x = 0; x < size.x;) {
+            if (probe(x, y) != 0) {
+                ++x;
+                continue;
+            }
+            int end = x + 1;
+            while (end < size.x && probe(end, y) == 0) ++end;
+            const auto above = std::find_if(open_runs.begin(), open_runs.end(), [&](std::size_t i) {
+                return windows[i][0] == x && windows[i][2] == end;
+            });
+            if (above != open_runs.end()) {
+                windows[*above][3] = y + 1;
+                next_runs.push_back(*above);
+            } else {
+                windows.push_back({x, y, end, y + 1});
+                next_runs.push_back(windows.size() - 1);
+            }
+            x = end;
+        }
+        open_runs.swap(next_runs);
+    }
+    // Beyond the grid, where a small room leaves the view open, is sky too.
+    constexpr int far_out = 1 << 16;
+    windows.push_back({-far_out, -far_out, 0, far_out});
+    windows.push_back({size.x, -far_out, far_out, far_out});
+    windows.push_back({0, -far_out, size.x, 0});
+    windows.push_back({0, size.y, size.x, far_out});
 
     const Texture_ID sheet = get_Textures()[zone->sheet].get_id();
     std::vector<Cell_Picture> pictures;
@@ -268,25 +316,54 @@ void Room_View::build_zone_cells() {
 
 void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
     // Each layer repeats side by side and up and down, and moves a part of
-    // the camera's way: the structure half of it, the far sky a quarter.
+    // the camera's way: the structure half of it, the far sky a quarter. It
+    // is drawn only through the windows (the rectangles of space cells): the
+    // walls would hide the rest, and filling the whole view twice costs a
+    // software rasterizer more than all the cells.
     const float texel = float(std::max(1, cp / base_cell_pixels));
+    const float fcp = float(cp);
+    std::vector<std::array<float, 4>> shown;  // window pixels of the view: x0, y0, x1, y1
+    for (const auto& w : windows) {
+        const float x0 = std::max(0.0f, float(w[0]) * fcp - camera.first.x);
+        const float y0 = std::max(0.0f, float(w[1]) * fcp - camera.first.y);
+        const float x1 = std::min(area_w, float(w[2]) * fcp - camera.first.x);
+        const float y1 = std::min(area_h, float(w[3]) * fcp - camera.first.y);
+        if (x0 < x1 && y0 < y1) shown.push_back({x0, y0, x1, y1});
+    }
+    if (shown.empty()) return;
+    const int index = int(zone - &all_zone_looks()[0]);
     const struct {
         const char* texture;
         float rate;
-    } layers[] = {{zone->far_layer, 0.25f}, {zone->near_layer, 0.5f}};
+        Layer_Field field;
+    } layers[] = {{zone->far_layer, 0.25f, far_layer_field(index)}, {zone->near_layer, 0.5f, near_layer_field(index)}};
     const Color white(1, 1, 1, 1);
-    const std::array<Point2f, 4> uv{Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)};
     for (const auto& layer : layers) {
         Texture& texture = get_Textures()[layer.texture];
-        const float tw = texel * float(layer_width), th = texel * float(layer_height);
+        const float fw = texel * layer.field.width, fh = texel * layer.field.height;
         // Whole pixels, so a still camera draws the same frame again.
-        const float ox = -std::fmod(std::floor(camera.first.x * layer.rate), tw);
-        const float oy = -std::fmod(std::floor(camera.first.y * layer.rate), th);
-        for (float y = oy; y < area_h; y += th)
-            for (float x = ox; x < area_w; x += tw) {
-                const std::array<Point2f, 4> corners{Point2f(x, y), Point2f(x, y + th), Point2f(x + tw, y + th),
-                                                     Point2f(x + tw, y)};
-                get_Video().draw_quad(corners, uv, {white, white, white, white}, &texture);
+        const float ox = -std::fmod(std::floor(camera.first.x * layer.rate), fw);
+        const float oy = -std::fmod(std::floor(camera.first.y * layer.rate), fh);
+        for (const auto& r : shown)
+            for (const Layer_Piece& piece : layer.field.pieces) {
+                const float pw = texel * (piece.x1 - piece.x0), ph = texel * (piece.y1 - piece.y0);
+                // The repeats of this piece that can meet the rectangle.
+                const float left = ox + texel * piece.x0, top = oy + texel * piece.y0;
+                const float first_x = left + std::floor((r[0] - left - pw) / fw + 1) * fw;
+                const float first_y = top + std::floor((r[1] - top - ph) / fh + 1) * fh;
+                for (float py = first_y; py < r[3]; py += fh)
+                    for (float px = first_x; px < r[2]; px += fw) {
+                        const float x0 = std::max(r[0], px), y0 = std::max(r[1], py);
+                        const float x1 = std::min(r[2], px + pw), y1 = std::min(r[3], py + ph);
+                        if (x0 >= x1 || y0 >= y1) continue;
+                        const float du = piece.u1 - piece.u0, dv = piece.v1 - piece.v0;
+                        const float u0 = piece.u0 + du * (x0 - px) / pw, u1 = piece.u0 + du * (x1 - px) / pw;
+                        const float v0 = piece.v0 + dv * (y0 - py) / ph, v1 = piece.v0 + dv * (y1 - py) / ph;
+                        get_Video().draw_quad(
+                            {Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
+                            {Point2f(u0, v0), Point2f(u0, v1), Point2f(u1, v1), Point2f(u1, v0)},
+                            {white, white, white, white}, &texture);
+                    }
             }
     }
     get_Video().set_color(Color());
@@ -304,19 +381,31 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
         if (visible(float(piece.x), float(piece.y), 0))
             sheet_quad(sheet, decor_base + scenery_frame(piece, t), float(piece.x), float(piece.y), fcp, white);
 
-    // Light: soft discs of the lamp's colour at a low alpha.
+    // Light: soft discs of the lamp's colour at a low alpha, added to the
+    // picture as light is.
     Texture& glow = get_Textures()["glow"];
+    get_Video().set_additive(true);
     for (const Scenery_Piece& piece : lights) {
         if (!visible(float(piece.x), float(piece.y), 2)) continue;
         if (piece.blinks && scenery_frame(piece, t) != piece.picture) continue;
         Color c = piece.lamp_light ? zone->lamp : zone->accent;
         const bool lamp = piece.picture == zone_sheet::lamp;
         c.a = lamp ? 0.22f : 0.16f;
-        glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.8f : 1.1f, fcp, c);
+        glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.5f : 1.0f, fcp, c);
     }
-    // Hazards glow red, and a rocket leaves a trail of fading fire behind it.
+    // Hazards glow red: spikes as one glow along each row of them, made
+    // when the room's picture is; what moves, where it is now. A rocket
+    // leaves a trail of fading fire behind it.
+    for (const auto& run : spike_glows) {
+        if (!shown.overlaps(Point2f(run[0], run[1]), Vector2f(run[2] - run[0], run[3] - run[1]), 1)) continue;
+        const Color c(0.2f, 1.0f, 0.2f, 0.12f);
+        const float x0 = std::floor(fcp * run[0]), y0 = std::floor(fcp * run[1]);
+        const float x1 = std::floor(fcp * run[2]), y1 = std::floor(fcp * run[3]);
+        get_Video().draw_quad({Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
+                              {Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)}, {c, c, c, c}, &glow);
+    }
     for (const auto& entity : room->get_entities()) {
-        if (!entity || !entity->is_deadly() || !in_view(*entity, shown)) continue;
+        if (!entity || !entity->is_deadly() || !entity->is_dynamic() || !in_view(*entity, shown)) continue;
         const Point2f centre = entity->get_position() + entity->get_size() / 2;
         if (entity->get_type_name() == "rocket") {
             const Vector2f v = entity->get_velocity();
@@ -331,5 +420,6 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
             glow_quad(glow, centre.x, centre.y, 0.85f, fcp, Color(0.18f, 1.0f, 0.2f, 0.12f));
         }
     }
+    get_Video().set_additive(false);
     get_Video().set_color(Color());
 }

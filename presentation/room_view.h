@@ -76,6 +76,10 @@ private:
     const Zone_Look* zone = nullptr;
     std::vector<Scenery_Piece> moving_scenery;  // drawn each frame
     std::vector<Scenery_Piece> lights;          // every piece that glows
+    // Rectangles of space cells (x0, y0, x1, y1, ends excluded), where the
+    // sky layers show.
+    std::vector<std::array<int, 4>> windows;
+    std::vector<std::array<float, 4>> spike_glows;
     void build_zone_cells();
     void draw_zone_background(int cell_pixels, float area_w, float area_h);
     void draw_zone_scenery(int cell_pixels, const Cell_Area& shown);

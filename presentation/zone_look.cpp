@@ -130,7 +130,7 @@ std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int
                 case 1:
                     p.picture = fan_0;
                     p.frames = 3;
-                    p.seconds_per_frame = 0.09f + 0.05f * p.phase;
+                    p.seconds_per_frame = 0.16f + 0.08f * p.phase;
                     break;
                 case 2:
                     p.picture = warning_on;
@@ -152,6 +152,28 @@ std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int
             pieces.push_back(p);
         }
     return pieces;
+}
+
+Layer_Field far_layer_field(int zone) {
+    // The planet once in a tall field, high up so the upper windows show it;
+    // the hull's is big and low, the world below.
+    if (zone == 5) return {512, 1024, {{180, 96, 436, 352, 0, 0, 1, 1}}};
+    const float x = 300 + 23.0f * float(zone), y = 6 + 9.0f * float(zone);
+    return {512, 1024, {{x, y, x + 128, y + 128, 0, 0, 1, 1}}};
+}
+
+Layer_Field near_layer_field(int zone) {
+    // The picture holds a beam's profile (rows 0-7, stretched sideways), a
+    // column's (columns 0-7 of rows 8-15, stretched up and down) and a
+    // module (rows 16-31).
+    constexpr float t = 1.0f / 32;
+    const float z = float(zone);
+    Layer_Field field{512, 256, {}};
+    for (const float y : {40 + 7 * z, 180 - 5 * z}) field.pieces.push_back({0, y, 512, y + 8, t, 0, 2 * t, 8 * t});
+    for (const float x : {60 + 13 * z, 300 + 9 * z}) field.pieces.push_back({x, 0, x + 8, 256, 0, 9 * t, 8 * t, 10 * t});
+    const float modules[3][2] = {{140 + 20 * z, 90}, {380 - 11 * z, 140 + 5 * z}, {220, 20 + 9 * z}};
+    for (const auto& m : modules) field.pieces.push_back({m[0], m[1], m[0] + 32, m[1] + 16, 0, 16 * t, 1, 1});
+    return field;
 }
 
 int scenery_frame(const Scenery_Piece& piece, double seconds) {

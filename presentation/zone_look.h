@@ -35,8 +35,6 @@ namespace zone_sheet {
 constexpr int columns = 8, rows = 16;
 constexpr int block_base = 0, wall_base = 48, block_corner_base = 96, wall_corner_base = 100, decor_base = 104;
 // Neighbour mask bits: the neighbour continues the cell.
-// The far and near layers' pictures, in texels (one texel is a 16th of a cell).
-constexpr int layer_width = 512, layer_height = 256;
 constexpr int up = 1, right = 2, down = 4, left = 8;
 enum Decor : int {
     lamp = 0, lamp_dim, sconce, screen_0, screen_1, screen_2, fan_0, fan_1,
@@ -44,6 +42,22 @@ enum Decor : int {
     warning_off, cable, decor_count
 };
 }  // namespace zone_sheet
+
+// A piece of a layer behind the cells: a rectangle of a field that repeats
+// side by side and up and down (in texels, a 16th of a cell each), showing
+// a rectangle of the layer's texture (0 to 1).
+struct Layer_Piece {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+};
+struct Layer_Field {
+    float width, height;
+    std::vector<Layer_Piece> pieces;
+};
+// The far layer (the planet) and the near one (girders and modules) of the
+// zone with this index in all_zone_looks().
+Layer_Field far_layer_field(int zone_index);
+Layer_Field near_layer_field(int zone_index);
 
 // What a cell looks like at (x, y), answered by the caller: 0 space, 1 wall,
 // 2 block. Cells outside the grid count as the cell asked about continuing.

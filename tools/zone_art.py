@@ -478,55 +478,46 @@ def zone_sheet(zone):
 
 
 # ---------------------------------------------------------------- backgrounds
-LAYER_W, LAYER_H = 512, 256
+# The layers behind the cells are drawn by the game as a few pieces placed
+# on a repeating field of 512 x 256 texels (presentation/zone_look.cpp), so
+# only what shows is filled: the far layer is the planet (with a thin haze
+# of atmosphere), the near one the station's girders and modules.
+PLANET = 128      # far_<zone>: the planet, 128 x 128 (the hull's is 256 x 256)
+NEAR = 32         # near_<zone>: the structure's pieces, 32 x 32
 
 
 def far_layer(zone):
-    """The sky far behind: a haze in the zone's hue and the planet below,
-    transparent elsewhere so the stars show. It repeats side by side."""
+    """The planet below, lit from the upper left, its night side fading into
+    space; dithered in four steps, as pixel art."""
     from make_art import Canvas
     P = PALETTES[zone]
-    hue, hue2, strength = P["sky"]
-    c = Canvas(LAYER_W, LAYER_H)
-    # two soft bands of haze that wrap around the picture's width
-    for y in range(LAYER_H):
-        for x in range(LAYER_W):
-            u = x / float(LAYER_W) * 2 * math.pi
-            band = math.sin(u + y * 0.021) * 0.5 + 0.5
-            d = abs(y - (110 + 40 * math.sin(u * 2 + 1.0)))
-            a = max(0.0, 1.0 - d / 46.0) * band
-            d2 = abs(y - (200 + 20 * math.sin(u + 2.0)))
-            a2 = max(0.0, 1.0 - d2 / 30.0) * (1 - band)
-            if a > 0.02:
-                c.px[y][x] = hsv(hue, 0.55, 0.55, int(58 * strength * a))
-            if a2 > 0.02:
-                c.set(x, y, hsv(hue2, 0.45, 0.5, int(44 * strength * a2)))
-    # the planet: lit from the upper left, its night side fading into space
     ph, ps, pv = P["planet"]
-    big = zone == "hull"
-    cx, cy, r = (300, 250, 130) if big else (380, 70, 34)
-    for y in range(max(0, int(cy - r - 2)), min(LAYER_H, int(cy + r + 2))):
-        for x in range(int(cx - r - 2), int(cx + r + 2)):
+    size = 256 if zone == "hull" else PLANET
+    c = Canvas(size, size)
+    cx = cy = size / 2.0
+    r = size / 2.0 - 6
+    for y in range(size):
+        for x in range(size):
             dx, dy = (x + 0.5 - cx) / r, (y + 0.5 - cy) / r
             d2 = dx * dx + dy * dy
             if d2 > 1.0:
-                # a thin glow of atmosphere
-                if d2 < 1.12:
-                    c.set(x % LAYER_W, y, hsv(ph + 20, 0.35, 0.9, int(70 * (1.12 - d2) / 0.12)))
+                if d2 < 1.18:  # a thin glow of atmosphere
+                    c.px[y][x] = hsv(ph + 20, 0.35, 0.9, int(80 * (1.18 - d2) / 0.18))
                 continue
             dz = math.sqrt(1 - d2)
             light = max(0.0, -0.55 * dx - 0.5 * dy + 0.67 * dz)
             stripe = 0.08 * math.sin((dy * 9 + dx * 2) * 1.7)
             shade = min(1.0, 0.12 + light * 0.95 + stripe)
-            # dithered in four steps, as pixel art
             level = int(shade * 4 + ((x + y) % 2) * 0.5) / 4.0
-            c.px[y][x % LAYER_W] = hsv(ph - 25 * (1 - level), ps * (1.1 - 0.4 * level), pv * (0.18 + 0.82 * level))
+            c.px[y][x] = hsv(ph - 25 * (1 - level), ps * (1.1 - 0.4 * level), pv * (0.18 + 0.82 * level))
     return c
 
 
 def near_layer(zone):
-    """The station's own structure, seen beyond the windows: dark girders
-    and far-off lit portholes. Transparent between them; repeats both ways."""
+    """The station's own structure beyond the windows, as pieces the game
+    stretches: rows 0-7 a beam's profile (stretched sideways), columns 0-7
+    of rows 8-15 a column's profile (stretched up and down), rows 16-31 a
+    far module with lit portholes."""
     from make_art import Canvas
     P = PALETTES[zone]
     R = P["wall"]
@@ -534,45 +525,21 @@ def near_layer(zone):
     mid = R[1]
     rim = lerp(R[1], R[2], 0.6)
     lamp = lerp(P["lamp"], R[1], 0.35)
-    c = Canvas(LAYER_W, LAYER_H)
-    rng = Rng(1000 + ZONES.index(zone) * 31)
-
-    def wset(x, y, col):
-        c.set(x % LAYER_W, y % LAYER_H, col)
-
-    def beam(y0, thick):
-        for x in range(LAYER_W):
-            for k in range(thick):
-                wset(x, y0 + k, mid if 0 < k < thick - 1 else dark)
-            wset(x, y0 + 1, rim)
-            if x % 24 < 12:
-                wset(x, y0 + thick // 2, dark)
-
-    def column(x0, width):
-        for y in range(LAYER_H):
-            for k in range(width):
-                wset(x0 + k, y, mid if 0 < k < width - 1 else dark)
-            wset(x0 + 1, y, rim)
-        # cross bracing down the column's side
-        for y in range(0, LAYER_H, 32):
-            for k in range(16):
-                wset(x0 + width + k, y + k, dark)
-                wset(x0 + width + k, y + 31 - k, dark)
-
-    style = ZONES.index(zone)
-    beam(40 + style * 7, 6)
-    beam(180 - style * 5, 4)
-    for x0 in (60 + style * 13, 300 + style * 9):
-        column(x0, 8)
-    # far-off modules with lit portholes
-    for _ in range(4):
-        x0, y0 = rng.next() % LAYER_W, rng.next() % LAYER_H
-        w, h = 30 + rng.next() % 40, 14 + rng.next() % 14
-        for y in range(h):
-            for x in range(w):
-                wset(x0 + x, y0 + y, dark if x in (0, w - 1) or y in (0, h - 1) else mid)
-        for x in range(x0 + 4, x0 + w - 4, 6):
-            wset(x, y0 + h // 2, lamp)
+    c = Canvas(NEAR, NEAR)
+    for x in range(NEAR):
+        for k, col in enumerate((dark, rim, mid, mid, dark, mid, mid, dark)):
+            c.px[k][x] = col
+    for y in range(8, 16):
+        for k, col in enumerate((dark, rim, mid, dark, mid, mid, mid, dark)):
+            c.px[y][k] = col
+    for y in range(16, 32):
+        for x in range(NEAR):
+            edge = x in (0, NEAR - 1) or y in (16, 31)
+            c.px[y][x] = dark if edge else mid
+        c.px[17][x] = rim if 0 < x < NEAR - 1 else dark
+    for x in range(4, NEAR - 3, 6):
+        c.px[24][x] = lamp
+        c.px[24][x + 1] = alpha(lamp, 140)
     return c
 
 

@@ -23,12 +23,12 @@ struct Painter {
     View_2D whole{{{0, 0}, {W, H}}, {{0, 0}, {W, H}}};
 
     void quad(float x0, float y0, float x1, float y1, const Color& c, Texture* texture = nullptr,
-              const View_2D* view = nullptr) {
+              const View_2D* view = nullptr, bool additive = false) {
         const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)};
         const std::array<Point2f, 4> uv{Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)};
         const std::array<Color, 4> colors{c, c, c, c};
         const String none;
-        gl.draw_quad({corners, uv, colors, texture, view ? *view : whole, none, none});
+        gl.draw_quad({corners, uv, colors, texture, view ? *view : whole, none, none, additive});
     }
 };
 
@@ -55,6 +55,10 @@ void draw_scene(Painter& p, int i) {
     }
     // Translucent over the other quads.
     p.quad(40, 40, 110, 70, Color(0.5f, 0, 1, 0));
+    // Lights added over them, one moving, one on every other pair of frames.
+    p.quad(30.0f + float(i / 2), 50, 60.0f + float(i / 2), 70, Color(0.4f, 1, 0.6f, 0.2f), nullptr, nullptr, true);
+    if ((i / 4) % 2) p.quad(180, 20, 210, 40, Color(0.3f, 0.3f, 0.9f, 1), nullptr, nullptr, true);
+    p.quad(60, 60, 80, 80, Color(0.5f, 0.2f, 0.2f, 0.9f));
     // A fade over everything, its strength changing every other frame.
     p.quad(0, 0, W, H, Color(0.1f * float((i / 2) % 5), 0, 0, 0));
 }
@@ -100,6 +104,35 @@ TEST(Gl_Video_Offscreen, PartialRedrawGivesTheWholeFramesPixels) {
                 break;
             }
     }
+    get_Engine().shut_down();
+    gl.stop();
+}
+
+TEST(Gl_Video_Offscreen, AnAddedQuadAddsItsColourTimesAlphaAndTheNextIsLaidOverAgain) {
+    use_offscreen_engine(Point2i(W, H));
+    auto& gl = dynamic_cast<Gl_Video&>(get_Engine().video_backend());
+    String error;
+    if (!gl.start(error)) GTEST_SKIP() << error;
+    get_Textures().forget_gl_objects();
+    ASSERT_TRUE(get_Window().set_video_mode(W, H, false));
+    Painter p{gl};
+    gl.begin_frame();
+    gl.clear(Color(1, 0.2f, 0.2f, 0.2f), Point2i(W, H));
+    p.quad(0, 0, 100, 100, Color(0.5f, 1, 0.5f, 0), nullptr, nullptr, true);
+    p.quad(50, 0, 100, 100, Color(0.5f, 0, 0, 1));
+    gl.swap_buffers();
+    const auto frame = gl.read_frame(Point2i(W, H));
+    ASSERT_EQ(frame.size(), std::size_t(W * H * 4));
+    const auto at = [&](int x, int y, int channel) { return int(frame[std::size_t((y * W + x) * 4 + channel)]); };
+    // 0.2 + 0.5 x (1, 0.5, 0): added.
+    EXPECT_NEAR(at(20, 20, 0), 179, 2);
+    EXPECT_NEAR(at(20, 20, 1), 115, 2);
+    EXPECT_NEAR(at(20, 20, 2), 51, 2);
+    // Half blue laid over that: (0.7, 0.45, 0.2) halfway to (0, 0, 1).
+    EXPECT_NEAR(at(70, 20, 0), 89, 2);
+    EXPECT_NEAR(at(70, 20, 2), 153, 2);
+    // Outside both: the clear.
+    EXPECT_NEAR(at(200, 120, 0), 51, 1);
     get_Engine().shut_down();
     gl.stop();
 }

@@ -165,7 +165,10 @@ TEST(Zone_Look, AnimatedSceneryCyclesItsPicturesOutOfStep) {
 }
 
 TEST_F(Zone_View_Test, AZoneRoomDrawsItsSheetOverItsLayersAndAPlainRoomDoesNot) {
-    auto room = room_from({"-----", "-._._", "_____"});
+    // Open space over a floor of blocks, a wall at the left.
+    std::vector<String> rows(11, "-" + String(20, '.'));
+    rows.push_back(String(21, '_'));
+    auto room = room_from(rows);
     render(*room);
     EXPECT_GE(first_draw("block"), 0);
     EXPECT_EQ(first_draw("zone_hub"), -1);
@@ -180,12 +183,12 @@ TEST_F(Zone_View_Test, AZoneRoomDrawsItsSheetOverItsLayersAndAPlainRoomDoesNot) 
     ASSERT_GE(far, 0);
     EXPECT_LT(far, near) << "the sky behind the structure";
     EXPECT_LT(near, cells) << "both behind the cells";
-    // The 13 cells that are not space, one cell picture each (the rest of
+    // The 32 cells that are not space, one cell picture each (the rest of
     // the sheet's draws are inner corners and scenery).
     const float cell_rows = float(zs::block_corner_base / zs::columns) / zs::rows;
     int cell_pictures_drawn = 0;
     for (const auto& d : draws_of("zone_hub")) cell_pictures_drawn += d.texture_coordinates[0].y < cell_rows;
-    EXPECT_EQ(cell_pictures_drawn, 13);
+    EXPECT_EQ(cell_pictures_drawn, 32);
 
     room->set_room_property("zone", "no such zone");
     room->get_view()->rebuild_cells();
@@ -215,30 +218,49 @@ TEST_F(Zone_View_Test, PaintingACellFinishesItsNeighbours) {
     EXPECT_EQ(picture_at({16, 16}), before) << "painted back, the same picture again";
 }
 
-TEST_F(Zone_View_Test, TheFarLayerMovesAQuarterAndTheNearOneHalfOfTheCamera) {
-    auto room = room_from(grid(80, 40));
+TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCamera) {
+    auto room = room_from(grid(80, 40, '.'));
     room->set_room_property("zone", "garden");
     room->get_view()->rebuild_cells();
-    const auto left_of = [&](const char* texture) {
-        float x = 1e9f;
-        for (const auto& d : draws_of(texture)) x = std::min(x, d.corners[0].x);
-        return x;
+    // Left edges of a layer's pieces inside the view.
+    const auto edges = [&](const char* texture) {
+        std::vector<float> out;
+        for (const auto& d : draws_of(texture))
+            if (d.corners[0].x > 0) out.push_back(d.corners[0].x);
+        return out;
     };
-    render(*room, {{0, 0}, {336, 192}});
-    const float far0 = left_of("far_garden"), near0 = left_of("near_garden");
-    render(*room, {{64, 0}, {400, 192}});
-    EXPECT_FLOAT_EQ(far0 - left_of("far_garden"), 16);
-    EXPECT_FLOAT_EQ(near0 - left_of("near_garden"), 32);
-    // The layers always cover the whole view.
-    for (const char* texture : {"far_garden", "near_garden"}) {
-        float right = -1e9f, bottom = -1e9f;
-        for (const auto& d : draws_of(texture)) {
-            right = std::max(right, d.corners[2].x);
-            bottom = std::max(bottom, d.corners[2].y);
-            EXPECT_LE(d.corners[0].x, 0.0f + 512.0f);
+    for (const auto& [texture, shift] : {std::pair{"far_garden", 16.0f}, {"near_garden", 32.0f}}) {
+        render(*room, {{464, 0}, {800, 192}});
+        const std::vector<float> later = edges(texture);
+        render(*room, {{400, 0}, {736, 192}});
+        const std::vector<float> earlier = edges(texture);
+        // 64 pixels more of camera: the far layer 16 further left, the near 32.
+        int matched = 0;
+        for (const float x : later) {
+            if (x + shift >= 336) continue;
+            EXPECT_NE(std::find(earlier.begin(), earlier.end(), x + shift), earlier.end()) << texture << " " << x;
+            ++matched;
         }
-        EXPECT_LE(left_of(texture), 0);
-        EXPECT_GE(right, 336);
-        EXPECT_GE(bottom, 192);
+        EXPECT_GT(matched, 0) << texture;
     }
+
+    // One window of 2 x 3 cells in a wall: the layers only there.
+    std::vector<String> rows = grid(30, 14);
+    for (int y = 4; y < 7; ++y) rows[std::size_t(y)].replace(10, 2, "..");
+    auto walled = room_from(rows);
+    walled->set_room_property("zone", "garden");
+    walled->get_view()->rebuild_cells();
+    render(*walled, {{0, 0}, {336, 192}});
+    ASSERT_FALSE(draws_of("near_garden").empty());
+    for (const auto& d : draws_of("near_garden")) {
+        EXPECT_GE(d.corners[0].x, 160);
+        EXPECT_LE(d.corners[2].x, 192);
+        EXPECT_GE(d.corners[0].y, 64);
+        EXPECT_LE(d.corners[2].y, 112);
+    }
+    render(*walled, {{0, 0}, {336, 192}});
+    walled->set_room_property("zone", "");
+    walled->get_view()->rebuild_cells();
+    render(*walled, {{0, 0}, {336, 192}});
+    EXPECT_TRUE(draws_of("near_garden").empty()) << "without a zone, no layers";
 }

@@ -19,6 +19,10 @@ constexpr const char* menu_font = "system_36_800x600";
 constexpr float menu_left = 250, menu_right = 550;
 constexpr float menu_button_height = 48, menu_button_pitch = 56;
 constexpr float menu_first_button = 140;
+// The note under the last row of buttons.
+constexpr float note_top = 482, note_bottom = 566;
+constexpr const char* note_font = "multitude_native";
+const Color note_color(1, 0.86f, 0.92f, 1.0f);
 constexpr int volume_step = 10;
 const Color dim_color(0.6f, 0, 0, 0);
 constexpr Uint8 pad_start_button = 7;
@@ -165,10 +169,11 @@ void Popup_Menu_State::Menu_Button::on_accept() {
         menu.back_to_title();
 }
 
-Popup_Menu_State::Popup_Menu_State()
+Popup_Menu_State::Popup_Menu_State(const String& note)
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       under(get_Game().top()),
       heading(Point2f(0, 40), Point2f(800, 130), menu_font, "Paused", Color(), false, 1, 4),
+      note_box(Point2f(0, note_top), Point2f(800, note_bottom), note_font, note, note_color, false, 1, 4),
       resume_button(button_ul(0), button_lr(0), "Resume", *this, resume_item),
       title_button(button_ul(1), button_lr(1), "Title screen", *this, title_item),
       controls_button(button_ul(2), button_lr(2)),
@@ -179,6 +184,8 @@ Popup_Menu_State::Popup_Menu_State()
       button_look(menu_look()) {
     heading.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
+    note_box.set_vertical_justification(1);
+    if (!note.empty()) m_widgets.lend_Widget(note_box);
     for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&title_button),
                            static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&video_button),
                            static_cast<Text_Button*>(&effects_button), static_cast<Text_Button*>(&music_button),

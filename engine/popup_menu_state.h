@@ -63,8 +63,9 @@ public:
         void on_accept() override;
     };
 
-    // Remembers the state on top when built: that is the one drawn under the menu.
-    Popup_Menu_State();
+    // Remembers the state on top when built: that is the one drawn under the
+    // menu. `note` is shown under the buttons (the game's progress).
+    explicit Popup_Menu_State(const String& note = String());
 
     void render() override;
     void render_backdrop() override;
@@ -76,6 +77,7 @@ public:
     void resume();
     // Closes the menu and the game under it, back to the title.
     void back_to_title();
+    const String& get_note() const { return note_box.get_text(); }
 
 private:
     class Menu_Button : public Text_Button {
@@ -90,6 +92,7 @@ private:
 
     std::weak_ptr<Gamestate_Base> under;
     Text_Box heading;
+    Text_Box note_box;
     Menu_Button resume_button;
     Menu_Button title_button;
     Controls_Button controls_button;

@@ -3,6 +3,7 @@
 #include "game/play_state.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/console.h"
 #include "engine/game.h"
@@ -67,6 +68,7 @@ Play_State::Play_State(const Progress& progress) : Play_State() {
     collected = progress.collected;
     seconds_played = progress.seconds_played;
     deaths = progress.deaths;
+    seen_rooms = progress.seen;
 }
 
 void Play_State::use_controls(const Controls& new_controls) {
@@ -114,6 +116,7 @@ Progress Play_State::get_progress() const {
     p.collected = collected;
     p.seconds_played = seconds_played;
     p.deaths = deaths;
+    p.seen = seen_rooms;
     return p;
 }
 
@@ -151,8 +154,18 @@ void Play_State::switch_room() {
     next_door.clear();
 
 
+    if (std::find(seen_rooms.begin(), seen_rooms.end(), name) == seen_rooms.end()) {
+        seen_rooms.push_back(name);
+        room_card = Room_Card{room_title(*room), zone_title(room->room_property("zone")), time_processed};
+    }
+
     const auto player = get_player();
     player_was_alive = true;
+    if (previous) {
+        wipe_started = clock.seconds();
+        // Arriving on the left edge means walking rightward: the picture opens that way.
+        wipe_from_left = !player || player->get_center().x < float(room->get_size().x) / 2;
+    }
     if (player) {
         player->direction_keys = direction_keys;
         player->move_x = control_axes[0];
@@ -228,6 +241,7 @@ void Play_State::logic_step() {
     }
 
     room->step(logic_step_seconds);
+    effects.observe(*room, logic_step_seconds);
     seconds_played += logic_step_seconds;
     music.tick(logic_step_seconds);
     get_Star_Field().step(view_pixels, cell_pixels, *room);
@@ -272,7 +286,16 @@ void Play_State::render() {
     const std::array<float, 4> viewport{float(layout.left), float(layout.top),
                                         float(layout.left + layout.width), float(layout.top + layout.height)};
     room->render(view_cells, viewport);
+    if (const auto& view = room->get_view()) {
+        get_Video().set_2d_view(view->get_camera(),
+                                {{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                                 {std::trunc(viewport[2]), std::trunc(viewport[3])}},
+                                false);
+        effects.render(current_cell_pixels());
+    }
+    render_door_wipe(door_wipe_elapsed(), wipe_from_left, viewport);
     room->render_hud(view_cells, viewport);
+    render_room_card(room_card, time_processed, viewport);
 
     get_Video().set_2d_view(virtual_screen,
                             {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
@@ -329,7 +352,12 @@ void Play_State::on_pop() {
     get_Window().mouse_hide(false);
 }
 
-void Play_State::push_pause_menu() { get_Game().push_state(std::make_shared<Popup_Menu_State>()); }
+String Play_State::progress_text() {
+    if (station_rooms < 0) station_rooms = count_station_rooms();
+    return progress_summary(int(seen_rooms.size()), station_rooms, collected.size(), seconds_played, deaths);
+}
+
+void Play_State::push_pause_menu() { get_Game().push_state(std::make_shared<Popup_Menu_State>(progress_text())); }
 
 void Play_State::on_event(const SDL_Event& event) {
     switch (event.type) {

@@ -21,8 +21,10 @@
 #include "game/controls.h"
 #include "game/editor.h"
 #include "game/progress.h"
+#include "game/room_card.h"
 #include "game/view_layout.h"
 #include "presentation/music_player.h"
+#include "presentation/scene_effects.h"
 #include "world/logic_step.h"
 #include "world/play_services.h"
 
@@ -105,6 +107,16 @@ public:
     void watch_only() { watching = true; }
     float get_seconds_played() const { return seconds_played; }
     int get_deaths() const { return deaths; }
+    // The rooms entered in this game (a continued game's earlier ones too),
+    // in the order first seen.
+    const std::vector<Varno::String>& get_seen_rooms() const { return seen_rooms; }
+    // The pause menu's progress lines.
+    Varno::String progress_text();
+    // The name card of the last room seen for the first time.
+    const Room_Card& get_room_card() const { return room_card; }
+    const Scene_Effects& get_effects() const { return effects; }
+    // Play-clock seconds since the last door was passed; below 0 before any.
+    float door_wipe_elapsed() const { return wipe_started < 0 ? -1 : clock.seconds() - wipe_started; }
     const Controls& get_controls() const { return controls; }
     // Rebinds from these controls (the controls screen, after a change).
     void use_controls(const Controls& controls);
@@ -159,4 +171,12 @@ private:
     float seconds_played = 0;
     int deaths = 0;
     bool player_was_alive = true;
+
+    // Drawn only: the game never reads these.
+    std::vector<Varno::String> seen_rooms;
+    int station_rooms = -1;  // counted when first asked for
+    Room_Card room_card;
+    Scene_Effects effects;
+    float wipe_started = -1;
+    bool wipe_from_left = true;
 };

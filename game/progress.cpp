@@ -182,7 +182,8 @@ bool parse_progress(const String& input, Progress& out, String& error) {
         while (key_end < line.size() && !is_space(line[key_end]) && line[key_end] != '#' && line[key_end] != '"')
             ++key_end;
         const String key = line.substr(at, key_end - at);
-        const bool known = key == "room" || key == "door" || key == "disk" || key == "seconds" || key == "deaths";
+        const bool known = key == "room" || key == "door" || key == "disk" || key == "seen" || key == "seconds" ||
+                           key == "deaths";
         if (!known) {
             // Another game's (or a later one's) line: kept, never judged.
             p.unknown_lines.push_back(raw);
@@ -201,6 +202,9 @@ bool parse_progress(const String& input, Progress& out, String& error) {
             ok = is_safe_room_name(value);
             if (ok && std::find(p.collected.begin(), p.collected.end(), value) == p.collected.end())
                 p.collected.push_back(value);
+        } else if (ok && key == "seen") {
+            ok = is_safe_room_name(value);
+            if (ok && std::find(p.seen.begin(), p.seen.end(), value) == p.seen.end()) p.seen.push_back(value);
         } else if (ok && key == "seconds") {
             ok = parse_seconds(value, p.seconds_played);
         } else if (ok && key == "deaths") {
@@ -250,6 +254,7 @@ String format_progress(const Progress& p) {
     out += "room " + progress_value(p.room) + "\n";
     out += "door " + progress_value(p.door) + "\n";
     for (const String& disk : p.collected) out += "disk " + progress_value(disk) + "\n";
+    for (const String& room : p.seen) out += "seen " + progress_value(room) + "\n";
     out += "seconds " + float_text(p.seconds_played) + "\n";
     out += "deaths " + std::to_string(p.deaths) + "\n";
     for (const String& line : p.unknown_lines) out += line + "\n";

@@ -25,6 +25,7 @@ struct Progress {
     std::vector<Varno::String> collected;
     float seconds_played = 0;
     int deaths = 0;
+    std::vector<Varno::String> seen;  // rooms entered, in the order first seen
     // Lines of keys this game does not know, whole and in file order.
     std::vector<Varno::String> unknown_lines;
 };

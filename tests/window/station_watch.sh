@@ -26,9 +26,9 @@ steps=$(sed -n 's/^# steps: *//p' "$route")
 PELMORA_HEADLESS=1 "$bin" --simulate --steps "$steps" --input "$route" --trace sim.jsonl >sim.out 2>sim.err ||
     fail "the headless run of the route failed"
 
-# Where to look, from the headless trace: just after the start, three steps
-# into the room in the middle of the way round, and a second and a half
-# into the drift (the last 5.5 s of the game are spent outside the room).
+# Where to look, from the headless trace: just after the start, half a
+# second into the room in the middle of the way round (the door's wipe is
+# over by then), and a second and a half into the drift (the last 5.5 s of the game are spent outside the room).
 python3 - "$route" sim.jsonl >plan.txt <<'PY'
 import json, sys
 lines = [json.loads(l) for l in open(sys.argv[2])]
@@ -38,7 +38,7 @@ for t in lines:
         visits.append((t["room"], t["step"], t["door"]))
 middle = visits[len(visits) // 2]
 last = lines[-1]["step"]
-shots = [("first", 5, "room_start", "in"), ("middle", middle[1] + 3, middle[0], middle[2]),
+shots = [("first", 5, "room_start", "in"), ("middle", middle[1] + 15, middle[0], middle[2]),
          ("drift", last - round(4.0 / 0.03), lines[-1]["room"], "")]
 for name, step, room, door in shots:
     print(name, step, room, door or "-")
@@ -111,11 +111,20 @@ for name in first middle drift; do
 done
 # Pixels more than a tenth apart, as a share of the picture.
 differ() { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 | awk '{ printf "%.4f\n", $1 / (1366 * 768) }' || true; }
-# Each room as drawn on entry, give or take the player, the stars and the
-# sparks; the other room is far off, so the measure tells rooms apart.
+# The same below the band of the room's name card (a first visit shows it
+# for two seconds, from 1.6 to 3.9 cells under the top of the view).
+read -r cell _ view_top < <(view_layout)
+below_card() { # in out
+    convert "$1" -fill black -draw "rectangle 0,0 1366,$((view_top + cell * 4))" "$2"
+}
+# Each room as drawn on entry, give or take the player, the stars, the
+# sparks and the name card; the other room is far off, so the measure tells
+# rooms apart.
 for pair in "first ref_first" "middle ref_middle"; do
     read -r name ref <<<"$pair"
-    d=$(differ "$name.png" "$ref.png")
+    below_card "$name.png" "cut_$name.png"
+    below_card "$ref.png" "cut_$ref.png"
+    d=$(differ "cut_$name.png" "cut_$ref.png")
     echo "$name.png differs from $ref.png in $d of its pixels"
     above 0.05 "$d" || fail "$name.png does not show its room"
 done

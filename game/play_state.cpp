@@ -153,8 +153,8 @@ void Play_State::switch_room() {
     next_room.clear();
     next_door.clear();
 
-
-    if (std::find(seen_rooms.begin(), seen_rooms.end(), name) == seen_rooms.end()) {
+    if (const String name = room->get_name();
+        std::find(seen_rooms.begin(), seen_rooms.end(), name) == seen_rooms.end()) {
         seen_rooms.push_back(name);
         room_card = Room_Card{room_title(*room), zone_title(room->room_property("zone")), time_processed};
     }

@@ -36,6 +36,37 @@ ROOMS = os.path.join(ROOT, "rooms")
 
 DOOR_HEIGHT = 2
 
+# The rooms' names as players read them (the room property "title").
+TITLES = {
+    "room_start": "Docking Bay",
+    "room_01": "Spin Gallery",
+    "room_02": "Cargo Stack",
+    "room_03": "Spin Control",
+    "room_04": "Gate Works",
+    "room_05": "Tally Gate",
+    "room_06": "Crawler Den",
+    "room_07": "Cannon Deck",
+    "room_08": "Laser Vault",
+    "room_00": "Humming Hall",
+    "room_end_0": "Last Hatch",
+    "room_end": "Outer Hull",
+    "room_aim": "Aiming Range",
+    "room_airlock": "Airlock",
+    "room_archive": "The Archive",
+    "room_big": "Great Hangar",
+    "room_crawler_shafts": "Crawler Shafts",
+    "room_gate_yard": "Gate Yard",
+    "room_laser_yard": "Laser Yard",
+    "room_lever_well": "Lever Well",
+    "room_observatory": "Observatory",
+    "room_ring_duct": "Ring Duct",
+    "room_rocket_lever": "Rocket Control",
+    "room_spikes": "Spike Run",
+    "room_spin_locks": "Spin Locks",
+    "room_spoke": "The Long Spoke",
+    "room_walkers": "Crew Quarters",
+}
+
 
 class Grid:
     def __init__(self, name, w, h, border=True):
@@ -48,7 +79,7 @@ class Grid:
             self.fill(w - 1, 0, w - 1, h - 1, "_")
         self.entities = []
         # The room's own facts, written as <properties> (sorted, as the game saves them).
-        self.properties = {}
+        self.properties = {"title": TITLES[name]} if name in TITLES else {}
 
     def fill(self, x0, y0, x1, y1, code):
         for y in range(y0, y1 + 1):

@@ -88,6 +88,14 @@ TEST(Room_Card, NamesFromTheFileNameAndZones) {
     } cases[] = {{"room_gate_yard", "Gate yard"}, {"room_03", "Room 03"}, {"room_", "Room"},
                  {"observatory", "Observatory"}, {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(title_from_file_name(c.file), c.title) << c.file;
+    // A room's own "title" comes first.
+    auto room = Room::from_text(nullptr, "room_gate_yard.xml",
+                                room_xml(grid(3, 3), "",
+                                         "<name>x</name><properties><property><key>title</key><value>The Yard</value>"
+                                         "</property></properties>"));
+    EXPECT_EQ(room_title(*room), "The Yard");
+    room->set_room_property("title", "");
+    EXPECT_EQ(room_title(*room), "Gate yard");
     EXPECT_EQ(zone_title("crew"), "Crew ring");
     EXPECT_EQ(zone_title(""), "");
     EXPECT_EQ(zone_title("bridge"), "bridge");

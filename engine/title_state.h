@@ -30,7 +30,7 @@ class Title_State : public Widget_Gamestate {
 public:
     explicit Title_State(const String& title_text)
         : Widget_Gamestate({{0, 0}, {Title_Layout::virtual_width, Title_Layout::virtual_height}}, true),
-          title(Point2f(0, 50), Point2f(800, 250), "title", title_text, get_Colors()["title_text"], false, 1,
+          title(Point2f(0, 50), Point2f(800, 250), "title", title_text, get_Colors()["title_text"], false, 0,
                 Title_Layout::title_tab_width),
           play_button(Point2f(200, 250), Point2f(600, 310), Title_Layout::button_font, "Play"),
           instructions_button(Point2f(200, 330), Point2f(600, 390), Title_Layout::button_font, "Instructions"),

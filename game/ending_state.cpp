@@ -8,7 +8,9 @@
 #include "engine/game.h"
 #include "engine/resources.h"
 #include "engine/video.h"
+#include "engine/window.h"
 #include "game/play_state.h"
+#include "presentation/space_scene.h"
 #include "presentation/star_field.h"
 
 using Varno::Color;
@@ -60,7 +62,23 @@ Ending_State::Ending_State(const Play_State& game)
 void Ending_State::render() {
     Varno::get_Video().set_2d();
     get_Star_Field().draw(star_cell_pixels);
+    render_ending_scene(Varno::Window::g_screen_size, clock.seconds());
     Widget_Gamestate::render();
+}
+
+void Ending_State::on_push() {
+    Widget_Gamestate::on_push();
+    clock.start();
+}
+
+void Ending_State::on_cover() {
+    clock.stop();
+    Widget_Gamestate::on_cover();
+}
+
+void Ending_State::on_uncover() {
+    Widget_Gamestate::on_uncover();
+    clock.start();
 }
 
 void Ending_State::on_key(const SDL_KeyboardEvent& event) {

@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ending screen: when the drift into space ends a game it says so, with
-// the time played, the deaths and the disks found, over the stars. Enter,
+// the time played, the deaths and the disks found, over the drift out: the
+// station falling away and the astronaut tumbling off above the planet. Enter,
 // Escape, pad A or a click on its button closes it, and the title then
 // greets the finished game with its thanks.
 #pragma once
 
+#include "engine/chronometer.h"
 #include "engine/text_box.h"
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
@@ -21,6 +23,9 @@ public:
     explicit Ending_State(const Play_State& game);
 
     void render() override;
+    void on_push() override;
+    void on_cover() override;
+    void on_uncover() override;
     void on_key(const SDL_KeyboardEvent& event) override;
 
     const Varno::String& get_summary() const { return summary.get_text(); }
@@ -36,6 +41,8 @@ private:
         Ending_State& screen;
     };
 
+    // Runs while the ending is on top: the drift is drawn by it.
+    Varno::Chronometer<Varno::Time> clock;
     Varno::Text_Box heading;
     Varno::Text_Box summary;
     Close_Button close_button;

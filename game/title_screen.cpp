@@ -13,6 +13,7 @@
 #include "game/ending_state.h"
 #include "game/progress.h"
 #include "presentation/sound_effects.h"
+#include "presentation/space_scene.h"
 #include "presentation/star_field.h"
 #include "world/room.h"
 
@@ -26,6 +27,10 @@ constexpr float row_top = 228, row_height = 44, row_pitch = 50;
 constexpr const char* title_text = "\nPelmora";
 constexpr const char* attract_room_file = "room_00";
 constexpr const char* credits_font = "multitude_native";
+constexpr const char* logo_texture = "logo";
+// The logo fills this much of the name's band.
+constexpr float logo_height_share = 1.0f;
+const Varno::Point2i logo_pixels(134, 45);
 
 using Varno::Color;
 using Varno::Point2f;
@@ -216,6 +221,28 @@ void My_Title_State::perform_logic() {
 void My_Title_State::render_backdrop() {
     Varno::get_Video().set_2d();
     get_Star_Field().draw(title_star_cell_pixels);
+    render_title_scene(window_size(), time_processed);
+}
+
+void My_Title_State::render_logo() {
+    Varno::Texture& logo = Varno::get_Textures()[logo_texture];
+    // Without its picture the name is written in the title font instead.
+    const bool drawn = !logo.is_placeholder();
+    Color name_color = Varno::get_Colors()["title_text"];
+    if (drawn) name_color.a = 0;
+    title.set_color(name_color);
+    if (!drawn) return;
+    // Where the name would be: against the left of its box, in the middle
+    // of its height, at a whole multiple of the picture's pixels.
+    const Point2i a = to_window(title.get_upper_left()), b = to_window(title.get_lower_right());
+    const float box = float(b.y - a.y);
+    // Its size is known once it has been drawn; till then, as it is made.
+    const Point2i pixels = logo.get_height() > 0 ? Point2i(logo.get_width(), logo.get_height()) : logo_pixels;
+    const float scale = std::max(1.0f, std::round(box * logo_height_share / float(pixels.y)));
+    const float w = float(pixels.x) * scale, h = float(pixels.y) * scale;
+    const float top = std::floor(float(a.y + b.y) / 2 - h / 2);
+    Varno::get_Video().set_2d();
+    Varno::render_image(logo_texture, Point2f(float(a.x), top), Point2f(float(a.x) + w, top + h), false, Color());
 }
 
 void My_Title_State::render() {
@@ -223,6 +250,7 @@ void My_Title_State::render() {
     render_backdrop();
 
     Title_Base::render();
+    render_logo();
 
     const float width = title_credits_width(window_size());
     video.set_2d({Point2f(0, 0), Point2f(width, title_credits_height)}, false);

@@ -71,6 +71,8 @@ private:
     void show_screen();
     // Looks for progress and places the buttons, with or without Continue.
     void lay_out();
+    // The drawn name over the title's text box, in the box's place.
+    void render_logo();
 
     class Continue_Button : public Varno::Text_Button {
     public:

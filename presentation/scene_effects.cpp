@@ -26,7 +26,7 @@ constexpr float spark_gravity = 14.0f;
 constexpr float spark_drag = 0.8f;
 
 // The dust of the station's floors, light to dark, and the lever's sparks.
-const Color dust_colors[] = {Color(1, 0.80f, 0.82f, 0.88f), Color(1, 0.66f, 0.69f, 0.78f), Color(1, 0.55f, 0.58f, 0.68f)};
+const Color dust_colors[] = {Color(1, 0.92f, 0.90f, 0.86f), Color(1, 0.80f, 0.79f, 0.78f), Color(1, 0.66f, 0.66f, 0.70f)};
 const Color spark_colors[] = {Color(1, 1.0f, 0.93f, 0.69f), Color(1, 1.0f, 0.77f, 0.28f), Color(1, 0.95f, 0.55f, 0.19f),
                               Color(1, 0.93f, 0.96f, 0.98f)};
 
@@ -55,9 +55,9 @@ void Scene_Effects::dust(const Point2f& feet, int count, float spread, float pus
         p.kind = Kind::dust;
         const float side = uniform(-1, 1);
         p.position = Point2f(feet.x + side * spread, feet.y - uniform(0.02f, 0.12f));
-        p.velocity = Vector2f(side * uniform(0.8f, 2.2f) + push, -uniform(0.1f, 0.6f));
-        p.life = uniform(0.35f, 0.6f);
-        p.size = uniform(0.12f, 0.2f);
+        p.velocity = Vector2f(side * uniform(1.2f, 3.0f) + push, -uniform(0.2f, 0.8f));
+        p.life = uniform(0.4f, 0.7f);
+        p.size = uniform(0.14f, 0.26f);
         p.shade = int(uniform(0, 2.99f));
         add(p);
     }
@@ -99,7 +99,7 @@ void Scene_Effects::observe(const Room& room, float seconds) {
         p.velocity.y += (is_dust ? dust_gravity : spark_gravity) * seconds;
         p.position = p.position + p.velocity * seconds;
         p.age += seconds;
-        if (is_dust) p.size += 0.25f * seconds;
+        if (is_dust) p.size += 0.35f * seconds;
     }
     list.erase(std::remove_if(list.begin(), list.end(), [](const Particle& p) { return p.age >= p.life; }),
                list.end());
@@ -121,7 +121,7 @@ void Scene_Effects::observe(const Room& room, float seconds) {
     }
     const bool on_ground = player->is_on_ground() && !player->is_on_ladder();
     const Point2f feet(player->get_center().x, player->get_position().y + player->get_size().y);
-    if (on_ground && !was_on_ground && fall_speed >= landing_speed) dust(feet, 9, 0.4f, 0);
+    if (on_ground && !was_on_ground && fall_speed >= landing_speed) dust(feet, 12, 0.45f, 0);
     if (on_ground && std::fabs(player->get_velocity().x) >= running_speed) {
         if (++run_steps >= steps_between_run_puffs) {
             run_steps = 0;
@@ -147,7 +147,7 @@ void Scene_Effects::render(int cell_pixels) const {
     for (const Particle& p : list) {
         const float t = p.age / p.life;
         Color c = p.kind == Kind::dust ? dust_colors[p.shade % 3] : spark_colors[p.shade % 4];
-        c.a = p.kind == Kind::dust ? 0.55f * (1 - t) : 1 - t * t;
+        c.a = p.kind == Kind::dust ? 0.75f * (1 - t) : 1 - t * t;
         const float side = std::max(art, std::round(p.size * cp / art) * art);
         const float x0 = std::round(p.position.x * cp / art) * art - std::round(side / 2 / art) * art;
         const float y0 = std::round(p.position.y * cp / art) * art - std::round(side / 2 / art) * art;

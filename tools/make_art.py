@@ -14,6 +14,7 @@ import struct
 import zlib
 
 from gen_random import Rng
+import scene_art
 import zone_art
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -852,7 +853,7 @@ def textures():
         ("sparks", spark_sheet([CREAM, AMBER, WHITE, ICE, ORANGE], 11)),
         ("player_sparks", spark_sheet([WHITE, SUIT_SHADE, ORANGE, STEEL_LIGHT, GREY_LIGHT], 23)),
         ("glow", zone_art.glow()),
-    ] + zone_art.zone_textures()
+    ] + zone_art.zone_textures() + scene_art.scene_textures()
 
 
 def main():

@@ -195,7 +195,7 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
     }
     const auto* name = dynamic_cast<const Varno::Text_Box*>(title->get_widgets().get_widgets()[0]);
     ASSERT_NE(name, nullptr);
-    EXPECT_EQ(name->get_justification(), 1);  // centred over the buttons
+    EXPECT_EQ(name->get_justification(), 0);  // against the left of its box
 }
 
 TEST_F(Title_Test, ContinueGoesOnWhereTheProgressSaysAndPlayStartsAfresh) {

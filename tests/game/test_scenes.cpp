@@ -6,16 +6,20 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/popup_menu_state.h"
 #include "engine/window.h"
 #include "entities/lever.h"
 #include "entities/player.h"
+#include "game/ending_state.h"
 #include "game/play_state.h"
 #include "game/progress.h"
 #include "game/room_card.h"
 #include "presentation/scene_effects.h"
+#include "presentation/space_scene.h"
 #include "presentation/sound_effects.h"
 #include "tests/sdl_events.h"
 #include "tests/world/world_fixture.h"
@@ -261,4 +265,38 @@ TEST_F(Scenes_Test, DustAndSparksWatchThePlayerAndLeaveTheGamesRandomAlone) {
     Scene_Effects more;
     for (int i = 0; i < 50; ++i) more.observe(*room, logic_step_seconds);
     EXPECT_EQ(game_random(), expected_first);
+}
+
+TEST(Space_Scene, TheStationTurnsInWholeDegreesOnceIn48Seconds) {
+    struct Case {
+        float seconds, degrees;
+    } cases[] = {{0, 0}, {0.1f, 0}, {0.14f, 1}, {12, 90}, {47.99f, 359}, {48, 0}, {60, 90}};
+    for (const Case& c : cases) EXPECT_EQ(station_angle_degrees(c.seconds), c.degrees) << c.seconds;
+}
+
+TEST_F(Scenes_Test, TheEndingDrawsTheDriftUnderItsFigures) {
+    Progress p;
+    p.collected = {"room_start", "room_gate_yard"};
+    p.deaths = 3;
+    p.seconds_played = 125;
+    Play_State game(p);
+    auto ending = std::make_shared<Ending_State>(game);
+    EXPECT_EQ(ending->get_summary(), "Time played: 2 min 05 s\nDeaths: 3\nDisks found: 2");
+    get_Game().push_state(ending);
+    frame(2.0f);
+    std::map<String, int> pictures;
+    std::size_t figures = 0, scene_last = 0;
+    const auto& draws = Headless::draws();
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        const String texture = draws[i].texture;
+        ++pictures[texture];
+        if (texture == "planet" || texture == "station" || texture == "player") scene_last = i;
+        if (draws[i].text.rfind("Deaths: 3", 0) == 0 && figures == 0) figures = i;
+    }
+    EXPECT_EQ(pictures["planet"], 1);
+    EXPECT_EQ(pictures["station"], 1);
+    EXPECT_EQ(pictures["player"], 2);  // the helmet and the body
+    ASSERT_GT(figures, 0u);
+    EXPECT_LT(scene_last, figures);  // the words over the pictures
+    ending->close();
 }

@@ -196,6 +196,24 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
     const auto* name = dynamic_cast<const Varno::Text_Box*>(title->get_widgets().get_widgets()[0]);
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->get_justification(), 0);  // against the left of its box
+
+    // The drawn name stands in the text's place, and the text is not doubled.
+    frame_after(6);
+    const Varno::Draw_Record* logo = nullptr;
+    for (const auto& d : Headless::draws())
+        if (d.texture == "logo") logo = &d;
+    ASSERT_NE(logo, nullptr);
+    EXPECT_NEAR(logo->corners[0].x, window_point(0, 0).x, 1);
+    EXPECT_EQ(name->get_color().a, 0);
+    // The station turns over the planet, behind the buttons.
+    std::size_t station = 0, play = 0;
+    const auto& draws = Headless::draws();
+    for (std::size_t i = 0; i < draws.size(); ++i) {
+        if (draws[i].texture == "station") station = i;
+        if (draws[i].text == "Play" && play == 0) play = i;
+    }
+    EXPECT_GT(station, 0u);
+    EXPECT_LT(station, play);
 }
 
 TEST_F(Title_Test, ContinueGoesOnWhereTheProgressSaysAndPlayStartsAfresh) {

@@ -9,6 +9,9 @@
 namespace Varno {
 namespace {
 
+// Opened with dlopen, so a package's automatic dependencies miss it: its
+// package is named in debian/control, and tools/check-package.sh finds every
+// "..._soname" here and checks the built package depends on its owner.
 constexpr const char* mixer_soname = "libSDL2_mixer-2.0.so.0";
 
 struct Loaded {

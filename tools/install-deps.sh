@@ -22,6 +22,9 @@ packages=(
   xvfb xauth x11-apps imagemagick xdotool
   # Checks the installed AppStream metainfo.
   appstream
+  # The release checks: licences, the menu entry, the manual page, and the
+  # Debian package built and checked by lintian.
+  reuse desktop-file-utils mandoc lintian debhelper dpkg-dev
 )
 
 missing=()

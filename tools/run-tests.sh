@@ -31,6 +31,13 @@ for program in build/tests/test_*; do
 done
 [ "${PELMORA_QUICK:-0}" = 1 ] && exit 0
 
+# The release checks and the Debian package, built without its own test run
+# (the suite above is it) and checked by lintian; CI, on a machine of its
+# own, also installs it, runs it and removes it.
+start=$SECONDS
+PELMORA_PACKAGE_INSTALL=$([ "${CI:-}" = true ] && echo 1 || echo 0) bash tools/check-package.sh
+echo "package: $((SECONDS - start)) s"
+
 # Four minutes of fuzzing shared by every target, half that on a machine of
 # two cores or fewer so that the whole run stays within half an hour there.
 fuzz_seconds=240

@@ -222,3 +222,37 @@ String buttons_label(const Control& control) {
     if (control.action == Action::jump) text += String(text.empty() ? "" : " / ") + "triggers";
     return text.empty() ? "none" : text;
 }
+
+String fill_in_controls(const String& text, const Controls& controls, bool pad) {
+    String out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find('[', at);
+        const std::size_t close = open == String::npos ? String::npos : text.find(']', open);
+        if (close == String::npos) break;
+        const String id = text.substr(open + 1, close - open - 1);
+        const auto row = std::find_if(controls.rows.begin(), controls.rows.end(),
+                                      [&](const Control& c) { return id == c.id; });
+        String name;
+        if (row != controls.rows.end()) {
+            // The last key of a row that has several: Use is X and E, and E
+            // is the one its prompt shows.
+            if (!pad && !row->keys.empty()) name = key_label(row->keys.back());
+            else if (pad && row->stick) name = buttons_label(*row);
+            else if (pad && !row->buttons.empty()) name = button_label(row->buttons.front());
+        }
+        if (name.empty()) {
+            // Not ours: the bracket stays, and the text goes on after it.
+            out.append(text, at, open + 1 - at);
+            at = open + 1;
+            continue;
+        }
+        out.append(text, at, open - at);
+        out += name;
+        at = close + 1;
+    }
+    out.append(text, at, String::npos);
+    return out;
+}
+
+bool names_controls(const String& text) { return fill_in_controls(text, default_controls()) != text; }

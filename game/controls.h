@@ -66,6 +66,15 @@ struct Rebind_Result {
 Rebind_Result rebind_key(Controls& controls, std::size_t row, int key);
 Rebind_Result rebind_button(Controls& controls, std::size_t row, int button);
 
+// Room texts name actions, not keys: "[jump]" (a row's id in brackets)
+// becomes the key bound to it ("Space", or "K" once rebound; of several the
+// last, the one the prompts show), or with
+// `pad` its first pad button (or its stick). A name that is no row, and a
+// row with nothing bound, stay as written.
+Varno::String fill_in_controls(const Varno::String& text, const Controls& controls, bool pad = false);
+// Whether a text names a control by placeholder.
+bool names_controls(const Varno::String& text);
+
 // "Space", "A", "F5", "Left"; "key 300" for a key without a name.
 Varno::String key_label(int key);
 // "A", "B", "Start"; "button 12" beyond the named ones.

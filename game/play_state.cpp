@@ -137,6 +137,8 @@ void Play_State::set_next_room(const String& room_name, const String& door_name)
     next_door = door_name;
 }
 
+String Play_State::controls_text(const String& text) const { return fill_in_controls(text, controls); }
+
 std::shared_ptr<Player> Play_State::get_player() const {
     return room ? std::dynamic_pointer_cast<Player>(room->get_player()) : nullptr;
 }

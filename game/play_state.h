@@ -66,6 +66,7 @@ public:
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override;
     void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override;
+    Varno::String controls_text(const Varno::String& text) const override;
 
     // Builds the pending room, if any, and enters it. perform_logic and
     // on_push call it; the title screen calls it to own its background room.

@@ -16,4 +16,7 @@ public:
     virtual void add_collected(const Varno::String& room_name) = 0;
     virtual const std::vector<Varno::String>& get_collected() const = 0;
     virtual void set_next_room(const Varno::String& room_name, const Varno::String& door_name) = 0;
+    // A room text as the player reads it: its placeholders ("[jump]") become
+    // the player's own controls.
+    virtual Varno::String controls_text(const Varno::String& text) const { return text; }
 };

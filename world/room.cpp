@@ -159,7 +159,7 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
 }
 
 void Room::show_message(const String& text, bool more_to_read) {
-    if (message_box) message_box->set_text(text);
+    if (message_box) message_box->set_text(play_state ? play_state->controls_text(text) : text);
     message_shown = true;
     message_more = more_to_read;
     if (auto p = std::dynamic_pointer_cast<Player>(player)) p->use_request = false;

@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
 
 #include "engine/game.h"
 #include "engine/headless.h"
@@ -210,4 +212,56 @@ TEST_F(Controls_Test, TheMenusControlsButtonOpensTheScreen) {
     Popup_Menu_State::Controls_Button button(Point2f(0, 0), Point2f(10, 10));
     button.on_accept();
     EXPECT_NE(std::dynamic_pointer_cast<Controls_Screen>(get_Game().top()), nullptr);
+}
+
+TEST(Controls, RoomTextsNameThePlayersOwnControls) {
+    Controls rebound = default_controls();
+    rebind_key(rebound, rebound.index_of(Action::jump), SDLK_k);
+    struct Case {
+        const char* text;
+        const Controls& controls;
+        bool pad;
+        const char* shown;
+    } cases[] = {
+        {"Walk with [walk_left] and [walk_right].", default_controls(), false, "Walk with A and D."},
+        {"jump with [jump]", default_controls(), false, "jump with Space"},
+        {"jump with [jump]", rebound, false, "jump with K"},
+        {"[use] ([use])", default_controls(), false, "E (E)"},
+        {"aim: [aim], jump: [jump]", default_controls(), true, "aim: right stick, jump: A"},
+        {"walk: [walk_left]", default_controls(), true, "walk: left stick"},
+        // Not ours, or not closed: as written.
+        {"[nothing] [jump", default_controls(), false, "[nothing] [jump"},
+        {"[[jump]]", default_controls(), false, "[Space]"},
+        {"no placeholders", default_controls(), false, "no placeholders"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fill_in_controls(c.text, c.controls, c.pad), c.shown) << c.text;
+    Controls none = default_controls();
+    none.rows[none.index_of(Action::shoot)].keys.clear();
+    EXPECT_EQ(fill_in_controls("[shoot]", none), "[shoot]");
+}
+
+TEST(Controls, NoShippedRoomTextNamesAKeyButtonOrTheMouse) {
+    // Every "message" and "alt" of the rooms the game ships.
+    const std::regex text_flag("<key>(message|alt)</key>\\s*<value>([^<]*)</value>");
+    const std::regex literal("\\b(Space|Shift|mouse|click|stick|button|[ADWSEXF] (and|or) [ADWSEXF])\\b|\\([A-Z]\\)|"
+                             "with [A-Z][.,]",
+                             std::regex::icase);
+    const std::regex placeholder("\\[([a-z_]+)\\]");
+    int texts = 0, naming = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(PELMORA_TEST_DIR) + "/../rooms")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        const std::string file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        for (std::sregex_iterator m(file.begin(), file.end(), text_flag), end; m != end; ++m) {
+            const std::string text = (*m)[2];
+            ++texts;
+            EXPECT_FALSE(std::regex_search(text, literal)) << entry.path().filename() << ": " << text;
+            naming += names_controls(text);
+            // Every placeholder is a control's.
+            const std::string shown = fill_in_controls(text, default_controls());
+            EXPECT_FALSE(std::regex_search(shown, placeholder)) << entry.path().filename() << ": " << text;
+        }
+    }
+    EXPECT_GT(texts, 0);
+    EXPECT_GT(naming, 0);
 }

@@ -3,6 +3,7 @@
 #include "entities/trigger.h"
 
 #include "entities/player.h"
+#include "presentation/key_prompt.h"
 #include "presentation/sprite.h"
 #include "world/collision.h"
 #include "world/room.h"
@@ -49,7 +50,16 @@ void Trigger::step(float, Entity_List&, Entity_List&) {
 
 void Trigger::render(int cell_pixels) {
     Entity_Base::render(cell_pixels);
-    if (player_near)
-        draw_sprite(cell_pixels, prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up,
-                    Point2f(0, 0), Vector2f(1, 1), active ? prompt_opacity_active : prompt_opacity_near);
+    if (!player_near) return;
+    const float opacity = active ? prompt_opacity_active : prompt_opacity_near;
+    if (prompt_texture == "action_button" && use_key_label() != "E") {
+        // The key the player has bound to use, on a cap centred over the trigger.
+        const float cp = float(cell_pixels), side = cp;
+        const float left = (position.x + 0.5f) * cp - use_key_width(side) / 2;
+        const float top = (position.y - prompt_rise) * cp;
+        render_use_key(Point2f(left, top), Point2f(left + side, top + side), opacity);
+        return;
+    }
+    draw_sprite(cell_pixels, prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up,
+                Point2f(0, 0), Vector2f(1, 1), opacity);
 }

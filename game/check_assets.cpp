@@ -23,7 +23,7 @@ namespace {
 // through an entity kind's own picture.
 const char* const drawn_textures[] = {
     "space", "wall", "block", "outline", "stars", "terminal", "disk_small", "disk_small_outline",
-    "action_button", "lever_left", "lever_right", "gate_lever_left", "gate_lever_right", "computer", "npc",
+    "action_button", "key_cap", "lever_left", "lever_right", "gate_lever_left", "gate_lever_right", "computer", "npc",
     "enemy", "player", "dot_4", "dot_6", "gate_open", "gate_closed", "disk_gate_closed", "laserdisk_gate_open",
     "laserdisk_gate_closed", "disk", "disk_collected", "laserdisk", "cannon", "cannon_left", "rocket", "bullet",
     "barrel", "box", "spikes", "ladder", "arrow_up", "arrow_down", "arrow_left", "arrow_right", "sparks",

@@ -14,6 +14,7 @@
 #include "engine/window.h"
 #include "entities/player.h"
 #include "game/input_script.h"
+#include "presentation/key_prompt.h"
 #include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
 #include "presentation/star_field.h"
@@ -82,6 +83,8 @@ void Play_State::use_controls(const Controls& new_controls) {
     for (const Axis_Binding& a : axis_bindings) set_action(Varno_Input_ID(SDL_JOYAXISMOTION, a.axis, 0), a.action);
     apply_controls(controls);
     update_direction_keys();
+    // The prompts over triggers and on terminals show the use key as bound.
+    set_use_key_label(fill_in_controls("[use]", controls));
 }
 
 void Play_State::update_direction_keys() {

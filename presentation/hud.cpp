@@ -9,6 +9,7 @@
 #include "engine/fonts.h"
 #include "engine/text_box.h"
 #include "engine/video.h"
+#include "presentation/key_prompt.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "world/room.h"
@@ -20,12 +21,13 @@ constexpr float disk_slot_inset = 0.25f;
 // The panel picture is 256 x 128; its upper-left 240 x 96 is the panel.
 constexpr float panel_width = 240, panel_height = 96;
 constexpr float panel_image_width = 256, panel_image_height = 128;
-// The "more" mark: the use key's picture and the word, small, in the lower
-// right of the screen under the message's third line (a message has three at
-// most), so it covers no text.
+// The "more" mark: the use key's picture and what it does, small, in the
+// lower right of the screen under the message's third line (a message has
+// three at most), so it covers no text. The key closes this text; the next
+// use of the terminal shows the other one.
 constexpr float more_right = 226, more_bottom = 86, more_scale = 0.6f, more_gap = 2;
 const char* const more_font = "multitude";
-const char* const more_text = "more";
+const char* const more_text = "close, then more";
 // The spin mark: the lever in its new position and the spin's name, at the
 // top middle, fully there for a second and then fading.
 constexpr float spin_cue_fade_seconds = 0.8f;
@@ -41,9 +43,9 @@ void render_more_mark() {
     const float width = font.get_text_width(more_text) * more_scale;
     const float top = more_bottom - height, text_left = more_right - width;
     const float key_side = std::trunc(height * 0.8f);
-    const float key_top = top + (height - key_side) / 2, key_left = text_left - more_gap - key_side;
-    render_image("action_button", Point2f(key_left, key_top), Point2f(key_left + key_side, key_top + key_side), false,
-                 Color());
+    const float key_top = top + (height - key_side) / 2;
+    const float key_left = text_left - more_gap - use_key_width(key_side);
+    render_use_key(Point2f(key_left, key_top), Point2f(key_left + key_side, key_top + key_side), 1.0f);
     font.render_text(more_text, Point3f(text_left, top, 0), Vector3f(more_scale, 0, 0), Vector3f(0, more_scale, 0),
                      get_Colors()["terminal_font"], 0);
 }

@@ -338,6 +338,17 @@ def make_disk_small(filled):
     return c
 
 
+def make_key_cap():
+    # A blank key cap: the game writes the key's name on it.
+    c = Canvas(16, 16)
+    c.rect(2, 2, 13, 14, GREY_DARK)
+    c.rect(3, 1, 12, 1, GREY_DARK)
+    c.rect(2, 1, 13, 12, GREY_LIGHT)
+    c.rect(3, 2, 12, 11, WHITE)
+    c.outline(INK)
+    return c
+
+
 def make_action_button():
     # A key cap with the letter E: the use key.
     c = Canvas(16, 16)
@@ -820,6 +831,7 @@ def textures():
         ("disk_small", make_disk_small(True)),
         ("disk_small_outline", make_disk_small(False)),
         ("action_button", make_action_button()),
+        ("key_cap", make_key_cap()),
         ("lever_left", make_lever(False, False)),
         ("lever_right", make_lever(True, False)),
         ("gate_lever_left", make_lever(False, True)),

@@ -462,6 +462,17 @@ TEST_F(Play_State_Test, ReboundKeysActAndTheOldOnesDoNot) {
     EXPECT_NE(std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top()), nullptr);
 }
 
+TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
+    Controls controls = default_controls();
+    ASSERT_TRUE(rebind_key(controls, controls.index_of(Action::jump), SDLK_k).changed);
+    auto state = start();
+    state->use_controls(controls);
+    frame(0.1f);
+    state->get_room()->show_message("Jump with [jump], use with [use].");
+    ASSERT_NE(state->get_room()->get_message_box(), nullptr);
+    EXPECT_EQ(state->get_room()->get_message_box()->get_text(), "Jump with K, use with E.");
+}
+
 // The rooms' own properties say where chords hum and where the music
 // starts; their names say nothing.
 TEST_F(Play_State_Test, ChordsAndMusicFollowTheRoomsProperties) {

@@ -124,10 +124,9 @@ void Popup_Menu_State::Volume_Button::set_percent(int value) {
     perform_logic();
 }
 
-void Popup_Menu_State::Volume_Button::on_accept() {
-    const int now = percent();
-    set_percent(now >= 100 ? 0 : now + volume_step);
-}
+// Enter raises the volume a step and stops at full: it never wraps to
+// silence (left and right step it, the mouse halves set it).
+void Popup_Menu_State::Volume_Button::on_accept() { set_percent(percent() + volume_step); }
 
 bool Popup_Menu_State::Volume_Button::adjust(int step) {
     set_percent(percent() + step * volume_step);

@@ -14,6 +14,7 @@
 #include "engine/file_ops.h"
 #include "engine/headless.h"
 #include "engine/process.h"
+#include "game/controls.h"
 #include "engine/resources.h"
 #include "engine/text_box.h"
 #include "game/reach.h"
@@ -164,8 +165,22 @@ void check_messages(const Station& station, const Station_Room& here, std::vecto
         for (const auto& [key, text] : {std::pair<String, String>("message", terminal->get_message()),
                                         std::pair<String, String>("alt", terminal->get_alt())}) {
             if (key == "alt" && text.empty()) continue;
-            for (const String& p : message_fit_problems(*box, text))
-                out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " " + p});
+            // As a player reads it: the controls named by the first keys, and
+            // by the pad's buttons; each problem once.
+            std::set<String> seen;
+            for (const bool pad : {false, true})
+                for (const String& p : message_fit_problems(*box, fill_in_controls(text, default_controls(), pad)))
+                    if (seen.insert(p).second)
+                        out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " " + p});
+            for (std::size_t open = text.find('['); open != String::npos; open = text.find('[', open + 1)) {
+                const std::size_t close = text.find(']', open);
+                if (close == String::npos) break;
+                const String name = text.substr(open, close - open + 1);
+                if (fill_in_controls(name, default_controls()) == name && name.size() > 2 &&
+                    name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 1) == name.size() - 1)
+                    out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " names \"" + name +
+                                                                   "\", which is no control"});
+            }
         }
     }
 }

@@ -234,7 +234,19 @@ String fill_in_controls(const String& text, const Controls& controls, bool pad) 
         const auto row = std::find_if(controls.rows.begin(), controls.rows.end(),
                                       [&](const Control& c) { return id == c.id; });
         String name;
-        if (row != controls.rows.end()) {
+        // Two rows named at once: "A and D" on the keys, the stick on a pad.
+        static const struct {
+            const char* id;
+            const char* first;
+            const char* second;
+        } pairs[] = {{"walk", "[walk_left]", "[walk_right]"}, {"climb", "[climb_up]", "[climb_down]"}};
+        for (const auto& pair : pairs)
+            if (id == pair.id) {
+                const String a = fill_in_controls(pair.first, controls, pad);
+                const String b = fill_in_controls(pair.second, controls, pad);
+                if (a != pair.first && b != pair.second) name = a == b ? a : a + " and " + b;
+            }
+        if (name.empty() && row != controls.rows.end()) {
             // The last key of a row that has several: Use is X and E, and E
             // is the one its prompt shows.
             if (!pad && !row->keys.empty()) name = key_label(row->keys.back());

@@ -166,7 +166,7 @@ TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
          }, 90, 90},
         {"down to nothing", [&] { effects.set_percent(-30); }, 0, 90},
         {"Enter raises", [&] { effects.on_accept(); }, 10, 90},
-        {"past full wraps to 0", [&] { music.set_percent(100); music.on_accept(); }, 10, 0},
+        {"past full stays full", [&] { music.set_percent(100); music.on_accept(); }, 10, 100},
         {"a click on the right half raises", [&] {
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, true);
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, false);

@@ -229,6 +229,8 @@ TEST(Controls, RoomTextsNameThePlayersOwnControls) {
         {"[use] ([use])", default_controls(), false, "E (E)"},
         {"aim: [aim], jump: [jump]", default_controls(), true, "aim: right stick, jump: A"},
         {"walk: [walk_left]", default_controls(), true, "walk: left stick"},
+        {"[walk], [climb]", default_controls(), false, "A and D, W and S"},
+        {"[walk], [climb]", default_controls(), true, "left stick, left stick"},
         // Not ours, or not closed: as written.
         {"[nothing] [jump", default_controls(), false, "[nothing] [jump"},
         {"[[jump]]", default_controls(), false, "[Space]"},

@@ -168,9 +168,10 @@ TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
         {"Enter raises", [&] { effects.on_accept(); }, 10, 90},
         {"past full stays full", [&] { music.set_percent(100); music.on_accept(); }, 10, 100},
         {"a click on the right half raises", [&] {
+             music.set_percent(50);
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, true);
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, false);
-         }, 10, 10},
+         }, 10, 60},
     };
     for (const Case& c : cases) {
         c.act();

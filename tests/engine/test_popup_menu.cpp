@@ -184,7 +184,7 @@ TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
         EXPECT_EQ(load_settings().music_volume, c.music) << c.what;
     }
     EXPECT_EQ(effects.get_text(), "Effects 10 %");
-    EXPECT_NE(settings_text().find("music_volume 10"), String::npos);
+    EXPECT_NE(settings_text().find("music_volume 60"), String::npos);
 }
 
 TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {

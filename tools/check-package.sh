@@ -28,6 +28,7 @@ mandoc -T lint -W warning docs/pelmora.6 || fail "mandoc -T lint docs/pelmora.6"
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# PELMORA_PACKAGE_OUT=DIR keeps a copy of the built package there.
 
 # The metainfo as installed: its releases written from NEWS.md.
 cmake -S . -B "$work/configure" -DPELMORA_BUILD_TESTS=OFF -DPELMORA_BUILD_BENCH=OFF >/dev/null
@@ -44,6 +45,7 @@ git ls-files -z --cached --others --exclude-standard |
     { tail -40 "$work/build.log"; fail "dpkg-buildpackage"; }
 deb=$(ls "$work"/pelmora_*.deb)
 echo "built $(basename "$deb")"
+[ -z "${PELMORA_PACKAGE_OUT:-}" ] || cp "$deb" "$PELMORA_PACKAGE_OUT/"
 
 # Where things go: the Debian games layout, the menu and icons where desktops look.
 contents=$(dpkg-deb -c "$deb" | awk '{print $6}')

@@ -74,8 +74,12 @@ std::optional<int> parse_binding(const String& word, bool key) {
 
 String binding_word(int code, bool key) {
     const String name = key ? stored_key_name(code) : pad_button_name(code);
-    // Only a name that reads back as the same input; else the number.
-    if (!name.empty() && parse_binding(name, key) == code) return name;
+    // Only a name that reads back as the same input, one word of printable
+    // bytes (a key named by a control character would vanish as a blank);
+    // else the number.
+    bool one_word = !name.empty();
+    for (const unsigned char c : name) one_word = one_word && c > 0x20 && c != 0x7f && c != '#';
+    if (one_word && parse_binding(name, key) == code) return name;
     return std::to_string(code);
 }
 

@@ -351,12 +351,14 @@ SDL_Window* Gl_Video::make_window(bool fullscreen, int display, int width, int h
 }
 
 void Gl_Video::set_window_icon() {
-    // In the source tree beside the other assets; installed, where desktops
-    // look for it, beside the data folder.
+    // In the source tree beside the other assets; installed, in the icon
+    // theme where desktops look for it, placed from the data folder as the
+    // build laid them out (share/icons from share/pelmora or share/games/pelmora).
     const String data = File_Ops::data_dir();
-    const String icon_file = "icons/hicolor/64x64/apps/" + game_identity().folder + ".png";
+    const String icon_file = "hicolor/64x64/apps/" + game_identity().folder + ".png";
     Png_Picture icon;
-    for (const String& path : {data + "/assets/" + icon_file, data + "/../" + icon_file}) {
+    for (const String& path :
+         {data + "/assets/icons/" + icon_file, data + "/" + PELMORA_ICONS_FROM_DATA + "/" + icon_file}) {
         if (!File_Read::check(path, File_Read::max_asset_bytes).ok()) continue;
         icon = read_png(path, 1024);
         if (!icon.rgba.empty()) break;

@@ -138,6 +138,11 @@ Font& Fonts::operator[](const String& name) {
     return *(fonts[name] = std::move(font));
 }
 
+bool Fonts::is_listed(const String& name) {
+    ensure_listed();
+    return entries.count(name) > 0;
+}
+
 void Fonts::forget_gl_objects() { get_Engine().video_backend().forget_text(); }
 
 void Fonts::reload() {

@@ -48,6 +48,8 @@ public:
     Fonts& operator=(const Fonts&) = delete;
 
     Font& operator[](const String& name);
+    // Whether fonts.txt lists `name` (with a file and a size), without opening anything.
+    bool is_listed(const String& name);
     void reload();
     // Drops rendered text kept for reuse (after a lost GL context).
     void forget_gl_objects();

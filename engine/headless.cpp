@@ -65,6 +65,8 @@ void clear_console() { get_Engine().console_lines.clear(); }
 const std::vector<String>& warnings() { return get_Engine().warnings; }
 void clear_warnings() { get_Engine().warnings.clear(); }
 
+void forget_told_problems() { get_Engine().warned.clear(); }
+
 void reset() {
     Engine& engine = get_Engine();
     engine.game.clear_states();

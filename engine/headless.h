@@ -41,6 +41,8 @@ void clear_console();
 // Resource warnings (missing texture names and the like), one per problem.
 const std::vector<String>& warnings();
 void clear_warnings();
+// Forgets which problems were told once, so they are told again.
+void forget_told_problems();
 
 // A clean slate between tests: every state popped, queued events, held keys,
 // the records, the quit request and the view cleared; the clock stays.

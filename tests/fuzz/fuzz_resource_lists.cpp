@@ -61,9 +61,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Varno::Texture& t = Varno::get_Textures()[words[0]];
         if (Varno::get_Textures()[t.get_id()].get_name() != t.get_name()) finding("a texture id that lies", words[0]);
     }
-    // Reads the font and sound lists without opening what they name.
-    Varno::get_Fonts()["\x01 never listed"];
+    // Reads the font and sound lists without opening what they name (a font
+    // looked up after a reload would be opened and kept for good).
+    Varno::get_Fonts().is_listed("\x01 never listed");
     Varno::get_Sounds()["\x01 never listed"];
     Varno::Headless::clear_warnings();
+    Varno::Headless::clear_console();
+    Varno::Headless::clear_draws();
+    Varno::Headless::forget_told_problems();
     return 0;
 }

@@ -203,37 +203,11 @@ std::optional<Sound_File_Format> sound_file_format(const String& path) {
     std::array<unsigned char, 4096> head{};
     in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
     const std::size_t n = std::size_t(in.gcount());
-    const auto le = [&](std::size_t at, int bytes) {
-        unsigned long v = 0;
-        for (int i = bytes - 1; i >= 0; --i) v = (v << 8) | head[at + std::size_t(i)];
-        return v;
-    };
-    const auto is = [&](std::size_t at, const char* text) {
-        const std::size_t len = std::strlen(text);
-        return at + len <= n && std::memcmp(&head[at], text, len) == 0;
-    };
+    Ogg_Info info;
+    if (!read_wav_head(head.data(), n, info) && !read_ogg_head(head.data(), n, info)) return std::nullopt;
     Sound_File_Format format;
-    if (is(0, "RIFF") && is(8, "WAVE")) {
-        // Chunks follow the header; the "fmt " one gives channels and rate.
-        for (std::size_t at = 12; at + 8 <= n;) {
-            const unsigned long size = le(at + 4, 4);
-            if (is(at, "fmt ") && at + 16 <= n) {
-                format.channels = int(le(at + 10, 2));
-                format.frequency = int(le(at + 12, 4));
-                break;
-            }
-            if (size > n) break;
-            at += 8 + size + (size & 1);
-        }
-    } else if (is(0, "OggS")) {
-        // The first packet of a Vorbis stream: "\1vorbis", version, channels, rate.
-        for (std::size_t at = 0; at + 16 <= n; ++at)
-            if (is(at, "\x01vorbis")) {
-                format.channels = head[at + 11];
-                format.frequency = int(le(at + 12, 4));
-                break;
-            }
-    }
+    format.channels = info.channels;
+    format.frequency = info.rate;
     if (format.frequency < min_mix_frequency || format.frequency > max_mix_frequency || format.channels < 1 ||
         format.channels > 2)
         return std::nullopt;

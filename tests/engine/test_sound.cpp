@@ -137,7 +137,8 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
         return std::string("fmt ") + le32(16) + le16(1) + le16(channels) + le32(rate) + le32(rate * 2 * channels) +
                le16(uint16_t(2 * channels)) + le16(16);
     };
-    const std::string ogg_page = std::string("OggS") + std::string(24, '\0');
+    // A page header with one segment (the 30-byte identification packet).
+    const std::string ogg_page = std::string("OggS") + std::string(22, '\0') + "\x01\x1e";
     struct Case {
         const char* what;
         std::string bytes;

@@ -313,6 +313,18 @@ int start_game(const std::optional<Point2i>& window_size) {
                   << PELMORA_DATA_FROM_BINARY << " from it and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
         return 1;
     }
+    // An assets folder with none of the lists would open a window with
+    // nothing in it, not even the menu's words.
+    bool any_list = false;
+    for (const char* list : {"textures.txt", "fonts.txt", "colors.txt", "sounds.txt"})
+        any_list = any_list || File_Ops::file_exists(data + "/assets/" + list);
+    if (!any_list) {
+        std::cerr << game_identity().name << ": the assets folder " << data
+                  << "/assets holds none of the game's lists (textures.txt, fonts.txt, colors.txt, sounds.txt); "
+                     "the game is not installed whole"
+                  << std::endl;
+        return 1;
+    }
 
     if (const int failed = start_window(window_size)) return failed;
     get_Sounds().defer_decoding();

@@ -3,8 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Headless runs end honestly: a write that fails is an error naming the file,
 # SIGTERM and SIGINT stop a run between steps with the trace whole and exit
-# 143 or 130, and without a display the game says so and exits 1 while the
-# headless mode needs none.
+# 143 or 130, without a display the game says so and exits 1 while the
+# headless mode needs none, and so it does with no assets at all.
 # Usage: bash honest_exits.sh <pelmora binary> <build dir>
 set -euo pipefail
 # Background runs get their own process group, so they take SIGINT.
@@ -66,5 +66,14 @@ rc=0
 timeout 20 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u PELMORA_HEADLESS \
     "$bin" --simulate --steps 5 >/dev/null 2>"$work/err" || rc=$?
 [ "$rc" -eq 0 ] || fail "--simulate without a display exited $rc: $(cat "$work/err")"
+
+# No assets at all (an empty assets/ beside the binary): said, exit 1, no window opened.
+mkdir -p "$work/bare/assets"
+cp "$bin" "$work/bare/pelmora"
+rc=0
+timeout 20 env SDL_VIDEODRIVER=offscreen XDG_CONFIG_HOME="$work/config" "$work/bare/pelmora" >/dev/null \
+    2>"$work/err" || rc=$?
+[ "$rc" -eq 1 ] || fail "with no assets the game exited $rc"
+grep -q "holds none of the game's lists" "$work/err" || fail "with no assets: $(cat "$work/err")"
 
 echo "PASS: honest exits"

@@ -3,10 +3,11 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 """Synthesises every sound the game plays and writes them as Ogg Vorbis files.
 
-Run from anywhere: `python3 tools/make_sounds.py` (a few minutes: it is plain
-Python). All sounds are built here from sine tones, shaped noise, pitch sweeps
-and envelopes, with fixed seeds, so every run writes the same files. It also
-writes assets/sounds.txt. Format: mono, 44100 Hz (the mixer's own rate, so
+Run from anywhere: `python3 tools/make_sounds.py` (under a minute; Debian's
+python3, with python3-numpy for the long tracks). All sounds are built here
+from sine tones, shaped noise, pitch sweeps and envelopes, with fixed seeds,
+so every run writes the same files. The zone music and the themes are
+composed and rendered in compose_music.py. It also writes assets/sounds.txt. Format: mono, 44100 Hz (the mixer's own rate, so
 nothing is converted at load), encoded by `oggenc` (Debian's vorbis-tools)
 with a fixed stream serial.
 
@@ -27,6 +28,12 @@ import wave
 
 from gen_random import Rng
 
+try:
+    import numpy
+except ImportError:
+    sys.exit("make_sounds.py needs numpy: apt-get install python3-numpy")
+import compose_music
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 SOUNDS = os.path.join(ASSETS, "sounds")
@@ -42,9 +49,17 @@ EFFECT_LOUDNESS = 0.22
 CHORD_LOUDNESS = 0.07   # chords overlap in room 00 and hum under play
 THEME_LOUDNESS = 0.09   # the title theme and the music sit under the effects
 MUSIC_LOUDNESS = 0.08
+QUIET_LOUDNESS = 0.11   # footsteps, ladder rungs, crawlers and menus: 6 dB under the rest
 PEAK_LIMIT = 0.95       # no sound clips, whatever its target
+TAIL_SECONDS = 0.005    # every sound and every tone in it ends on a fade this long
 WINDOW_SECONDS = 0.05
 OGG_QUALITY = "5"
+LOOP_QUALITY = "3"  # the long tracks: about a third of the size, still clean
+# The zone tracks and the themes: an average level near -22 dBFS, their
+# loudest 50 ms and their peaks held well under the effects.
+LOOP_AVERAGE = 0.079
+LOOP_LOUDEST = 0.13
+LOOP_PEAK = 0.5
 MUSIC_SECONDS = 80.0  # ten chords of eight seconds, looping seamlessly
 
 
@@ -77,13 +92,15 @@ def level(buf, target):
     return [v * k for v in buf]
 
 
-def fade_edges(buf, seconds=0.004):
-    # A few milliseconds at each end keep every sound free of clicks.
+def fade_edges(buf, seconds=0.004, tail=TAIL_SECONDS):
+    # A few milliseconds at each end keep every sound free of clicks: it
+    # starts from silence and its last 5 ms fall to silence.
     n = min(len(buf) // 2, int(seconds * RATE))
     for i in range(n):
-        g = i / float(n)
-        buf[i] *= g
-        buf[-1 - i] *= g
+        buf[i] *= i / float(n)
+    n = min(len(buf) // 2, int(tail * RATE))
+    for i in range(n):
+        buf[-1 - i] *= i / float(n)
     return buf
 
 
@@ -98,6 +115,26 @@ def write_sound(name, buf, target=EFFECT_LOUDNESS, fade=True):
     data = bytearray()
     for v in buf:
         data += struct.pack("<h", int(round(max(-1.0, min(1.0, v)) * 32767)))
+    return encode(name, bytes(data))
+
+
+def write_loop(name, spec):
+    """A zone track or a theme: composed, levelled by its average, and
+    written with no edge fades, since its end runs on into its start."""
+    buf, _ = compose_music.render(spec)
+    squares = buf * buf
+    window = int(WINDOW_SECONDS * RATE)
+    sums = numpy.convolve(squares, numpy.ones(window), mode="valid")
+    loudest = math.sqrt(float(sums.max()) / window)
+    k = min(LOOP_AVERAGE / math.sqrt(float(squares.mean())), LOOP_LOUDEST / loudest,
+            LOOP_PEAK / float(numpy.abs(buf).max()))
+    buf = buf * k
+    LEVELS.append((name, loudest * k, float(numpy.abs(buf).max())))
+    data = numpy.round(numpy.clip(buf, -1.0, 1.0) * 32767).astype("<i2").tobytes()
+    return encode(name, data, LOOP_QUALITY)
+
+
+def encode(name, data, quality=OGG_QUALITY):
     path = os.path.join(SOUNDS, name + ".ogg")
     with tempfile.TemporaryDirectory() as tmp:
         wav_path = os.path.join(tmp, name + ".wav")
@@ -105,10 +142,10 @@ def write_sound(name, buf, target=EFFECT_LOUDNESS, fade=True):
             w.setnchannels(1)
             w.setsampwidth(2)
             w.setframerate(RATE)
-            w.writeframes(bytes(data))
+            w.writeframes(data)
         # A fixed serial number: the same sound gives the same file.
         serial = sum(ord(c) * 31 ** i for i, c in enumerate(name)) % (1 << 31)
-        subprocess.run(["oggenc", "--quiet", "-q", OGG_QUALITY, "-s", str(serial), "-o", path, wav_path],
+        subprocess.run(["oggenc", "--quiet", "-q", quality, "-s", str(serial), "-o", path, wav_path],
                        check=True)
     return "%s sounds/%s.ogg" % (name, name)
 
@@ -129,7 +166,9 @@ def add_tone(buf, start, seconds, freq, amp, attack, decay, harmonics=((1.0, 1.0
     s0 = int(start * RATE)
     length = len(buf)
     a_n = max(1, int(attack * RATE))
-    r_n = int((release or 0.0) * RATE)
+    # Without a release of its own a tone still dies away over its last
+    # milliseconds rather than stopping on a non-zero sample.
+    r_n = int((release or TAIL_SECONDS) * RATE)
     k_decay = math.exp(-1.0 / (decay * RATE)) if decay else 1.0
     parts = []
     for ratio, level in harmonics:
@@ -166,6 +205,7 @@ def add_noise(buf, start, seconds, amp, rng, cutoff_from, cutoff_to, decay, atta
     n = int(seconds * RATE)
     s0 = int(start * RATE)
     a_n = max(1, int(attack * RATE))
+    r_n = int(TAIL_SECONDS * RATE)
     k_decay = math.exp(-1.0 / (decay * RATE))
     y1 = y2 = 0.0
     env = 1.0
@@ -178,6 +218,8 @@ def add_noise(buf, start, seconds, amp, rng, cutoff_from, cutoff_to, decay, atta
         y1 += a * (rng.noise() - y1)
         y2 += a * (y1 - y2)          # two poles: a softer, rounder rumble
         g = env * (i / a_n if i < a_n else 1.0)
+        if i > n - r_n:
+            g *= (n - i) / float(r_n)
         buf[s0 + i] += y2 * g * amp
         env *= k_decay
 
@@ -281,6 +323,178 @@ def disk():
     for k, midi in enumerate((86, 90, 93, 98, 102)):
         add_tone(buf, k * 0.055, 0.9 - k * 0.055, note_freq(midi), 0.5, 0.002, 0.22, BELL)
     add_tone(buf, 0.0, 0.3, note_freq(74), 0.25, 0.005, 0.12, GLASS)
+    return buf
+
+
+# Repeated sounds come in four variants a few percent apart in pitch, so a
+# run of footsteps never sounds like one sample played again.
+SPREAD = (1.0, 0.965, 1.035, 0.985)
+METAL = ((1.0, 1.0), (2.41, 0.55), (3.93, 0.3), (5.37, 0.15))
+
+
+def step_metal(variant):
+    # A boot on a steel plate: a dull knock with a short ring.
+    p = SPREAD[variant]
+    buf = silence(0.2)
+    add_noise(buf, 0.0, 0.05, 0.8, Rng(700 + variant), 3800.0 * p, 700.0, 0.012)
+    add_tone(buf, 0.0, 0.08, 95.0 * p, 0.8, 0.002, 0.025, sweep_to=70.0 * p)
+    add_tone(buf, 0.002, 0.19, 610.0 * p, 0.22, 0.002, 0.045, METAL)
+    return buf
+
+
+def step_carpet(variant):
+    # Rubber soles on a carpeted deck: a soft, low thud and a little brush.
+    p = SPREAD[variant]
+    buf = silence(0.16)
+    add_noise(buf, 0.0, 0.09, 1.0, Rng(710 + variant), 1100.0 * p, 250.0, 0.022, attack=0.006)
+    add_tone(buf, 0.0, 0.1, 78.0 * p, 0.7, 0.004, 0.03, sweep_to=60.0 * p)
+    return buf
+
+
+def step_grating(variant):
+    # An open grating: the bars rattle in a quick cluster of clicks.
+    p = SPREAD[variant]
+    buf = silence(0.2)
+    rng = Rng(720 + variant)
+    for k in range(3):
+        add_noise(buf, k * (0.011 + 0.003 * variant), 0.03, 0.7 - 0.18 * k, rng, 5200.0 * p, 1500.0, 0.008)
+    add_tone(buf, 0.0, 0.19, 820.0 * p, 0.2, 0.001, 0.035, METAL)
+    add_tone(buf, 0.0, 0.06, 110.0 * p, 0.4, 0.002, 0.02, sweep_to=80.0 * p)
+    return buf
+
+
+def step_soil(variant):
+    # Soil and leaves: a crunch of many tiny grains over a soft thump.
+    p = SPREAD[variant]
+    buf = silence(0.2)
+    rng = Rng(730 + variant)
+    for _ in range(9):
+        t = rng.uniform() * 0.07
+        add_noise(buf, t, 0.025, 0.25 + 0.2 * rng.uniform(), rng, 4200.0 * p, 1600.0 * p, 0.006)
+    add_noise(buf, 0.0, 0.08, 0.6, rng, 900.0 * p, 300.0, 0.02)
+    add_tone(buf, 0.0, 0.08, 85.0 * p, 0.4, 0.004, 0.025, sweep_to=65.0 * p)
+    return buf
+
+
+def ladder_step(variant):
+    # A hand or a boot on a hollow rung: a short, bright tap.
+    p = SPREAD[variant]
+    buf = silence(0.16)
+    add_noise(buf, 0.0, 0.02, 0.5, Rng(740 + variant), 6000.0, 2000.0, 0.004)
+    add_tone(buf, 0.0, 0.15, 980.0 * p, 0.35, 0.001, 0.035, METAL)
+    add_tone(buf, 0.0, 0.07, 240.0 * p, 0.35, 0.002, 0.02)
+    return buf
+
+
+def crawler_step(variant):
+    # The crawler's legs: a dry, insect tick in two quick parts.
+    p = SPREAD[variant]
+    buf = silence(0.09)
+    rng = Rng(750 + variant)
+    add_noise(buf, 0.0, 0.015, 0.6, rng, 7000.0, 3000.0, 0.003)
+    add_tone(buf, 0.0, 0.03, 2300.0 * p, 0.3, 0.0005, 0.008)
+    add_noise(buf, 0.028, 0.015, 0.45, rng, 6000.0, 2500.0, 0.003)
+    add_tone(buf, 0.028, 0.03, 1900.0 * p, 0.25, 0.0005, 0.008)
+    return buf
+
+
+def cannon(variant):
+    # The cannon's shot: a hollow thump with a hiss of gas after it.
+    p = SPREAD[variant]
+    buf = silence(0.55)
+    add_tone(buf, 0.0, 0.3, 160.0 * p, 0.9, 0.002, 0.07, ((1.0, 1.0), (2.0, 0.3)), sweep_to=55.0 * p)
+    add_noise(buf, 0.0, 0.5, 0.7, Rng(760 + variant), 3200.0 * p, 350.0, 0.11, attack=0.004)
+    add_noise(buf, 0.0, 0.03, 0.6, Rng(765 + variant), 6000.0, 3000.0, 0.008)
+    return buf
+
+
+def disk_gate(opening):
+    # A heavy shutter that counts disks: a motor, a clunk, and a two-note
+    # chime that rises as it opens and falls as it closes.
+    buf = silence(0.9)
+    a, b = (160.0, 260.0) if opening else (260.0, 160.0)
+    add_tone(buf, 0.0, 0.5, a, 0.45, 0.04, 0.6, ((1.0, 1.0), (2.0, 0.5), (3.0, 0.25), (4.0, 0.12)),
+             sweep_to=b, release=0.06)
+    add_noise(buf, 0.45, 0.15, 0.8, Rng(770 + opening), 2000.0, 250.0, 0.04)
+    add_tone(buf, 0.45, 0.2, 90.0, 0.8, 0.002, 0.05, sweep_to=55.0)
+    lo, hi = note_freq(74), note_freq(81)
+    first, second = (lo, hi) if opening else (hi, lo)
+    add_tone(buf, 0.5, 0.35, first, 0.25, 0.003, 0.15, BELL)
+    add_tone(buf, 0.6, 0.3, second, 0.25, 0.003, 0.15, BELL)
+    return buf
+
+
+def laserdisk_gate(opening):
+    # Beams of light switching: a glassy sweep with a shimmer on it.
+    buf = silence(0.8)
+    a, b = (660.0, 1320.0) if opening else (1320.0, 660.0)
+    shimmer = [0.0] * len(buf)
+    add_tone(shimmer, 0.0, 0.6, a, 0.5, 0.01, 0.4, GLASS, sweep_to=b, detune=0.006, release=0.15)
+    for i in range(len(shimmer)):
+        buf[i] += shimmer[i] * (0.7 + 0.3 * math.sin(2 * math.pi * 31.0 * i / RATE))
+    notes = (81, 88, 93) if opening else (93, 88, 81)
+    for k, midi in enumerate(notes):
+        add_tone(buf, 0.05 + 0.12 * k, 0.6 - 0.12 * k, note_freq(midi), 0.22, 0.002, 0.18, GLASS)
+    add_noise(buf, 0.0, 0.5, 0.12, Rng(780 + opening), 9000.0, 4000.0, 0.2, attack=0.05)
+    return buf
+
+
+def door():
+    # Passing a door: a breath of air through the frame, rising then falling.
+    buf = silence(0.55)
+    rng = Rng(790)
+    n = len(buf)
+    y1 = y2 = 0.0
+    for i in range(n):
+        t = i / float(n)
+        fc = 300.0 + 2200.0 * math.sin(math.pi * t) ** 2
+        a = 1.0 - math.exp(-2 * math.pi * fc / RATE)
+        y1 += a * (rng.noise() - y1)
+        y2 += a * (y1 - y2)
+        buf[i] += y2 * math.sin(math.pi * t) ** 1.5
+    add_tone(buf, 0.05, 0.45, 110.0, 0.25, 0.12, 0.5, ((1.0, 1.0), (2.0, 0.3)), sweep_to=150.0, release=0.2)
+    return buf
+
+
+def respawn():
+    # Coming back at the door: a rising shimmer that settles on a chord.
+    buf = silence(0.9)
+    for k, midi in enumerate((62, 66, 69, 74, 78)):
+        add_tone(buf, 0.06 * k, 0.8 - 0.06 * k, note_freq(midi), 0.35, 0.01, 0.35, GLASS, detune=0.004,
+                 release=0.2)
+    add_tone(buf, 0.0, 0.35, note_freq(50), 0.3, 0.08, 0.3, sweep_to=note_freq(62), release=0.1)
+    add_noise(buf, 0.0, 0.3, 0.15, Rng(800), 6000.0, 9000.0, 0.5, attack=0.2)
+    return buf
+
+
+def message(opening):
+    # A terminal's panel: two soft blips, up as it opens, down as it closes.
+    buf = silence(0.22)
+    lo, hi = note_freq(76), note_freq(83)
+    first, second = (lo, hi) if opening else (hi, lo)
+    add_tone(buf, 0.0, 0.09, first, 0.45, 0.003, 0.05, SOFT_SQUARE)
+    add_tone(buf, 0.07, 0.14, second, 0.45, 0.003, 0.06, SOFT_SQUARE)
+    return buf
+
+
+def menu_move():
+    buf = silence(0.07)
+    add_tone(buf, 0.0, 0.065, note_freq(86), 0.5, 0.001, 0.02, GLASS)
+    add_noise(buf, 0.0, 0.01, 0.2, Rng(810), 8000.0, 4000.0, 0.003)
+    return buf
+
+
+def menu_select():
+    buf = silence(0.25)
+    add_tone(buf, 0.0, 0.12, note_freq(81), 0.45, 0.002, 0.06, GLASS)
+    add_tone(buf, 0.06, 0.19, note_freq(88), 0.45, 0.002, 0.08, GLASS)
+    return buf
+
+
+def menu_back():
+    buf = silence(0.22)
+    add_tone(buf, 0.0, 0.11, note_freq(83), 0.45, 0.002, 0.05, GLASS)
+    add_tone(buf, 0.055, 0.16, note_freq(76), 0.45, 0.002, 0.06, GLASS)
     return buf
 
 
@@ -392,11 +606,33 @@ def main():
     lines.append(write_sound("opening", opening(), target=THEME_LOUDNESS))
     # the loop point must stay seamless, so the music gets no edge fades
     lines.append(write_sound("music", music(), target=MUSIC_LOUDNESS, fade=False))
+    for floor, make in (("metal", step_metal), ("carpet", step_carpet), ("grating", step_grating),
+                        ("soil", step_soil)):
+        for v in range(4):
+            lines.append(write_sound("step_%s%d" % (floor, v + 1), make(v), target=QUIET_LOUDNESS))
+    for v in range(4):
+        lines.append(write_sound("ladder%d" % (v + 1), ladder_step(v), target=QUIET_LOUDNESS))
+        lines.append(write_sound("crawler%d" % (v + 1), crawler_step(v), target=QUIET_LOUDNESS))
+    for v in range(3):
+        lines.append(write_sound("cannon%d" % (v + 1), cannon(v)))
+    lines.append(write_sound("disk_gate_open", disk_gate(True)))
+    lines.append(write_sound("disk_gate_close", disk_gate(False)))
+    lines.append(write_sound("laserdisk_gate_open", laserdisk_gate(True)))
+    lines.append(write_sound("laserdisk_gate_close", laserdisk_gate(False)))
+    lines.append(write_sound("door", door()))
+    lines.append(write_sound("respawn", respawn()))
+    lines.append(write_sound("message_open", message(True), target=QUIET_LOUDNESS))
+    lines.append(write_sound("message_close", message(False), target=QUIET_LOUDNESS))
+    lines.append(write_sound("menu_move", menu_move(), target=QUIET_LOUDNESS))
+    lines.append(write_sound("menu_select", menu_select(), target=QUIET_LOUDNESS))
+    lines.append(write_sound("menu_back", menu_back(), target=QUIET_LOUDNESS))
+    for name, spec in compose_music.TRACKS.items():
+        lines.append(write_loop(name, spec))
     with open(os.path.join(ASSETS, "sounds.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
-    print("%-14s %9s %9s" % ("sound", "loudness", "peak"))
+    print("%-20s %9s %9s" % ("sound", "loudness", "peak"))
     for name, loud, peak in LEVELS:
-        print("%-14s %6.1f dB %6.1f dB" % (name, db(loud), db(peak)))
+        print("%-20s %6.1f dB %6.1f dB" % (name, db(loud), db(peak)))
 
 
 if __name__ == "__main__":

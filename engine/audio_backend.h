@@ -40,6 +40,15 @@ public:
     virtual void set_volumes(float effects, float music) = 0;
     virtual float volume(bool music) = 0;
 
+    // The music stream: a track read from its file as it plays, crossfading
+    // over fade_seconds from the one before. False when it cannot play
+    // (no device, or an unreadable file).
+    virtual bool play_music(const String& path, bool loop, float fade_seconds) = 0;
+    virtual void stop_music(float fade_seconds) = 0;
+    // 0 to 1, under the music volume.
+    virtual void set_music_gain(float gain) = 0;
+    virtual bool music_playing() const = 0;
+
     // Every play_sound and Sound_Source::play comes here first, heard or
     // not: `found` is false for a name the database does not have.
     virtual void played(const String& name, float gain, bool from_source, bool found) = 0;

@@ -49,6 +49,7 @@ Loaded load() {
     ok &= resolve(handle, "Mix_HaltChannel", m.HaltChannel, l.problem);
     ok &= resolve(handle, "Mix_Playing", m.Playing, l.problem);
     ok &= resolve(handle, "Mix_Volume", m.Volume, l.problem);
+    ok &= resolve(handle, "Mix_HookMusic", m.HookMusic, l.problem);
     l.ok = ok;
     return l;
 }

@@ -21,6 +21,7 @@ struct Mixer_Library {
     decltype(&Mix_HaltChannel) HaltChannel;
     decltype(&Mix_Playing) Playing;
     decltype(&Mix_Volume) Volume;
+    decltype(&Mix_HookMusic) HookMusic;
 
     Mix_Chunk* LoadWAV(const char* path) const { return LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
     int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const { return PlayChannelTimed(channel, chunk, loops, -1); }

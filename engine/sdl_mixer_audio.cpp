@@ -43,6 +43,8 @@ void close_device_at_exit() {
 // Only called with a device open or a chunk loaded, so the library is there.
 const Mixer_Library& mix() { return *mixer_library(); }
 
+void mix_music(void* stream, Uint8* out, int bytes) { static_cast<Music_Stream*>(stream)->mix(out, bytes); }
+
 int to_volume(float gain) { return static_cast<int>(std::clamp(gain, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
 
 float bytes_per_second(int frequency, Uint16 format, int channels) {
@@ -85,6 +87,9 @@ bool Sdl_Mixer_Audio::open_device() {
     mix().ReserveChannels(source_channels);
     gains.fill(1);
     owners.fill(nullptr);
+    stream.set_format(frequency, channels);
+    stream.set_gain(music_gain * volume(true));
+    mix().HookMusic(&mix_music, &stream);
     open = true;
     open_mixer() = this;
     static const bool registered = std::atexit(close_device_at_exit) == 0;
@@ -94,6 +99,8 @@ bool Sdl_Mixer_Audio::open_device() {
 
 void Sdl_Mixer_Audio::close_device() {
     if (open) {
+        mix().HookMusic(nullptr, nullptr);
+        stream.stop(0);
         mix().HaltChannel(-1);
         mix().CloseAudio();
         if (we_started_audio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -192,10 +199,21 @@ bool Sdl_Mixer_Audio::source_playing(const void* owner, int channel) const {
            mix().Playing(channel);
 }
 
+bool Sdl_Mixer_Audio::play_music(const String& path, bool loop, float fade_seconds) {
+    if (!open_device()) return false;
+    return stream.play(path, loop, fade_seconds);
+}
+
+void Sdl_Mixer_Audio::set_music_gain(float gain) {
+    music_gain = std::clamp(gain, 0.0f, 1.0f);
+    stream.set_gain(music_gain * volume(true));
+}
+
 void Sdl_Mixer_Audio::set_volumes(float effects_, float music_) {
     volumes_known = true;
     effects = std::clamp(effects_, 0.0f, 1.0f);
     music = std::clamp(music_, 0.0f, 1.0f);
+    stream.set_gain(music_gain * music);
     if (!open) return;
     for (int ch = 0; ch < total_channels; ++ch) mix().Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
 }

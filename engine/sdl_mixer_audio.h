@@ -8,6 +8,7 @@
 
 #include "SDL.h"
 #include "engine/audio_backend.h"
+#include "engine/music_stream.h"
 
 namespace Varno {
 
@@ -31,6 +32,10 @@ public:
     void set_source_gain(int channel, float gain) override { set_channel_gain(channel, gain); }
     void set_volumes(float effects, float music) override;
     float volume(bool music) override;
+    bool play_music(const String& path, bool loop, float fade_seconds) override;
+    void stop_music(float fade_seconds) override { stream.stop(fade_seconds); }
+    void set_music_gain(float gain) override;
+    bool music_playing() const override { return open && stream.playing(); }
     void played(const String&, float, bool, bool) override {}
 
 protected:
@@ -53,6 +58,8 @@ private:
     bool volumes_known = false;
     float effects = 1;
     float music = 1;
+    float music_gain = 1;
+    Music_Stream stream;  // on the mixer's music hook while the device is open
 };
 
 }  // namespace Varno

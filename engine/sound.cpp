@@ -88,9 +88,23 @@ Sound_Buffer& Sounds::decoded(const String& name) {
     return buffer;
 }
 
+String Sounds::path_of(const String& name) {
+    ensure_listed();
+    const auto entry = entries.find(name);
+    return entry == entries.end() ? String() : entry->second;
+}
+
 void Sounds::resume_decoding() {
     if (!deferring) return;
     deferring = false;
+    if (waiting_music) {
+        const Waiting_Music music = *waiting_music;
+        waiting_music.reset();
+        if (music.stop)
+            audio().stop_music(0);
+        else
+            audio().play_music(music.path, music.loop, 0);
+    }
     // What was played first, so it is not kept waiting by the rest.
     std::vector<Waiting_Effect> waiting;
     waiting.swap(waiting_effects);
@@ -163,6 +177,45 @@ void play_sound(const String& name, float, float gain, const Point3f&, const Vec
     Sound_Buffer& buffer = sounds.decoded(name);
     audio().played(name, gain, false, !buffer.empty());
     audio().play_effect(buffer.chunk, gain);
+}
+
+void play_music(const String& name, bool loop, float fade_seconds) {
+    Sounds& sounds = get_Sounds();
+    const String path = sounds.path_of(name);
+    const bool readable = !path.empty() && File_Read::check(path, File_Read::max_asset_bytes).ok();
+    if (!readable) warn_once("music " + name + (path.empty() ? String(" is not listed") : " cannot be read from " + path));
+    audio().played(name, 1, true, readable);
+    if (sounds.deferring) {
+        // Opening the device now would hold up the first frame.
+        sounds.waiting_music = Sounds::Waiting_Music{path, loop, fade_seconds, !readable};
+        return;
+    }
+    if (!readable) {
+        audio().stop_music(fade_seconds);
+        return;
+    }
+    if (!audio().play_music(path, loop, fade_seconds) && audio().device_open())
+        warn_once("music " + name + ": " + path + " is no Ogg Vorbis file it can play");
+}
+
+void stop_music(float fade_seconds) {
+    Sounds& sounds = get_Sounds();
+    if (sounds.deferring) {
+        sounds.waiting_music = Sounds::Waiting_Music{String(), false, 0, true};
+        return;
+    }
+    audio().stop_music(fade_seconds);
+}
+
+void set_music_gain(float gain) { audio().set_music_gain(gain); }
+
+bool music_playing() { return audio().music_playing(); }
+
+float sound_seconds(const String& name) {
+    const String path = get_Sounds().path_of(name);
+    Ogg_Info ogg;
+    if (path.empty() || !File_Read::check(path, File_Read::max_asset_bytes).ok() || !read_ogg_info(path, ogg)) return 0;
+    return ogg.seconds;
 }
 
 void set_volumes(float effects, float music) { audio().set_volumes(effects, music); }

@@ -60,10 +60,14 @@ public:
     // played before then starts with that frame.
     void defer_decoding() { deferring = true; }
     void resume_decoding();
+    // The file listed for a name; empty when it is not listed.
+    String path_of(const String& name);
 
 private:
     friend class Sound_Source;
     friend void play_sound(const String&, float, float, const Point3f&, const Vector3f&);
+    friend void play_music(const String&, bool, float);
+    friend void stop_music(float);
     void ensure_listed();
     void load(Sound_Buffer& buffer);
     // The buffer, decoded whether or not decoding is deferred.
@@ -75,6 +79,13 @@ private:
         float gain;
     };
     std::vector<Waiting_Effect> waiting_effects;  // played while decoding waits
+    struct Waiting_Music {
+        String path;
+        bool loop = true;
+        float fade = 0;
+        bool stop = false;
+    };
+    std::optional<Waiting_Music> waiting_music;  // the sound device opens after the first frame
     std::map<String, String> entries;  // name -> path
     std::map<String, std::unique_ptr<Sound_Buffer>> buffers;
 };
@@ -108,6 +119,20 @@ private:
 // plays every sound flat and unplaced.
 void play_sound(const String& name, float pitch = 1, float gain = 1, const Point3f& position = Point3f(),
                 const Vector3f& velocity = Vector3f());
+
+// The music: one track at a time, read from its file as it plays rather
+// than decoded whole, fading in over fade_seconds while the one before fades
+// out. A looping track runs from its end on into its start; one that does not
+// loop stops at its end. A name that is not listed fades the music out.
+void play_music(const String& name, bool loop = true, float fade_seconds = 0);
+void stop_music(float fade_seconds = 0);
+// 0 to 1 (a duck under a message, a fade), under the music volume.
+void set_music_gain(float gain);
+// Whether a track is heard now (false with no sound device).
+bool music_playing();
+// A listed sound's length in seconds from its file's headers, without
+// decoding it; 0 when it is not listed or not readable.
+float sound_seconds(const String& name);
 
 // Effects and music volume, each 0 (silent) to 1; they scale every gain
 // given. Read from the settings at first use; the menus store them.

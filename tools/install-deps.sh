@@ -12,7 +12,7 @@ packages=(
   # servers, some seventy libraries, stay out of the launch (the first frame
   # comes that much sooner); its -dev package gives the headers.
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-mixer-2.0-0
-  libpugixml-dev libgl-dev libopengl-dev libgl1-mesa-dri libpng-dev
+  libvorbis-dev libpugixml-dev libgl-dev libopengl-dev libgl1-mesa-dri libpng-dev
   # OpenGL with no window (pelmora --screenshot): EGL on Mesa's surfaceless platform
   libegl-dev libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev

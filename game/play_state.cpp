@@ -189,11 +189,21 @@ void Play_State::switch_room() {
         }
     }
 
-    if (has_chords(*room) || (previous && has_chords(*previous))) {
+    if (previous) play_game_sound(Sound::door);
+    const bool chords = has_chords(*room);
+    if (chords || (previous && has_chords(*previous))) {
         play_game_sound(Sound::chord);
         chord_timer = chord_after_room_change;
-    } else if (!room->room_property("music").empty()) {
-        music.start();
+    }
+    // The room's own music, else its zone's track; a room's chords are its
+    // music, and no zone's track plays over them. Only a game that is
+    // played has the music: the title's background room leaves it alone.
+    if (on_stack) {
+        const String own_music = room->room_property("music");
+        if (!own_music.empty())
+            music.enter(own_music);
+        else
+            music.enter(chords ? String() : zone_music(room->room_property("zone")), true);
     }
     // Only a game that is played keeps progress: the title's background
     // state is never pushed.
@@ -248,6 +258,7 @@ void Play_State::logic_step() {
     room->step(logic_step_seconds);
     effects.observe(*room, logic_step_seconds);
     seconds_played += logic_step_seconds;
+    music.set_ducked(room->is_message_shown());
     music.tick(logic_step_seconds);
     get_Star_Field().step(view_pixels, cell_pixels, *room);
 

@@ -19,6 +19,9 @@
 
 namespace {
 
+// The title and ending themes take over from the game's music this gently.
+constexpr float theme_crossfade_seconds = 1.5f;
+
 // The buttons' column and rows in the 800 x 600 virtual window. The first
 // button is tall and lies under the spot the pointer is put on.
 constexpr float column_left = 200, column_right = 600, column_middle = 400, column_gap = 10;
@@ -168,6 +171,7 @@ void My_Title_State::on_push() {
     lay_out();
     new_sky();
     if (!game_finished) play_game_sound(Sound::opening);
+    play_theme(game_finished ? "music_ending" : "music_title", 0);
     clock.start();
     show_screen();
 }
@@ -178,6 +182,7 @@ void My_Title_State::on_uncover() {
     // A game that has just ended shows its ending first; the title's
     // welcome follows when that is closed.
     if (const auto game = std::dynamic_pointer_cast<Play_State>(popped); game && game->has_ended()) {
+        play_theme("music_ending", theme_crossfade_seconds);
         Varno::get_Game().push_state(std::make_shared<Ending_State>(*game));
         return;
     }
@@ -193,6 +198,9 @@ void My_Title_State::on_uncover() {
     show_screen();
     if (game_finished) fade_mark = time_processed;
     play_game_sound(Sound::opening);
+    // The title's theme again, after a game or after the ending.
+    if (!std::dynamic_pointer_cast<Ending_State>(popped) || !game_finished)
+        play_theme("music_title", theme_crossfade_seconds);
     clock.start();
 }
 

@@ -211,7 +211,10 @@ void Popup_Menu_State::on_push() {
 
 void Popup_Menu_State::on_key(const SDL_KeyboardEvent& event) {
     if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) resume();
+        if (event.type == SDL_KEYDOWN) {
+            play_menu_sound(Menu_Sound::back);
+            resume();
+        }
         return;
     }
     Widget_Gamestate::on_key(event);
@@ -219,6 +222,7 @@ void Popup_Menu_State::on_key(const SDL_KeyboardEvent& event) {
 
 void Popup_Menu_State::on_joy_button(const SDL_JoyButtonEvent& event) {
     if (event.type == SDL_JOYBUTTONDOWN && (event.button == pad_start_button || event.button == pad_back_button)) {
+        play_menu_sound(Menu_Sound::back);
         resume();
         return;
     }
@@ -322,7 +326,10 @@ void Video_Settings_State::render_backdrop() { render_backdrop_of(under, this); 
 
 void Video_Settings_State::on_key(const SDL_KeyboardEvent& event) {
     if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) close();
+        if (event.type == SDL_KEYDOWN) {
+            play_menu_sound(Menu_Sound::back);
+            close();
+        }
         return;
     }
     Widget_Gamestate::on_key(event);
@@ -330,6 +337,7 @@ void Video_Settings_State::on_key(const SDL_KeyboardEvent& event) {
 
 void Video_Settings_State::on_joy_button(const SDL_JoyButtonEvent& event) {
     if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
+        play_menu_sound(Menu_Sound::back);
         close();
         return;
     }

@@ -34,7 +34,10 @@ void Text_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
     // A click is a press and a release both inside.
     const bool click = is_pressed() && contains(p);
     set_pressed(false);
-    if (click) on_accept();
+    if (click) {
+        play_menu_sound(Menu_Sound::select);
+        on_accept();
+    }
 }
 
 void Text_Button::render_content() {

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/renderables.h"
+#include "engine/sound.h"
 #include "engine/video.h"
 
 namespace Varno {
@@ -159,6 +160,11 @@ Widget* Widgets::get_text_widget() const {
     return nullptr;
 }
 
+void play_menu_sound(Menu_Sound sound) {
+    static const char* const names[] = {"menu_move", "menu_select", "menu_back"};
+    play_sound(names[static_cast<int>(sound)]);
+}
+
 void Widgets::choose_step(int step) {
     std::vector<Widget*> choosable;
     for (Widget* w : widgets)
@@ -178,11 +184,14 @@ void Widgets::choose_step(int step) {
         next = ((at + step) % n + n) % n;
     for (Widget* w : widgets) w->chosen = w->hovered = false;
     choosable[next]->chosen = true;
+    if (next != at) play_menu_sound(Menu_Sound::move);
 }
 
 bool Widgets::adjust_chosen(int step) {
     Widget* w = get_chosen();
-    return w && w->adjust(step);
+    if (!w || !w->adjust(step)) return false;
+    play_menu_sound(Menu_Sound::move);
+    return true;
 }
 
 void Widgets::accept_chosen() {
@@ -190,7 +199,9 @@ void Widgets::accept_chosen() {
     if (!w)
         for (Widget* h : widgets)
             if (h->hovered && h->is_choosable()) w = h;
-    if (w) w->on_accept();
+    if (!w) return;
+    play_menu_sound(Menu_Sound::select);
+    w->on_accept();
 }
 
 bool Widgets::on_text(const char* utf8) {
@@ -209,6 +220,7 @@ bool Widgets::on_key(const SDL_KeyboardEvent& event) {
             if (w->hovered && w->is_choosable()) chosen = w;
     const bool accept_key = key == SDLK_RETURN || key == SDLK_KP_ENTER || (key == SDLK_SPACE && !text);
     if (down && chosen && accept_key) {
+        play_menu_sound(Menu_Sound::select);
         chosen->on_accept();
         return true;
     }

@@ -18,6 +18,10 @@ namespace Varno {
 class Widget;
 class Widgets;
 
+// The menus' sounds: the choice moving, a button taken, a screen left.
+enum class Menu_Sound { move, select, back };
+void play_menu_sound(Menu_Sound sound);
+
 // How a widget looks right now: a renderer picks its colours by this.
 enum class Widget_Look { normal, hovered, pressed };
 

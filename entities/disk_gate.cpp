@@ -7,6 +7,7 @@
 #include "engine/resources.h"
 #include "entities/entity_kind.h"
 #include "world/play_services.h"
+#include "presentation/sound_effects.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -45,11 +46,14 @@ void Disk_Gate::step(float seconds, Entity_List& spawned, Entity_List& removed) 
     if (!owner || !owner->get_play_state()) return;
     const auto collected = static_cast<long long>(owner->get_play_state()->get_collected().size());
     // Equality, not "at least": one disk too many closes it again.
+    const bool was_open = open;
     if (collected == number) {
         if (!open) set_open(true);
     } else if (open) {
         set_open(false);
     }
+    if (settled && open != was_open) play_game_sound(open ? Sound::disk_gate_open : Sound::disk_gate_close);
+    settled = true;
 }
 
 void Disk_Gate::render(int cell_pixels) {

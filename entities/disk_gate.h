@@ -39,4 +39,5 @@ public:
 
 private:
     std::int32_t number = default_number;
+    bool settled = false;  // its first step sets it silently, as the room is entered
 };

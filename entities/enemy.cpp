@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "presentation/sound_effects.h"
 #include "world/cell_math.h"
 #include "world/room.h"
 
@@ -16,6 +17,9 @@ namespace {
 std::shared_ptr<Animation> enemy_animation() {
     return std::make_shared<Animation>("enemy", Vector2f(1, 1), Point2i(2, 2), std::vector<Point2i>{{1, 0}, {0, 1}});
 }
+
+// How near, in cells, the player hears a crawler's steps.
+constexpr float hearing_cells = 7.0f;
 
 // The whole part of a coordinate, held to a range that always fits an int.
 int whole_part(float v) { return static_cast<int>(std::trunc(safe_coordinate(v))); }
@@ -51,6 +55,18 @@ void Enemy::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         if (owner && !has_floor_at(*owner, floor_cell_ahead(*this, walk_right))) walk_right = !walk_right;
     }
     Entity_Base::step(seconds, spawned, removed);
+    // Each leg's tick, heard only near the player so a room of crawlers is no din.
+    const std::size_t now = animation->current_frame();
+    if (now != frame && on_ground) {
+        const std::shared_ptr<Room> owner = room.lock();
+        const auto& player = owner ? owner->get_player() : nullptr;
+        if (player) {
+            const Varno::Vector2f apart = player->get_center() - get_center();
+            if (std::fabs(apart.x) <= hearing_cells && std::fabs(apart.y) <= hearing_cells)
+                play_game_sound(Sound::crawler);
+        }
+    }
+    frame = now;
 }
 
 void Enemy::on_collide(Direction side) {

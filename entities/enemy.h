@@ -28,6 +28,7 @@ public:
 private:
     float speed = default_speed;
     bool walk_right = true;
+    std::size_t frame = 0;  // the walk's frame last step, for its footsteps
 };
 
 // The floor test of the walkers (enemies and NPCs): the cell diagonally below

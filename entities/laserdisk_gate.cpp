@@ -3,6 +3,7 @@
 #include "entities/laserdisk_gate.h"
 
 #include "entities/entity_kind.h"
+#include "presentation/sound_effects.h"
 #include "world/room.h"
 
 Laserdisk_Gate::Laserdisk_Gate() : Gate("laserdisk_gate", "laserdisk_gate_open", "laserdisk_gate_closed") {}
@@ -15,7 +16,11 @@ void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& remo
     Entity_Base::step(seconds, spawned, removed);
     const std::shared_ptr<Room> owner = room.lock();
     // Nothing here closes it again.
-    if (owner && !open && owner->get_laserdisk_total() == owner->get_laserdisks()) set_open(true);
+    if (owner && !open && owner->get_laserdisk_total() == owner->get_laserdisks()) {
+        set_open(true);
+        if (settled) play_game_sound(Sound::laserdisk_gate_open);
+    }
+    settled = true;
 }
 
 Entity_Kind Laserdisk_Gate::kind() {

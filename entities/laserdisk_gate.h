@@ -25,4 +25,7 @@ public:
 
     std::shared_ptr<Entity_Base> clone() const override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
+
+private:
+    bool settled = false;  // a room with no laserdisks opens it silently on entry
 };

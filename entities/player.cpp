@@ -97,6 +97,7 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         death_timer += seconds;
         if (death_timer >= death_delay) {
             alive = true;
+            play_game_sound(Sound::respawn);
             if (const auto owner = room.lock()) owner->reset();
             set_velocity(Vector2f(0, 0));
         }
@@ -150,6 +151,7 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         body_ladder->reset();
     }
     for (const auto& a : {legs_air, body_ground, body_air, legs_ladder, body_ladder}) a->advance(seconds);
+    play_steps();
 
     if (shoot_request) {
         shoot_request = false;
@@ -190,6 +192,21 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
 
     if (held(direction_keys.right) || move_x > 0) facing_right = true;
     if (held(direction_keys.left) || move_x < 0) facing_right = false;
+}
+
+void Player::play_steps() {
+    // A foot comes down on the walk's two stride frames, a hand or a boot on
+    // each of the climb's frames; the floor's sound is the zone's.
+    const std::size_t stride = animation->current_frame();
+    const std::size_t climb = legs_ladder->current_frame();
+    if (no_gravity) {
+        if (climb != climb_frame && velocity.y != 0) play_game_sound(Sound::ladder);
+    } else if (on_ground && stride != stride_frame && stride % 2 == 1) {
+        const auto owner = room.lock();
+        play_game_sound(footstep_sound(owner ? owner->room_property("zone") : std::string()));
+    }
+    stride_frame = stride;
+    climb_frame = climb;
 }
 
 void Player::on_collide(Direction side) {

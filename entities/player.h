@@ -114,6 +114,11 @@ private:
     void aim_from_keys(float seconds);
     Varno::Vector2f leap(const Varno::Vector2f& base, const Varno::Vector2f& push) const;
 
+    std::size_t stride_frame = 0;  // the legs' frames last step, for the footsteps
+    std::size_t climb_frame = 0;
+
+    void play_steps();
+
     float key_direction_x() const;
     float key_direction_y() const;
 };

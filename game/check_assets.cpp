@@ -48,6 +48,7 @@ Varno::Resource_Names game_resource_names() {
     for (const char* f : fonts) add(names.fonts, f);
     for (const char* c : colors) add(names.colors, c);
     names.sounds = game_sound_names();
+    for (const String& track : game_music_names()) add(names.sounds, track);
     return names;
 }
 

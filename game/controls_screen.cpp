@@ -203,7 +203,10 @@ void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
         return;
     }
     if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) close();
+        if (event.type == SDL_KEYDOWN) {
+            Varno::play_menu_sound(Varno::Menu_Sound::back);
+            close();
+        }
         return;
     }
     Widget_Gamestate::on_key(event);

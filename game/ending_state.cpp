@@ -83,7 +83,10 @@ void Ending_State::on_uncover() {
 
 void Ending_State::on_key(const SDL_KeyboardEvent& event) {
     if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) close();
+        if (event.type == SDL_KEYDOWN) {
+            Varno::play_menu_sound(Varno::Menu_Sound::back);
+            close();
+        }
         return;
     }
     Widget_Gamestate::on_key(event);

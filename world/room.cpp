@@ -160,10 +160,17 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
 
 void Room::show_message(const String& text, bool more_to_read) {
     if (message_box) message_box->set_text(play_state ? play_state->controls_text(text) : text);
+    // The panel opening has its sound; the next page of a shown message only talks.
+    if (!message_shown) play_game_sound(Sound::message_open);
     message_shown = true;
     message_more = more_to_read;
     if (auto p = std::dynamic_pointer_cast<Player>(player)) p->use_request = false;
     play_game_sound(Sound::talk);
+}
+
+void Room::clear_message() {
+    if (message_shown) play_game_sound(Sound::message_close);
+    message_shown = false;
 }
 
 void Room::attach_entities() {

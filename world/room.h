@@ -122,7 +122,8 @@ public:
     // `more_to_read` marks a message whose terminal says more on its next use.
     void show_message(const Varno::String& text, bool more_to_read = false);
     bool message_has_more() const { return message_more; }
-    void clear_message() { message_shown = false; }
+    // Closes the terminal's panel, with its closing sound.
+    void clear_message();
     bool is_message_shown() const { return message_shown; }
     Varno::Text_Box* get_message_box() const { return message_box.get(); }
 

@@ -563,3 +563,26 @@ TEST_F(Play_State_Test, ProgressOfAnyRoomAndDoorTheGameEntersIsReadBackNextStart
     }
     unsetenv("XDG_DATA_HOME");
 }
+
+TEST_F(Play_State_Test, ADoorIsHeardAndTheMusicSinksUnderAMessageWithItsOwnSounds) {
+    write_room("room_b.xml", floor_room("room_b"));
+    auto state = start("room_start");
+    frame(0.0f);
+    EXPECT_EQ(sounds_named("door"), 0) << "the game's first room is arrived at, not passed into";
+    state->set_next_room("room_b", "in");
+    state->switch_room();
+    EXPECT_EQ(sounds_named("door"), 1);
+
+    clear_played_sounds();
+    state->get_room()->show_message("Hello", false);
+    state->get_room()->show_message("Hello again", false);  // a second page only talks
+    EXPECT_EQ(sounds_named("message_open"), 1);
+    EXPECT_EQ(sounds_named("talk"), 2);
+    for (int i = 0; i < 20; ++i) frame(0.03f);
+    EXPECT_FLOAT_EQ(state->get_music().get_duck(), Music_Player::duck_gain);
+    state->get_room()->clear_message();
+    state->get_room()->clear_message();
+    EXPECT_EQ(sounds_named("message_close"), 1);
+    for (int i = 0; i < 20; ++i) frame(0.03f);
+    EXPECT_FLOAT_EQ(state->get_music().get_duck(), 1.0f);
+}

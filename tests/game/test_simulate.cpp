@@ -202,6 +202,37 @@ TEST(Simulate, LadderIsClimbedAndJumpedOffAlongTheAim) {
     EXPECT_GT(run.steps[19].x, jump.x + 0.5f);
 }
 
+TEST(Simulate, FeetAndHandsAreHeardOnlyWhileTheyMove) {
+    // Steps whose sounds include a name beginning with `sound`.
+    const auto heard = [](const Sim_Run& run, int from, int to, const std::string& sound) {
+        int n = 0;
+        for (int i = from; i < to && i < int(run.steps.size()); ++i) {
+            const std::string& line = run.steps[std::size_t(i)].line;
+            const std::size_t sounds = line.find("\"sounds\":[");
+            n += sounds != std::string::npos && line.find("\"" + sound, sounds) < line.find(']', sounds);
+        }
+        return n;
+    };
+    // Climbing rings the rungs; holding still on the ladder does not.
+    const Sim_Run climb = simulate("ladder", "--steps 15");
+    ASSERT_EQ(climb.exit_code, 0) << climb.err;
+    EXPECT_GE(heard(climb, 2, 12, "ladder"), 1);
+    EXPECT_EQ(heard(climb, 12, 15, "ladder"), 0);
+    EXPECT_EQ(heard(climb, 0, 15, "step_"), 0);
+
+    // Walking on a floor of no zone is steps on metal, about two a second.
+    const std::string input = "/tmp/pelmora_sim_walk_" + std::to_string(::getpid()) + ".txt";
+    std::ofstream(input) << "5 key down a\n45 key up a\n";
+    const Sim_Run walk = simulate("jump", "--steps 60", input);
+    std::remove(input.c_str());
+    ASSERT_EQ(walk.exit_code, 0) << walk.err;
+    EXPECT_EQ(heard(walk, 0, 5, "step_"), 0);
+    const int steps = heard(walk, 5, 46, "step_metal");
+    EXPECT_GE(steps, 2);
+    EXPECT_LE(steps, 4);
+    EXPECT_EQ(heard(walk, 50, 60, "step_"), 0);
+}
+
 TEST(Simulate, RepeatsExactly) {
     const Sim_Run a = simulate("jump", "--steps 40");
     const Sim_Run b = simulate("jump", "--steps 40");

@@ -50,6 +50,7 @@ CHORD_LOUDNESS = 0.07   # chords overlap in room 00 and hum under play
 THEME_LOUDNESS = 0.09   # the title theme and the music sit under the effects
 MUSIC_LOUDNESS = 0.08
 QUIET_LOUDNESS = 0.11   # footsteps, ladder rungs, crawlers and menus: 6 dB under the rest
+PASSING_LOUDNESS = 0.165  # doors and cannons come often: 2.5 dB under the rest
 PEAK_LIMIT = 0.95       # no sound clips, whatever its target
 TAIL_SECONDS = 0.005    # every sound and every tone in it ends on a fade this long
 WINDOW_SECONDS = 0.05
@@ -58,7 +59,7 @@ LOOP_QUALITY = "3"  # the long tracks: about a third of the size, still clean
 # The zone tracks and the themes: an average level near -22 dBFS, their
 # loudest 50 ms and their peaks held well under the effects.
 LOOP_AVERAGE = 0.079
-LOOP_LOUDEST = 0.13
+LOOP_LOUDEST = 0.12
 LOOP_PEAK = 0.5
 MUSIC_SECONDS = 80.0  # ten chords of eight seconds, looping seamlessly
 
@@ -485,9 +486,9 @@ def menu_move():
 
 
 def menu_select():
-    buf = silence(0.25)
+    buf = silence(0.4)
     add_tone(buf, 0.0, 0.12, note_freq(81), 0.45, 0.002, 0.06, GLASS)
-    add_tone(buf, 0.06, 0.19, note_freq(88), 0.45, 0.002, 0.08, GLASS)
+    add_tone(buf, 0.06, 0.34, note_freq(88), 0.45, 0.002, 0.08, GLASS)
     return buf
 
 
@@ -614,12 +615,12 @@ def main():
         lines.append(write_sound("ladder%d" % (v + 1), ladder_step(v), target=QUIET_LOUDNESS))
         lines.append(write_sound("crawler%d" % (v + 1), crawler_step(v), target=QUIET_LOUDNESS))
     for v in range(3):
-        lines.append(write_sound("cannon%d" % (v + 1), cannon(v)))
+        lines.append(write_sound("cannon%d" % (v + 1), cannon(v), target=PASSING_LOUDNESS))
     lines.append(write_sound("disk_gate_open", disk_gate(True)))
     lines.append(write_sound("disk_gate_close", disk_gate(False)))
     lines.append(write_sound("laserdisk_gate_open", laserdisk_gate(True)))
     lines.append(write_sound("laserdisk_gate_close", laserdisk_gate(False)))
-    lines.append(write_sound("door", door()))
+    lines.append(write_sound("door", door(), target=PASSING_LOUDNESS))
     lines.append(write_sound("respawn", respawn()))
     lines.append(write_sound("message_open", message(True), target=QUIET_LOUDNESS))
     lines.append(write_sound("message_close", message(False), target=QUIET_LOUDNESS))

@@ -22,6 +22,7 @@ namespace {
 constexpr int check_mix_frequency = 44100;
 constexpr int check_mix_chunk_bytes = 1024;
 constexpr float loudness_window_seconds = 0.05f;
+constexpr float tail_seconds = 0.005f;  // every effect ends on a fade this long
 
 // name -> the words after it, from an assets list.
 std::map<String, std::vector<String>> listed(const String& list) {
@@ -162,9 +163,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
     return problems;
 }
 
-bool measure_sound(const String& path, Sound_Level& level) {
-    Load_Mixer mixer;
-    if (!mixer.ready) return false;
+namespace {
+
+bool measure_with(const Load_Mixer& mixer, const String& path, Sound_Level& level) {
     Mix_Chunk* chunk = mixer.mix->LoadWAV(path.c_str());
     if (!chunk) return false;
     int frequency = 0, channels = 0;
@@ -183,6 +184,11 @@ bool measure_sound(const String& path, Sound_Level& level) {
         level.peak = std::max(level.peak, float(std::fabs(v)));
     }
     mixer.mix->FreeChunk(chunk);
+    if (frames > 0) level.first = float(std::sqrt(squares[0]));
+    const std::size_t tail = std::min(frames, std::size_t(tail_seconds * float(frequency)));
+    double tail_sum = 0;
+    for (std::size_t i = frames - tail; i < frames; ++i) tail_sum += squares[i];
+    level.last = tail > 0 ? float(std::sqrt(tail_sum / double(tail))) : 0.0f;
     const std::size_t window = std::max<std::size_t>(1, std::size_t(loudness_window_seconds * float(frequency)));
     double total = 0, best = 0;
     for (std::size_t i = 0; i < frames; ++i) {
@@ -192,6 +198,27 @@ bool measure_sound(const String& path, Sound_Level& level) {
     }
     level.loudness = float(std::sqrt(best / double(std::min(window, std::max<std::size_t>(frames, 1)))));
     return true;
+}
+
+}  // namespace
+
+bool measure_sound(const String& path, Sound_Level& level) {
+    Load_Mixer mixer;
+    return mixer.ready && measure_with(mixer, path, level);
+}
+
+std::vector<std::optional<Sound_Level>> measure_sounds(const std::vector<String>& paths) {
+    // One mixer for them all: opening the device is most of the cost of a short sound.
+    Load_Mixer mixer;
+    std::vector<std::optional<Sound_Level>> levels;
+    for (const String& path : paths) {
+        Sound_Level level;
+        if (mixer.ready && measure_with(mixer, path, level))
+            levels.push_back(level);
+        else
+            levels.push_back(std::nullopt);
+    }
+    return levels;
 }
 
 }  // namespace Varno

@@ -6,6 +6,7 @@
 // mixer loads, a colour of four numbers from 0 to 1).
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/types.h"
@@ -25,10 +26,14 @@ std::vector<String> check_resources(const Resource_Names& names);
 struct Sound_Level {
     float loudness = 0;  // RMS of the loudest 50 ms, as a fraction of full scale
     float peak = 0;
+    float first = 0;     // the first sample
+    float last = 0;      // the RMS of the last 5 ms
 };
 
 // Loads a sound file through the mixer, as the game does, and measures it;
 // false when the mixer cannot load it.
 bool measure_sound(const String& path, Sound_Level& level);
+// The same for many files with the mixer opened once; none where one fails.
+std::vector<std::optional<Sound_Level>> measure_sounds(const std::vector<String>& paths);
 
 }  // namespace Varno

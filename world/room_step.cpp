@@ -47,7 +47,7 @@ void Room::step(float seconds) {
     if (message_shown) {
         Varno::get_Joysticks().set_xinput_vibration(0, 0, 0);
         if (the_player && the_player->use_request) {
-            message_shown = false;
+            clear_message();
             the_player->use_request = false;
         }
         return;

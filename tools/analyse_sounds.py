@@ -26,6 +26,9 @@ import zlib
 
 import numpy as np
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import compose_music  # noqa: E402  (the bar length of each track)
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 ASSETS = os.path.join(ROOT, "assets")
 WINDOW = 0.05
@@ -63,38 +66,51 @@ def spectral_distance(a, b):
     return float(np.sqrt(np.mean((log_spectrum(a) - log_spectrum(b)) ** 2)))
 
 
-def seam(x, rate):
+def cut(x, c, n):
+    """Level step (dB) and spectral distance across a cut at sample c."""
+    before, after = np.take(x, range(c - n, c), mode="wrap"), np.take(x, range(c, c + n), mode="wrap")
+    return db(rms(after)) - db(rms(before)), spectral_distance(before, after)
+
+
+def seam(x, rate, bar_seconds):
+    """The loop point beside the track's other bar lines: a seam that is no
+    worse than a bar line inside the music is not heard as a seam."""
     n = int(WINDOW * rate)
-    tail, head = x[-n:], x[:n]
-    level_step = db(rms(head)) - db(rms(tail))
-    distance = spectral_distance(tail, head)
-    # the same measure across 20 bar-independent cuts elsewhere in the track
-    cuts = np.linspace(n, len(x) - n, 22)[1:-1].astype(int)
-    inside = [spectral_distance(x[c - n:c], x[c:c + n]) for c in cuts]
+    level_step, distance = cut(x, 0, n)
+    bars = int(round(len(x) / (bar_seconds * rate)))
+    inside = [cut(x, int(round(b * bar_seconds * rate)), n) for b in range(1, bars)]
     steps = np.abs(np.diff(x))
     return {
         "level_step_db": level_step,
+        "level_bars_db": float(np.median([abs(a) for a, _ in inside])),
+        "level_bars_max_db": float(max(abs(a) for a, _ in inside)),
         "spectral_db": distance,
-        "spectral_inside_db": float(np.median(inside)),
+        "spectral_bars_db": float(np.median([d for _, d in inside])),
+        "spectral_bars_max_db": float(max(d for _, d in inside)),
         "sample_step": abs(float(x[0] - x[-1])),
         "typical_step": float(np.percentile(steps, 99)),
     }
 
 
-def write_png(path, rgb):
-    h, w, _ = rgb.shape
-    raw = b"".join(b"\x00" + rgb[y].tobytes() for y in range(h))
+def write_png(path, index, palette):
+    """An indexed-colour PNG: a spectrogram needs few colours, and so stays small."""
+    h, w = index.shape
+    raw = b"".join(b"\x00" + index[y].tobytes() for y in range(h))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
     with open(path, "wb") as f:
-        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 2, 0, 0, 0)) +
-                chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", w, h, 8, 3, 0, 0, 0)) +
+                chunk(b"PLTE", palette.tobytes()) + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-def spectrogram(path, x, rate, width=900, height=256):
-    """Time across, frequency up on a log scale from 40 Hz to 11 kHz."""
+LEVELS = 24
+
+
+def spectrogram(path, x, rate, width=720, height=200):
+    """Time across, frequency up on a log scale from 40 Hz to 11 kHz, the top
+    60 dB in 24 steps from dark blue to yellow."""
     hop = max(1, len(x) // width)
     size = 4096
     pad = np.concatenate([x, x[:size]])  # the track loops: the last columns see its start
@@ -109,13 +125,12 @@ def spectrogram(path, x, rate, width=900, height=256):
             break
         mag = np.abs(np.fft.rfft(seg * window))
         img[:, c] = 20 * np.log10(mag[idx] + 1e-6)
-    img = np.clip((img - img.max() + 80) / 80, 0, 1)[::-1]
-    # a dark-blue to yellow ramp
-    r = np.clip(img * 1.6 - 0.4, 0, 1)
-    g = np.clip(img * 1.2 - 0.1, 0, 1) * 0.9
-    b = np.clip(0.35 + img * 0.9 - img * img * 1.1, 0, 1)
-    rgb = (np.stack([r, g, b], axis=2) * 255).astype(np.uint8)
-    write_png(path, rgb)
+    img = np.clip((img - img.max() + 60) / 60, 0, 1)[::-1]
+    index = np.minimum(LEVELS - 1, (img * LEVELS).astype(np.uint8))
+    t = np.arange(LEVELS) / (LEVELS - 1.0)
+    palette = np.stack([np.clip(t * 1.6 - 0.4, 0, 1), np.clip(t * 1.2 - 0.1, 0, 1) * 0.9,
+                        np.clip(0.35 + t * 0.9 - t * t * 1.1, 0, 1)], axis=1)
+    write_png(path, index, (palette * 255).astype(np.uint8))
 
 
 def main():
@@ -131,8 +146,8 @@ def main():
             w = line.split()
             if len(w) >= 2 and not w[0].startswith("#"):
                 entries.append((w[0], os.path.join(ASSETS, w[1])))
-    print("%-21s %6s %7s %7s %8s %8s %8s %9s" % ("sound", "s", "peak", "rms", "loudest", "first5ms",
-                                                  "last5ms", "last"))
+    print("%-21s %6s %7s %7s %8s %8s %8s %9s %9s" % ("sound", "s", "peak", "rms", "loudest", "first5ms",
+                                                      "last5ms", "first", "last"))
     loops = []
     for name, path in entries:
         x, rate = decode(path)
@@ -140,19 +155,21 @@ def main():
         n50 = int(WINDOW * rate)
         loudest = math.sqrt(float(np.convolve(x * x, np.ones(n50), mode="valid").max()) / n50) \
             if len(x) >= n50 else rms(x)
-        print("%-21s %6.2f %7.1f %7.1f %8.1f %8.1f %8.1f %9.5f" % (
+        print("%-21s %6.2f %7.1f %7.1f %8.1f %8.1f %8.1f %9.5f %9.5f" % (
             name, len(x) / rate, db(np.abs(x).max()), db(rms(x)), db(loudest), db(rms(x[:n5])),
-            db(rms(x[-n5:])), x[-1]))
+            db(rms(x[-n5:])), x[0], x[-1]))
         if name.startswith("music_"):
             loops.append((name, x, rate))
     print()
-    print("%-21s %10s %12s %14s %12s %12s" % ("loop", "level step", "spectrum", "spectrum else", "sample step",
-                                              "typical 99%"))
+    print("Loop seams: across the loop point, and across the track's other bar lines (median, largest)")
+    print("%-21s %8s %17s %9s %17s %8s %8s" % ("loop", "level", "level at bars", "spectrum", "spectrum at bars",
+                                                "sample", "99% of"))
     for name, x, rate in loops:
-        s = seam(x, rate)
-        print("%-21s %7.2f dB %9.1f dB %11.1f dB %12.4f %12.4f" % (
-            name, s["level_step_db"], s["spectral_db"], s["spectral_inside_db"], s["sample_step"],
-            s["typical_step"]))
+        spec = compose_music.TRACKS[name]
+        s = seam(x, rate, spec["beats"] * 60.0 / spec["bpm"])
+        print("%-21s %5.1f dB %5.1f dB %5.1f dB %6.1f dB %7.1f dB %5.1f dB %8.4f %8.4f" % (
+            name, s["level_step_db"], s["level_bars_db"], s["level_bars_max_db"], s["spectral_db"],
+            s["spectral_bars_db"], s["spectral_bars_max_db"], s["sample_step"], s["typical_step"]))
         if png_dir:
             spectrogram(os.path.join(png_dir, name + ".png"), x, rate)
 

@@ -471,8 +471,8 @@ TRACKS = {
         melody_start=7, melody_low=3, melody_high=13, lead="music_box", melody_octave=12,
         harmony=(("pad", None),), harmony_center=58,
         bass_low=34, bass=((0, 3, "r"),), bass_sound="sub_bass",
-        drums=(("t...t...t...", 0.05), ("k...........", 0.1)),
-        mix={"melody": 0.9, "harmony": 1.0, "bass": 0.6, "rhythm": 0.8}, echo=0.4, echo_beats=1.5),
+        drums=(("t...t...t...", 0.09), ("k...........", 0.14)),
+        mix={"melody": 0.9, "harmony": 1.0, "bass": 0.45, "rhythm": 1.0}, echo=0.4, echo_beats=1.5),
     # Exposed: sparse and tense, a heartbeat pulse and a low pad, opening out
     # in the middle, C minor.
     "music_hull": dict(
@@ -486,7 +486,7 @@ TRACKS = {
         bass_low=36, bass=((0, 4, "r"),), bass_sound="sub_bass",
         drums={"A": (("p.....p.........", 0.4), ("........t.......", 0.05)),
                "B": (("p.....p.p.......", 0.4), ("....s.......s...", 0.07), ("..x...x...x...x.", 0.05))},
-        mix={"melody": 0.8, "harmony": 1.1, "bass": 0.8, "rhythm": 0.9}, echo=0.35, echo_beats=1.5),
+        mix={"melody": 1.2, "harmony": 1.1, "bass": 0.7, "rhythm": 0.9}, echo=0.35, echo_beats=1.5),
     # The title: D major, keys and bells, a gentle beat.
     "music_title": dict(
         seed=71, bpm=84, beats=4, root=62, scale=MAJOR, form=("A", "B", "A'"),

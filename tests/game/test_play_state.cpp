@@ -586,3 +586,38 @@ TEST_F(Play_State_Test, ADoorIsHeardAndTheMusicSinksUnderAMessageWithItsOwnSound
     for (int i = 0; i < 20; ++i) frame(0.03f);
     EXPECT_FLOAT_EQ(state->get_music().get_duck(), 1.0f);
 }
+
+TEST_F(Play_State_Test, EachRoomPlaysItsOwnMusicOrItsZonesAndTheSameZonePlaysOn) {
+    const auto room_with = [](const String& name, const String& key, const String& value) {
+        auto rows = grid(10, 6);
+        rows[5] = String(10, '_');
+        return room_xml(rows, door(0, 3, "in"),
+                        "<name>" + name + "</name><properties><property><key>" + key + "</key><value>" + value +
+                            "</value></property></properties>");
+    };
+    write_room("room_start.xml", room_with("room_start", "zone", "crew"));
+    write_room("room_crew.xml", room_with("room_crew", "zone", "crew"));
+    write_room("room_hub.xml", room_with("room_hub", "zone", "hub"));
+    write_room("room_plain.xml", floor_room("room_plain"));
+    write_room("room_own.xml", room_with("room_own", "music", "music_title"));
+    write_room("room_chords.xml", room_with("room_chords", "chords", "1"));
+    auto state = start("room_start");
+    frame(0.0f);
+    const auto music_started = [] {
+        std::vector<String> names;
+        for (const auto& s : played_sounds())
+            if (s.from_source) names.push_back(s.name);
+        clear_played_sounds();
+        return names;
+    };
+    EXPECT_EQ(music_started(), std::vector<String>{"music_crew"});
+    const std::pair<const char*, std::vector<String>> visits[] = {
+        {"room_crew", {}},       {"room_hub", {"music_hub"}}, {"room_plain", {}}, {"room_hub", {"music_hub"}},
+        {"room_own", {"music_title"}}, {"room_chords", {}},  {"room_crew", {"music_crew"}},
+    };
+    for (const auto& [room, expected] : visits) {
+        state->set_next_room(room, "in");
+        state->switch_room();
+        EXPECT_EQ(music_started(), expected) << room;
+    }
+}

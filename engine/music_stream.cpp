@@ -97,7 +97,7 @@ Music_Stream::~Music_Stream() = default;
 void Music_Stream::set_format(int rate_, int channels_) {
     std::lock_guard<std::mutex> hold(lock);
     rate = std::max(1, rate_);
-    channels = std::clamp(channels_, 1, 2);
+    channels = std::max(1, channels_);
 }
 
 bool Music_Stream::play(const String& path, bool loop, float fade_seconds) {
@@ -190,11 +190,13 @@ void Music_Stream::mix(unsigned char* stream, int bytes) {
         const auto sample = [&](float v) {
             return std::int16_t(std::clamp(v * gain_now * 32767.0f, -32768.0f, 32767.0f));
         };
+        std::int16_t* frame = out + std::size_t(i) * std::size_t(channels);
         if (channels == 1) {
-            out[i] = sample((sum[0] + sum[1]) * 0.5f);
+            frame[0] = sample((sum[0] + sum[1]) * 0.5f);
         } else {
-            out[2 * i] = sample(sum[0]);
-            out[2 * i + 1] = sample(sum[1]);
+            // Left and right; a device of more channels has them in front, the rest quiet.
+            frame[0] = sample(sum[0]);
+            frame[1] = sample(sum[1]);
         }
     }
 }

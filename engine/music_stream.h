@@ -24,7 +24,8 @@ public:
     Music_Stream(const Music_Stream&) = delete;
     Music_Stream& operator=(const Music_Stream&) = delete;
 
-    // The device's format, which the tracks are converted to as they play.
+    // The device's rate and channels (16-bit samples), which the tracks are
+    // converted to as they play.
     void set_format(int rate, int channels);
     // Fades in the file over fade_seconds while whatever played fades out;
     // false (and the music fades out) when it cannot be read.

@@ -89,7 +89,12 @@ bool Sdl_Mixer_Audio::open_device() {
     owners.fill(nullptr);
     stream.set_format(frequency, channels);
     stream.set_gain(music_gain * volume(true));
-    mix().HookMusic(&mix_music, &stream);
+    // The stream writes 16-bit samples, the format asked for; a device that
+    // took another plays its effects but no music.
+    if (format == AUDIO_S16SYS)
+        mix().HookMusic(&mix_music, &stream);
+    else
+        warn_once("the sound device would not take 16-bit samples; playing no music");
     open = true;
     open_mixer() = this;
     static const bool registered = std::atexit(close_device_at_exit) == 0;

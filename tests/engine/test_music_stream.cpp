@@ -120,3 +120,22 @@ TEST(Music_Stream, AFileThatIsNoOggVorbisIsRefusedAndTheMusicFadesOut) {
     EXPECT_FALSE(Music_Stream().play("/nonexistent/music.ogg", true, 0));
     std::remove(bad.c_str());
 }
+
+TEST(Music_Stream, AMonoTrackFillsTheFrontOfADeviceOfAnyChannels) {
+    for (const int channels : {1, 2, 4, 6}) {
+        SCOPED_TRACE(channels);
+        Music_Stream stream;
+        stream.set_format(rate, channels);
+        ASSERT_TRUE(stream.play(asset("disk.ogg"), true, 0));
+        std::vector<std::int16_t> out(std::size_t(2000 * channels), 7);
+        stream.mix(reinterpret_cast<unsigned char*>(out.data()), int(out.size() * 2));
+        bool sound = false;
+        for (std::size_t f = 0; f < 2000; ++f) {
+            const std::int16_t* frame = &out[f * std::size_t(channels)];
+            sound |= frame[0] != 0;
+            if (channels > 1) ASSERT_EQ(frame[1], frame[0]) << f;
+            for (int c = 2; c < channels; ++c) ASSERT_EQ(frame[c], 0) << f;
+        }
+        EXPECT_TRUE(sound);
+    }
+}

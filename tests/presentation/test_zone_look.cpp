@@ -8,6 +8,7 @@
 #include "engine/headless.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "entities/rocket.h"
 #include "presentation/room_view.h"
 #include "presentation/zone_look.h"
 #include "tests/world/world_fixture.h"
@@ -263,4 +264,26 @@ TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCam
     walled->get_view()->rebuild_cells();
     render(*walled, {{0, 0}, {336, 192}});
     EXPECT_TRUE(draws_of("near_garden").empty()) << "without a zone, no layers";
+}
+
+TEST_F(Zone_View_Test, ARocketGlowsAndLeavesATrailBehindItAddedToThePicture) {
+    auto room = room_from(grid(21, 12));
+    room->set_room_property("zone", "hull");
+    room->get_view()->rebuild_cells();
+    // Flying right and up from the middle of the view.
+    room->add_entity(make_entity<Rocket>(room, Point2f(10, 6), Vector2f(8, -4)));
+    render(*room);
+    std::vector<Draw_Record> glows = draws_of("glow");
+    ASSERT_GE(glows.size(), 5u);
+    int behind = 0;
+    for (const auto& d : glows) {
+        EXPECT_TRUE(d.additive);
+        const float cx = (d.corners[0].x + d.corners[2].x) / 2, cy = (d.corners[0].y + d.corners[2].y) / 2;
+        // The rocket's centre is at (160, 96) pixels.
+        if (cx < 160 && cy > 96) ++behind;
+        EXPECT_GT(d.color.r, d.color.b) << "warm";
+    }
+    EXPECT_GE(behind, 4) << "the trail lies against the flight";
+    // The rocket itself is drawn after its light.
+    EXPECT_LT(first_draw("glow"), first_draw("rocket"));
 }

@@ -95,7 +95,8 @@ void use_window_engine() {
 void use_replay_window_engine() {
     Engine_Backends backends;
     backends.video = std::make_unique<Gl_Video>();
-    backends.audio = std::make_unique<Sdl_Mixer_Audio>();
+    // Heard, and listed for the trace.
+    backends.audio = std::make_unique<Recording_Audio>(true);
     backends.input = std::make_unique<Replay_Input>();
     backends.clock = std::make_unique<Manual_Clock>();
     replace_engine(std::move(backends), Engine_Setup());

@@ -15,6 +15,7 @@ void Recording_Audio::played(const String& name, float gain, bool from_source, b
 }
 
 bool Recording_Audio::may_open_device() const {
+    if (audible) return true;
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     return driver && *driver;
 }

@@ -14,6 +14,10 @@ namespace Varno {
 
 class Recording_Audio : public Sdl_Mixer_Audio {
 public:
+    // Audible: it plays through the sound device as the window's own sound
+    // does (a watched replay, whose trace lists what was heard).
+    explicit Recording_Audio(bool audible_ = false) : audible(audible_) {}
+
     void played(const String& name, float gain, bool from_source, bool found) override;
 
     const std::vector<Played_Sound>& heard() const { return sounds; }
@@ -23,6 +27,7 @@ protected:
     bool may_open_device() const override;
 
 private:
+    bool audible = false;
     std::vector<Played_Sound> sounds;
 };
 

@@ -69,7 +69,7 @@ std::function<Gamestate()>& controls_screen() {
     return make;
 }
 
-enum Menu_Item { resume_item, title_item };
+enum Menu_Item { resume_item, title_item, restart_item };
 enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4, frame_limit_item = -5 };
 // The video settings' window sizes: a column of buttons.
 constexpr float size_rows_top = 252, size_row_pitch = 48, size_row_height = 42;
@@ -164,16 +164,24 @@ Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr,
 void Popup_Menu_State::Menu_Button::on_accept() {
     if (which == resume_item)
         menu.resume();
+    else if (which == restart_item)
+        menu.restart_room();
     else
         menu.back_to_title();
 }
 
-Popup_Menu_State::Popup_Menu_State(const String& note)
+Popup_Menu_State::Popup_Menu_State(const String& note) : Popup_Menu_State(note, nullptr) {}
+
+Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> restart_)
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       under(get_Game().top()),
       heading(Point2f(0, 40), Point2f(800, 130), menu_font, "Paused", Color(), false, 1, 4),
       note_box(Point2f(0, note_top), Point2f(800, note_bottom), note_font, note, note_color, false, 1, 4),
-      resume_button(button_ul(0), button_lr(0), "Resume", *this, resume_item),
+      resume_button(button_ul(0), restart_ ? Point2f((menu_left + menu_right) / 2 - 5, button_lr(0).y) : button_lr(0),
+                    "Resume", *this, resume_item),
+      restart_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(0).y), button_lr(0), "Restart room", *this,
+                     restart_item),
+      restart(std::move(restart_)),
       title_button(button_ul(1), button_lr(1), "Title screen", *this, title_item),
       controls_button(button_ul(2), button_lr(2)),
       video_button(button_ul(3), button_lr(3)),
@@ -185,10 +193,13 @@ Popup_Menu_State::Popup_Menu_State(const String& note)
     m_widgets.lend_Widget(heading);
     note_box.set_vertical_justification(1);
     if (!note.empty()) m_widgets.lend_Widget(note_box);
-    for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&title_button),
+    for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&restart_button),
+                           static_cast<Text_Button*>(&title_button),
                            static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&video_button),
                            static_cast<Text_Button*>(&effects_button), static_cast<Text_Button*>(&music_button),
                            static_cast<Text_Button*>(&quit_button)}) {
+        // Restarting is the game's to offer: a menu without it has no such button.
+        if (b == &restart_button && !restart) continue;
         b->lend_Renderer(&button_look);
         m_widgets.lend_Widget(*b);
     }
@@ -232,6 +243,12 @@ void Popup_Menu_State::on_joy_button(const SDL_JoyButtonEvent& event) {
 void Popup_Menu_State::resume() {
     Game& game = get_Game();
     if (game.top().get() == this) game.pop_state();
+}
+
+void Popup_Menu_State::restart_room() {
+    if (get_Game().top().get() != this) return;
+    if (restart) restart();
+    resume();
 }
 
 void Popup_Menu_State::back_to_title() {

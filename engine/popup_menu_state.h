@@ -66,6 +66,9 @@ public:
     // Remembers the state on top when built: that is the one drawn under the
     // menu. `note` is shown under the buttons (the game's progress).
     explicit Popup_Menu_State(const String& note = String());
+    // With `restart`, a "Restart room" choice beside Resume calls it and
+    // closes the menu.
+    Popup_Menu_State(const String& note, std::function<void()> restart);
 
     void render() override;
     void render_backdrop() override;
@@ -75,6 +78,9 @@ public:
 
     // Closes the menu.
     void resume();
+    // Restarts the room under the menu and closes it.
+    void restart_room();
+    bool offers_restart() const { return bool(restart); }
     // Closes the menu and the game under it, back to the title.
     void back_to_title();
     const String& get_note() const { return note_box.get_text(); }
@@ -94,6 +100,8 @@ private:
     Text_Box heading;
     Text_Box note_box;
     Menu_Button resume_button;
+    Menu_Button restart_button;
+    std::function<void()> restart;
     Menu_Button title_button;
     Controls_Button controls_button;
     Configure_Video_Button video_button;

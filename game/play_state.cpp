@@ -150,7 +150,8 @@ void Play_State::switch_room() {
     if (next_room.empty()) return;
     std::shared_ptr<Room> previous = room;
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
-    room->enter(previous);
+    room->enter(restarting ? nullptr : previous);
+    restarting = false;
     editor.set_room(room);
     entered_room = next_room;
     entered_door = next_door;
@@ -373,7 +374,23 @@ String Play_State::progress_text() {
     return progress_summary(int(seen_rooms.size()), station_rooms, collected.size(), seconds_played, deaths);
 }
 
-void Play_State::push_pause_menu() { get_Game().push_state(std::make_shared<Popup_Menu_State>(progress_text())); }
+void Play_State::push_pause_menu() {
+    // The menu may outlive this state in principle: it asks through a weak handle.
+    std::weak_ptr<Gamestate_Base> self;
+    if (get_Game().top().get() == this) self = get_Game().top();
+    get_Game().push_state(std::make_shared<Popup_Menu_State>(progress_text(), [self] {
+        if (const auto state = std::dynamic_pointer_cast<Play_State>(self.lock())) state->restart_room();
+    }));
+}
+
+void Play_State::restart_room() {
+    if (entered_room.empty()) return;
+    // The room again from its file, the player at the door they came in by,
+    // standing: nothing of the run before carries over.
+    next_room = entered_room;
+    next_door = entered_door;
+    restarting = true;
+}
 
 void Play_State::on_event(const SDL_Event& event) {
     switch (event.type) {

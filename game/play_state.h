@@ -67,6 +67,9 @@ public:
     const std::vector<Varno::String>& get_collected() const override;
     void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override;
     Varno::String controls_text(const Varno::String& text) const override;
+    // The pause menu's "Restart room": the room anew from its file at the
+    // next frame, the player at the door they came in by.
+    void restart_room();
 
     // Builds the pending room, if any, and enters it. perform_logic and
     // on_push call it; the title screen calls it to own its background room.
@@ -154,6 +157,7 @@ private:
     // Its mode, prompt and undo history are the play state's editor fields.
     Room_Editor editor{this};
     bool editor_took_key = false;  // by the event being delivered
+    bool restarting = false;       // the next room change restarts this room
 
     // Frame figures the logic steps use (the star field's area).
     int cell_pixels = 16;

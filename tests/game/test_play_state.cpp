@@ -462,6 +462,31 @@ TEST_F(Play_State_Test, ReboundKeysActAndTheOldOnesDoNot) {
     EXPECT_NE(std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top()), nullptr);
 }
 
+TEST_F(Play_State_Test, RestartRoomFromThePauseMenuPutsThePlayerBackAtItsDoor) {
+    write_room("room_start.xml", floor_room("room_start", entity_xml("lever", 5, 4)));
+    auto state = start();
+    const Point2f at_door = state->get_player()->get_position();
+    for (int i = 0; i < 5; ++i) frame(0.1f);
+    const auto first_room = state->get_room();
+    state->get_player()->set_position(Point2f(6, 3.5f));
+    first_room->set_lever_state(true);
+    Headless::inject_event(key_event(SDLK_ESCAPE));
+    frame(0.0f);
+    auto menu = std::dynamic_pointer_cast<Popup_Menu_State>(get_Game().top());
+    ASSERT_NE(menu, nullptr);
+    ASSERT_TRUE(menu->offers_restart());
+    menu->restart_room();
+    EXPECT_EQ(get_Game().top(), state);
+    frame(0.0f);
+    ASSERT_NE(state->get_room(), first_room);
+    EXPECT_EQ(state->get_room()->get_name(), "room_start");
+    EXPECT_FALSE(state->get_room()->get_lever_state());
+    EXPECT_EQ(state->get_player()->get_position().x, at_door.x);
+    EXPECT_EQ(state->get_player()->get_velocity(), Vector2f());
+    // A menu of its own (the engine's, with no game under it) offers none.
+    EXPECT_FALSE(Popup_Menu_State().offers_restart());
+}
+
 TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
     Controls controls = default_controls();
     ASSERT_TRUE(rebind_key(controls, controls.index_of(Action::jump), SDLK_k).changed);

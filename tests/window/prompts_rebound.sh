@@ -55,8 +55,9 @@ start_game() { # log name
 panel_change() { # shot_a shot_b
     changed "$1" "$2" $((left + 3 * cell)) $((top + 3 * cell)) $((15 * cell)) $((6 * cell))
 }
+# (Inside the panel's frame: the room's name shown on entry sits just above it.)
 text_change() { # shot_a shot_b
-    changed "$1" "$2" $((left + 3 * cell)) $((top + 3 * cell)) $((15 * cell)) $((4 * cell))
+    changed "$1" "$2" $((left + 7 * cell / 2)) $((top + 7 * cell / 2)) $((14 * cell)) $((3 * cell))
 }
 # The prompt, two cells above the terminal at (1, 10): cells (0..3, 7..8).
 prompt_change() { # shot_a shot_b

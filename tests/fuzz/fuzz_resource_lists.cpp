@@ -30,6 +30,8 @@ std::filesystem::path scratch;
 
 bool in_unit_range(float v) { return v >= 0 && v <= 1; }
 
+constexpr int textures_per_input = 8;
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -53,11 +55,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Varno::get_Colors().reload();
     Varno::get_Sounds().reload();
 
+    int textures_asked = 0;
     for (const auto& words : Varno::read_asset_list("colors.txt")) {
         if (words.empty()) finding("an empty entry", "");
         const Varno::Color& c = Varno::get_Colors()[words[0]];
         if (!in_unit_range(c.a) || !in_unit_range(c.r) || !in_unit_range(c.g) || !in_unit_range(c.b))
             finding("a colour out of 0..1", words[0]);
+        // The game keeps every texture name it was asked for, for good: a
+        // few a run keep the target's memory flat.
+        if (++textures_asked > textures_per_input) continue;
         Varno::Texture& t = Varno::get_Textures()[words[0]];
         if (Varno::get_Textures()[t.get_id()].get_name() != t.get_name()) finding("a texture id that lies", words[0]);
     }

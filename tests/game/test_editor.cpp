@@ -24,6 +24,7 @@
 #include "presentation/room_view.h"
 #include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
+#include "world/room_file.h"
 
 using namespace Varno;
 
@@ -420,6 +421,27 @@ TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     tap(SDLK_F5);
     EXPECT_TRUE(console_mentions("Room saved to rooms/room_start"));
     EXPECT_NE(read_room("room_start.xml"), before);
+}
+
+// A room read short of its file's entities is saved over only at the second
+// F5, after the notice said what the save would lose.
+TEST_F(Editor_Test, F5AsksFirstWhenASaveWouldLoseEntitiesBeyondTheCap) {
+    String unread;
+    for (long i = 0; i < max_room_entities; ++i) unread += "<entity><name>q</name></entity>";
+    start(editor_room(unread + entity_xml("box", 5, 4)));
+    const String before = read_room("room_start.xml");
+    Headless::clear_console();
+    tap(SDLK_F5);
+    EXPECT_EQ(read_room("room_start.xml"), before);
+    EXPECT_TRUE(console_mentions("entities more than a room may hold", "save again"));
+    frame(0.1f);
+    EXPECT_TRUE(drew_text_with("save again to write it without them"));
+
+    tap(SDLK_F5);
+    EXPECT_TRUE(console_mentions("Room saved to rooms/room_start"));
+    const String after = read_room("room_start.xml");
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after.find("<name>box</name>"), String::npos);  // the entity past the cap went
 }
 
 TEST_F(Editor_Test, UndoKeepsTheLast200StepsAndARoomChangeClearsIt) {

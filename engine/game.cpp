@@ -208,6 +208,7 @@ void Game::run_frame(bool shown) {
         get_Window().swap_buffers();
         // What the first frame did not need loads once it is shown.
         get_Sounds().resume_decoding();
+        pads.frame_shown();
     }
     retired.clear();
 }

@@ -186,12 +186,15 @@ Pad_Kind pad_kind_for_vendor(Uint16 vendor) {
     }
 }
 
-Joysticks::Joysticks() {
-    if (get_Engine().input_backend().uses_pads()) start_pads();
+Joysticks::Joysticks() = default;
+
+void Joysticks::frame_shown() {
+    if (!tried && get_Engine().input_backend().uses_pads()) start_pads();
 }
 
 void Joysticks::start_pads() {
     if (subsystem_up) return;
+    tried = true;
     fake = false;
     // Pads are named by position: the south button is "a" on every pad.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");

@@ -86,8 +86,13 @@ public:
     Pad_Kind active_kind() const;
     String active_name() const;
 
-    // Starts SDL's pads (the constructor does where the input has pads;
-    // tests start them under headless input to plug in virtual pads).
+    // Starts SDL's pads where the input has pads, once a first frame is
+    // shown: reading SDL's mapping list and looking for devices is no part
+    // of the wait for the window's first picture. Pads already plugged in
+    // are found then.
+    void frame_shown();
+    // Starts SDL's pads now (tests start them under headless input to plug
+    // in virtual pads).
     void start_pads();
 
     // Tests: a pretend pad (with an optional rumble device) instead of SDL's.
@@ -106,6 +111,7 @@ private:
     bool fake = false;
     bool fake_connected = false;
     bool subsystem_up = false;
+    bool tried = false;
     std::unique_ptr<Rumble_Device> fake_rumble;
     Vibration last_vibration;
     float rumble_strength = 1;

@@ -14,6 +14,7 @@ using namespace Varno;
 namespace {
 
 constexpr float pi = 3.14159265f;
+constexpr float ending_steps_per_second = 15;
 
 // A picture (or a part of a sheet) turned by `degrees` about its centre.
 void turned_image(const String& texture, const Point2f& centre, float width, float height, float degrees,
@@ -45,21 +46,24 @@ void render_title_scene(const Point2i& window, float seconds) {
     const float w = float(window.x), h = float(window.y);
     // The planet's upper part in the lower right, dimmed a little so text
     // over it still reads.
-    const float planet = whole_scale(h * 0.95f, 256);
+    const float planet = whole_scale(h * 0.7f, 256);
     render_image("planet", Point2f(std::round(w - planet * 0.62f), std::round(h - planet * 0.38f)),
                  Point2f(std::round(w + planet * 0.38f), std::round(h + planet * 0.62f)), false,
                  Color(1, 0.8f, 0.8f, 0.85f));
-    const float station = whole_scale(h * 0.5f, 128);
+    const float station = whole_scale(h * 0.36f, 128);
     turned_image("station", Point2f(std::round(w * 0.83f), std::round(h * 0.40f)), station, station,
                  station_angle_degrees(seconds), Color());
 }
 
-void render_ending_scene(const Point2i& window, float seconds) {
+void render_ending_scene(const Point2i& window, float time) {
+    // Moved on fifteen times a second: the drift is slow, and frames between
+    // draw the same, which the partial redraw then skips.
+    const float seconds = std::floor(time * ending_steps_per_second) / ending_steps_per_second;
     Video& video = get_Video();
     video.set_2d();
     video.set_color(Color());
     const float w = float(window.x), h = float(window.y);
-    const float planet = whole_scale(h * 1.6f, 256);
+    const float planet = whole_scale(h * 1.3f, 256);
     // The planet fills the bottom and rises a little as the drift goes on.
     const float rise = std::min(seconds, 30.0f) / 30.0f * h * 0.06f;
     render_image("planet", Point2f(std::round(w * 0.5f - planet / 2), std::round(h * 0.72f - rise)),

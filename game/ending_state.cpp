@@ -68,6 +68,7 @@ void Ending_State::render() {
 
 void Ending_State::on_push() {
     Widget_Gamestate::on_push();
+    // The drift starts here; so would an ending theme.
     clock.start();
 }
 

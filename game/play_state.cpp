@@ -168,6 +168,7 @@ void Play_State::switch_room() {
     const auto player = get_player();
     player_was_alive = true;
     if (previous) {
+        // Passing a door: the wipe starts here, and a door's sound belongs beside it.
         wipe_started = clock.seconds();
         // Arriving on the left edge means walking rightward: the picture opens that way.
         wipe_from_left = !player || player->get_center().x < float(room->get_size().x) / 2;

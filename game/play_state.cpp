@@ -313,7 +313,8 @@ void Play_State::render() {
     }
     render_door_wipe(door_wipe_elapsed(), wipe_from_left, viewport);
     room->render_hud(view_cells, viewport);
-    render_room_card(room_card, time_processed, viewport);
+    // A terminal's text has the middle of the view to itself.
+    if (!room->is_message_shown()) render_room_card(room_card, time_processed, viewport);
 
     get_Video().set_2d_view(virtual_screen,
                             {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);

@@ -153,7 +153,8 @@ struct Station_Room {
 std::vector<Station_Room> station_rooms() {
     std::vector<Station_Room> rooms;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PELMORA_SOURCE_DIR) / "rooms")) {
-        if (entry.path().extension() != ".xml" || entry.path().stem() == "template") continue;
+        if (entry.path().extension() != ".xml" || entry.path().stem() == "template" || entry.path().stem() == "pack")
+            continue;
         Services services;
         Room room(&services, entry.path().filename().string(), "");
         rooms.push_back({entry.path().stem().string(), static_cast<long>(room.get_entities().size()),

@@ -23,6 +23,7 @@
 #include "entities/door.h"
 #include "entities/terminal.h"
 #include "world/cell_kind.h"
+#include "world/pack_file.h"
 #include "world/room.h"
 
 using Varno::String;
@@ -108,7 +109,7 @@ void check_doors(const Station& station, const Station_Room& here, std::vector<R
         const String target = prop(*d, "target_room");
         if (target.empty()) {
             // A new game's arrival needs no way back through it.
-            if (!(here.name == first_room_name && name == first_door_name)) problem("names no target room");
+            if (!(here.name == station.start_room && name == station.start_door)) problem("names no target room");
             continue;
         }
         const Station_Room* there = station.find(target);
@@ -143,7 +144,7 @@ void check_doors(const Station& station, const Station_Room& here, std::vector<R
 std::set<String> reachable_rooms(const Station& station) {
     std::set<String> seen;
     std::vector<String> todo;
-    if (station.find(first_room_name)) todo.push_back(first_room_name);
+    if (station.find(station.start_room)) todo.push_back(station.start_room);
     while (!todo.empty()) {
         const String name = todo.back();
         todo.pop_back();
@@ -230,7 +231,8 @@ void add_room_files(const String& dir, std::set<String>& files, std::vector<Room
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(dir, error)) {
         const String file = entry.path().filename().string();
-        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0 && entry.is_regular_file(error))
+        if (file.size() > 4 && file.compare(file.size() - 4, 4, ".xml") == 0 && file != pack_file_name &&
+            entry.is_regular_file(error))
             files.insert(file);
     }
     if (error) out.push_back({dir, "cannot read the folder: " + error.message()});
@@ -238,9 +240,12 @@ void add_room_files(const String& dir, std::set<String>& files, std::vector<Room
 
 }  // namespace
 
-std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
+std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const String& start_room,
+                                      const String& start_door) {
     std::vector<Room_Problem> out;
     station = Station();
+    station.start_room = start_room;
+    station.start_door = start_door;
     std::set<String> files;
     station.dir = dir.empty() ? Varno::File_Ops::rooms_dir() : dir;
     if (dir.empty()) {
@@ -276,12 +281,12 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
     Varno::set_console_echo(true);
     Varno::File_Ops::set_rooms_dir("");
 
-    const Station_Room* first = station.find(first_room_name);
+    const Station_Room* first = station.find(station.start_room);
     if (!first)
-        out.push_back({station.path_of(String(first_room_name) + ".xml"), "missing: a new game starts there"});
-    else if (!arrival_door(*first->room, first_door_name) ||
-             prop(*arrival_door(*first->room, first_door_name), "door_name") != first_door_name)
-        out.push_back({station.path_of(first->file), "has no door \"" + String(first_door_name) +
+        out.push_back({station.path_of(station.start_room + ".xml"), "missing: a new game starts there"});
+    else if (!arrival_door(*first->room, station.start_door) ||
+             prop(*arrival_door(*first->room, station.start_door), "door_name") != station.start_door)
+        out.push_back({station.path_of(first->file), "has no door \"" + station.start_door +
                                                          "\", where a new game starts"});
 
     int disks = 0;
@@ -294,7 +299,7 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station) {
         check_messages(station, r, out);
         if (first && !reached.count(r.name))
             out.push_back({station.path_of(r.file), "cannot be reached through doors from " +
-                                                        String(first_room_name)});
+                                                        station.start_room});
         for (const auto& e : r.room->get_entities())
             if (const auto* gate = dynamic_cast<const Disk_Gate*>(e.get()); gate && gate->get_number() > disks)
                 out.push_back({station.path_of(r.file), describe(*e) + " asks for " +
@@ -322,8 +327,20 @@ int run_check_rooms(int argc, char** argv) {
     const Varno::Process::Stop_At_Once stop_at_once;
     while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
 
+    // A station's own pack.xml says where its game starts.
+    const String folder = dir.empty() ? Varno::File_Ops::rooms_dir() : dir;
+    const String pack_path = folder + "/" + pack_file_name;
+    Pack_Info pack;
+    String pack_problem;
+    std::vector<Room_Problem> pack_problems;
+    if (Varno::File_Ops::file_exists(pack_path) && !read_pack_file(pack_path, pack, pack_problem))
+        pack_problems.push_back({pack_path, pack_problem});
+    if (pack.start_room.empty()) pack.start_room = first_room_name;
+    if (pack.start_door.empty()) pack.start_door = first_door_name;
+
     Station station;
-    std::vector<Room_Problem> problems = check_rooms(dir, station);
+    std::vector<Room_Problem> problems = check_rooms(dir, station, pack.start_room, pack.start_door);
+    problems.insert(problems.begin(), pack_problems.begin(), pack_problems.end());
     if (reach) {
         const Reach_Report report = check_reach(station);
         std::cout << report.text;

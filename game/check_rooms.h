@@ -26,6 +26,10 @@ namespace Varno {
 class Text_Box;
 }
 
+// The room a new game starts in, and its door.
+constexpr const char* first_room_name = "room_start";
+constexpr const char* first_door_name = "in";
+
 struct Room_Problem {
     Varno::String file;  // the path of the room file, as it is reported
     Varno::String text;
@@ -42,14 +46,18 @@ struct Station {
     std::vector<Station_Room> rooms;              // by file name; the template is not one of them
     std::map<Varno::String, Varno::String> paths;  // file name -> the file it was read from
     Varno::String dir;                             // where a file it lacks would be
+    Varno::String start_room, start_door;          // where a new game starts
     const Station_Room* find(const Varno::String& name) const;
     Varno::String path_of(const Varno::String& file) const;
 };
 
 // Reads every room file of `dir` (empty: the rooms the game would load) with
 // the game's reader and runs the checks above except reachability on the
-// physics. `station` receives the rooms.
-std::vector<Room_Problem> check_rooms(const Varno::String& dir, Station& station);
+// physics. `station` receives the rooms. A station's pack.xml may name
+// another start than the game's own.
+std::vector<Room_Problem> check_rooms(const Varno::String& dir, Station& station,
+                                      const Varno::String& start_room = first_room_name,
+                                      const Varno::String& start_door = first_door_name);
 
 // What is wrong with showing `text` in `box` (a room's message box): lines
 // that run past its bottom, words wider than it, a word left alone on the
@@ -57,7 +65,3 @@ std::vector<Room_Problem> check_rooms(const Varno::String& dir, Station& station
 std::vector<Varno::String> message_fit_problems(const Varno::Text_Box& box, const Varno::String& text);
 
 int run_check_rooms(int argc, char** argv);
-
-// The room a new game starts in, and its door.
-constexpr const char* first_room_name = "room_start";
-constexpr const char* first_door_name = "in";

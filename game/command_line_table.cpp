@@ -7,6 +7,7 @@
 #include "game/check_assets.h"
 #include "game/check_rooms.h"
 #include "game/kinds_listing.h"
+#include "game/packs.h"
 #include "game/record.h"
 #include "game/replay.h"
 #include "game/screenshot.h"
@@ -60,6 +61,15 @@ const std::vector<Varno::Command_Line_Mode_Entry>& game_command_line_modes() {
           {"--trace FILE|-", "write the --simulate trace of the game to FILE, or - for standard output"},
           {"--screenshots DIR", "save the pictures the script's F12 presses ask for in DIR (none without it)"},
           {"--stay", "stay on the title until the window is closed, instead of exiting 0 after its thanks"}}},
+        {"--export-pack", "DIR FILE.zip",
+         "write the station in DIR (its pack.xml, room files and preview.png) into one zip file to share",
+         run_export_pack,
+         {{"DIR", "the station's folder, holding pack.xml"}, {"FILE.zip", "the zip file to write"}}},
+        {"--import-pack", "FILE.zip [--replace]",
+         "check a shared station and install it among the player's stations; nothing is installed on a problem",
+         run_import_pack,
+         {{"FILE.zip", "the zip file, as --export-pack writes it"},
+          {"--replace", "replace an installed station of the same id"}}},
         {"--kinds", "", "print the placeable entity kinds, one a line, with their solid, deadly and traced states",
          run_kinds, {}},
     };

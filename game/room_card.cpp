@@ -17,6 +17,7 @@
 #include "game/ending_state.h"
 #include "presentation/hud.h"
 #include "presentation/room_view.h"
+#include "world/pack_file.h"
 #include "world/room.h"
 
 using namespace Varno;
@@ -177,7 +178,8 @@ int count_station_rooms() {
         std::error_code ec;
         for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
             const fs::path& path = it->path();
-            if (path.extension() != ".xml" || path.filename() == "template.xml") continue;
+            if (path.extension() != ".xml" || path.filename() == "template.xml" || path.filename() == pack_file_name)
+                continue;
             names.insert(path.filename().string());
         }
     }

@@ -12,6 +12,8 @@ packages=(
   # servers, some seventy libraries, stay out of the launch (the first frame
   # comes that much sooner); its -dev package gives the headers.
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-mixer-2.0-0
+  # libarchive reads and writes the zip files stations are shared as.
+  libarchive-dev
   libvorbis-dev libpugixml-dev libgl-dev libopengl-dev libgl1-mesa-dri libpng-dev
   # OpenGL with no window (pelmora --screenshot): EGL on Mesa's surfaceless platform
   libegl-dev libegl-mesa0

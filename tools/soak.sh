@@ -75,7 +75,7 @@ export work bin
 rooms=()
 for f in "$root"/rooms/*.xml; do
     name="$(basename "$f" .xml)"
-    [[ "$name" == template ]] && continue
+    [[ "$name" == template || "$name" == pack ]] && continue
     rooms+=("$name")
     make_script "$(cksum <<<"$name" | cut -d' ' -f1)" "$steps" >"$work/$name.input"
 done

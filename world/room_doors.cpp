@@ -8,6 +8,7 @@
 
 #include "engine/file_ops.h"
 #include "entities/door.h"
+#include "world/pack_file.h"
 #include "world/room.h"
 #include "world/room_file.h"
 
@@ -25,7 +26,7 @@ void add_rooms_in(const String& dir, std::vector<String>& names) {
         const std::filesystem::path& p = it->path();
         if (p.extension() != room_ending) continue;
         const String name = p.stem().string();
-        if (name == template_name || !is_safe_room_name(name)) continue;
+        if (name == template_name || p.filename() == pack_file_name || !is_safe_room_name(name)) continue;
         names.push_back(name);
     }
 }

@@ -631,7 +631,7 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
     EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
-                                                 "--record", "--replay", "--kinds"}));
+                                                 "--record", "--replay", "--export-pack", "--import-pack", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();
     EXPECT_EQ(Varno::command_line_modes().size(), flags.size());

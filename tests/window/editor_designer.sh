@@ -42,7 +42,7 @@ enter_text() { # text
 # the position of `want` among the rooms that exist, counted by the script.
 step_to_room() { # want
     local n
-    n=$(ls rooms/*.xml | xargs -n1 basename | sed 's/\.xml$//' | grep -vx template | LC_ALL=C sort |
+    n=$(ls rooms/*.xml | xargs -n1 basename | sed 's/\.xml$//' | grep -vx -e template -e pack | LC_ALL=C sort |
         grep -nx "$1" | cut -d: -f1)
     [ -n "$n" ] || fail "no room $1 to choose"
     for _ in $(seq "$n"); do key period; done

@@ -1,0 +1,416 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/packs.h"
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <set>
+#include <system_error>
+#include <vector>
+
+#include "engine/command_line.h"
+#include "engine/console.h"
+#include "engine/file_ops.h"
+#include "engine/file_read.h"
+#include "engine/headless.h"
+#include "game/check_rooms.h"
+#include "game/command_line_table.h"
+
+using Varno::String;
+namespace fs = std::filesystem;
+
+namespace Packs {
+
+namespace {
+
+// The stamp every exported entry carries, so one folder always gives the same zip.
+constexpr time_t entry_time = 315532800;  // 1980-01-01, the first a zip can say
+
+bool is_room_file_name(const String& name) {
+    if (name.size() < 5 || name.size() > 128 || name.compare(name.size() - 4, 4, ".xml") != 0) return false;
+    if (name[0] == '.' || name[0] == '-') return false;
+    for (char c : name)
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+              c == '.'))
+            return false;
+    return name.find("..") == String::npos;
+}
+
+// Whether a file of this name belongs in a station.
+bool is_pack_member(const String& name) { return name == pack_file_name || name == preview_file_name || is_room_file_name(name); }
+
+struct Read_Archive {
+    archive* a = archive_read_new();
+    ~Read_Archive() { archive_read_free(a); }
+};
+
+struct Write_Archive {
+    archive* a = archive_write_new();
+    ~Write_Archive() { archive_write_free(a); }
+};
+
+// A temporary folder removed with all it holds unless kept.
+struct Scratch_Folder {
+    String path;
+    bool keep = false;
+    ~Scratch_Folder() {
+        if (path.empty() || keep) return;
+        std::error_code error;
+        fs::remove_all(path, error);
+    }
+};
+
+String archive_problem(archive* a) {
+    const char* text = archive_error_string(a);
+    return text ? text : "cannot be read as a zip file";
+}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+// Unpacks every entry into `dir`, refusing what a station may not hold.
+bool unpack(archive* a, const String& dir, String& problem) {
+    long entries = 0;
+    std::size_t unpacked = 0;
+    std::set<String> names;
+    archive_entry* entry = nullptr;
+    for (;;) {
+        const int status = archive_read_next_header(a, &entry);
+        if (status == ARCHIVE_EOF) break;
+        if (status != ARCHIVE_OK && status != ARCHIVE_WARN) {
+            problem = archive_problem(a);
+            return false;
+        }
+        if (++entries > max_entries) {
+            problem = "holds more than " + std::to_string(max_entries) + " entries";
+            return false;
+        }
+        const char* raw = archive_entry_pathname(entry);
+        const String name = raw ? raw : "";
+        const String quoted = "entry \"" + name + "\"";
+        if (name.empty()) {
+            problem = "has an entry without a name";
+            return false;
+        }
+        if (name[0] == '/') {
+            problem = "has the " + quoted + ", an absolute path";
+            return false;
+        }
+        if (name == ".." || name.rfind("../", 0) == 0 || name.find("/../") != String::npos ||
+            (name.size() >= 3 && name.compare(name.size() - 3, 3, "/..") == 0)) {
+            problem = "has the " + quoted + ", which climbs out with \"..\"";
+            return false;
+        }
+        if (archive_entry_hardlink(entry) || archive_entry_filetype(entry) == AE_IFLNK) {
+            problem = "has the " + quoted + ", a link";
+            return false;
+        }
+        const auto type = archive_entry_filetype(entry);
+        if (type == AE_IFCHR || type == AE_IFBLK || type == AE_IFIFO || type == AE_IFSOCK) {
+            problem = "has the " + quoted + ", a device or other special file";
+            return false;
+        }
+        if (type == AE_IFDIR) {
+            problem = "has the " + quoted + ", a folder: a station's files lie side by side";
+            return false;
+        }
+        if (type != AE_IFREG || !is_pack_member(name)) {
+            problem = "has the " + quoted + ": a station holds only pack.xml, room files (.xml) and preview.png";
+            return false;
+        }
+        if (!names.insert(name).second) {
+            problem = "has the " + quoted + " twice";
+            return false;
+        }
+        const String path = dir + "/" + name;
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            problem = "cannot unpack " + quoted + ": " + std::strerror(errno);
+            return false;
+        }
+        // Counted as read: the sizes an archive states are not to be trusted.
+        char buffer[65536];
+        bool ok = true;
+        for (;;) {
+            const la_ssize_t n = archive_read_data(a, buffer, sizeof buffer);
+            if (n == 0) break;
+            if (n < 0) {
+                problem = "has the " + quoted + ", which cannot be unpacked: " + archive_problem(a);
+                ok = false;
+                break;
+            }
+            unpacked += std::size_t(n);
+            if (unpacked > max_unpacked_bytes) {
+                problem = "unpacks to more than " + std::to_string(max_unpacked_bytes >> 20) + " MB";
+                ok = false;
+                break;
+            }
+            if (!write_all(fd, buffer, std::size_t(n))) {
+                problem = "cannot unpack " + quoted + ": " + std::strerror(errno);
+                ok = false;
+                break;
+            }
+        }
+        if (ok && ::fsync(fd) != 0) {
+            problem = "cannot unpack " + quoted + ": " + std::strerror(errno);
+            ok = false;
+        }
+        ::close(fd);
+        if (!ok) return false;
+    }
+    return true;
+}
+
+void sync_folder(const String& dir) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+}  // namespace
+
+String packs_dir() {
+    const String data = Varno::File_Ops::player_dir(Varno::File_Ops::Player_Folder::data);
+    return data.empty() ? data : data + "/packs";
+}
+
+bool export_pack(const String& dir, const String& zip_path, String& problem) {
+    Pack_Info pack;
+    String pack_problem;
+    if (!read_pack_file(dir + "/" + pack_file_name, pack, pack_problem)) {
+        problem = dir + "/" + pack_file_name + " " + pack_problem;
+        return false;
+    }
+    std::vector<String> files;
+    std::error_code error;
+    for (fs::directory_iterator it(dir, error), end; !error && it != end; it.increment(error)) {
+        const String name = it->path().filename().string();
+        std::error_code type_error;
+        if (is_pack_member(name) && it->symlink_status(type_error).type() == fs::file_type::regular)
+            files.push_back(name);
+    }
+    if (error) {
+        problem = dir + ": cannot read the folder: " + error.message();
+        return false;
+    }
+    std::sort(files.begin(), files.end());
+
+    const fs::path target(zip_path);
+    const String folder = target.parent_path().empty() ? String(".") : target.parent_path().string();
+    String temporary = folder + "/." + target.filename().string() + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temporary.data());
+    if (fd < 0) {
+        problem = zip_path + ": cannot write beside it: " + std::strerror(errno);
+        return false;
+    }
+    bool ok = true;
+    {
+        Write_Archive out;
+        archive_write_set_format_zip(out.a);
+        if (archive_write_open_fd(out.a, fd) != ARCHIVE_OK) {
+            problem = zip_path + ": " + archive_problem(out.a);
+            ok = false;
+        }
+        for (const String& name : files) {
+            if (!ok) break;
+            const Varno::File_Read::Result file =
+                Varno::File_Read::read(dir + "/" + name, Varno::File_Read::max_asset_bytes, "a station's file");
+            if (!file.ok()) {
+                problem = dir + "/" + name + ": " + file.problem;
+                ok = false;
+                break;
+            }
+            std::unique_ptr<archive_entry, void (*)(archive_entry*)> entry(archive_entry_new(), archive_entry_free);
+            archive_entry_set_pathname(entry.get(), name.c_str());
+            archive_entry_set_filetype(entry.get(), AE_IFREG);
+            archive_entry_set_perm(entry.get(), 0644);
+            archive_entry_set_size(entry.get(), la_int64_t(file.text.size()));
+            archive_entry_set_mtime(entry.get(), entry_time, 0);
+            if (archive_write_header(out.a, entry.get()) != ARCHIVE_OK ||
+                archive_write_data(out.a, file.text.data(), file.text.size()) != la_ssize_t(file.text.size())) {
+                problem = zip_path + ": " + archive_problem(out.a);
+                ok = false;
+            }
+        }
+        if (ok && archive_write_close(out.a) != ARCHIVE_OK) {
+            problem = zip_path + ": " + archive_problem(out.a);
+            ok = false;
+        }
+    }
+    if (ok && ::fsync(fd) != 0) {
+        problem = zip_path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    ::close(fd);
+    if (ok && ::rename(temporary.c_str(), zip_path.c_str()) != 0) {
+        problem = zip_path + ": " + std::strerror(errno);
+        ok = false;
+    }
+    if (!ok) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    sync_folder(folder);
+    return true;
+}
+
+bool import_pack(const String& zip_path, const String& packs, bool replace, Pack_Info& installed, String& problem) {
+    if (packs.empty()) {
+        problem = "there is no user data folder to install into (set XDG_DATA_HOME or HOME)";
+        return false;
+    }
+    if (!Varno::File_Ops::make_directories(packs)) {
+        problem = packs + ": cannot make the folder: " + std::strerror(errno);
+        return false;
+    }
+    const auto refuse = [&](const String& why) {
+        problem = zip_path + " " + why;
+        return false;
+    };
+
+    Scratch_Folder scratch;
+    {
+        String pattern = packs + "/.import-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            problem = packs + ": cannot make a folder to unpack into: " + std::strerror(errno);
+            return false;
+        }
+        scratch.path = pattern;
+    }
+    {
+        Read_Archive in;
+        archive_read_support_format_zip(in.a);
+        if (archive_read_open_filename(in.a, zip_path.c_str(), 65536) != ARCHIVE_OK)
+            return refuse(archive_problem(in.a));
+        String why;
+        if (!unpack(in.a, scratch.path, why)) return refuse(why);
+    }
+
+    const String pack_path = scratch.path + "/" + pack_file_name;
+    if (!Varno::File_Ops::file_exists(pack_path)) return refuse("holds no pack.xml");
+    Pack_Info pack;
+    String why;
+    if (!read_pack_file(pack_path, pack, why)) return refuse("has a pack.xml that " + why);
+
+    // The game's own room check, on the unpacked files: a shared station
+    // must be one the game can play.
+    {
+        Station station;
+        const bool headless = Varno::Headless::enabled();
+        if (!headless) Varno::Headless::enable();
+        const std::vector<Room_Problem> found = check_rooms(scratch.path, station, pack.start_room, pack.start_door);
+        if (!found.empty()) {
+            const String prefix = scratch.path + "/";
+            String list;
+            for (std::size_t i = 0; i < found.size() && i < 5; ++i) {
+                String file = found[i].file;
+                if (file.rfind(prefix, 0) == 0) file = file.substr(prefix.size());
+                list += "\n  " + file + ": " + found[i].text;
+            }
+            if (found.size() > 5) list += "\n  and " + std::to_string(found.size() - 5) + " more";
+            return refuse("fails the room check:" + list);
+        }
+        if (station.rooms.empty()) return refuse("holds no room");
+    }
+
+    const String final_path = packs + "/" + pack.id;
+    std::error_code error;
+    const bool taken = fs::symlink_status(final_path, error).type() != fs::file_type::not_found;
+    if (taken && !replace) return refuse("is the station \"" + pack.id + "\", already installed (--replace replaces it)");
+    String old_path;
+    if (taken) {
+        if (fs::symlink_status(final_path, error).type() != fs::file_type::directory)
+            return refuse("would replace " + final_path + ", which is not a station's folder");
+        String pattern = packs + "/.old-XXXXXX";
+        if (!::mkdtemp(pattern.data())) {
+            problem = packs + ": " + std::strerror(errno);
+            return false;
+        }
+        old_path = pattern + "/" + pack.id;
+        if (::rename(final_path.c_str(), old_path.c_str()) != 0) {
+            problem = final_path + ": cannot move the old station aside: " + std::strerror(errno);
+            fs::remove(pattern, error);
+            return false;
+        }
+    }
+    ::chmod(scratch.path.c_str(), 0755);
+    if (::rename(scratch.path.c_str(), final_path.c_str()) != 0) {
+        problem = final_path + ": cannot install: " + std::strerror(errno);
+        if (!old_path.empty()) {
+            ::rename(old_path.c_str(), final_path.c_str());
+            fs::remove_all(fs::path(old_path).parent_path(), error);
+        }
+        return false;
+    }
+    scratch.keep = true;
+    if (!old_path.empty()) fs::remove_all(fs::path(old_path).parent_path(), error);
+    sync_folder(packs);
+    installed = pack;
+    return true;
+}
+
+}  // namespace Packs
+
+int run_export_pack(int argc, char** argv) {
+    String parse_error;
+    const auto parsed = Varno::parse_mode_options(game_mode_options("--export-pack"), argc, argv, parse_error);
+    if (!parsed || parsed->positionals.size() != 2) {
+        std::cerr << "pelmora --export-pack: " << (parsed ? String("give a folder and a zip file") : parse_error)
+                  << "\nusage: pelmora --export-pack DIR FILE.zip\n";
+        return 2;
+    }
+    String problem;
+    if (!Packs::export_pack(parsed->positionals[0], parsed->positionals[1], problem)) {
+        std::cerr << "pelmora --export-pack: " << problem << "\n";
+        return 1;
+    }
+    std::cout << "Wrote " << parsed->positionals[1] << "\n";
+    return 0;
+}
+
+int run_import_pack(int argc, char** argv) {
+    String parse_error;
+    const auto parsed = Varno::parse_mode_options(game_mode_options("--import-pack"), argc, argv, parse_error);
+    if (!parsed || parsed->positionals.size() != 1) {
+        std::cerr << "pelmora --import-pack: " << (parsed ? String("give one zip file") : parse_error)
+                  << "\nusage: pelmora --import-pack FILE.zip [--replace]\n";
+        return 2;
+    }
+    // Found before the check runs headless, which shuts the player's folders.
+    const String packs = Packs::packs_dir();
+    Varno::Headless::enable();
+    Varno::set_console_echo(false);
+    Pack_Info pack;
+    String problem;
+    const bool ok = Packs::import_pack(parsed->positionals[0], packs, parsed->has("--replace"), pack, problem);
+    Varno::set_console_echo(true);
+    if (!ok) {
+        std::cerr << "pelmora --import-pack: " << problem << "\nNothing was installed.\n";
+        return 1;
+    }
+    std::cout << "Installed the station \"" << pack.name << "\" (" << pack.id << ") in " << packs << "/" << pack.id
+              << "\n";
+    return 0;
+}

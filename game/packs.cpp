@@ -89,7 +89,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 }
 
 // Unpacks every entry into `dir`, refusing what a station may not hold.
-bool unpack(archive* a, const String& dir, String& problem) {
+bool unpack(archive* a, const String& dir, const Import_Limits& limits, String& problem) {
     long entries = 0;
     std::size_t unpacked = 0;
     std::set<String> names;
@@ -101,8 +101,8 @@ bool unpack(archive* a, const String& dir, String& problem) {
             problem = archive_problem(a);
             return false;
         }
-        if (++entries > max_entries) {
-            problem = "holds more than " + std::to_string(max_entries) + " entries";
+        if (++entries > limits.entries) {
+            problem = "holds more than " + std::to_string(limits.entries) + " entries";
             return false;
         }
         const char* raw = archive_entry_pathname(entry);
@@ -160,8 +160,10 @@ bool unpack(archive* a, const String& dir, String& problem) {
                 break;
             }
             unpacked += std::size_t(n);
-            if (unpacked > max_unpacked_bytes) {
-                problem = "unpacks to more than " + std::to_string(max_unpacked_bytes >> 20) + " MB";
+            if (unpacked > limits.bytes) {
+                problem = "unpacks to more than " +
+                          (limits.bytes >= (1u << 20) ? std::to_string(limits.bytes >> 20) + " MB"
+                                                      : std::to_string(limits.bytes) + " bytes");
                 ok = false;
                 break;
             }
@@ -276,7 +278,8 @@ bool export_pack(const String& dir, const String& zip_path, String& problem) {
     return true;
 }
 
-bool import_pack(const String& zip_path, const String& packs, bool replace, Pack_Info& installed, String& problem) {
+bool import_pack(const String& zip_path, const String& packs, bool replace, Pack_Info& installed, String& problem,
+                 const Import_Limits& limits) {
     if (packs.empty()) {
         problem = "there is no user data folder to install into (set XDG_DATA_HOME or HOME)";
         return false;
@@ -305,7 +308,7 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
         if (archive_read_open_filename(in.a, zip_path.c_str(), 65536) != ARCHIVE_OK)
             return refuse(archive_problem(in.a));
         String why;
-        if (!unpack(in.a, scratch.path, why)) return refuse(why);
+        if (!unpack(in.a, scratch.path, limits, why)) return refuse(why);
     }
 
     const String pack_path = scratch.path + "/" + pack_file_name;

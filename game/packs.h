@@ -32,11 +32,16 @@ Varno::String packs_dir();
 // False, with `problem` saying what is wrong, when nothing was written.
 bool export_pack(const Varno::String& dir, const Varno::String& zip_path, Varno::String& problem);
 
+struct Import_Limits {
+    long entries = max_entries;
+    std::size_t bytes = max_unpacked_bytes;
+};
+
 // Installs the station in `zip_path` as `packs`/<id>. False, with `problem`
 // naming what was refused, when nothing was installed. `installed` receives
 // the station's pack.xml on success.
 bool import_pack(const Varno::String& zip_path, const Varno::String& packs, bool replace, Pack_Info& installed,
-                 Varno::String& problem);
+                 Varno::String& problem, const Import_Limits& limits = {});
 
 }  // namespace Packs
 

@@ -318,11 +318,10 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
     if (!read_pack_file(pack_path, pack, why)) return refuse("has a pack.xml that " + why);
 
     // The game's own room check, on the unpacked files: a shared station
-    // must be one the game can play.
+    // must be one the game can play. (The caller runs the engine headless,
+    // so the reader's warnings are collected, not shown.)
     {
         Station station;
-        const bool headless = Varno::Headless::enabled();
-        if (!headless) Varno::Headless::enable();
         const std::vector<Room_Problem> found = check_rooms(scratch.path, station, pack.start_room, pack.start_door);
         if (!found.empty()) {
             const String prefix = scratch.path + "/";

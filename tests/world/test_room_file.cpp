@@ -9,6 +9,7 @@
 #include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
+#include "world/pack_file.h"
 #include "world/room_file.h"
 
 using Varno::Point2f;
@@ -286,7 +287,7 @@ TEST_F(Room_File, SavingAnUnchangedRoomGivesBackItsBytes) {
     // must give the same file, and a second save the same again.
     int rooms = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(PELMORA_SOURCE_DIR) / "rooms")) {
-        if (entry.path().extension() != ".xml") continue;
+        if (entry.path().extension() != ".xml" || entry.path().filename() == pack_file_name) continue;  // no room
         std::ifstream in(entry.path(), std::ios::binary);
         std::ostringstream read;
         read << in.rdbuf();

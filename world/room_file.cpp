@@ -203,6 +203,25 @@ void write_entity(Node list, const Entity_Base& e, Node source) {
     layout(list, "\n");
 }
 
+// A player's edited copy of a shipped room, saved before rooms carried
+// their own facts, still relied on its file name for them: without these its
+// last room would no longer end the game. Files with a <properties> element
+// say everything themselves.
+void add_facts_of_older_files(std::map<String, String>& properties, const String& file_name) {
+    struct Fact {
+        const char* file_name;
+        const char* key;
+        const char* value;
+    };
+    static constexpr Fact facts[] = {
+        {"room_end.xml", "ends_game", "1"},
+        {"room_00.xml", "chords", "1"},
+        {"room_end_0.xml", "music", "music"},
+    };
+    for (const Fact& f : facts)
+        if (file_name == f.file_name) properties.emplace(f.key, f.value);
+}
+
 }  // namespace
 
 String position_text(float v) {
@@ -230,6 +249,7 @@ bool read_room_file(const String& text, const String& source, Room_File_Data& ou
         if (element == "name") {
             data.has_name = true;
         } else if (element == "properties") {
+            data.has_properties = true;
             for (Node p = e.first_child(); p; p = p.next_sibling()) {
                 if (!p.is_element("property")) continue;
                 const String key = Varno::xml_lawful_text(text_of(p, "key"));
@@ -393,6 +413,7 @@ bool Room::read_document(const String& source_text, bool, const String& source_n
     height = data.height;
     name = data.has_name && file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
     room_properties = std::move(data.properties);
+    if (!data.has_properties) add_facts_of_older_files(room_properties, file_name);
     cells = std::move(new_cells);
     entities.insert(entities.end(), new_entities.begin(), new_entities.end());
     source = std::move(data.source);

@@ -28,6 +28,9 @@ struct Room_File_Entry {
 struct Room_File_Data {
     std::shared_ptr<Room_Source> source;
     bool has_name = false;
+    // Whether the file has a <properties> element at all: files saved before
+    // rooms had properties have none.
+    bool has_properties = false;
     std::map<Varno::String, Varno::String> properties;
     int width = 0, height = 0;
     Varno::String codes;  // the cell codes, blanks left out, at most max_cells

@@ -499,10 +499,10 @@ TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
 }
 
 // The rooms' own properties say where chords hum and where the music
-// starts; their names say nothing.
+// starts; the names of files that have properties say nothing.
 TEST_F(Play_State_Test, ChordsAndMusicFollowTheRoomsProperties) {
-    write_room("room_00.xml", floor_room("room_00"));
-    write_room("room_end_0.xml", floor_room("room_end_0"));
+    write_room("room_00.xml", floor_room("room_00", "", "<properties/>"));
+    write_room("room_end_0.xml", floor_room("room_end_0", "", "<properties/>"));
     write_room("hall.xml", floor_room("hall", "", property("chords", "1")));
     write_room("finale.xml", floor_room("finale", "", property("music", "music")));
     auto state = start("room_00");

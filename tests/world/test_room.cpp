@@ -28,8 +28,12 @@ TEST(Room_Cells, OutsideTheGridIsBlockExceptInTheLastRoom) {
         EXPECT_EQ(room->get_cell(c)->texture_name, "block");
     }
     EXPECT_EQ(open_room_from({"."})->get_cell(1, 0)->texture_name, "wall");
-    // The room's property decides, never its file name.
-    EXPECT_EQ(room_from({"."}, nullptr, "", "room_end.xml")->get_cell(1, 0)->texture_name, "block");
+    // A room's properties decide, never its file name (but for files from
+    // before rooms had properties).
+    EXPECT_EQ(Room::from_text(nullptr, "room_end.xml", room_xml({"."}, "", "<name/><properties/>"))
+                  ->get_cell(1, 0)
+                  ->texture_name,
+              "block");
     room->set_cell({1, 0}, cell_kinds().space());  // outside: ignored
     EXPECT_EQ(room->get_cell(1, 0)->texture_name, "block");
 }

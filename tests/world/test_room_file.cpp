@@ -607,3 +607,31 @@ TEST_F(Room_File, TheTemplateIsNeverSavedOver) {
     EXPECT_TRUE(console_mentions("template", "never saved over"));
     EXPECT_EQ(read_room("template.xml"), template_text);
 }
+
+// A player's copy of a shipped room saved before rooms had properties keeps
+// the facts its name gave it then; a file with a <properties> element, even
+// an empty one, has only what it says.
+TEST_F(Room_File, FilesFromBeforeRoomPropertiesKeepTheFactsOfTheirNames) {
+    struct Case {
+        const char* file_name;
+        const char* properties;
+        const char* key;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"room_end.xml", "", "ends_game", "1"},
+        {"room_00.xml", "", "chords", "1"},
+        {"room_end_0.xml", "", "music", "music"},
+        {"room_end.xml", "<properties/>", "ends_game", ""},
+        {"room_00.xml", "<properties><property><key>zone</key><value>hub</value></property></properties>",
+         "chords", ""},
+        {"room_01.xml", "", "ends_game", ""},
+    };
+    for (const Case& c : cases) {
+        auto room = Room::from_text(nullptr, c.file_name, room_xml({"-."}, "", String("<name/>") + c.properties));
+        EXPECT_EQ(room->room_property(c.key), c.expected) << c.file_name << " " << c.properties;
+    }
+    auto old_end = Room::from_text(nullptr, "room_end.xml", room_xml({"-."}, "", "<name/>"));
+    EXPECT_TRUE(old_end->ends_game());
+    EXPECT_EQ(old_end->get_cell(-1, 0), cell_kinds().wall());
+}

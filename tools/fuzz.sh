@@ -15,7 +15,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$root"
 total="${1:-240}"
 out="$root/build-fuzz"
-targets=(room_reader input_script settings resource_lists progress command_lines replay_steps ogg_header wav_header)
+targets=(room_reader input_script settings resource_lists progress command_lines replay_steps ogg_header wav_header
+    pack_file)
 seconds=$((total / ${#targets[@]}))
 [ "$seconds" -ge 5 ] || seconds=5
 

@@ -17,6 +17,7 @@
 #include "game/ending_state.h"
 #include "presentation/hud.h"
 #include "presentation/room_view.h"
+#include "presentation/zone_look.h"
 #include "world/pack_file.h"
 #include "world/room.h"
 
@@ -29,15 +30,6 @@ const char* const card_zone_font = "system_36_800x600";
 // Heights in cells: the name, the zone above it, the band behind both.
 constexpr float title_cells = 0.9f, zone_cells = 0.42f;
 constexpr float band_top_cells = 1.6f, band_cells = 2.3f;
-
-struct Zone_Name {
-    const char* id;
-    const char* title;
-};
-constexpr Zone_Name zone_names[] = {
-    {"crew", "Crew ring"}, {"hub", "Hub and spokes"}, {"engineering", "Engineering"},
-    {"garden", "Garden"},  {"archive", "Archive"},     {"hull", "Hull"},
-};
 
 void quad(float x0, float y0, float x1, float y1, const Color& top, const Color& bottom) {
     static const std::array<Point2f, 4> no_coordinates{};
@@ -74,10 +66,10 @@ String room_title(const Room& room) {
     return given.empty() ? title_from_file_name(room.get_name()) : given;
 }
 
+// The zones' names are kept with their looks, once.
 String zone_title(const String& zone_id) {
-    for (const Zone_Name& z : zone_names)
-        if (zone_id == z.id) return z.title;
-    return zone_id;
+    const Zone_Look* look = find_zone_look(zone_id);
+    return look ? String(look->title) : zone_id;
 }
 
 float Room_Card::opacity(float now) const {

@@ -18,7 +18,7 @@ class Room;
 // file name ("room_gate_yard" reads "Gate yard").
 Varno::String room_title(const Room& room);
 Varno::String title_from_file_name(const Varno::String& room_name);
-// The zone of a zone id ("crew" reads "Crew ring"); empty for none, and the
+// The zone of a zone id ("crew" reads "Crew Ring"); empty for none, and the
 // id itself for one this build does not know.
 Varno::String zone_title(const Varno::String& zone_id);
 

@@ -75,7 +75,7 @@ protected:
 }  // namespace
 
 TEST(Room_Card, ComesUpFadesAndIsGoneAfterTwoSeconds) {
-    const Room_Card card{"Gate yard", "Hub and spokes", 10.0f};
+    const Room_Card card{"Gate yard", "Hub and Spokes", 10.0f};
     struct Case {
         float now, opacity;
     } cases[] = {{9.9f, 0}, {10.0f, 0}, {10.125f, 0.5f}, {10.25f, 1}, {11.0f, 1}, {11.5f, 1},
@@ -100,7 +100,7 @@ TEST(Room_Card, NamesFromTheFileNameAndZones) {
     EXPECT_EQ(room_title(*room), "The Yard");
     room->set_room_property("title", "");
     EXPECT_EQ(room_title(*room), "Gate yard");
-    EXPECT_EQ(zone_title("crew"), "Crew ring");
+    EXPECT_EQ(zone_title("crew"), "Crew Ring");
     EXPECT_EQ(zone_title(""), "");
     EXPECT_EQ(zone_title("bridge"), "bridge");
 }

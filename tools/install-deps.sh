@@ -27,6 +27,8 @@ packages=(
   # The release checks: licences, the menu entry, the manual page, and the
   # Debian package built and checked by lintian.
   reuse desktop-file-utils mandoc lintian debhelper dpkg-dev
+  # reuse leaves out what .gitignore names (the build folders) only through git.
+  git
   # Only to make the sounds again (tools/make_sounds.py) and measure them:
   # the encoder and decoder, and numpy for the long tracks.
   vorbis-tools python3-numpy

@@ -55,10 +55,10 @@ def rms(x):
 
 
 def log_spectrum(x):
-    spec = np.abs(np.fft.rfft(x * np.hanning(len(x)))) + 1e-7
+    spectrum = np.abs(np.fft.rfft(x * np.hanning(len(x)))) + 1e-7
     # in third-octave-like bands, so one partial moving does not dominate
-    edges = np.unique(np.geomspace(1, len(spec) - 1, 40).astype(int))
-    bands = np.array([spec[a:b].mean() for a, b in zip(edges[:-1], edges[1:])])
+    edges = np.unique(np.geomspace(1, len(spectrum) - 1, 40).astype(int))
+    bands = np.array([spectrum[a:b].mean() for a, b in zip(edges[:-1], edges[1:])])
     return 20 * np.log10(bands)
 
 
@@ -165,8 +165,8 @@ def main():
     print("%-21s %8s %17s %9s %17s %8s %8s" % ("loop", "level", "level at bars", "spectrum", "spectrum at bars",
                                                 "sample", "99% of"))
     for name, x, rate in loops:
-        spec = compose_music.TRACKS[name]
-        s = seam(x, rate, spec["beats"] * 60.0 / spec["bpm"])
+        track = compose_music.TRACKS[name]
+        s = seam(x, rate, track["beats"] * 60.0 / track["bpm"])
         print("%-21s %5.1f dB %5.1f dB %5.1f dB %6.1f dB %7.1f dB %5.1f dB %8.4f %8.4f" % (
             name, s["level_step_db"], s["level_bars_db"], s["level_bars_max_db"], s["spectral_db"],
             s["spectral_bars_db"], s["spectral_bars_max_db"], s["sample_step"], s["typical_step"]))

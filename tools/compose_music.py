@@ -266,21 +266,21 @@ def voicing(name, center, previous):
     return sorted(notes)
 
 
-def melody_line(rng, spec, progression, variation):
+def melody_line(rng, track, progression, variation):
     """Notes (beat in bar, beats, degree) per bar for one section, built from a
     two-bar motif: stated, answered, varied, and closed on a long note."""
-    rhythms = spec["rhythms"]
-    root, scale = spec["root"], spec["scale"]
+    rhythms = track["rhythms"]
+    root, scale = track["root"], track["scale"]
     motif_rhythm = [rhythms[int(rng.integers(len(rhythms)))] for _ in range(2)]
     steps = [int(x) for x in rng.integers(-2, 3, 16)]
     bars = []
-    degree = spec["melody_start"]
+    degree = track["melody_start"]
     for b, name in enumerate(progression):
         pcs = chord_pcs(name)
         if b in (4, 5):  # the middle of the phrase gets a rhythm of its own
             rhythm = rhythms[(b + variation + len(bars)) % len(rhythms)]
         elif b == len(progression) - 1:
-            rhythm = ((0, 2), (2, spec["beats"] - 2)) if spec["beats"] > 2 else ((0, spec["beats"]),)
+            rhythm = ((0, 2), (2, track["beats"] - 2)) if track["beats"] > 2 else ((0, track["beats"]),)
         else:
             rhythm = motif_rhythm[b % 2]
         notes = []
@@ -288,8 +288,8 @@ def melody_line(rng, spec, progression, variation):
             step = steps[(k + 3 * (b % 2)) % len(steps)]
             if b in (2, 3) and variation == 0:
                 step = -step  # the answer turns the motif's contour over
-            degree = max(spec["melody_low"], min(spec["melody_high"], degree + step))
-            if at == 0 or length >= 1.5 or at == spec["beats"] // 2:
+            degree = max(track["melody_low"], min(track["melody_high"], degree + step))
+            if at == 0 or length >= 1.5 or at == track["beats"] // 2:
                 degree = nearest_chord_degree(root, scale, degree, pcs)
             notes.append((at, length, degree))
         if variation and notes:  # a varied repeat: some notes an octave up, passing notes in gaps
@@ -305,34 +305,34 @@ def melody_line(rng, spec, progression, variation):
     return bars
 
 
-def compose(spec):
-    form = spec["form"]
-    bars = sum(len(spec["sections"][s.rstrip("'")]) for s in form)
-    score = Score(spec["bpm"], spec["beats"], bars)
-    rng = np.random.default_rng(spec["seed"])
-    drums = Drums(np.random.default_rng(spec["seed"] + 1))
-    beats = spec["beats"]
+def compose(track):
+    form = track["form"]
+    bars = sum(len(track["sections"][s.rstrip("'")]) for s in form)
+    score = Score(track["bpm"], track["beats"], bars)
+    rng = np.random.default_rng(track["seed"])
+    drums = Drums(np.random.default_rng(track["seed"] + 1))
+    beats = track["beats"]
     lines = {}
     seen = {}
     bar = 0
     previous = None
     for section in form:
         base = section.rstrip("'")
-        progression = spec["sections"][base]
+        progression = track["sections"][base]
         variation = seen.get(base, 0)
         seen[base] = variation + 1
         if base not in lines:
-            lines[base] = melody_line(np.random.default_rng(spec["seed"] + 10 + len(lines)), spec, progression, 0)
+            lines[base] = melody_line(np.random.default_rng(track["seed"] + 10 + len(lines)), track, progression, 0)
         melody = lines[base] if variation == 0 else melody_line(
-            np.random.default_rng(spec["seed"] + 10 + list(lines).index(base)), spec, progression, variation)
-        level = spec.get("section_level", {}).get(section, 1.0)
+            np.random.default_rng(track["seed"] + 10 + list(lines).index(base)), track, progression, variation)
+        level = track.get("section_level", {}).get(section, 1.0)
         for b, name in enumerate(progression):
             at = (bar + b) * beats
             last_bar = bar + b == bars - 1
             # harmony
-            notes = voicing(name, spec["harmony_center"], previous)
+            notes = voicing(name, track["harmony_center"], previous)
             previous = notes
-            for kind, pattern in spec["harmony"]:
+            for kind, pattern in track["harmony"]:
                 if kind == "pad":
                     for k, m in enumerate(notes):
                         score.note("harmony", "pad", at + 0.01 * k, beats, m, 0.16 * level)
@@ -346,21 +346,21 @@ def compose(spec):
                             score.note("harmony", kind, at + off + 0.008 * k, length, m, 0.17 * level)
             # bass
             r, ints = chord(name)
-            low = spec["bass_low"]
+            low = track["bass_low"]
             root_note = low + (r - low) % 12
             tones = {"r": root_note, "5": root_note + 7, "8": root_note + 12, "3": root_note + ints[1],
                      "7": root_note + (ints[3] if len(ints) > 3 else 12)}
-            for off, length, tone in spec["bass"]:
-                score.note("bass", spec.get("bass_sound", "bass"), at + off, length, tones[tone], 0.3 * level)
+            for off, length, tone in track["bass"]:
+                score.note("bass", track.get("bass_sound", "bass"), at + off, length, tones[tone], 0.3 * level)
             # melody
             for off, length, degree in melody[b]:
-                midi = degree_midi(spec["root"], spec["scale"], degree) + spec.get("melody_octave", 0)
-                score.note("melody", spec["lead"], at + off, length, midi, 0.3 * level)
+                midi = degree_midi(track["root"], track["scale"], degree) + track.get("melody_octave", 0)
+                score.note("melody", track["lead"], at + off, length, midi, 0.3 * level)
             # rhythm: one character per sixteenth; the loop's last bar gets a fill
-            pattern = spec["drums"].get(section, spec["drums"][base]) if isinstance(spec["drums"], dict) \
-                else spec["drums"]
-            if last_bar and "fill" in spec:
-                pattern = spec["fill"]
+            pattern = track["drums"].get(section, track["drums"][base]) if isinstance(track["drums"], dict) \
+                else track["drums"]
+            if last_bar and "fill" in track:
+                pattern = track["fill"]
             for row, gain in pattern:
                 for i, c in enumerate(row):
                     if c != ".":
@@ -386,13 +386,13 @@ def room_sound(x, taps=((0.031, 0.35), (0.047, 0.3), (0.071, 0.25), (0.113, 0.2)
     return out
 
 
-def render(spec):
+def render(track):
     """The finished mono mix, and the voices apart."""
-    score = compose(spec)
+    score = compose(track)
     v = score.voices
-    mix = spec.get("mix", {})
+    mix = track.get("mix", {})
     wet = room_sound(v["melody"] * mix.get("melody", 1.0) + v["harmony"] * mix.get("harmony", 1.0))
-    wet = circular_echo(wet, score.beat * spec.get("echo_beats", 0.75), spec.get("echo", 0.25))
+    wet = circular_echo(wet, score.beat * track.get("echo_beats", 0.75), track.get("echo", 0.25))
     out = wet + v["bass"] * mix.get("bass", 1.0) + room_sound(v["rhythm"], ((0.023, 0.2), (0.041, 0.12))) \
         * mix.get("rhythm", 1.0)
     return out, score

@@ -119,10 +119,10 @@ def write_sound(name, buf, target=EFFECT_LOUDNESS, fade=True):
     return encode(name, bytes(data))
 
 
-def write_loop(name, spec):
+def write_loop(name, track):
     """A zone track or a theme: composed, levelled by its average, and
     written with no edge fades, since its end runs on into its start."""
-    buf, _ = compose_music.render(spec)
+    buf, _ = compose_music.render(track)
     squares = buf * buf
     window = int(WINDOW_SECONDS * RATE)
     sums = numpy.convolve(squares, numpy.ones(window), mode="valid")
@@ -627,8 +627,8 @@ def main():
     lines.append(write_sound("menu_move", menu_move(), target=QUIET_LOUDNESS))
     lines.append(write_sound("menu_select", menu_select(), target=QUIET_LOUDNESS))
     lines.append(write_sound("menu_back", menu_back(), target=QUIET_LOUDNESS))
-    for name, spec in compose_music.TRACKS.items():
-        lines.append(write_loop(name, spec))
+    for name, track in compose_music.TRACKS.items():
+        lines.append(write_loop(name, track))
     with open(os.path.join(ASSETS, "sounds.txt"), "w") as f:
         f.write("\n".join(lines) + "\n")
     print("%-20s %9s %9s" % ("sound", "loudness", "peak"))

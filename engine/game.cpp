@@ -31,7 +31,7 @@
 
 namespace Varno {
 
-Gamestate_Zero_Initializer* g_gzi = nullptr;
+Gamestate_Zero_Initializer* first_state_maker = nullptr;
 
 Gamestate_Zero_Initializer::~Gamestate_Zero_Initializer() = default;
 
@@ -331,8 +331,8 @@ int start_game(const std::optional<Point2i>& window_size) {
     get_Sounds().defer_decoding();
 
     Gamestate first;
-    if (g_gzi) {
-        first = Gamestate((*g_gzi)());
+    if (first_state_maker) {
+        first = Gamestate((*first_state_maker)());
         if (!first) {
             std::cerr << game_identity().name << ": the game gave no first state" << std::endl;
             get_Engine().video_backend().stop();

@@ -16,14 +16,15 @@
 namespace Varno {
 
 // The game hands the engine its first state through one of these, stored in
-// g_gzi during static initialisation. The engine owns the returned state.
+// first_state_maker during static initialisation. The engine owns the returned
+// state.
 class Gamestate_Zero_Initializer {
 public:
     virtual ~Gamestate_Zero_Initializer();
     virtual Gamestate_Base* operator()() = 0;
 };
 
-extern Gamestate_Zero_Initializer* g_gzi;
+extern Gamestate_Zero_Initializer* first_state_maker;
 
 class Game {
 public:
@@ -72,7 +73,7 @@ void set_event_observer(std::function<void(const SDL_Event&)> observer);
 // when it leaves, after its on_pop (pushed false; shutdown included).
 void set_stack_observer(std::function<void(const Gamestate& state, bool pushed)> observer);
 
-// Checks the assets, opens the window, asks g_gzi for the first state and
+// Checks the assets, opens the window, asks first_state_maker for the first state and
 // runs the frame loop until the game ends. varnolib_main calls it when argv
 // names no mode; a mode that plays the real game calls it itself.
 int run_game();

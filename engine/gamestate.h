@@ -83,6 +83,8 @@ struct Varno_Input_ID {
 // dead_zone read as 0. Returns false for events that are no mapped input.
 bool input_id_for_event(const SDL_Event& event, float dead_zone, Varno_Input_ID& id, float& confidence);
 
+// The state base with input mapping ("II": the second kind of state, after
+// Gamestate_Base): inputs bound to numbered actions arrive as on_event.
 class Gamestate_II : public Gamestate_Base {
 public:
     // Binding an input again replaces its action.

@@ -42,7 +42,8 @@ public:
 
 class Window {
 public:
-    // Size of the window in pixels; kept up to date on resize.
+    // Size of the window in pixels ("g_": one for the whole program); kept up
+    // to date on resize.
     static Screen_Size g_screen_size;
 
     static void set_title(const String& title);

@@ -130,7 +130,7 @@ protected:
     bool dynamic = false;
     bool fall_started = false;
     bool on_ground = false;
-    bool no_gravity = false;
+    bool no_gravity = false;  // on a ladder: the fall speed is not added
     bool facing_right = true;
     bool indexed = true;
     bool deadly = false;

@@ -74,7 +74,6 @@ public:
     int quiet_steps = initial_quiet_steps;
     float move_x = 0, move_y = 0;
     float aim_x = 0, aim_y = 0;
-    float control_spare[2] = {0, 0};
     bool shoot_request = false;
 
     // The keys held for walking and climbing (any of a list counts).

@@ -23,13 +23,13 @@ namespace Bootstrap {
 
 class Gamestate_One_Initializer : public Varno::Gamestate_Zero_Initializer {
 public:
-    Gamestate_One_Initializer() { Varno::g_gzi = this; }
+    Gamestate_One_Initializer() { Varno::first_state_maker = this; }
     ~Gamestate_One_Initializer() override;
     Varno::Gamestate_Base* operator()() override;
 };
 
 Gamestate_One_Initializer::~Gamestate_One_Initializer() {
-    if (Varno::g_gzi == this) Varno::g_gzi = nullptr;
+    if (Varno::first_state_maker == this) Varno::first_state_maker = nullptr;
 }
 
 Varno::Gamestate_Base* Gamestate_One_Initializer::operator()() {
@@ -50,7 +50,7 @@ Varno::Gamestate_Base* Gamestate_One_Initializer::operator()() {
     game.gamepad_pointer = true;
     game.gamepad_pointer_speed = game.gamepad_pointer_speed * 4 / 3;
 
-    return new My_Title_State;
+    return new Title_Screen;
 }
 
 Gamestate_One_Initializer g_one_initializer;
@@ -64,7 +64,7 @@ void register_command_line_modes() {
 
 void start_up() {
     Varno::set_game_identity({"Pelmora", "pelmora", "PELMORA_HEADLESS"});
-    Varno::g_gzi = &g_one_initializer;
+    Varno::first_state_maker = &g_one_initializer;
     register_command_line_modes();
 }
 

@@ -179,8 +179,6 @@ void Play_State::switch_room() {
         player->move_y = control_axes[1];
         player->aim_x = control_axes[2];
         player->aim_y = control_axes[3];
-        player->control_spare[0] = control_axes[4];
-        player->control_spare[1] = control_axes[5];
     }
 
     if (previous && previous->get_lever_state()) {

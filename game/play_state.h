@@ -83,7 +83,7 @@ public:
     float get_off_room_time() const { return off_room_time; }
     float get_chord_timer() const { return chord_timer; }
     float get_jump_input() const { return jump_input; }
-    const std::array<float, 6>& get_control_axes() const { return control_axes; }
+    const std::array<float, 4>& get_control_axes() const { return control_axes; }
     const std::pair<Varno::Point2f, Varno::Point2f>& get_view_cells() const { return view_cells; }
     const std::pair<Varno::Point2f, Varno::Point2f>& get_virtual_screen() const { return virtual_screen; }
     const Varno::String& get_next_room() const { return next_room; }
@@ -145,7 +145,7 @@ private:
     float off_room_time = -42;
     std::pair<Varno::Point2f, Varno::Point2f> view_cells{{0, 0}, {21, 12}};
     float jump_input = 0;
-    std::array<float, 6> control_axes{};
+    std::array<float, 4> control_axes{};  // move x, move y, aim x, aim y: carried into each new player
     std::shared_ptr<Room> room;
     std::pair<Varno::Point2f, Varno::Point2f> virtual_screen{{0, 0}, {1366, 768}};
     Varno::String next_room = "room_start";

@@ -174,7 +174,7 @@ SDL_Event key_event(Uint32 type, Varno::Key key) {
 // game starts in the frame of the release, which is the last frame run here:
 // its first logic step is the script's.
 void click_play(Wall_Pacer& pacer) {
-    const auto title = std::dynamic_pointer_cast<My_Title_State>(get_Game().top());
+    const auto title = std::dynamic_pointer_cast<Title_Screen>(get_Game().top());
     if (!title) return;
     const Point2i spot = title->play_button_spot();
     Headless::inject_event(mouse_event(SDL_MOUSEMOTION, spot));

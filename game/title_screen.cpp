@@ -72,7 +72,7 @@ float title_fade_alpha(float fade_mark, float time_processed) {
     return std::clamp((fade_mark - time_processed) / title_fade_seconds + 1.0f, 0.0f, 1.0f);
 }
 
-My_Title_State::My_Title_State()
+Title_Screen::Title_Screen()
     : Title_Base(title_text),
       attract_state(std::make_shared<Play_State>()),
       attract_room(std::make_shared<Room>(attract_state.get(), attract_room_file, "")),
@@ -101,7 +101,7 @@ My_Title_State::My_Title_State()
     thanks = {"everyone who played the station to its end", "the people who make those libraries"};
 }
 
-void My_Title_State::lay_out() {
+void Title_Screen::lay_out() {
     const Loaded_Progress saved = load_progress();
     const bool has_progress = saved.status == Progress_Status::found;
     // A file kept aside is said until a game is saved again.
@@ -136,25 +136,25 @@ void My_Title_State::lay_out() {
     }
 }
 
-Point2i My_Title_State::play_button_spot() const {
+Point2i Title_Screen::play_button_spot() const {
     const Point2f a = play_button.get_upper_left(), b = play_button.get_lower_right();
     return to_window(Point2f((a.x + b.x) / 2, (a.y + b.y) / 2));
 }
 
-void My_Title_State::Continue_Button::on_accept() {
+void Title_Screen::Continue_Button::on_accept() {
     const Loaded_Progress saved = load_progress();
     if (saved.status == Progress_Status::found)
         Varno::get_Game().push_state(std::make_shared<Play_State>(saved.progress));
 }
 
-void My_Title_State::new_sky() {
+void Title_Screen::new_sky() {
     const Point2i window = window_size();
     Star_Field& stars = get_Star_Field();
     stars.reset({Point2f(0, 0), Point2f(float(window.x / 4), float(window.y / 4))});
     stars.populate(window, title_star_cell_pixels);
 }
 
-void My_Title_State::show_screen() {
+void Title_Screen::show_screen() {
     const Point2i window = window_size();
     Title_Base::perform_logic();
     Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
@@ -166,7 +166,7 @@ void My_Title_State::show_screen() {
     m_widgets.on_mouse_motion(to_virtual(spot));
 }
 
-void My_Title_State::on_push() {
+void Title_Screen::on_push() {
     Title_Base::on_push();
     lay_out();
     new_sky();
@@ -176,7 +176,7 @@ void My_Title_State::on_push() {
     show_screen();
 }
 
-void My_Title_State::on_uncover() {
+void Title_Screen::on_uncover() {
     Title_Base::on_uncover();
     const Varno::Gamestate popped = Varno::get_Game().popped_state();
     // A game that has just ended shows its ending first; the title's
@@ -204,17 +204,17 @@ void My_Title_State::on_uncover() {
     clock.start();
 }
 
-void My_Title_State::on_cover() {
+void Title_Screen::on_cover() {
     clock.stop();
     Title_Base::on_cover();
 }
 
-void My_Title_State::on_pop() {
+void Title_Screen::on_pop() {
     clock.stop();
     Title_Base::on_pop();
 }
 
-void My_Title_State::perform_logic() {
+void Title_Screen::perform_logic() {
     Title_Base::perform_logic();
     Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
     Varno::get_Window().mouse_hide(false);
@@ -226,13 +226,13 @@ void My_Title_State::perform_logic() {
     }
 }
 
-void My_Title_State::render_backdrop() {
+void Title_Screen::render_backdrop() {
     Varno::get_Video().set_2d();
     get_Star_Field().draw(title_star_cell_pixels);
     render_title_scene(window_size(), time_processed);
 }
 
-void My_Title_State::render_logo() {
+void Title_Screen::render_logo() {
     Varno::Texture& logo = Varno::get_Textures()[logo_texture];
     // Without its picture the name is written in the title font instead.
     const bool drawn = !logo.is_placeholder();
@@ -253,7 +253,7 @@ void My_Title_State::render_logo() {
     Varno::render_image(logo_texture, Point2f(float(a.x), top), Point2f(float(a.x) + w, top + h), false, Color());
 }
 
-void My_Title_State::render() {
+void Title_Screen::render() {
     Varno::Video& video = Varno::get_Video();
     render_backdrop();
 

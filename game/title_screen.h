@@ -37,9 +37,9 @@ float title_fade_alpha(float fade_mark, float time_processed);
 
 using Title_Base = Varno::Title_State<Play_State, Instructions_State>;
 
-class My_Title_State : public Title_Base {
+class Title_Screen : public Title_Base {
 public:
-    My_Title_State();
+    Title_Screen();
 
     void perform_logic() override;
     void render() override;

@@ -315,7 +315,7 @@ TEST_F(Play_State_Test, ProgressIsKeptOnEachRoomAndAtTheTitleAndTheEndClearsIt) 
     setenv("XDG_DATA_HOME", (dir / "data").c_str(), 1);
     write_room("room_01.xml", floor_room("room_01"));
     write_room("room_end.xml", room_xml(grid(4, 3), "", "<name>room_end</name>" + property("ends_game", "1")));
-    get_Game().push_state(std::make_shared<My_Title_State>());
+    get_Game().push_state(std::make_shared<Title_Screen>());
     auto state = start();
     frame(0.1f);
     EXPECT_EQ(load_progress().progress.room, "room_start");
@@ -355,7 +355,7 @@ TEST_F(Play_State_Test, ProgressIsKeptOnEachRoomAndAtTheTitleAndTheEndClearsIt) 
     for (const auto& d : Headless::draws()) the_end = the_end || d.text == "The End";
     EXPECT_TRUE(the_end);
     ending->deliver_event(key_event(SDLK_RETURN));
-    EXPECT_NE(std::dynamic_pointer_cast<My_Title_State>(get_Game().top()), nullptr);
+    EXPECT_NE(std::dynamic_pointer_cast<Title_Screen>(get_Game().top()), nullptr);
     unsetenv("XDG_DATA_HOME");
     game_finished = false;
 }

@@ -106,7 +106,7 @@ protected:
         Headless::reset();
         Varno::clear_played_sounds();
         game_finished = false;
-        title = std::make_shared<My_Title_State>();
+        title = std::make_shared<Title_Screen>();
         Varno::get_Game().push_state(title);
     }
 
@@ -158,7 +158,7 @@ protected:
         return nullptr;
     }
 
-    std::shared_ptr<My_Title_State> title;
+    std::shared_ptr<Title_Screen> title;
 };
 
 TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
@@ -564,7 +564,7 @@ TEST_F(Title_Test, FinishedGameTitleDoesNotPlayOpeningOnPush) {
     Headless::reset();
     Varno::clear_played_sounds();
     game_finished = true;
-    Varno::get_Game().push_state(std::make_shared<My_Title_State>());
+    Varno::get_Game().push_state(std::make_shared<Title_Screen>());
     EXPECT_EQ(times_played("opening"), 0);
 }
 
@@ -611,10 +611,10 @@ TEST(Bootstrap, FirstStateIsTheTitleInThePelmoraWindow) {
     Headless::enable();
     Headless::reset();
     Bootstrap::start_up();
-    ASSERT_NE(Varno::g_gzi, nullptr);
+    ASSERT_NE(Varno::first_state_maker, nullptr);
     const int speed = Varno::get_Game().gamepad_pointer_speed;
-    std::unique_ptr<Varno::Gamestate_Base> first((*Varno::g_gzi)());
-    EXPECT_NE(dynamic_cast<My_Title_State*>(first.get()), nullptr);
+    std::unique_ptr<Varno::Gamestate_Base> first((*Varno::first_state_maker)());
+    EXPECT_NE(dynamic_cast<Title_Screen*>(first.get()), nullptr);
     EXPECT_EQ(Varno::Window::get_title(), "Pelmora");
     EXPECT_TRUE(Varno::get_Game().gamepad_pointer);
     EXPECT_EQ(Varno::get_Game().gamepad_pointer_speed, speed * 4 / 3);

@@ -69,6 +69,11 @@ std::function<Gamestate()>& controls_screen() {
     return make;
 }
 
+std::function<Gamestate()>& assists_screen() {
+    static std::function<Gamestate()> make;
+    return make;
+}
+
 enum Menu_Item { resume_item, title_item, restart_item };
 enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4, frame_limit_item = -5 };
 // The video settings' window sizes: a column of buttons.
@@ -77,6 +82,8 @@ constexpr float size_rows_top = 252, size_row_pitch = 48, size_row_height = 42;
 }  // namespace
 
 void set_controls_screen(std::function<Gamestate()> make) { controls_screen() = std::move(make); }
+
+void set_assists_screen(std::function<Gamestate()> make) { assists_screen() = std::move(make); }
 
 void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
     render_backdrop_of(under, self);
@@ -100,6 +107,14 @@ Popup_Menu_State::Controls_Button::Controls_Button(const Point2f& upper_left, co
 void Popup_Menu_State::Controls_Button::on_accept() {
     if (controls_screen())
         if (const Gamestate screen = controls_screen()()) get_Game().push_state(screen);
+}
+
+Popup_Menu_State::Assists_Button::Assists_Button(const Point2f& upper_left, const Point2f& lower_right)
+    : Text_Button(upper_left, lower_right, menu_font, "Assists") {}
+
+void Popup_Menu_State::Assists_Button::on_accept() {
+    if (assists_screen())
+        if (const Gamestate screen = assists_screen()()) get_Game().push_state(screen);
 }
 
 Popup_Menu_State::Volume_Button::Volume_Button(const Point2f& upper_left, const Point2f& lower_right, Kind kind_)
@@ -183,7 +198,8 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
                      restart_item),
       restart(std::move(restart_)),
       title_button(button_ul(1), button_lr(1), "Title screen", *this, title_item),
-      controls_button(button_ul(2), button_lr(2)),
+      controls_button(button_ul(2), Point2f((menu_left + menu_right) / 2 - 5, button_lr(2).y)),
+      assists_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(2).y), button_lr(2)),
       video_button(button_ul(3), button_lr(3)),
       effects_button(button_ul(4), Point2f((menu_left + menu_right) / 2 - 5, button_lr(4).y), Volume_Button::effects),
       music_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(4).y), button_lr(4), Volume_Button::music),
@@ -195,7 +211,8 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
     if (!note.empty()) m_widgets.lend_Widget(note_box);
     for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&restart_button),
                            static_cast<Text_Button*>(&title_button),
-                           static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&video_button),
+                           static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&assists_button),
+                           static_cast<Text_Button*>(&video_button),
                            static_cast<Text_Button*>(&effects_button), static_cast<Text_Button*>(&music_button),
                            static_cast<Text_Button*>(&quit_button)}) {
         // Restarting is the game's to offer: a menu without it has no such button.

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The pause menu: drawn over the dimmed state under it, with Resume (also
-// Escape or the pad's Start), Title screen (ends the game), Controls, Video
-// settings, effects and music volume and Quit. The controls, video, volume
+// Escape or the pad's Start), Title screen (ends the game), Controls,
+// Assists, Video settings, effects and music volume and Quit. The controls, video, volume
 // and quit widgets are nested here so the title screen can use them too.
 #pragma once
 
@@ -32,6 +32,13 @@ public:
     class Controls_Button : public Text_Button {
     public:
         Controls_Button(const Point2f& upper_left, const Point2f& lower_right);
+        void on_accept() override;
+    };
+
+    // Opens the game's assists screen (set_assists_screen); nothing without one.
+    class Assists_Button : public Text_Button {
+    public:
+        Assists_Button(const Point2f& upper_left, const Point2f& lower_right);
         void on_accept() override;
     };
 
@@ -104,6 +111,7 @@ private:
     std::function<void()> restart;
     Menu_Button title_button;
     Controls_Button controls_button;
+    Assists_Button assists_button;
     Configure_Video_Button video_button;
     Volume_Button effects_button;
     Volume_Button music_button;
@@ -113,6 +121,8 @@ private:
 
 // What the Controls buttons open: the game's controls screen.
 void set_controls_screen(std::function<Gamestate()> make);
+// What the Assists buttons open: the game's assists screen.
+void set_assists_screen(std::function<Gamestate()> make);
 
 // Draws what lies under a screen laid over the game or the title, dimmed.
 void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self);

@@ -136,6 +136,14 @@ Settings parse_settings(const String& text, const String& origin) {
             if (ok) s.dead_zone = float(percent) / 100;
         } else if (key == "pause_on_focus_loss") {
             ok = one([&](const String& w) { return parse_flag(w, s.pause_on_focus_loss); });
+        } else if (key == "game_speed") {
+            int percent = 100;
+            ok = one([&](const String& w) { return parse_percent(w, percent); }) && percent >= min_game_speed;
+            if (ok) s.game_speed = percent;
+        } else if (key == "assist_harmless") {
+            ok = one([&](const String& w) { return parse_flag(w, s.harmless_hazards); });
+        } else if (key == "assist_flight_preview") {
+            ok = one([&](const String& w) { return parse_flag(w, s.preview_all_jumps); });
         } else if (key == "scaling") {
             ok = words.size() == 1 && (words[0] == "whole" || words[0] == "fill");
             if (ok) s.scaling = words[0] == "fill" ? Scaling::fill : Scaling::whole_pixels;
@@ -187,6 +195,10 @@ std::vector<std::pair<String, String>> option_lines(const Settings& s) {
     if (s.dead_zone) add("dead_zone", int(*s.dead_zone * 100 + 0.5f));
     add("rumble", s.rumble);
     add("pause_on_focus_loss", s.pause_on_focus_loss ? 1 : 0);
+    // Assists are lines of their own only while they are on.
+    if (s.game_speed != 100) add("game_speed", s.game_speed);
+    if (s.harmless_hazards) add("assist_harmless", 1);
+    if (s.preview_all_jumps) add("assist_flight_preview", 1);
     for (const auto& [name, codes] : s.bindings) {
         String words;
         if (codes.empty()) words = "none";
@@ -200,7 +212,8 @@ std::vector<std::pair<String, String>> option_lines(const Settings& s) {
 // Keys whose lines the game writes itself; "sound" is the old switch the volumes replaced.
 bool is_own_key(const String& key, const Settings& s) {
     static const char* const own[] = {"window_size", "fullscreen", "scaling", "frame_limit", "effects_volume",
-                                      "music_volume", "dead_zone", "rumble", "pause_on_focus_loss", "sound"};
+                                      "music_volume", "dead_zone", "rumble", "pause_on_focus_loss", "sound",
+                                      "game_speed", "assist_harmless", "assist_flight_preview"};
     for (const char* k : own)
         if (key == k) return true;
     return s.bindings.count(key) > 0;

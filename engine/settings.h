@@ -31,6 +31,12 @@ struct Settings {
     int rumble = 100;  // percent of the motor strength the game asks for
     // Play waits under the pause menu when the window loses the focus.
     bool pause_on_focus_loss = true;
+    // Assists: the game's speed in percent (each logic step takes longer in
+    // real time), spikes and foes that do not kill, and the flight shown for
+    // every jump. Written only when changed from the game's own.
+    int game_speed = 100;
+    bool harmless_hazards = false;
+    bool preview_all_jumps = false;
     // The game's bindings by name: "key_jump" lists key symbols, "pad_jump"
     // pad buttons (engine/joysticks.h numbering). The file names them the
     // way SDL does ("key_jump Space", "pad_jump a rightshoulder"); the
@@ -39,6 +45,7 @@ struct Settings {
 };
 
 constexpr float max_dead_zone = 0.9f;
+constexpr int min_game_speed = 50;
 
 // The folder's file, or empty when neither variable gives a folder.
 String settings_path();

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen template: the game's name over Play, Instructions,
-// Controls, video settings, effects and music volume and Quit, in an 800 x 600 virtual window with the aspect
+// Controls, Assists, video settings, effects and music volume and Quit, in an 800 x 600 virtual window with the aspect
 // kept. Play pushes a new Play_State_T, so every game starts afresh;
 // Instructions pushes a new Instructions_State_T. The widgets are protected
 // so the game's title can move, restyle or remove them.
@@ -35,6 +35,7 @@ public:
           play_button(Point2f(200, 250), Point2f(600, 310), Title_Layout::button_font, "Play"),
           instructions_button(Point2f(200, 330), Point2f(600, 390), Title_Layout::button_font, "Instructions"),
           controls_button(Point2f(200, 410), Point2f(390, 470)),
+          assists_button(Point2f(200, 410), Point2f(390, 470)),
           configure_video_button(Point2f(410, 410), Point2f(600, 470)),
           effects_button(Point2f(200, 490), Point2f(390, 550), Popup_Menu_State::Volume_Button::effects),
           music_button(Point2f(410, 490), Point2f(600, 550), Popup_Menu_State::Volume_Button::music),
@@ -46,6 +47,7 @@ public:
         m_widgets.lend_Widget(play_button);
         m_widgets.lend_Widget(instructions_button);
         m_widgets.lend_Widget(controls_button);
+        m_widgets.lend_Widget(assists_button);
         m_widgets.lend_Widget(configure_video_button);
         m_widgets.lend_Widget(effects_button);
         m_widgets.lend_Widget(music_button);
@@ -70,6 +72,7 @@ protected:
     Play_Button play_button;
     Instructions_Button instructions_button;
     Popup_Menu_State::Controls_Button controls_button;
+    Popup_Menu_State::Assists_Button assists_button;
     Popup_Menu_State::Configure_Video_Button configure_video_button;
     Popup_Menu_State::Volume_Button effects_button;
     Popup_Menu_State::Volume_Button music_button;

@@ -41,6 +41,9 @@ constexpr float landing_rumble = 0.3f;
 constexpr float side_bump_rumble = 0.6f;
 constexpr float death_rumble = 1.0f;
 constexpr int death_sparks = 32;
+constexpr int hit_sparks = 12;
+constexpr float hit_rumble = 0.6f;
+constexpr float hurt_blink_seconds = 0.1f;
 constexpr float player_spark_speed = 4.0f;
 constexpr float spark_speed = 7.0f;
 constexpr int xinput_pad = 0;
@@ -106,6 +109,8 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         pad.set_xinput_vibration(xinput_pad, rumble_left, rumble_right);
         return;
     }
+
+    if (hurt_grace > 0) hurt_grace = std::max(0.0f, hurt_grace - seconds);
 
     aim_from_keys(seconds);
     const float h = key_direction_x();
@@ -265,10 +270,17 @@ void Player::aim_from_keys(float seconds) {
 void Player::on_contacts(Entity_Span contacts) {
     float min_x = 1000, min_y = 1000, max_x = -1000, max_y = -1000;
     bool touching = false;
+    bool in_harm = false;
     for (Entity_Base* const e : contacts) {
         if (!e) continue;
         if (e->is_deadly() && boxes_overlap_inset(*this, *e)) {
-            die();
+            if (!harmless) {
+                die();
+                break;
+            }
+            in_harm = true;
+            if (hurt_grace > 0) continue;
+            shrug_off_hit();
             break;
         }
         // A dead player waits for its respawn here; leaving would undo the death.
@@ -280,6 +292,11 @@ void Player::on_contacts(Entity_Span contacts) {
             max_x = std::max(max_x, e->get_position().x + e->get_size().x);
             max_y = std::max(max_y, e->get_position().y + e->get_size().y);
         }
+    }
+    // Where a harmless hit puts the player back: floor that nothing deadly touches.
+    if (harmless && alive && !in_harm && on_ground && !no_gravity) {
+        safe_spot = position;
+        has_safe_spot = true;
     }
     if (ladder_cooldown > 0) {
         touching = false;
@@ -341,8 +358,24 @@ void Player::die() {
     play_game_sound(Sound::boom);
 }
 
+void Player::shrug_off_hit() {
+    const auto owner = room.lock();
+    burst_sparks(owner, get_center(), hit_sparks, player_spark_speed, "player_sparks");
+    if (!has_safe_spot && owner) safe_spot = owner->entry_spot();
+    set_position(safe_spot);
+    set_previous_position(safe_spot);
+    set_velocity(Vector2f(0, 0));
+    fall_step = Vector2f(0, 0);
+    no_gravity = false;
+    hurt_grace = hurt_grace_seconds;
+    rumble_left = rumble_right = hit_rumble;
+    play_game_sound(Sound::respawn);
+}
+
 void Player::render(int cell_pixels) {
     if (!alive) return;
+    // Blinking while nothing deadly can touch it after a harmless hit.
+    if (hurt_grace > 0 && int(hurt_grace / hurt_blink_seconds) % 2 == 1) return;
     Animation* lower = animation.get();
     Animation* upper = body_ground.get();
     if (no_gravity) {

@@ -40,6 +40,13 @@ public:
 
     void request_shoot() { shoot_request = true; }
     void die();
+    // A deadly touch with the harmless assist on: no death; the player is
+    // put back where it last stood on the ground (the entry door's spot if
+    // it has not stood yet in this room), still, and for hurt_grace_seconds
+    // nothing deadly touches it, so a foe over that spot cannot trap it.
+    void shrug_off_hit();
+    // Seconds left in which deadly touches do nothing (after a harmless hit).
+    float get_hurt_grace() const { return hurt_grace; }
 
     bool is_alive() const { return alive; }
     bool is_on_ladder() const { return no_gravity; }
@@ -86,6 +93,9 @@ public:
     // Show the flight of running and standing jumps too, not only of the
     // aimed ones (an assist).
     bool preview_all_jumps = false;
+    // Spikes, foes and rockets put the player back instead of killing it (an assist).
+    bool harmless = false;
+    static constexpr float hurt_grace_seconds = 1.5f;
     // The flight shown: this many steps ahead, a dot every few steps.
     static constexpr int preview_steps = 36;
     static constexpr int preview_dot_every = 3;
@@ -98,6 +108,10 @@ private:
     bool alive = true;
     float death_delay = 2.0f;
     float death_timer = 0;
+    float hurt_grace = 0;
+    // Where the player last stood on the ground in this room, if it has.
+    bool has_safe_spot = false;
+    Varno::Point2f safe_spot;
     Varno::Vector2f aim_direction;
     bool aim_hidden = false;
     float ladder_cooldown = 0;

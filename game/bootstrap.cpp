@@ -16,6 +16,7 @@
 #include "engine/window.h"
 #include "game/command_line_table.h"
 #include "game/controls.h"
+#include "game/assists_screen.h"
 #include "game/controls_screen.h"
 #include "game/title_screen.h"
 
@@ -45,6 +46,7 @@ Varno::Gamestate_Base* Gamestate_One_Initializer::operator()() {
     // The player's controls: rumble strength now, bindings with each game.
     apply_controls(load_controls());
     register_controls_screen();
+    register_assists_screen();
 
     Varno::Game& game = Varno::get_Game();
     game.gamepad_pointer = true;

@@ -9,6 +9,7 @@
 #include "engine/resources.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "game/assists.h"
 #include "game/play_state.h"
 #include "presentation/space_scene.h"
 #include "presentation/star_field.h"
@@ -25,8 +26,11 @@ constexpr int star_cell_pixels = 64;
 String summary_for(const Play_State& game) {
     const std::size_t disks = game.get_collected().size();
     const int deaths = game.get_deaths();
-    return "Time played: " + played_time_text(game.get_seconds_played()) + "\nDeaths: " + std::to_string(deaths) +
-           "\nDisks found: " + std::to_string(disks);
+    String text = "Time played: " + played_time_text(game.get_seconds_played()) +
+                  "\nDeaths: " + std::to_string(deaths) + "\nDisks found: " + std::to_string(disks);
+    // Named honestly: a game that had help says which.
+    if (const String assists = assists_used_text(game.get_assists_used()); !assists.empty()) text += "\n" + assists;
+    return text;
 }
 }  // namespace
 

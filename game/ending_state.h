@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The ending screen: when the drift into space ends a game it says so, with
-// the time played, the deaths and the disks found, over the drift out: the
+// the time played, the deaths, the disks found and the assists used, over the drift out: the
 // station falling away and the astronaut tumbling off above the planet. Enter,
 // Escape, pad A or a click on its button closes it, and the title then
 // greets the finished game with its thanks.

@@ -61,6 +61,7 @@ float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_
 Play_State::Play_State() {
     joystick_mapping = true;
     use_controls(load_controls());
+    use_assists(load_assists());
 }
 
 Play_State::Play_State(const Progress& progress) : Play_State() {
@@ -70,6 +71,26 @@ Play_State::Play_State(const Progress& progress) : Play_State() {
     seconds_played = progress.seconds_played;
     deaths = progress.deaths;
     seen_rooms = progress.seen;
+    assists_used = progress.assists_used;
+}
+
+void Play_State::use_assists(const Assists& new_assists) {
+    const float now = clock.seconds();
+    logic_base = get_clock_seconds();
+    real_base = now;
+    assists = new_assists;
+    if (const auto player = get_player()) {
+        player->preview_all_jumps = assists.preview_all_jumps;
+        player->harmless = assists.harmless;
+    }
+}
+
+float Play_State::get_clock_seconds() const {
+    const float real = clock.seconds();
+    // Exactly the play clock at full speed, so a game without assists steps
+    // at the very frames it always did.
+    if (assists.game_speed == Assists::normal_speed && logic_base == real_base) return real;
+    return logic_base + (real - real_base) * float(assists.game_speed) / float(Assists::normal_speed);
 }
 
 void Play_State::use_controls(const Controls& new_controls) {
@@ -120,6 +141,7 @@ Progress Play_State::get_progress() const {
     p.seconds_played = seconds_played;
     p.deaths = deaths;
     p.seen = seen_rooms;
+    p.assists_used = assists_used;
     return p;
 }
 
@@ -175,6 +197,8 @@ void Play_State::switch_room() {
     }
     if (player) {
         player->direction_keys = direction_keys;
+        player->preview_all_jumps = assists.preview_all_jumps;
+        player->harmless = assists.harmless;
         player->move_x = control_axes[0];
         player->move_y = control_axes[1];
         player->aim_x = control_axes[2];
@@ -217,7 +241,7 @@ void Play_State::perform_logic() {
     cell_pixels = layout.cell_pixels;
     view_pixels = Point2i(layout.view_width, layout.view_height);
 
-    const float now = clock.seconds();
+    const float now = get_clock_seconds();
     const float due = now - logic_step_seconds;
     int steps = 0;
     while (time_processed < due && !finish_requested) {
@@ -255,6 +279,7 @@ void Play_State::logic_step() {
         chord_timer = float(r) / 32767.0f * chord_pause_span + chord_pause_min;
     }
 
+    assists_used.note(assists);
     room->step(logic_step_seconds);
     effects.observe(*room, logic_step_seconds);
     seconds_played += logic_step_seconds;
@@ -346,8 +371,9 @@ void Play_State::on_cover() {
 
 void Play_State::on_uncover() {
     editor.on_uncover();
-    // The controls screen may have changed them under the pause menu.
+    // The controls and assists screens may have changed them under the pause menu.
     use_controls(load_controls());
+    if (const Assists now = load_assists(); !(now == assists)) use_assists(now);
     // A jump released while the menu was up never reached us; without this the
     // first press after resuming would be taken for a held key.
     jump_input = 0;

@@ -18,6 +18,7 @@
 #include "engine/types.h"
 #include "entities/player.h"
 #include "game/actions.h"
+#include "game/assists.h"
 #include "game/controls.h"
 #include "game/editor.h"
 #include "game/progress.h"
@@ -95,7 +96,9 @@ public:
     Music_Player& get_music() { return music; }
     // Logic steps run since the state was made (input recording counts by it).
     long get_steps_run() const { return steps_run; }
-    float get_clock_seconds() const { return clock.seconds(); }
+    // The logic clock: the play clock's seconds at the game's speed (the
+    // same as the play clock at full speed).
+    float get_clock_seconds() const;
     // The game has ended and the state has popped itself.
     bool has_ended() const { return finish_done; }
 
@@ -122,6 +125,12 @@ public:
     // Play-clock seconds since the last door was passed; below 0 before any.
     float door_wipe_elapsed() const { return wipe_started < 0 ? -1 : clock.seconds() - wipe_started; }
     const Controls& get_controls() const { return controls; }
+    const Assists& get_assists() const { return assists; }
+    // The assists this game has run with so far (a continued game's earlier ones too).
+    const Assists_Used& get_assists_used() const { return assists_used; }
+    // From these assists on (the assists screen, after a change); the game's
+    // speed changes from this moment of the play clock.
+    void use_assists(const Assists& assists);
     // Rebinds from these controls (the controls screen, after a change).
     void use_controls(const Controls& controls);
 
@@ -168,6 +177,11 @@ private:
     long steps_run = 0;
 
     Controls controls;
+    Assists assists;
+    Assists_Used assists_used;
+    // The logic clock reads logic_base + (play clock - real_base) x speed;
+    // both bases move to now when the speed changes.
+    float logic_base = 0, real_base = 0;
     Player::Direction_Keys direction_keys;
     bool on_stack = false;
     bool progress_kept = true;

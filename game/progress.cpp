@@ -183,7 +183,7 @@ bool parse_progress(const String& input, Progress& out, String& error) {
             ++key_end;
         const String key = line.substr(at, key_end - at);
         const bool known = key == "room" || key == "door" || key == "disk" || key == "seen" || key == "seconds" ||
-                           key == "deaths";
+                           key == "deaths" || key == "game_speed_used" || key == "assist_used";
         if (!known) {
             // Another game's (or a later one's) line: kept, never judged.
             p.unknown_lines.push_back(raw);
@@ -209,6 +209,17 @@ bool parse_progress(const String& input, Progress& out, String& error) {
             ok = parse_seconds(value, p.seconds_played);
         } else if (ok && key == "deaths") {
             ok = parse_count(value, p.deaths);
+        } else if (ok && key == "game_speed_used") {
+            int speed = 0;
+            ok = parse_count(value, speed) && speed >= Assists::slowest_speed && speed <= Assists::normal_speed;
+            if (ok) p.assists_used.slowest_speed = std::min(p.assists_used.slowest_speed, speed);
+        } else if (ok && key == "assist_used") {
+            if (value == "harmless")
+                p.assists_used.harmless = true;
+            else if (value == "flight_preview")
+                p.assists_used.preview_all_jumps = true;
+            else
+                p.unknown_lines.push_back(raw);  // a later game's assist
         }
         if (!ok) {
             error = "line " + std::to_string(number) + ": " + printable(line);
@@ -257,6 +268,10 @@ String format_progress(const Progress& p) {
     for (const String& room : p.seen) out += "seen " + progress_value(room) + "\n";
     out += "seconds " + float_text(p.seconds_played) + "\n";
     out += "deaths " + std::to_string(p.deaths) + "\n";
+    if (p.assists_used.slowest_speed < Assists::normal_speed)
+        out += "game_speed_used " + std::to_string(p.assists_used.slowest_speed) + "\n";
+    if (p.assists_used.harmless) out += "assist_used harmless\n";
+    if (p.assists_used.preview_all_jumps) out += "assist_used flight_preview\n";
     for (const String& line : p.unknown_lines) out += line + "\n";
     return out;
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "game/assists.h"
 
 struct Progress {
     Varno::String room = "room_start";
@@ -26,6 +27,9 @@ struct Progress {
     float seconds_played = 0;
     int deaths = 0;
     std::vector<Varno::String> seen;  // rooms entered, in the order first seen
+    // "assist_used harmless", "assist_used flight_preview", "game_speed_used 70":
+    // the assists this game has had, for its ending.
+    Assists_Used assists_used;
     // Lines of keys this game does not know, whole and in file order.
     std::vector<Varno::String> unknown_lines;
 };

@@ -86,6 +86,7 @@ Title_Screen::Title_Screen()
                                   static_cast<Varno::Text_Button*>(&play_button),
                                   static_cast<Varno::Text_Button*>(&instructions_button),
                                   static_cast<Varno::Text_Button*>(&controls_button),
+                                  static_cast<Varno::Text_Button*>(&assists_button),
                                   static_cast<Varno::Text_Button*>(&configure_video_button),
                                   static_cast<Varno::Text_Button*>(&effects_button),
                                   static_cast<Varno::Text_Button*>(&music_button),
@@ -109,7 +110,7 @@ void Title_Screen::lay_out() {
     std::vector<Varno::Widget*> rows;
     if (has_progress) rows.push_back(&continue_button);
     rows.push_back(&play_button);
-    rows.push_back(&controls_button);
+    rows.push_back(&controls_button);  // shares its row with the assists
     rows.push_back(&configure_video_button);
     rows.push_back(&effects_button);  // shares its row with the music volume
     rows.push_back(&quit_button);
@@ -117,6 +118,7 @@ void Title_Screen::lay_out() {
     // Lent again in this order, which is the order the keys walk them in.
     for (Varno::Widget* w : rows) m_widgets.unlend_Widget(*w);
     m_widgets.unlend_Widget(music_button);
+    m_widgets.unlend_Widget(assists_button);
     if (!has_progress) m_widgets.unlend_Widget(continue_button);
 
     place(*rows[0], column_left, first_top, column_right, first_bottom);
@@ -126,6 +128,9 @@ void Title_Screen::lay_out() {
         if (rows[i] == &effects_button) {
             place(effects_button, column_left, top, column_middle - column_gap / 2, bottom);
             place(music_button, column_middle + column_gap / 2, top, column_right, bottom);
+        } else if (rows[i] == &controls_button) {
+            place(controls_button, column_left, top, column_middle - column_gap / 2, bottom);
+            place(assists_button, column_middle + column_gap / 2, top, column_right, bottom);
         } else {
             place(*rows[i], column_left, top, column_right, bottom);
         }
@@ -133,6 +138,7 @@ void Title_Screen::lay_out() {
     for (Varno::Widget* w : rows) {
         m_widgets.lend_Widget(*w);
         if (w == &effects_button) m_widgets.lend_Widget(music_button);
+        if (w == &controls_button) m_widgets.lend_Widget(assists_button);
     }
 }
 

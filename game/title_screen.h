@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen: the game's name, Continue (when there is progress to
-// go on from), Play, Controls, Video settings, effects and music volume and
+// go on from), Play, Controls, Assists, Video settings, effects and music volume and
 // Quit, and the credits over a turning star field, fading in from black.
 // The buttons take the pointer, the arrow keys, Tab and Enter, and the
 // pad's stick, d-pad and A; other keys do nothing (no pause menu here). It

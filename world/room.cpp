@@ -218,11 +218,8 @@ void Room::set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> ne
     if (view) view->rebuild_cells();
 }
 
-Point2f Room::reset() {
-    const auto p = std::dynamic_pointer_cast<Player>(player);
-    if (p) p->quiet_steps = Player::initial_quiet_steps;
+Point2f Room::entry_spot() {
     Point2f spawn(1, 1);
-    laserdisks = 0;
     if (const std::shared_ptr<Door> door = find_door(entry_door)) {
         const float player_height = player ? player->get_size().y : Player::player_height;
         spawn.x = door->get_position().x;
@@ -231,6 +228,14 @@ Point2f Room::reset() {
         if (edge == 0) spawn.x += door->get_size().x;
         if (edge == 1) spawn.x -= door->get_size().x;
     }
+    return spawn;
+}
+
+Point2f Room::reset() {
+    const auto p = std::dynamic_pointer_cast<Player>(player);
+    if (p) p->quiet_steps = Player::initial_quiet_steps;
+    const Point2f spawn = entry_spot();
+    laserdisks = 0;
     if (player) {
         player->set_position(spawn);
         // No sweep from where the player died.

@@ -133,6 +133,8 @@ public:
     void enter(const std::shared_ptr<Room>& previous);
     // Back to how the room was when entered; returns the spawn point.
     Varno::Point2f reset();
+    // Where the player stands on arriving by the entry door, (1, 1) without it.
+    Varno::Point2f entry_spot();
 
     // Writes the room file through a temporary file renamed over the old one;
     // false when nothing could be written (the old file is then untouched).

@@ -418,6 +418,53 @@ TEST_F(Player_Test, DeathBurstsSparksAndRespawnsAtTheDoorTwoSecondsLater) {
     EXPECT_EQ(player->get_velocity(), Vector2f());
 }
 
+// The harmless assist: a spike puts the player back where it last stood,
+// alive, with the room as it was (the lever stays on); for a while after,
+// spikes and foes pass through it, then they push it back again.
+TEST_F(Player_Test, HarmlessHazardsPutThePlayerBackWhereItLastStood) {
+    build(entity_xml("spike", 8, 8) + entity_xml("lever", 3, 8));
+    player->harmless = true;
+    room->set_lever_state(true);
+    place({5, 7.5f});
+    settle();
+    const Point2f stood = player->get_position();
+    // Thrown onto the spike from the air: back on the floor it left.
+    place({7.8f, 7.5f});
+    player->set_on_ground(false);
+    Varno::clear_played_sounds();
+    room->step(dt);
+    EXPECT_TRUE(player->is_alive());
+    const auto near = [](const Point2f& a, const Point2f& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 0.02f; };
+    EXPECT_TRUE(near(player->get_position(), stood));
+    EXPECT_EQ(sounds_starting("boom"), 0);
+    EXPECT_TRUE(room->get_lever_state());
+    EXPECT_GT(player->get_hurt_grace(), 0);
+
+    // Inside the grace the spike does nothing, and standing in it is no
+    // place to be put back to; after the grace it pushes back again.
+    place({7.8f, 7.5f});
+    steps(3);
+    EXPECT_NE(player->get_position(), stood);
+    place(stood);
+    steps(int(Player::hurt_grace_seconds / dt) + 1);
+    EXPECT_EQ(player->get_hurt_grace(), 0);
+    place({7.8f, 7.5f});
+    room->step(dt);
+    EXPECT_TRUE(player->is_alive());
+    EXPECT_TRUE(near(player->get_position(), stood));
+
+    // A player that has not stood anywhere in the room yet goes to its door.
+    build(entity_xml("spike", 8, 8));
+    player->harmless = true;
+    place({12, 2});
+    room->step(dt);  // in the air, as after a door
+    place({7.8f, 7.5f});
+    player->set_on_ground(false);
+    room->step(dt);
+    EXPECT_TRUE(player->is_alive());
+    EXPECT_TRUE(near(player->get_position(), room->entry_spot()));
+}
+
 TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     build(entity_xml("door", 19, 7, {{"target_room", "next"}}) + entity_xml("spike", 19, 7));
     const auto& list = room->get_entities();

@@ -166,12 +166,13 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
         Point2f upper_left, lower_right;
     };
     // In lending order, which is the order the keys walk; no instructions.
-    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
-                             {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}}, {{405, 328}, {600, 372}},
-                             {{200, 378}, {600, 422}}};
+    // Controls and Assists share a row, as the two volumes do.
+    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {395, 272}},
+                             {{405, 228}, {600, 272}}, {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}},
+                             {{405, 328}, {600, 372}}, {{200, 378}, {600, 422}}};
     const Place with[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
-                          {{200, 278}, {600, 322}}, {{200, 328}, {600, 372}}, {{200, 378}, {395, 422}},
-                          {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
+                          {{200, 278}, {395, 322}}, {{405, 278}, {600, 322}}, {{200, 328}, {600, 372}},
+                          {{200, 378}, {395, 422}}, {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
     for (const bool progress : {false, true}) {
         if (progress) {
             ASSERT_TRUE(save_progress(Progress()));
@@ -467,7 +468,7 @@ TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {
     using Varno::Color;
     using Varno::Widget_Look;
     const auto& widgets = title->get_widgets().get_widgets();
-    ASSERT_EQ(widgets.size(), 7u);
+    ASSERT_EQ(widgets.size(), 8u);
     const auto* look = dynamic_cast<const Varno::Widget_Renderer_Tricolor*>(widgets[1]->get_Renderer());
     ASSERT_NE(look, nullptr);
     for (std::size_t i = 2; i < widgets.size(); ++i)

@@ -1,0 +1,186 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/assists_screen.h"
+
+#include <algorithm>
+
+#include "engine/game.h"
+#include "engine/popup_menu_state.h"
+#include "engine/settings.h"
+#include "engine/window.h"
+
+using Varno::Color;
+using Varno::Point2f;
+using Varno::String;
+
+namespace {
+
+constexpr const char* heading_font = "system_36_800x600";
+constexpr const char* note_font = "multitude_native";
+constexpr float column_left = 130, column_right = 670;
+constexpr float first_row = 100, row_pitch = 58, row_height = 48;
+constexpr Uint8 pad_back_button = 1;
+
+enum Item { speed_item, harmless_item, preview_item, focus_item, back_item };
+
+Point2f row_ul(int row) { return Point2f(column_left, first_row + row_pitch * float(row)); }
+Point2f row_lr(int row) { return Point2f(column_right, first_row + row_pitch * float(row) + row_height); }
+
+const char* const explanation =
+    "A slower game gives more time for every jump.\n"
+    "Harmless spikes and foes put you back where you last stood,\n"
+    "and no death is counted. The ending names the assists you used.";
+
+}  // namespace
+
+Assists_Screen::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, Assists_Screen& screen_,
+                                             int which_)
+    : Text_Button(ul, lr, heading_font, ""), screen(screen_), which(which_) {}
+
+void Assists_Screen::Choice_Button::on_accept() {
+    switch (which) {
+    case speed_item: screen.step_speed(-1, true); break;
+    case harmless_item: screen.toggle_harmless(); break;
+    case preview_item: screen.toggle_preview(); break;
+    case focus_item: screen.toggle_pause_on_focus_loss(); break;
+    default: screen.close();
+    }
+}
+
+bool Assists_Screen::Choice_Button::adjust(int step) {
+    if (which != speed_item) return false;
+    screen.step_speed(step, false);
+    return true;
+}
+
+void Assists_Screen::Choice_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
+    if (which != speed_item) {
+        Text_Button::on_mouse_button(p, button, down);
+        return;
+    }
+    // As on a volume: the left half slows, the right half speeds up.
+    if (down && button == SDL_BUTTON_LEFT && contains(p))
+        click_step = p.x < (get_upper_left().x + get_lower_right().x) / 2 ? -1 : 1;
+    const bool was_pressed = is_pressed();
+    Widget::on_mouse_button(p, button, down);
+    if (button != SDL_BUTTON_LEFT) return;
+    if (down) {
+        set_pressed(contains(p));
+        return;
+    }
+    set_pressed(false);
+    if (was_pressed && contains(p)) screen.step_speed(click_step, false);
+}
+
+Assists_Screen::Assists_Screen()
+    : Widget_Gamestate({{0, 0}, {800, 600}}, true),
+      assists(load_assists()),
+      under(Varno::get_Game().top()),
+      heading(Point2f(0, 20), Point2f(800, 85), heading_font, "Assists", Color(), false, 1),
+      speed_button(row_ul(0), row_lr(0), *this, speed_item),
+      harmless_button(row_ul(1), row_lr(1), *this, harmless_item),
+      preview_button(row_ul(2), row_lr(2), *this, preview_item),
+      focus_button(row_ul(3), row_lr(3), *this, focus_item),
+      note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, explanation, Color(0.8f, 1, 1, 1),
+           false, 1),
+      back_button(Point2f(300, 530), Point2f(500, 578), *this, back_item),
+      button_look(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
+                  Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
+    heading.set_vertical_justification(1);
+    note.set_vertical_justification(1);
+    m_widgets.lend_Widget(heading);
+    for (Choice_Button* b : {&speed_button, &harmless_button, &preview_button, &focus_button, &back_button}) {
+        b->lend_Renderer(&button_look);
+        m_widgets.lend_Widget(*b);
+    }
+    m_widgets.lend_Widget(note);
+    back_button.set_text("Back");
+    back_button.set_chosen(true);
+    changed();
+}
+
+String Assists_Screen::choice_text(int which) const {
+    switch (which) {
+    case speed_item: return "Game speed " + std::to_string(assists.game_speed) + " %";
+    case harmless_item: return assists.harmless ? "Spikes and foes: push back" : "Spikes and foes: deadly";
+    case preview_item: return assists.preview_all_jumps ? "Flight shown: every jump" : "Flight shown: aimed jumps";
+    case focus_item:
+        return Varno::get_Window().get_pause_on_focus_loss() ? "Pause when the window is left: on"
+                                                             : "Pause when the window is left: off";
+    default: return "Back";
+    }
+}
+
+void Assists_Screen::changed() {
+    speed_button.set_text(choice_text(speed_item));
+    harmless_button.set_text(choice_text(harmless_item));
+    preview_button.set_text(choice_text(preview_item));
+    focus_button.set_text(choice_text(focus_item));
+}
+
+void Assists_Screen::step_speed(int step, bool wrap) {
+    int next = assists.game_speed + step * Assists::speed_step;
+    if (wrap && next < Assists::slowest_speed) next = Assists::normal_speed;
+    assists.game_speed = std::clamp(next, Assists::slowest_speed, Assists::normal_speed);
+    save_assists(assists);
+    changed();
+}
+
+void Assists_Screen::toggle_harmless() {
+    assists.harmless = !assists.harmless;
+    save_assists(assists);
+    changed();
+}
+
+void Assists_Screen::toggle_preview() {
+    assists.preview_all_jumps = !assists.preview_all_jumps;
+    save_assists(assists);
+    changed();
+}
+
+void Assists_Screen::toggle_pause_on_focus_loss() {
+    Varno::Window& window = Varno::get_Window();
+    window.set_pause_on_focus_loss(!window.get_pause_on_focus_loss());
+    Varno::Settings s = Varno::load_settings();
+    s.pause_on_focus_loss = window.get_pause_on_focus_loss();
+    Varno::save_settings(s);
+    changed();
+}
+
+void Assists_Screen::close() {
+    Varno::Game& game = Varno::get_Game();
+    if (game.top().get() == this) game.pop_state();
+}
+
+void Assists_Screen::render_backdrop() {
+    if (const Varno::Gamestate below = under.lock(); below && below.get() != this) below->render_backdrop();
+}
+
+void Assists_Screen::render() {
+    Varno::render_dimmed_backdrop(under, this);
+    Widget_Gamestate::render();
+}
+
+void Assists_Screen::on_key(const SDL_KeyboardEvent& event) {
+    if (event.keysym.sym == SDLK_ESCAPE) {
+        if (event.type == SDL_KEYDOWN) {
+            Varno::play_menu_sound(Varno::Menu_Sound::back);
+            close();
+        }
+        return;
+    }
+    Widget_Gamestate::on_key(event);
+}
+
+void Assists_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
+    if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
+        Varno::play_menu_sound(Varno::Menu_Sound::back);
+        close();
+        return;
+    }
+    Widget_Gamestate::on_joy_button(event);
+}
+
+void register_assists_screen() {
+    Varno::set_assists_screen([] { return std::make_shared<Assists_Screen>(); });
+}

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The title screen template: the game's name over Play, Instructions,
-// Controls, Assists, video settings, effects and music volume and Quit, in an 800 x 600 virtual window with the aspect
+// Controls, video settings, effects and music volume and Quit, in an 800 x 600 virtual window with the aspect
 // kept. Play pushes a new Play_State_T, so every game starts afresh;
 // Instructions pushes a new Instructions_State_T. The widgets are protected
 // so the game's title can move, restyle or remove them.
@@ -47,7 +47,6 @@ public:
         m_widgets.lend_Widget(play_button);
         m_widgets.lend_Widget(instructions_button);
         m_widgets.lend_Widget(controls_button);
-        m_widgets.lend_Widget(assists_button);
         m_widgets.lend_Widget(configure_video_button);
         m_widgets.lend_Widget(effects_button);
         m_widgets.lend_Widget(music_button);
@@ -72,6 +71,7 @@ protected:
     Play_Button play_button;
     Instructions_Button instructions_button;
     Popup_Menu_State::Controls_Button controls_button;
+    // Not lent here: a game that has assists places it.
     Popup_Menu_State::Assists_Button assists_button;
     Popup_Menu_State::Configure_Video_Button configure_video_button;
     Popup_Menu_State::Volume_Button effects_button;

@@ -189,7 +189,8 @@ TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
 
 TEST_F(Menu_Test, VideoSettingsApplyAtOnceAndUndo) {
     auto menu = open_menu();
-    widget_of<Popup_Menu_State::Configure_Video_Button>(*menu, 4)->on_accept();
+    // Heading, Resume, Title screen, Controls, Assists, then Video settings.
+    widget_of<Popup_Menu_State::Configure_Video_Button>(*menu, 5)->on_accept();
     auto screen = std::dynamic_pointer_cast<Video_Settings_State>(get_Game().top());
     ASSERT_TRUE(screen);
 

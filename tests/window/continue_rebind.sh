@@ -138,7 +138,7 @@ slot=$((cell / 4))
 # --- Rebind jump to J on the Controls screen, from the pause menu ----------
 xdotool key Escape
 sleep 0.5
-click_virtual 400 276  # Controls
+click_virtual 320 276  # Controls, the left half of its row
 sleep 0.5
 shot controls
 click_virtual 440 182  # Jump's key

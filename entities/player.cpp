@@ -9,6 +9,7 @@
 #include "engine/input.h"
 #include "engine/joysticks.h"
 #include "entities/bullet.h"
+#include "entities/checkpoint.h"
 #include "entities/door.h"
 #include "entities/flight_path.h"
 #include "entities/scenery.h"
@@ -285,6 +286,7 @@ void Player::on_contacts(Entity_Span contacts) {
         }
         // A dead player waits for its respawn here; leaving would undo the death.
         if (auto* door = dynamic_cast<Door*>(e); door && alive) door->try_exit(*this);
+        if (auto* beacon = dynamic_cast<Checkpoint*>(e); beacon && alive) beacon->reach(*this);
         if (dynamic_cast<Ladder*>(e)) {
             touching = true;
             min_x = std::min(min_x, e->get_position().x);

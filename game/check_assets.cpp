@@ -27,7 +27,7 @@ const char* const drawn_textures[] = {
     "enemy", "player", "dot_4", "dot_6", "gate_open", "gate_closed", "disk_gate_closed", "laserdisk_gate_open",
     "laserdisk_gate_closed", "disk", "disk_collected", "laserdisk", "cannon", "cannon_left", "rocket", "bullet",
     "barrel", "box", "spikes", "ladder", "arrow_up", "arrow_down", "arrow_left", "arrow_right", "sparks",
-    "player_sparks", "glow", "logo", "station", "planet"};
+    "player_sparks", "glow", "checkpoint", "logo", "station", "planet"};
 const char* const fonts[] = {"title", "system_36_800x600", "multitude_native", "multitude", "multitude_small"};
 const char* const colors[] = {"title_bg", "title_text", "multitude_text", "terminal_font"};
 

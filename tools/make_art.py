@@ -795,6 +795,25 @@ def make_arrow_right():
     return c
 
 
+def make_checkpoint():
+    # A beacon on the floor: dark on the left half of the sheet, lit (where a
+    # death brings the player back) on the right. Cold when dark, so it never
+    # reads as a hazard; a clear green when lit.
+    c = Canvas(32, 16)
+    for ox, lit in ((0, False), (16, True)):
+        lamp = GREEN if lit else GREY_DARK
+        c.rect(ox + 3, 13, ox + 12, 15, STEEL)
+        c.rect(ox + 3, 13, ox + 12, 13, STEEL_LIGHT)
+        c.rect(ox + 7, 6, ox + 8, 12, GREY_LIGHT if lit else GREY)
+        c.disc(ox + 8, 5, 3.5, lamp)
+        c.disc(ox + 8, 4.5, 1.6, mix(lamp, WHITE, 0.6 if lit else 0.25))
+        if lit:
+            for (x, y) in ((2, 4), (13, 4), (3, 1), (12, 1), (8, 0)):
+                c.set(ox + x, y, with_alpha(GREEN, 150))
+    c.outline(INK)
+    return c
+
+
 # ---------------------------------------------------------------- sparks
 def spark_sheet(colours, seed):
     c = Canvas(16, 16)
@@ -865,6 +884,7 @@ def textures():
         ("sparks", spark_sheet([CREAM, AMBER, WHITE, ICE, ORANGE], 11)),
         ("player_sparks", spark_sheet([WHITE, SUIT_SHADE, ORANGE, STEEL_LIGHT, GREY_LIGHT], 23)),
         ("glow", zone_art.glow()),
+        ("checkpoint", make_checkpoint()),
     ] + zone_art.zone_textures() + scene_art.scene_textures()
 
 

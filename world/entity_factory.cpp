@@ -3,6 +3,7 @@
 #include "world/entity_factory.h"
 
 #include "entities/cannon.h"
+#include "entities/checkpoint.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
@@ -48,6 +49,7 @@ const Factory& factory() {
             Laserdisk_Gate::kind(),
             Cannon::kind(),
             define_kind<Arrow>(),
+            Checkpoint::kind(),
         };
         Factory f;
         for (Entity_Kind& kind : kinds) {

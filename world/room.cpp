@@ -234,7 +234,7 @@ Point2f Room::entry_spot() {
 Point2f Room::reset() {
     const auto p = std::dynamic_pointer_cast<Player>(player);
     if (p) p->quiet_steps = Player::initial_quiet_steps;
-    const Point2f spawn = entry_spot();
+    const Point2f spawn = checkpoint ? *checkpoint : entry_spot();
     laserdisks = 0;
     if (player) {
         player->set_position(spawn);

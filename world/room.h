@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -131,10 +132,15 @@ public:
     // Attaches the entities and makes a new player at the entry door, taking
     // over the movement of the previous room's player when there is one.
     void enter(const std::shared_ptr<Room>& previous);
-    // Back to how the room was when entered; returns the spawn point.
+    // Back to how the room was when entered; returns the spawn point: the
+    // last checkpoint the player touched, else beside the entry door.
     Varno::Point2f reset();
     // Where the player stands on arriving by the entry door, (1, 1) without it.
     Varno::Point2f entry_spot();
+    // Where the player stands when it comes back after a death, once a
+    // checkpoint has been touched; none until then.
+    const std::optional<Varno::Point2f>& get_checkpoint() const { return checkpoint; }
+    void set_checkpoint(const Varno::Point2f& spawn) { checkpoint = spawn; }
 
     // Writes the room file through a temporary file renamed over the old one;
     // false when nothing could be written (the old file is then untouched).
@@ -211,6 +217,7 @@ private:
     Entity_Span near_for_step(const Entity_Base& entity);
 
     Varno::String entry_door;
+    std::optional<Varno::Point2f> checkpoint;
     float exit_offset = 0;
     Play_Services* play_state = nullptr;
     int width = 0;

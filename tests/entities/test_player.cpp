@@ -7,6 +7,7 @@
 #include "engine/sound.h"
 #include "engine/video.h"
 #include "entities/bullet.h"
+#include "entities/checkpoint.h"
 #include "entities/door.h"
 #include "entities/player.h"
 #include "tests/world/world_fixture.h"
@@ -464,6 +465,40 @@ TEST_F(Player_Test, HarmlessHazardsPutThePlayerBackWhereItLastStood) {
     EXPECT_TRUE(player->is_alive());
     EXPECT_TRUE(near(player->get_position(), room->entry_spot()));
 }
+
+TEST_F(Player_Test, ADeathAfterACheckpointRespawnsAtTheLatestOneTouched) {
+    build(entity_xml("checkpoint", 4, 8) + entity_xml("checkpoint", 12, 8) + entity_xml("spike", 15, 8));
+    const auto first = std::static_pointer_cast<Checkpoint>(room->get_entities()[1]);
+    const auto second = std::static_pointer_cast<Checkpoint>(room->get_entities()[2]);
+    // Walked past in this order: the second one is where the player comes back.
+    for (const float x : {4.2f, 12.3f}) {
+        place({x, 7.5f});
+        room->step(dt);
+    }
+    EXPECT_FALSE(first->is_reached());
+    EXPECT_TRUE(second->is_reached());
+    // Going back over the first one makes it the latest again.
+    place({4.2f, 7.5f});
+    room->step(dt);
+    EXPECT_TRUE(first->is_reached());
+    EXPECT_FALSE(second->is_reached());
+    place({12.3f, 7.5f});
+    room->step(dt);
+
+    place({14.8f, 7.5f});
+    steps(2);
+    ASSERT_FALSE(player->is_alive());
+    steps(70);
+    ASSERT_TRUE(player->is_alive());
+    EXPECT_NEAR(player->get_position().x, 12, 0.01f);
+    EXPECT_NEAR(player->get_position().y, 7.5f, 0.01f);
+    // The checkpoint outlives the death; the room read afresh forgets it.
+    EXPECT_TRUE(second->is_reached());
+    build(entity_xml("checkpoint", 12, 8) + entity_xml("spike", 15, 8));
+    EXPECT_FALSE(room->get_checkpoint());
+}
+
+
 
 TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     build(entity_xml("door", 19, 7, {{"target_room", "next"}}) + entity_xml("spike", 19, 7));

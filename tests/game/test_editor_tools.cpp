@@ -151,7 +151,7 @@ TEST_F(Editor_Tools, PalettePlacesEveryKindWithItsDefaultsSelectedAndUndoable) {
     start(tool_room());
     point_at(4, 2);
     const auto& kinds = prototype_names();
-    ASSERT_EQ(kinds.size(), 17u);
+    ASSERT_EQ(kinds.size(), 18u);
     // The palette strip shows kinds the room does not hold.
     frame();
     for (const String texture : {"barrel", "cannon", "gate_lever_left", "laserdisk_gate_closed"}) {

@@ -26,5 +26,6 @@ TEST(Kinds_Listing, EveryKindWithItsDefaultSolidityDangerAndTracedStates) {
               "disk_gate solid open\n"
               "laserdisk_gate solid open\n"
               "cannon\n"
-              "arrow\n");
+              "arrow\n"
+              "checkpoint on\n");
 }

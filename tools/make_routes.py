@@ -75,9 +75,7 @@ def cross_start(r):
     r.to_x(20.5)
     r.jump()                               # a running hop over the first block
     r.landed()
-    r.to_x(27.6)
-    r.jump()                               # and over the box
-    r.landed()
+    r.jump_from(frange(30, 31.5), lambda l: l["player"]["on_ground"] and l["player"]["x"] > 35)  # over the box
 
 
 def cross_01(r):

@@ -38,6 +38,8 @@ void Disk::render(int cell_pixels) {
 }
 
 void Disk::step(float seconds, Entity_List& spawned, Entity_List&) {
+    // Taken for good: nothing more happens to it.
+    at_rest = collected;
     if (collected) return;
     const std::shared_ptr<Room> owner = room.lock();
     if (!owner) return;

@@ -10,7 +10,7 @@
 
 using Varno::Point2f;
 
-Door::Door() : Entity_Base("door", "", Point2f(), Varno::Vector2f(1, 1), false, Varno::Point2i(1, 1)) {}
+Door::Door() : Entity_Base("door", "", Point2f(), Varno::Vector2f(1, 1), false, Varno::Point2i(1, 1)) { at_rest = true; }
 
 Door::~Door() = default;
 

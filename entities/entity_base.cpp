@@ -183,7 +183,15 @@ Point2f Entity_Base::clamped(Point2f p) const {
     return p;
 }
 
-void Entity_Base::set_position(const Point2f& p) { position = clamped(p); }
+void Entity_Base::set_position(const Point2f& p) {
+    position = clamped(p);
+    disturb();
+}
+
+void Entity_Base::wake_room() {
+    asleep = false;
+    if (Room* const owner = room_if_alive()) owner->wake_all();
+}
 
 void Entity_Base::set_start_position(const Point2f& p) { start_position = clamped(p); }
 
@@ -196,6 +204,7 @@ void Entity_Base::apply_property(const String& key, const String& value) {
     else if (key == "width")
         size.x = static_cast<float>(read_whole_number(value));
     set_property(key, value);
+    disturb();
 }
 
 int Entity_Base::edge_of_room() const {

@@ -10,6 +10,7 @@
 //                      the kind's own size.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
@@ -75,6 +76,17 @@ public:
     // hands them an empty one instead of looking their contacts up.
     bool is_reading_contacts() const { return reads_contacts; }
     bool is_transient() const { return transient; }
+    // Whether the entity stands still and unchanging until something acts on
+    // it: its step would only mark time, so the room may leave it out of the
+    // step while keeping it in the cell index.
+    bool is_at_rest() const { return at_rest && !dynamic && !(lifetime > 0) && animation->get_frames().size() <= 1; }
+    // Whether the room has left it out of its steps (the room's own mark).
+    bool is_asleep() const { return asleep; }
+    void set_asleep(bool on) { asleep = on; }
+    // Where the room last counted the entity in its list: larger further
+    // on (the room's own mark, for drawing a few in list order).
+    std::uint64_t get_list_key() const { return list_key; }
+    void set_list_key(std::uint64_t key) { list_key = key; }
     bool is_fall_started() const { return fall_started; }
     bool is_no_gravity() const { return no_gravity; }
     bool is_facing_right() const { return facing_right; }
@@ -113,7 +125,10 @@ public:
     void set_fall_step(const Varno::Vector2f& v) { fall_step = v; }
     void set_on_ground(bool on) { on_ground = on; }
     void set_fall_started(bool on) { fall_started = on; }
-    void set_dynamic(bool on) { dynamic = on; }
+    void set_dynamic(bool on) {
+        dynamic = on;
+        disturb();
+    }
     void set_direction(Direction d) { direction = d; }
 
     // 0 no room or x == 0 (left edge), 1 x == width - 1 (right edge),
@@ -138,6 +153,8 @@ protected:
     bool transient = false;
     int file_entry = -1;
     bool reads_contacts = true;
+    bool at_rest = false;
+    bool asleep = false;
     Direction direction = up;
     Varno::Point2f position;
     Varno::Point2f previous_position;
@@ -156,13 +173,20 @@ protected:
     Varno::Point2f start_position;
     Property_Map properties;
     const Varno::String* type_name;
+    std::uint64_t list_key = 0;
 
     // The room while it lives, without touching its reference counts (the
     // step asks for it for every entity); null once it is gone.
     Room* room_if_alive() const { return room.expired() ? nullptr : room_pointer; }
+    // Something changed a sleeping entity's box or ways: its room steps it
+    // again and finds it where it now is.
+    void disturb() {
+        if (asleep) wake_room();
+    }
 
 private:
     Varno::Point2f clamped(Varno::Point2f p) const;
+    void wake_room();
 };
 
 // Kind and picture names are a handful of texts shared by thousands of

@@ -12,7 +12,8 @@ using Varno::Point2f;
 using Varno::String;
 using Varno::Vector2f;
 
-Gate::Gate() : Gate("gate", "gate_open", "gate_closed") {}
+// A plain gate only changes when a lever toggles it, which needs no step of its own.
+Gate::Gate() : Gate("gate", "gate_open", "gate_closed") { at_rest = true; }
 
 Gate::Gate(const String& type_name_, const String& open_texture_, const String& closed_texture_)
     : Entity_Base(type_name_, "", Point2f(0, 0), Vector2f(1, 1), false, Varno::Point2i(1, 1)),

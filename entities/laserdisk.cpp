@@ -25,6 +25,7 @@ std::shared_ptr<Entity_Base> Laserdisk::clone() const {
     // A copy is one more laserdisk for the room to count, so it must be one
     // the player can still take, whatever became of the original.
     copy->collected = false;
+    copy->at_rest = false;
     return copy;
 }
 
@@ -38,6 +39,8 @@ void Laserdisk::render(int cell_pixels) {
 }
 
 void Laserdisk::step(float seconds, Entity_List& spawned, Entity_List&) {
+    // Taken until a room reset brings it back.
+    at_rest = collected;
     if (collected) return;
     const std::shared_ptr<Room> owner = room.lock();
     if (!owner) return;

@@ -33,7 +33,11 @@ public:
 
     bool is_collected() const { return collected; }
     // The room's reset after a death puts it back.
-    void make_collectable() { collected = false; }
+    void make_collectable() {
+        collected = false;
+        at_rest = false;
+        disturb();
+    }
     // Taken without a touch, counted by the room (the room checker starts
     // rooms part played).
     void mark_taken();

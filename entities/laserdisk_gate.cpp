@@ -21,6 +21,8 @@ void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& remo
         if (settled) play_game_sound(Sound::laserdisk_gate_open);
     }
     settled = true;
+    // Open for good: nothing more happens to it.
+    at_rest = open;
 }
 
 Entity_Kind Laserdisk_Gate::kind() {

@@ -15,23 +15,35 @@ const Point2i one_picture(1, 1);
 
 }  // namespace
 
-Barrel::Barrel() : Entity_Base("barrel", "barrel", Point2f(), one_cell, false, one_picture) { solid = true; }
+Barrel::Barrel() : Entity_Base("barrel", "barrel", Point2f(), one_cell, false, one_picture) {
+    solid = true;
+    at_rest = true;
+}
 Barrel::~Barrel() = default;
 std::shared_ptr<Entity_Base> Barrel::clone() const { return make_entity<Barrel>(*this); }
 
-Box::Box() : Entity_Base("box", "box", Point2f(), one_cell, false, one_picture) { solid = true; }
+Box::Box() : Entity_Base("box", "box", Point2f(), one_cell, false, one_picture) {
+    solid = true;
+    at_rest = true;
+}
 Box::~Box() = default;
 std::shared_ptr<Entity_Base> Box::clone() const { return make_entity<Box>(*this); }
 
-Spike::Spike() : Entity_Base("spike", "spikes", Point2f(), one_cell, false, one_picture) { deadly = true; }
+Spike::Spike() : Entity_Base("spike", "spikes", Point2f(), one_cell, false, one_picture) {
+    deadly = true;
+    at_rest = true;
+}
 Spike::~Spike() = default;
 std::shared_ptr<Entity_Base> Spike::clone() const { return make_entity<Spike>(*this); }
 
-Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, one_picture) {}
+Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, one_picture) { at_rest = true; }
 Ladder::~Ladder() = default;
 std::shared_ptr<Entity_Base> Ladder::clone() const { return make_entity<Ladder>(*this); }
 
-Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) { direction = right; }
+Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) {
+    direction = right;
+    at_rest = true;
+}
 Arrow::~Arrow() = default;
 std::shared_ptr<Entity_Base> Arrow::clone() const { return make_entity<Arrow>(*this); }
 

@@ -33,7 +33,7 @@ bool Cell_Index::reach(const Point2i& grid, long long x0, long long x1, long lon
     return true;
 }
 
-void Cell_Index::clear() {
+void Cell_Index::Layer::clear() {
     if (use_grid)
         for (std::size_t i = 0; i < used; ++i) grid_cells[grid_index(list_cells[i].x, list_cells[i].y)] = -1;
     used = 0;
@@ -45,7 +45,7 @@ void Cell_Index::clear() {
     }
 }
 
-int Cell_Index::find(int x, int y) const {
+int Cell_Index::Layer::find(int x, int y) const {
     if (use_grid) return grid_cells[grid_index(x, y)];
     if (slots.empty()) return -1;
     const std::uint64_t key = key_of(x, y);
@@ -57,7 +57,7 @@ int Cell_Index::find(int x, int y) const {
     }
 }
 
-int Cell_Index::find_or_add(int x, int y) {
+int Cell_Index::Layer::find_or_add(int x, int y) {
     if (use_grid) {
         std::int32_t& number = grid_cells[grid_index(x, y)];
         if (number < 0) number = add_cell(x, y);
@@ -75,7 +75,7 @@ int Cell_Index::find_or_add(int x, int y) {
     }
 }
 
-std::int32_t Cell_Index::add_cell(int x, int y) {
+std::int32_t Cell_Index::Layer::add_cell(int x, int y) {
     if (used == cell_runs.size()) {
         cell_runs.emplace_back();
         list_cells.emplace_back();
@@ -85,6 +85,14 @@ std::int32_t Cell_Index::add_cell(int x, int y) {
     return static_cast<std::int32_t>(used++);
 }
 
+bool Cell_Index::range_of(const Entity_Base& e, const Point2i& grid, Range& r) {
+    if (!e.is_indexed()) return false;
+    // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
+    const Varno::Point2f p = e.get_position();
+    const Varno::Vector2f s = e.get_size();
+    return reach(grid, cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r);
+}
+
 void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
     begin_rebuild(grid);
     for (std::size_t i = 0; i < entities.size(); ++i) {
@@ -92,6 +100,7 @@ void Cell_Index::rebuild(const Entity_List& entities, const Point2i& grid) {
         if (const auto& e = entities[i]) add(*e);
     }
     finish_rebuild();
+    still.clear();
 }
 
 void Cell_Index::begin_rebuild(const Point2i& grid) {
@@ -101,21 +110,42 @@ void Cell_Index::begin_rebuild(const Point2i& grid) {
 }
 
 void Cell_Index::add(Entity_Base& e) {
-    if (!e.is_indexed()) return;
-    // A box whose far edge lies exactly on a boundary does not cover the cell beyond it.
-    const Varno::Point2f p = e.get_position();
-    const Varno::Vector2f s = e.get_size();
     Range r;
-    if (!reach(next_grid, cell_floor(p.x), cell_ceil(p.x + s.x) - 1, cell_floor(p.y), cell_ceil(p.y + s.y) - 1, r))
-        return;
+    if (!range_of(e, next_grid, r)) return;
     pending.push_back({&e, r});
     if (r.area() <= wide_cells) registrations += static_cast<std::size_t>(r.area());
 }
 
 void Cell_Index::finish_rebuild() {
+    moving.build(pending, registrations, next_grid);
+    pending.clear();
+}
+
+void Cell_Index::rebuild_still(const Entity_Refs& entities, const Point2i& grid) {
+    still_pending.clear();
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < entities.size(); ++i) {
+        fetch_ahead(entities, i);
+        Range r;
+        if (entities[i] && range_of(*entities[i], grid, r)) {
+            still_pending.push_back({entities[i], r});
+            if (r.area() <= wide_cells) count += static_cast<std::size_t>(r.area());
+        }
+    }
+    still.build(still_pending, count, grid);
+    still_pending.clear();
+    still_pending.shrink_to_fit();
+}
+
+void Cell_Index::clear() {
+    moving.clear();
+    still.clear();
+}
+
+void Cell_Index::Layer::build(const std::vector<Pending>& pending, std::size_t registrations, const Point2i& grid) {
     clear();
-    width = next_grid.x;
-    height = next_grid.y;
+    width = grid.x;
+    height = grid.y;
     // The wide ones are kept whole, in their order.
     for (const Pending& p : pending)
         if (p.range.area() > wide_cells) wide.push_back({p.entity, p.range});
@@ -171,7 +201,6 @@ void Cell_Index::finish_rebuild() {
             refs[c.first + c.count++] = p.entity;
         }
     }
-    pending.clear();
     // Identity order: the entities' addresses, the same in every run.
     for (std::size_t i = 0; i < used; ++i)
         if (cell_runs[i].count > 1) {
@@ -180,71 +209,78 @@ void Cell_Index::finish_rebuild() {
         }
 }
 
-Entity_Span Cell_Index::near(const Point2i& first, const Point2i& span, Entity_Refs& buffer) const {
+template <class Take, class Wide_Take>
+void Cell_Index::Layer::visit(const Point2i& first, const Point2i& span, Take&& take, Wide_Take&& wide_take) const {
+    if (used == 0 && wide.empty()) return;
     Range r;
-    if (span.x < 0 || span.y < 0 ||
-        !reach(Point2i(width, height), first.x, static_cast<long long>(first.x) + span.x, first.y,
+    if (!reach(Point2i(width, height), first.x, static_cast<long long>(first.x) + span.x, first.y,
                static_cast<long long>(first.y) + span.y, r))
-        return {};
-
-    int only = -1;
-    int found = 0;
-    const auto take = [&](int cell) {
-        if (found == 0) {
-            only = cell;
-        } else {
-            if (found == 1) {
-                const Entity_Span o = run(only);
-                buffer.assign(o.begin(), o.end());
-            }
-            const Entity_Span l = run(cell);
-            buffer.insert(buffer.end(), l.begin(), l.end());
-        }
-        ++found;
-    };
+        return;
     if (r.area() <= static_cast<long long>(used)) {
         for (int x = r.x0; x <= r.x1; ++x)
             for (int y = r.y0; y <= r.y1; ++y)
-                if (const int cell = find(x, y); cell >= 0) take(cell);
+                if (const int cell = find(x, y); cell >= 0) take(run(cell));
     } else {
         // A box larger than the crowd: look at the occupied cells instead.
         for (std::size_t i = 0; i < used; ++i) {
             const Point2i c = list_cells[i];
-            if (c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1) take(static_cast<int>(i));
+            if (c.x >= r.x0 && c.x <= r.x1 && c.y >= r.y0 && c.y <= r.y1) take(run(static_cast<int>(i)));
         }
     }
-
-    bool wide_found = false;
     for (const Wide& w : wide) {
         const Range shared{std::max(r.x0, w.range.x0), std::min(r.x1, w.range.x1), std::max(r.y0, w.range.y0),
                            std::min(r.y1, w.range.y1)};
         if (shared.x1 < shared.x0 || shared.y1 < shared.y0) continue;
-        if (!wide_found && found == 1) {
-            const Entity_Span o = run(only);
-            buffer.assign(o.begin(), o.end());
-        }
-        if (!wide_found && found == 0) buffer.clear();
-        wide_found = true;
         // One copy per shared cell, up to a bound: receivers test overlaps
         // themselves, and a box the size of the room meeting another must
         // not make a list of a million.
-        const long long copies = std::min<long long>(shared.area(), wide_cells);
-        buffer.insert(buffer.end(), static_cast<std::size_t>(copies), w.entity);
+        wide_take(w.entity, std::min<long long>(shared.area(), wide_cells));
     }
+}
 
-    if (found == 0 && !wide_found) return {};
-    if (found == 1 && !wide_found) return run(only);
+Entity_Span Cell_Index::gather(const Point2i& first, const Point2i& span, Entity_Refs& buffer,
+                               bool with_moving) const {
+    if (span.x < 0 || span.y < 0) return {};
+    // A single run is handed back as it is; anything more is gathered in the
+    // buffer and sorted.
+    Entity_Span only;
+    bool gathered = false;
+    const auto gather = [&] {
+        if (gathered) return;
+        buffer.assign(only.begin(), only.end());
+        gathered = true;
+    };
+    const auto take = [&](Entity_Span cell_run) {
+        if (!gathered && only.empty()) {
+            only = cell_run;
+            return;
+        }
+        gather();
+        buffer.insert(buffer.end(), cell_run.begin(), cell_run.end());
+    };
+    const auto wide_take = [&](Entity_Base* e, long long copies) {
+        gather();
+        buffer.insert(buffer.end(), static_cast<std::size_t>(copies), e);
+    };
+    if (with_moving) moving.visit(first, span, take, wide_take);
+    still.visit(first, span, take, wide_take);
+    if (!gathered) return only;
     std::sort(buffer.begin(), buffer.end(), std::less<const Entity_Base*>());
     return Entity_Span(buffer);
 }
 
 std::vector<Point2i> Cell_Index::cells() const {
-    std::vector<Point2i> out(list_cells.begin(), list_cells.begin() + static_cast<std::ptrdiff_t>(used));
+    std::vector<Point2i> out;
+    moving.add_cells(out);
+    still.add_cells(out);
     std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
     return out;
 }
 
-bool Cell_Index::holds(const Entity_Base* entity) const {
+bool Cell_Index::holds(const Entity_Base* entity) const { return moving.holds(entity) || still.holds(entity); }
+
+bool Cell_Index::Layer::holds(const Entity_Base* entity) const {
     for (const Entity_Base* e : refs)
         if (e == entity) return true;
     for (const Wide& w : wide)

@@ -134,6 +134,7 @@ void Room::set_lever_state(bool on) {
 
 void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {
     if (!e) return;
+    e->set_asleep(false);
     entities.push_back(e);
     e->set_room(shared_from_this());
 }
@@ -148,6 +149,13 @@ void Room::remove_entity(const std::shared_ptr<Entity_Base>& e) {
     if (!e) return;
     erase_entries(entities, e.get());
     if (selected == e) selected.reset();
+    // The still layer must not keep an entity that may be gone before the next step.
+    if (e->is_asleep()) {
+        sleepers.erase(std::remove(sleepers.begin(), sleepers.end(), e.get()), sleepers.end());
+        e->set_asleep(false);
+        rebuild_still_layer();
+    }
+    wake_all();
 }
 
 std::shared_ptr<Door> Room::find_door(const String& door_name) {
@@ -250,6 +258,7 @@ Point2f Room::reset() {
     }
     if (lever_state) play_game_sound(Sound::trigger_down);
     set_lever_state(false);
+    wake_all();
     return spawn;
 }
 

@@ -167,6 +167,19 @@ public:
     Entity_Refs entities_in_cells(const Varno::Point2i& first, const Varno::Point2i& span) const;
     const Cell_Index& get_cell_index() const { return cell_index; }
     void rebuild_cell_index();
+    // Something changed an entity the step had left out: from the next step
+    // on every entity is stepped again until it comes to rest once more.
+    void wake_all() { sleep_stale = true; }
+    // The entities that can show in the area (in cells) widened by `margin`
+    // cells, in list order: every one the step runs and the sleeping ones
+    // whose pictures can reach the area. False when the list or a sleeping
+    // entity changed since the last step; then only the whole list is sure.
+    bool entities_to_draw(float x0, float y0, float x1, float y1, float margin, Entity_Refs& out) const;
+    // How many entities the step leaves out now (for tests and benchmarks).
+    std::size_t get_sleeping_count() const { return sleepers.size(); }
+    // Off, the step runs every entity as if none ever rested: the yardstick
+    // the resting step is held to. On by default.
+    static void set_resting(bool on);
 
     float get_exit_offset() const { return exit_offset; }
     void set_exit_offset(float offset) { exit_offset = offset; }
@@ -249,6 +262,24 @@ private:
     Entity_Refs near_buffer;
     std::vector<const Entity_Base*> leaving;
     Entity_Refs contact_readers;
+    // The entities the step runs, in list order, and the ones it leaves out
+    // (at rest, kept in the still layer of the cell index).
+    Entity_Refs awake;
+    Entity_Refs sleepers;
+    // Set when the list or a sleeping entity changed behind the step's back.
+    bool sleep_stale = true;
+    // The list's length as the step left it: another length means someone
+    // else changed it.
+    std::size_t stepped_count = 0;
+    // Every entity awake again, the still layer emptied at the step's end.
+    void wake_everyone();
+    // A newcomer at the list's end: awake, and counted after the others.
+    void join_awake(Entity_Base& e);
+    std::uint64_t next_list_key = 0;
+    // How far the sleepers' pictures reach beyond their boxes.
+    float still_picture_reach = 0;
+    void rebuild_still_layer();
+    mutable Entity_Refs draw_buffer;
     Varno::String file_name;
     std::unique_ptr<Varno::Text_Box> message_box;
     bool message_shown = false;

@@ -2,7 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <functional>
 
+#include "entities/laserdisk.h"
 #include "entities/spark.h"
+#include "world/entity_factory.h"
 #include "tests/world/world_fixture.h"
 
 using Varno::Point2f;
@@ -174,4 +176,59 @@ TEST(Room_Step, SolidStaticEntityBlocksMoversButIsNeverMoved) {
     EXPECT_EQ(wall->get_position(), Point2f(4, 2));
     EXPECT_TRUE(wall->collisions.empty());
     EXPECT_LE(mover->get_position().x, 3.0f + 1e-5f);
+}
+
+// Fixed things leave the step but stay where lookups find them; whatever
+// moves or takes one, and a reset, puts the index and the step right again.
+TEST(Room_Step, EntitiesAtRestSleepAndWakeWhenSomethingActsOnThem) {
+    auto room = entered_room();
+    const auto spike = create_entity("spike", {2, 2});
+    const auto box = create_entity("box", {4, 2});
+    const auto laserdisk = std::dynamic_pointer_cast<Laserdisk>(create_entity("laserdisk", {6, 2}));
+    for (const auto& e : {spike, box, std::shared_ptr<Entity_Base>(laserdisk)}) room->add_entity(e);
+    auto eater = add_probe(*room, {8, 8}, false);
+    Entity_Base* eaten = nullptr;
+    eater->on_step = [&](Entity_List&, Entity_List& removed) {
+        if (eaten) removed.push_back(eaten->shared_from_this());
+        eaten = nullptr;
+    };
+    const auto found_at = [&](const Point2f& at, const Entity_Base* e) {
+        const Entity_Refs near = room->entities_near(at, {1, 1});
+        return std::find(near.begin(), near.end(), e) != near.end();
+    };
+    room->step(dt);
+    room->step(dt);
+    EXPECT_TRUE(spike->is_asleep() && box->is_asleep());
+    EXPECT_FALSE(laserdisk->is_asleep());  // waiting to be taken
+    EXPECT_TRUE(found_at({2, 2}, spike.get()) && found_at({4, 2}, box.get()));
+
+    // Moved as the editor moves it: found at its new place only.
+    box->set_position({4, 5});
+    room->step(dt);
+    EXPECT_TRUE(found_at({4, 5}, box.get()));
+    EXPECT_FALSE(found_at({4, 2}, box.get()));
+    room->step(dt);
+    EXPECT_TRUE(box->is_asleep());
+
+    // Taken: it sleeps; a reset brings it back into the step.
+    laserdisk->mark_taken();
+    room->step(dt);
+    room->step(dt);
+    EXPECT_TRUE(laserdisk->is_asleep());
+    room->reset();
+    room->step(dt);
+    EXPECT_FALSE(laserdisk->is_asleep());
+    EXPECT_FALSE(laserdisk->is_collected());
+
+    // Consumed by another entity while asleep, or taken out by the editor:
+    // gone from the index with it.
+    eaten = spike.get();
+    room->step(dt);
+    EXPECT_FALSE(indexed_anywhere(*room, spike.get()));
+    room->step(dt);
+    ASSERT_TRUE(box->is_asleep());
+    room->remove_entity(box);
+    EXPECT_FALSE(indexed_anywhere(*room, box.get()));
+    room->step(dt);
+    EXPECT_EQ(room->get_entities().size(), 2u);
 }

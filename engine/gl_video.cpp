@@ -1115,7 +1115,9 @@ const Gl_Video::Layer_Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
     }
     // The copy changes: steps gathered so far are drawn from it as it was.
     flush();
-    constexpr std::size_t copies_kept = 4;
+    // A room's cells come in pieces, up to four of them in view and their
+    // neighbours as the camera moves.
+    constexpr std::size_t copies_kept = 16;
     if (copy == layer_copies.end()) {
         if (layer_copies.size() >= copies_kept) {
             copy = std::min_element(layer_copies.begin(), layer_copies.end(),

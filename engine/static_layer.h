@@ -43,7 +43,12 @@ public:
     Static_Layer();
 
     // Starts again on a grid of columns x rows cells.
-    void begin(int columns, int rows);
+    void begin(int columns, int rows) { begin_part(0, 0, columns, rows); }
+    // Starts again on a part of a larger grid: columns first_column onward,
+    // rows first_row onward. Columns and rows are then counted as in the
+    // whole grid everywhere (cells, runs, spans), so a grid can be kept as
+    // pieces each drawn as the whole one would be.
+    void begin_part(int first_column, int first_row, int columns, int rows);
     // The next quad, in the cell (column, row); cells come column by column
     // and in row order within a column, as they are drawn.
     void add(int column, int row, const Quad& quad);
@@ -61,6 +66,8 @@ public:
     const std::vector<Quad>& quads() const { return items; }
     int columns() const { return grid_columns; }
     int rows() const { return grid_rows; }
+    int first_column() const { return column0; }
+    int first_row() const { return row0; }
     // Unique to this layer among all layers made.
     std::uint64_t id() const { return layer_id; }
     // Unique to this build of it among all builds of any layer.
@@ -77,6 +84,7 @@ private:
     std::uint64_t layer_id;
     std::uint64_t built = 0;
     int grid_columns = 0, grid_rows = 0;
+    int column0 = 0, row0 = 0;
     std::vector<Quad> items;
     // starts[column * rows + row]: the first quad in that cell or after it.
     std::vector<int> starts;

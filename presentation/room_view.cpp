@@ -31,6 +31,13 @@ bool in_view(const Entity_Base& entity, const Cell_Area& shown) {
     }
     return shown.overlaps(entity.get_position(), extent, entity_draw_margin);
 }
+
+// Texture coordinates of a picture of a zone sheet.
+std::pair<Point2f, Point2f> sheet_uv(int picture) {
+    using zone_sheet::columns, zone_sheet::rows;
+    const float u = float(picture % columns) / columns, v = float(picture / columns) / rows;
+    return {{u, v}, {u + 1.0f / columns, v + 1.0f / rows}};
+}
 }
 
 int integer_scale_for(const Point2i& window_size) {
@@ -44,8 +51,7 @@ int cell_pixels_for(const Point2i& window_size) { return base_cell_pixels * inte
 
 int current_cell_pixels() { return cell_pixels_for(Window::g_screen_size); }
 
-Room_View::Room_View(Room* room_)
-    : room(room_), camera{{0, 0}, {0, 0}}, cell_layer(std::make_unique<Static_Layer>()) {}
+Room_View::Room_View(Room* room_) : room(room_), camera{{0, 0}, {0, 0}} {}
 
 Room_View::~Room_View() = default;
 
@@ -67,23 +73,66 @@ int Room_View::cell_quad_count() {
     return cell_quads;
 }
 
-std::uint64_t Room_View::cell_picture_generation() const { return cell_layer->generation(); }
+std::uint64_t Room_View::cell_picture_generation() const { return picture_generation; }
 
 void Room_View::build_cell_layer() {
+    static std::uint64_t pictures_made = 0;
     cells_changed = false;
+    picture_generation = ++pictures_made;
+    chunks.clear();
+    zone_decor.clear();
+    zone_decor.shrink_to_fit();
     zone = room ? find_zone_look(room->room_property("zone")) : nullptr;
     moving_scenery.clear();
     lights.clear();
+    picture_size = room ? room->get_size() : Point2i(0, 0);
+    if (zone) build_zone_cells();
+}
+
+const Static_Layer& Room_View::chunk_at(int x, int y) {
+    for (const Cell_Chunk& c : chunks)
+        if (c.x == x && c.y == y) return *c.layer;
+    Cell_Chunk& c = chunks.emplace_back(Cell_Chunk{x, y, std::make_unique<Static_Layer>()});
+    build_chunk(*c.layer, x, y);
+    return *c.layer;
+}
+
+void Room_View::build_chunk(Static_Layer& layer, int chunk_x, int chunk_y) const {
+    const Point2i size = picture_size;
+    const int x0 = chunk_x * chunk_cells, y0 = chunk_y * chunk_cells;
+    const int x1 = std::min(size.x, x0 + chunk_cells), y1 = std::min(size.y, y0 + chunk_cells);
+    layer.begin_part(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
     if (zone) {
-        build_zone_cells();
+        const Cell_Probe probe = [&](int x, int y) {
+            // Outside the grid the edge cell goes on, so a room's border has no seam.
+            x = std::clamp(x, 0, std::max(0, size.x - 1));
+            y = std::clamp(y, 0, std::max(0, size.y - 1));
+            const Cell_Kind* kind = room->get_cell(x, y);
+            if (!kind || kind->texture_name == "space") return 0;
+            return kind->solid ? 2 : 1;
+        };
+        const Texture_ID sheet = get_Textures()[zone->sheet].get_id();
+        std::vector<Cell_Picture> pictures;
+        for (int x = x0; x < x1; ++x) {
+            for (int y = y0; y < y1; ++y) {
+                pictures.clear();
+                cell_pictures(probe, x, y, pictures);
+                const int decor = zone_decor[std::size_t(y) * size.x + x];
+                if (decor >= 0) pictures.push_back({x, y, zone_sheet::decor_base + decor});
+                const float fx = float(x), fy = float(y);
+                for (const Cell_Picture& p : pictures) {
+                    const auto [t0, t1] = sheet_uv(p.picture);
+                    layer.add(x, y, {{fx, fy}, {fx + 1, fy + 1}, t0, t1, Color(1, 1, 1, 1), sheet});
+                }
+            }
+        }
+        layer.end();
         return;
     }
-    const Point2i size = room ? room->get_size() : Point2i(0, 0);
-    cell_layer->begin(size.x, size.y);
     // A room has a handful of kinds of cell: each one's texture is looked up once.
     std::unordered_map<const Cell_Kind*, Texture_ID> textures;
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
+    for (int x = x0; x < x1; ++x) {
+        for (int y = y0; y < y1; ++y) {
             const Cell_Kind* kind = room->get_cell(x, y);
             if (!kind || kind->texture_name == "space") continue;
             auto found = textures.find(kind);
@@ -93,10 +142,10 @@ void Room_View::build_cell_layer() {
                             .first;
             const float fx = float(x), fy = float(y);
             // White: the colour of the cell material.
-            cell_layer->add(x, y, {{fx, fy}, {fx + 1, fy + 1}, {0, 0}, {1, 1}, Color(1, 1, 1, 1), found->second});
+            layer.add(x, y, {{fx, fy}, {fx + 1, fy + 1}, {0, 0}, {1, 1}, Color(1, 1, 1, 1), found->second});
         }
     }
-    cell_layer->end();
+    layer.end();
 }
 
 void Room_View::update_camera(const Point2f& follow, int cell_pixels) {
@@ -143,22 +192,39 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     };
     const Cell_Span range{first_cell(shown.x0, size.x), last_cell(shown.x1, size.x), first_cell(shown.y0, size.y),
                           last_cell(shown.y1, size.y)};
-    if (cells_changed || cell_layer->columns() != size.x || cell_layer->rows() != size.y) build_cell_layer();
-    {
+    if (cells_changed || picture_size != size) build_cell_layer();
+    if (!range.empty() && range.x1 >= 0 && range.y1 >= 0 && size.x > 0 && size.y > 0) {
         get_Video().push_world_stack();
         // Popped however the layer's drawing ends.
         struct Pop_On_Exit {
             ~Pop_On_Exit() { get_Video().pop_world_stack(); }
         } pop_on_exit;
         get_Video().set_world_scale(Vector3f(float(cp), float(cp), 1));
-        get_Video().draw_layer(*cell_layer, range);
+        // Each cell's quads lie in the cell, so the pieces, drawn one after
+        // another, make the same picture as the whole would.
+        const int cx0 = std::max(0, range.x0) / chunk_cells;
+        const int cx1 = std::min(range.x1, size.x - 1) / chunk_cells;
+        const int cy0 = std::max(0, range.y0) / chunk_cells;
+        const int cy1 = std::min(range.y1, size.y - 1) / chunk_cells;
+        for (int cx = cx0; cx <= cx1; ++cx)
+            for (int cy = cy0; cy <= cy1; ++cy) get_Video().draw_layer(chunk_at(cx, cy), range);
+        // Pieces more than one away from those shown go.
+        std::erase_if(chunks, [&](const Cell_Chunk& c) {
+            return c.x < cx0 - 1 || c.x > cx1 + 1 || c.y < cy0 - 1 || c.y > cy1 + 1;
+        });
     }
+
+    // What can show, found through the room's index when it is up to date:
+    // a frame costs what is near the view, not what the room holds.
+    shown_entities.clear();
+    if (!room->entities_to_draw(shown.x0, shown.y0, shown.x1, shown.y1, entity_draw_margin, shown_entities))
+        for (const auto& entity : room->get_entities())
+            if (entity) shown_entities.push_back(entity.get());
 
     if (zone) draw_zone_scenery(cp, shown);
 
     bool colour_set = false;
-    for (const auto& entity : room->get_entities()) {
-        if (!entity) continue;
+    for (Entity_Base* const entity : shown_entities) {
         if (!in_view(*entity, shown)) continue;
         const auto& animation = entity->get_animation();
         if (animation && animation->get_texture_id() != 0) {
@@ -185,11 +251,6 @@ namespace {
 
 using namespace zone_sheet;
 
-// Texture coordinates of a picture of a zone sheet.
-std::pair<Point2f, Point2f> sheet_uv(int picture) {
-    const float u = float(picture % columns) / columns, v = float(picture / columns) / rows;
-    return {{u, v}, {u + 1.0f / columns, v + 1.0f / rows}};
-}
 
 void sheet_quad(Texture& sheet, int picture, float x, float y, float cp, const Color& colour) {
     const auto [t0, t1] = sheet_uv(picture);
@@ -215,7 +276,6 @@ void glow_quad(Texture& glow, float x, float y, float radius, float cp, const Co
 
 void Room_View::build_zone_cells() {
     const Point2i size = room->get_size();
-    cell_layer->begin(size.x, size.y);
     const Cell_Probe probe = [&](int x, int y) {
         // Outside the grid the edge cell goes on, so a room's border has no seam.
         x = std::clamp(x, 0, std::max(0, size.x - 1));
@@ -296,22 +356,7 @@ void Room_View::build_zone_cells() {
     windows.push_back({0, -far_out, size.x, 0});
     windows.push_back({0, size.y, size.x, far_out});
 
-    const Texture_ID sheet = get_Textures()[zone->sheet].get_id();
-    std::vector<Cell_Picture> pictures;
-    for (int x = 0; x < size.x; ++x) {
-        for (int y = 0; y < size.y; ++y) {
-            pictures.clear();
-            cell_pictures(probe, x, y, pictures);
-            const int decor = still[std::size_t(y) * size.x + x];
-            if (decor >= 0) pictures.push_back({x, y, decor_base + decor});
-            const float fx = float(x), fy = float(y);
-            for (const Cell_Picture& p : pictures) {
-                const auto [t0, t1] = sheet_uv(p.picture);
-                cell_layer->add(x, y, {{fx, fy}, {fx + 1, fy + 1}, t0, t1, Color(1, 1, 1, 1), sheet});
-            }
-        }
-    }
-    cell_layer->end();
+    zone_decor = std::move(still);
 }
 
 void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
@@ -404,8 +449,8 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
         get_Video().draw_quad({Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
                               {Point2f(0, 0), Point2f(0, 1), Point2f(1, 1), Point2f(1, 0)}, {c, c, c, c}, &glow);
     }
-    for (const auto& entity : room->get_entities()) {
-        if (!entity || !entity->is_deadly() || !entity->is_dynamic() || !in_view(*entity, shown)) continue;
+    for (Entity_Base* const entity : shown_entities) {
+        if (!entity->is_deadly() || !entity->is_dynamic() || !in_view(*entity, shown)) continue;
         const Point2f centre = entity->get_position() + entity->get_size() / 2;
         if (entity->get_type_name() == "rocket") {
             const Vector2f v = entity->get_velocity();

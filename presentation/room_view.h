@@ -13,6 +13,7 @@
 #include "engine/types.h"
 
 class Room;
+class Entity_Base;
 struct Zone_Look;
 struct Scenery_Piece;
 struct Cell_Area;
@@ -57,7 +58,8 @@ public:
     // Quadrilaterals of the whole room's cell picture (one per cell that is
     // not "space"); a frame draws only those in view.
     int cell_quad_count();
-    // Changes each time the cell picture is built (0 before the first).
+    // Changes each time the cell picture is made again from changed cells
+    // (0 before the first); the camera's moves leave it as it is.
     std::uint64_t cell_picture_generation() const;
 
 private:
@@ -65,12 +67,25 @@ private:
     int view_height = view_height_cells;
     Room* room;
     std::pair<Varno::Point2f, Varno::Point2f> camera;
-    // The whole room's cells, built again only when they change (the
-    // editor's paint); a frame draws the part the camera shows.
-    std::unique_ptr<Varno::Static_Layer> cell_layer;
+    // The cells' picture, kept in square pieces: a piece is made when the
+    // view comes near it and dropped when the view is far from it, so a
+    // large room holds the picture of what is around the camera only. All
+    // are made again when the cells change (the editor's paint).
+    static constexpr int chunk_cells = 32;
+    struct Cell_Chunk {
+        int x = 0, y = 0;  // in pieces
+        std::unique_ptr<Varno::Static_Layer> layer;
+    };
+    std::vector<Cell_Chunk> chunks;
+    Varno::Point2i picture_size;
+    std::uint64_t picture_generation = 0;
     bool cells_changed = true;
     int cell_quads = -1;  // counted when asked for after a change
     void build_cell_layer();
+    const Varno::Static_Layer& chunk_at(int x, int y);
+    void build_chunk(Varno::Static_Layer& layer, int x, int y) const;
+    // Zone rooms: each cell's still decoration picture, or -1.
+    std::vector<int> zone_decor;
     // A room of a zone: its cells chosen by their neighbours, the zone's
     // scenery, and behind them two layers of sky and structure.
     const Zone_Look* zone = nullptr;
@@ -83,4 +98,6 @@ private:
     void build_zone_cells();
     void draw_zone_background(int cell_pixels, float area_w, float area_h);
     void draw_zone_scenery(int cell_pixels, const Cell_Area& shown);
+    // The entities this frame may draw, in list order.
+    std::vector<Entity_Base*> shown_entities;
 };

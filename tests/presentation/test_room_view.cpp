@@ -151,3 +151,47 @@ TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
     room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
     EXPECT_EQ(room->get_view()->cell_picture_generation(), rebuilt) << "built again with no change";
 }
+
+// Drawn through the room's index (what sleeps found by its cells), a frame
+// is the very same list of draws as when every entity is visited: stacked
+// things keep their order, a hall-sized gate and pictures larger than their
+// box still show at the view's edge, and moving things and sparks follow.
+TEST_F(Room_View_Test, EntitiesFoundThroughTheIndexDrawAsWhenAllAreVisited) {
+    std::vector<String> rows = grid(90, 40);
+    rows.back() = String(90, '_');
+    String entities = entity_xml("door", 0, 37, {{"door_name", "in"}, {"height", "2"}}) +
+                      entity_xml("gate", 30, 20, {{"width", "12"}, {"height", "9"}}) +
+                      entity_xml("cannon", 50, 38, {{"interval", "0.3"}, {"power", "3"}}) +
+                      entity_xml("laserdisk_gate", 70, 30, {{"height", "3"}});
+    for (int x = 2; x < 88; x += 3)
+        for (const char* kind : {"ladder", "spike", "arrow", "box", "lever", "enemy"})
+            entities += entity_xml(kind, x, 38 - (x % 4));
+    const auto draws_of_frames = [&](bool resting) {
+        auto room = room_from(rows, nullptr, entities, "test.xml", "in");
+        room->enter(nullptr);
+        Window::g_screen_size = Point2i(336, 192);
+        Room::set_resting(resting);
+        std::vector<String> frames;
+        for (int step = 0; step < 40; ++step) {
+            room->step(0.03f);
+            const float x = float((step * 7) % 80) * 16, y = float((step * 5) % 30) * 16 + 8;
+            room->get_view()->set_camera({{x, y}, {x + 336, y + 192}});
+            Headless::clear_draws();
+            room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+            std::ostringstream out;
+            for (const auto& d : Headless::draws()) {
+                out << d.texture.str() << (d.additive ? "+" : "") << ' ' << d.color.a << ' ' << d.color.r;
+                for (const auto& c : d.corners) out << ' ' << c.x << ',' << c.y;
+                for (const auto& t : d.texture_coordinates) out << ' ' << t.x << ',' << t.y;
+                out << '\n';
+            }
+            frames.push_back(out.str());
+        }
+        Room::set_resting(true);
+        EXPECT_EQ(room->get_sleeping_count() > 0, resting);
+        return frames;
+    };
+    const std::vector<String> through_index = draws_of_frames(true), all_visited = draws_of_frames(false);
+    ASSERT_EQ(through_index.size(), all_visited.size());
+    for (std::size_t i = 0; i < through_index.size(); ++i) EXPECT_EQ(through_index[i], all_visited[i]) << "frame " << i;
+}

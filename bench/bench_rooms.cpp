@@ -13,6 +13,7 @@
 #include "engine/file_ops.h"
 #include "entities/spark.h"
 #include "presentation/sound_effects.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
 
 namespace Bench {
@@ -128,6 +129,48 @@ Varno::String generated_room_text(int width, int height, int entity_count) {
     }
     out << "    </entities>\n</room>\n";
     return out.str();
+}
+
+Varno::String crawler_room_text(int width, int height, int crawlers) {
+    std::ostringstream out;
+    out << "<room>\n    <name>crawlers</name>\n<cells>\n        <width>" << width << "</width>\n        <height>"
+        << height << "</height>\n<data>\n";
+    for (int y = 0; y < height; ++y) {
+        out << "        ";
+        for (int x = 0; x < width; ++x) {
+            const bool border = y == 0 || y == height - 1 || x == 0 || x == width - 1;
+            out << ((border || y % ledge_spacing == 0) ? '_' : '-');
+        }
+        out << "\n";
+    }
+    out << "        </data>\n    </cells>\n    <entities>\n";
+    out << "        <entity><name>door</name><x>0</x><y>" << ledge_spacing - 2
+        << "</y><flags><flag><key>door_name</key><value>in</value></flag>"
+           "<flag><key>height</key><value>1</value></flag></flags></entity>\n";
+    const int rows = std::max(1, (height - 2) / ledge_spacing);
+    for (int i = 0; i < crawlers; ++i) {
+        const int row = i % rows;
+        const int x = 2 + static_cast<int>((static_cast<long>(i / rows) * 37 + row * 11) % std::max(1, width - 4));
+        out << "        <entity><name>enemy</name><x>" << x << "</x><y>" << (row + 1) * ledge_spacing - 1
+            << "</y></entity>\n";
+    }
+    out << "    </entities>\n</room>\n";
+    return out.str();
+}
+
+void add_still_things(Room& room, int count) {
+    static const char* const kinds[] = {"spike", "ladder", "box", "barrel", "arrow", "gate"};
+    const Varno::Point2i size = room.get_size();
+    // The three rows above each crawler's row, every cell of them in turn.
+    const long columns = std::max(1, size.x - 2);
+    for (int i = 0; i < count; ++i) {
+        const long slot = i;
+        const long band = slot / (3 * columns);
+        const int y = static_cast<int>(band * ledge_spacing + 1 + (slot / columns) % 3);
+        const int x = static_cast<int>(1 + slot % columns);
+        if (y >= size.y - 1) break;
+        room.add_entity(create_entity(kinds[i % 6], Varno::Point2f(static_cast<float>(x), static_cast<float>(y))));
+    }
 }
 
 bool Services::is_collected(const Varno::String& room_name) const {

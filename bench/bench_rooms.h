@@ -28,6 +28,13 @@ Varno::String busy_room_text(int entity_count);
 // over the free rows (one cannon in forty, firing every few seconds).
 Varno::String generated_room_text(int width, int height, int entity_count);
 
+// A room of any size with a block border, a ledge every few rows, a door
+// "in" on the left and `crawlers` enemies spread over the ledges.
+Varno::String crawler_room_text(int width, int height, int crawlers);
+// Adds `count` fixed things (spikes, ladders, boxes, barrels, signs, closed
+// gates) on the free rows between the ledges, where no crawler walks.
+void add_still_things(Room& room, int count);
+
 // Every benchmark runs inside one scratch folder (on tmpfs when there is
 // one) holding rooms/ with copies of the station's rooms; made once.
 void enter_scratch_folder();

@@ -4,17 +4,22 @@
 """Writes a generated room for the window benchmark: a W x H grid of ledges and
 ladders with N entities spread over it and a door "in" at the lower left.
 
-  python3 bench/make_big_room.py W H N NAME > rooms/NAME.xml
+  python3 bench/make_big_room.py W H N NAME [MOVING] > rooms/NAME.xml
+
+With MOVING, that many of the N are crawlers and the rest fixed things
+(spikes, ladders, boxes, barrels, signs, gates), as a large built-up room.
 """
 import random
 import sys
 
+STILL = ["spike", "ladder", "box", "barrel", "arrow", "gate"]
 KINDS = ["enemy", "box", "barrel", "spike", "disk", "laserdisk", "lever",
          "arrow", "npc", "gate_lever", "terminal"]
 
 
 def main():
     w, h, n, name = int(sys.argv[1]), int(sys.argv[2]), int(sys.argv[3]), sys.argv[4]
+    moving = int(sys.argv[5]) if len(sys.argv) > 5 else None
     rng = random.Random(7)
     rows = []
     for y in range(h):
@@ -35,6 +40,11 @@ def main():
         kind = KINDS[i % len(KINDS)]
         x = rng.randrange(2, w - 2)
         y = 6 * rng.randrange(0, max(1, (h - 2) // 6)) + 4
+        if moving is not None:
+            # Crawlers on the ledges; fixed things on the rows above them.
+            kind = "enemy" if i < moving else STILL[i % len(STILL)]
+            if kind != "enemy":
+                y -= 1 + rng.randrange(0, 3)
         flags = ""
         if kind in ("terminal", "npc"):
             flags = "<flag><key>message</key><value>Busy deck.</value></flag>"

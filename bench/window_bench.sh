@@ -2,12 +2,13 @@
 # SPDX-FileCopyrightText: 2027 The Pelmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real game in a window under a virtual X server and prints JSON with,
-# for the title, the first room, the station's densest room and a generated
-# 200 x 200 room of 5,000 entities: frames per second, CPU % of one core (all
+# for the title, the first room, the station's densest room, a generated
+# 200 x 200 room of 5,000 entities and (with --large) generated 1000 x 1000
+# rooms of 5,000 entities and of 100,000 of which 1,000 move: frames per second, CPU % of one core (all
 # threads), CPU ms per frame, OpenGL calls per frame, start to first frame (s)
 # and peak memory (MB).
 #
-#   bash bench/window_bench.sh [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade]
+#   bash bench/window_bench.sh [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade] [--large]
 #   bash bench/window_bench.sh --peer NAME [--cores LIST] -- COMMAND...
 #
 # --peer measures another game's opening screen the same way, for comparison
@@ -17,7 +18,7 @@
 # and python3.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build cores="" seconds=5 warmup=2 peer="" after_fade=""
+build=$root/build cores="" seconds=5 warmup=2 peer="" after_fade="" large=""
 while [ $# -gt 0 ]; do
     case $1 in
         --peer) peer=$2; shift 2 ;;
@@ -26,12 +27,13 @@ while [ $# -gt 0 ]; do
         --cores) cores=$2; shift 2 ;;
         --seconds) seconds=$2; shift 2 ;;
         --title-after-fade) after_fade=1; shift ;;
-        *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade]" >&2; exit 2 ;;
+        --large) large=1; shift ;;
+        *) echo "usage: $0 [--build DIR] [--cores LIST] [--seconds S] [--title-after-fade] [--large]" >&2; exit 2 ;;
     esac
 done
 if [ -z "${PELMORA_BENCH_INNER:-}" ]; then
     export PELMORA_BENCH_INNER=1
-    exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" ${after_fade:+--title-after-fade} \
+    exec xvfb-run -a -s '-noreset -screen 0 1366x768x24' bash "$0" --build "$build" --seconds "$seconds" ${after_fade:+--title-after-fade} ${large:+--large} \
         ${cores:+--cores "$cores"} ${peer:+--peer "$peer" -- "$@"}
 fi
 
@@ -147,6 +149,12 @@ make_scene_dir "$work/first" ""
 make_scene_dir "$work/densest" "$densest"
 python3 "$root/bench/make_big_room.py" 200 200 5000 generated > "$work/generated.xml"
 make_scene_dir "$work/generated" "$work/generated.xml"
+if [ -n "$large" ]; then
+    python3 "$root/bench/make_big_room.py" 1000 1000 5000 large > "$work/large.xml"
+    make_scene_dir "$work/large" "$work/large.xml"
+    python3 "$root/bench/make_big_room.py" 1000 1000 100000 crowded 1000 > "$work/crowded.xml"
+    make_scene_dir "$work/crowded" "$work/crowded.xml"
+fi
 
 {
     measure title "$work/title" 0
@@ -155,6 +163,10 @@ make_scene_dir "$work/generated" "$work/generated.xml"
     measure first_room "$work/first" 1
     measure densest_room "$work/densest" 1
     measure generated_200x200 "$work/generated" 1
+    if [ -n "$large" ]; then
+        measure generated_1000x1000 "$work/large" 1
+        measure crowded_1000x1000 "$work/crowded" 1
+    fi
 } | python3 -c '
 import json, sys
 result = {"cores": sys.argv[1] or "all", "densest": sys.argv[2]}

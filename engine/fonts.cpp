@@ -3,6 +3,7 @@
 #include "engine/fonts.h"
 
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -60,6 +61,43 @@ String drawable_line(void* ttf, const String& line) {
     return out;
 }
 
+// A family the way fonts.txt names it ("DejaVu Sans:bold"), not a file.
+bool is_family(const String& spec) {
+    const auto ends = [&](const char* tail) {
+        const String t(tail);
+        return spec.size() >= t.size() && spec.compare(spec.size() - t.size(), t.size(), t) == 0;
+    };
+    return spec.find('/') == String::npos && !ends(".ttf") && !ends(".otf") && !ends(".ttc");
+}
+
+// The file fontconfig has for the family; empty when it has none of that
+// family (its nearest other font is not what fonts.txt asked for).
+String family_file(const String& spec) {
+    if (!FcInit()) return String();
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(spec.c_str()));
+    if (!pattern) return String();
+    String wanted;
+    FcChar8* family = nullptr;
+    if (FcPatternGetString(pattern, FC_FAMILY, 0, &family) == FcResultMatch) wanted = reinterpret_cast<char*>(family);
+    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    String file;
+    if (match) {
+        FcChar8* found_family = nullptr;
+        FcChar8* found_file = nullptr;
+        bool same = wanted.empty();
+        for (int i = 0; !same && FcPatternGetString(match, FC_FAMILY, i, &found_family) == FcResultMatch; ++i)
+            same = FcStrCmpIgnoreCase(found_family, reinterpret_cast<const FcChar8*>(wanted.c_str())) == 0;
+        if (same && FcPatternGetString(match, FC_FILE, 0, &found_file) == FcResultMatch)
+            file = reinterpret_cast<char*>(found_file);
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    return file;
+}
+
 float line_width(void* ttf, int point_size, const String& text) {
     if (text.empty()) return 0;
     const String line = drawable_line(ttf, text);
@@ -79,6 +117,12 @@ float justify_offset(float width, int justification) {
 
 Fonts& get_Fonts() { return get_Engine().fonts; }
 
+String font_file(const String& spec) {
+    if (!is_family(spec)) return asset_path(spec);
+    const String file = family_file(spec);
+    return file.empty() ? String(default_font_path) : file;
+}
+
 Fonts::~Fonts() {
     if (!TTF_WasInit()) return;
     for (auto& [name, font] : fonts)
@@ -95,12 +139,15 @@ void Fonts::ensure_listed() {
             warn_once("fonts.txt: the entry \"" + w[0] + "\" needs a file and a point size");
             continue;
         }
-        const long size = std::strtol(w[2].c_str(), nullptr, 10);
+        const long size = std::strtol(w.back().c_str(), nullptr, 10);
         if (size < 1 || size > max_font_size) {
-            warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w[2]);
+            warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w.back());
             continue;
         }
-        entries[w[0]] = {asset_path(w[1]), int(size)};
+        // A family name may have spaces: everything between the name and the size.
+        String spec = w[1];
+        for (std::size_t i = 2; i + 1 < w.size(); ++i) spec += " " + w[i];
+        entries[w[0]] = {spec, int(size)};
     }
 }
 
@@ -120,6 +167,7 @@ Font& Fonts::operator[](const String& name) {
         font->path = entry->second.first;
         font->point_size = entry->second.second;
     }
+    if (entry != entries.end()) font->path = font_file(font->path);
     if (TTF_WasInit()) {
         // A FIFO or a device in place of a font would hold start-up.
         const File_Read::Result file = File_Read::check(font->path, File_Read::max_asset_bytes, "a font file");

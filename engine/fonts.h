@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The font database: names from assets/fonts.txt ("name path.ttf
-// point_size"). A name that is not listed, or whose file fails to open, warns
-// once and gives the default font.
+// The font database: names from assets/fonts.txt ("name family point_size",
+// the family as fontconfig names it, "DejaVu Sans:bold", or a font file). A
+// family the system lacks gives the default font, quietly; a name that is
+// not listed, or whose file fails to open, warns once and gives it too.
 #pragma once
 
 #include <map>
@@ -64,7 +65,11 @@ private:
 
 Fonts& get_Fonts();
 
-// The font used when a name is missing.
+// The file for a fonts.txt entry's family or file (`spec`): a file as
+// asset_path gives it, a family as fontconfig has it, else the default.
+String font_file(const String& spec);
+
+// The font used when a name or family is missing.
 constexpr const char* default_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr int default_font_size = 16;
 

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/frame_pacer.h"
 
+#include "engine/i18n.h"
+
 #include <algorithm>
 #include <array>
 
@@ -15,11 +17,11 @@ struct Limit_Name {
     double rate;  // 0: the display's
 };
 constexpr std::array<Limit_Name, 5> limit_names{{
-    {Frame_Limit::display, "display", "display rate", 0},
-    {Frame_Limit::fps30, "30", "30 per second", 30},
-    {Frame_Limit::fps60, "60", "60 per second", 60},
-    {Frame_Limit::fps120, "120", "120 per second", 120},
-    {Frame_Limit::off, "off", "off", 0},
+    {Frame_Limit::display, "display", N_("display rate"), 0},
+    {Frame_Limit::fps30, "30", N_("30 per second"), 30},
+    {Frame_Limit::fps60, "60", N_("60 per second"), 60},
+    {Frame_Limit::fps120, "120", N_("120 per second"), 120},
+    {Frame_Limit::off, "off", N_("off"), 0},
 }};
 
 const Limit_Name& name_of(Frame_Limit limit) {
@@ -57,7 +59,7 @@ bool parse_frame_limit(const String& word, Frame_Limit& out) {
     return false;
 }
 
-String frame_limit_label(Frame_Limit limit) { return name_of(limit).label; }
+String frame_limit_label(Frame_Limit limit) { return tr(name_of(limit).label); }
 
 Frame_Limit next_frame_limit(Frame_Limit limit) {
     for (std::size_t i = 0; i < limit_names.size(); ++i)

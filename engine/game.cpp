@@ -1,6 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/game.h"
+
+#include "engine/i18n.h"
 #include "engine/identity.h"
 
 #include "engine/joysticks.h"
@@ -260,6 +262,8 @@ int start_window(const std::optional<Point2i>& asked = std::nullopt) {
         // The player's saved window choice wins over the default size.
         saved = load_settings();
     }
+    // The language chosen in the game, else the environment's.
+    set_language(asked ? load_settings().language : saved.language);
     get_Window().set_scaling(saved.scaling);
     get_Window().set_frame_limit(saved.frame_limit);
     get_Window().set_pause_on_focus_loss(saved.pause_on_focus_loss);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/game.h"
+#include "engine/i18n.h"
 #include "engine/renderables.h"
 #include "engine/resources.h"
 #include "engine/settings.h"
@@ -75,7 +76,14 @@ std::function<Gamestate()>& assists_screen() {
 }
 
 enum Menu_Item { resume_item, title_item, restart_item };
-enum Video_Item { fullscreen_item = -1, undo_item = -2, back_item = -3, scaling_item = -4, frame_limit_item = -5 };
+enum Video_Item {
+    fullscreen_item = -1,
+    undo_item = -2,
+    back_item = -3,
+    scaling_item = -4,
+    frame_limit_item = -5,
+    language_item = -6
+};
 // The video settings' window sizes: a column of buttons.
 constexpr float size_rows_top = 252, size_row_pitch = 48, size_row_height = 42;
 
@@ -95,14 +103,14 @@ void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Ga
 
 Popup_Menu_State::Configure_Video_Button::Configure_Video_Button(const Point2f& upper_left,
                                                                  const Point2f& lower_right)
-    : Text_Button(upper_left, lower_right, menu_font, "Video settings") {}
+    : Text_Button(upper_left, lower_right, menu_font, Label{N_("Video settings")}) {}
 
 void Popup_Menu_State::Configure_Video_Button::on_accept() {
     get_Game().push_state(std::make_shared<Video_Settings_State>());
 }
 
 Popup_Menu_State::Controls_Button::Controls_Button(const Point2f& upper_left, const Point2f& lower_right)
-    : Text_Button(upper_left, lower_right, menu_font, "Controls") {}
+    : Text_Button(upper_left, lower_right, menu_font, Label{N_("Controls")}) {}
 
 void Popup_Menu_State::Controls_Button::on_accept() {
     if (controls_screen())
@@ -110,7 +118,7 @@ void Popup_Menu_State::Controls_Button::on_accept() {
 }
 
 Popup_Menu_State::Assists_Button::Assists_Button(const Point2f& upper_left, const Point2f& lower_right)
-    : Text_Button(upper_left, lower_right, menu_font, "Assists") {}
+    : Text_Button(upper_left, lower_right, menu_font, Label{N_("Assists")}) {}
 
 void Popup_Menu_State::Assists_Button::on_accept() {
     if (assists_screen())
@@ -164,15 +172,16 @@ void Popup_Menu_State::Volume_Button::on_mouse_button(const Point2f& p, Uint8 bu
 }
 
 void Popup_Menu_State::Volume_Button::perform_logic() {
-    set_text(String(kind == effects ? "Effects " : "Music ") + std::to_string(percent()) + " %");
+    // TRANSLATORS: a volume on its button; %d stands for the percentage.
+    set_text(format_number(kind == effects ? _("Effects %d %%") : _("Music %d %%"), percent()));
 }
 
 Popup_Menu_State::Quit_Button::Quit_Button(const Point2f& upper_left, const Point2f& lower_right)
-    : Text_Button(upper_left, lower_right, menu_font, "Quit") {}
+    : Text_Button(upper_left, lower_right, menu_font, Label{N_("Quit")}) {}
 
 void Popup_Menu_State::Quit_Button::on_accept() { get_Game().quit(); }
 
-Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr, const String& text,
+Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr, Label text,
                                            Popup_Menu_State& menu_, int which_)
     : Text_Button(ul, lr, menu_font, text), menu(menu_), which(which_) {}
 
@@ -190,14 +199,14 @@ Popup_Menu_State::Popup_Menu_State(const String& note) : Popup_Menu_State(note, 
 Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> restart_)
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       under(get_Game().top()),
-      heading(Point2f(0, 40), Point2f(800, 130), menu_font, "Paused", Color(), false, 1, 4),
+      heading(Point2f(0, 40), Point2f(800, 130), menu_font, Label{N_("Paused")}, Color(), false, 1, 4),
       note_box(Point2f(0, note_top), Point2f(800, note_bottom), note_font, note, note_color, false, 1, 4),
       resume_button(button_ul(0), restart_ ? Point2f((menu_left + menu_right) / 2 - 5, button_lr(0).y) : button_lr(0),
-                    "Resume", *this, resume_item),
-      restart_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(0).y), button_lr(0), "Restart room", *this,
+                    Label{N_("Resume")}, *this, resume_item),
+      restart_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(0).y), button_lr(0), Label{N_("Restart room")}, *this,
                      restart_item),
       restart(std::move(restart_)),
-      title_button(button_ul(1), button_lr(1), "Title screen", *this, title_item),
+      title_button(button_ul(1), button_lr(1), Label{N_("Title screen")}, *this, title_item),
       controls_button(button_ul(2), Point2f((menu_left + menu_right) / 2 - 5, button_lr(2).y)),
       assists_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(2).y), button_lr(2)),
       video_button(button_ul(3), button_lr(3)),
@@ -284,12 +293,13 @@ Video_Settings_State::Video_Settings_State()
       original_fullscreen(get_Window().is_fullscreen()),
       original_scaling(get_Window().get_scaling()),
       original_frame_limit(get_Window().get_frame_limit()),
-      heading(Point2f(0, 10), Point2f(800, 80), menu_font, "Video settings", Color(), false, 1, 4),
+      heading(Point2f(0, 10), Point2f(800, 80), menu_font, Label{N_("Video settings")}, Color(), false, 1, 4),
       fullscreen_button(Point2f(menu_left, 85), Point2f(menu_right, 130), "", *this, fullscreen_item),
       scaling_button(Point2f(menu_left - 50, 140), Point2f(menu_right + 50, 185), "", *this, scaling_item),
       frame_limit_button(Point2f(menu_left - 50, 195), Point2f(menu_right + 50, 240), "", *this, frame_limit_item),
-      undo_button(Point2f(menu_left, 500), Point2f(390, 545), "Undo", *this, undo_item),
-      back_button(Point2f(410, 500), Point2f(menu_right, 545), "Back", *this, back_item),
+      language_button(Point2f(menu_left - 50, 553), Point2f(menu_right + 50, 595), "", *this, language_item),
+      undo_button(Point2f(menu_left, 500), Point2f(390, 545), Label{N_("Undo")}, *this, undo_item),
+      back_button(Point2f(410, 500), Point2f(menu_right, 545), Label{N_("Back")}, *this, back_item),
       button_look(menu_look()) {
     heading.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
@@ -311,6 +321,8 @@ Video_Settings_State::Video_Settings_State()
     back_button.lend_Renderer(&button_look);
     m_widgets.lend_Widget(undo_button);
     m_widgets.lend_Widget(back_button);
+    language_button.lend_Renderer(&button_look);
+    m_widgets.lend_Widget(language_button);
     back_button.set_chosen(true);
     refresh_labels();
 }
@@ -321,10 +333,13 @@ const std::vector<Point2i>& Video_Settings_State::offered_sizes() {
 }
 
 void Video_Settings_State::refresh_labels() {
-    fullscreen_button.set_text(get_Window().is_fullscreen() ? "Fullscreen" : "Windowed");
-    scaling_button.set_text(get_Window().get_scaling() == Scaling::fill ? "Scaling: fill the window"
-                                                                        : "Scaling: whole pixels");
-    frame_limit_button.set_text("Frame limit: " + frame_limit_label(get_Window().get_frame_limit()));
+    fullscreen_button.set_text(get_Window().is_fullscreen() ? _("Fullscreen") : _("Windowed"));
+    scaling_button.set_text(get_Window().get_scaling() == Scaling::fill ? _("Scaling: fill the window")
+                                                                        : _("Scaling: whole pixels"));
+    // TRANSLATORS: %s is one of "display rate", "30 per second", ... "off".
+    frame_limit_button.set_text(format_text(_("Frame limit: %s"), frame_limit_label(get_Window().get_frame_limit())));
+    // TRANSLATORS: %s is the language's own name ("Deutsch").
+    language_button.set_text(format_text(_("Language: %s"), language_name(current_language())));
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const bool current = sizes[i] == get_Window().get_windowed_size();
@@ -338,6 +353,20 @@ bool Video_Settings_State::apply(int width, int height, bool fullscreen) {
     if (ok) remember_video();
     refresh_labels();
     return ok;
+}
+
+void Video_Settings_State::step_language(int step) {
+    const std::vector<Language>& list = languages();
+    const int count = int(list.size());
+    int at = 0;
+    for (int i = 0; i < count; ++i)
+        if (current_language() == list[std::size_t(i)].code) at = i;
+    const String code = list[std::size_t(((at + step) % count + count) % count)].code;
+    set_language(code);
+    Settings s = load_settings();
+    s.language = code;
+    save_settings(s);
+    refresh_labels();
 }
 
 void Video_Settings_State::undo() {
@@ -382,6 +411,16 @@ Video_Settings_State::Choice_Button::Choice_Button(const Point2f& ul, const Poin
                                                    Video_Settings_State& screen_, int which_)
     : Text_Button(ul, lr, menu_font, text), screen(screen_), which(which_) {}
 
+Video_Settings_State::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, Label text,
+                                                   Video_Settings_State& screen_, int which_)
+    : Text_Button(ul, lr, menu_font, text), screen(screen_), which(which_) {}
+
+bool Video_Settings_State::Choice_Button::adjust(int step) {
+    if (which != language_item) return false;
+    screen.step_language(step);
+    return true;
+}
+
 void Video_Settings_State::Choice_Button::on_accept() {
     const Point2i size = get_Window().get_windowed_size();
     switch (which) {
@@ -399,6 +438,7 @@ void Video_Settings_State::Choice_Button::on_accept() {
         screen.refresh_labels();
         break;
     case back_item: screen.close(); break;
+    case language_item: screen.step_language(1); break;
     default: {
         const Point2i chosen = offered_sizes()[std::size_t(which)];
         screen.apply(chosen.x, chosen.y, get_Window().is_fullscreen());

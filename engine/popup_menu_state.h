@@ -95,7 +95,7 @@ public:
 private:
     class Menu_Button : public Text_Button {
     public:
-        Menu_Button(const Point2f& ul, const Point2f& lr, const String& text, Popup_Menu_State& menu_, int which_);
+        Menu_Button(const Point2f& ul, const Point2f& lr, Label text, Popup_Menu_State& menu_, int which_);
         void on_accept() override;
 
     private:
@@ -129,7 +129,8 @@ void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Ga
 
 // The video settings screen: windowed or fullscreen, whole-pixel scaling or
 // filling the window, the frame limit, a choice of window sizes, Undo (back to how it was
-// when the screen opened) and Back. Every change applies at once and is
+// when the screen opened) and Back, and the language (Enter or right for the
+// next, left for the one before; Undo leaves it). Every change applies at once and is
 // remembered between runs.
 class Video_Settings_State : public Widget_Gamestate {
 public:
@@ -142,6 +143,8 @@ public:
 
     // Applies and stores a mode; false when the window refused it.
     bool apply(int width, int height, bool fullscreen);
+    // Changes the language by `step` places in the list, at once and for good.
+    void step_language(int step);
     void undo();
     void close();
 
@@ -153,6 +156,8 @@ private:
     public:
         Choice_Button(const Point2f& ul, const Point2f& lr, const String& text, Video_Settings_State& screen_,
                       int which_);
+        Choice_Button(const Point2f& ul, const Point2f& lr, Label text, Video_Settings_State& screen_, int which_);
+        bool adjust(int step) override;
         void on_accept() override;
 
     private:
@@ -170,6 +175,7 @@ private:
     Choice_Button fullscreen_button;
     Choice_Button scaling_button;
     Choice_Button frame_limit_button;
+    Choice_Button language_button;
     std::vector<std::unique_ptr<Choice_Button>> size_buttons;
     Choice_Button undo_button;
     Choice_Button back_button;

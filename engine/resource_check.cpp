@@ -12,6 +12,7 @@
 #include "SDL.h"
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/fonts.h"
 #include "engine/png_file.h"
 #include "engine/mixer_library.h"
 #include "engine/resources.h"
@@ -111,13 +112,16 @@ std::vector<String> check_resources(const Resource_Names& names) {
             problems.push_back(label + ": not listed in assets/fonts.txt with a file and a point size");
             continue;
         }
-        const String path = asset_path(it->second[0]);
-        const long size = std::strtol(it->second[1].c_str(), nullptr, 10);
+        // The family may have spaces: all words up to the size.
+        String spec = it->second[0];
+        for (std::size_t i = 1; i + 1 < it->second.size(); ++i) spec += " " + it->second[i];
+        const String path = font_file(spec);
+        const long size = std::strtol(it->second.back().c_str(), nullptr, 10);
         if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
             problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
                                                                                           : path + " " + file.problem));
         } else if (size < 1) {
-            problems.push_back(label + ": bad point size " + it->second[1]);
+            problems.push_back(label + ": bad point size " + it->second.back());
         } else if (TTF_Font* font = TTF_OpenFont(path.c_str(), int(size))) {
             TTF_CloseFont(font);
         } else {

@@ -144,6 +144,11 @@ Settings parse_settings(const String& text, const String& origin) {
             ok = one([&](const String& w) { return parse_flag(w, s.harmless_hazards); });
         } else if (key == "assist_flight_preview") {
             ok = one([&](const String& w) { return parse_flag(w, s.preview_all_jumps); });
+        } else if (key == "language") {
+            // A catalog's name: letters, '_' and '@' ("pt_BR", "sr@latin").
+            ok = words.size() == 1 && words[0].size() <= 16 &&
+                 words[0].find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_@") == String::npos;
+            if (ok) s.language = words[0];
         } else if (key == "scaling") {
             ok = words.size() == 1 && (words[0] == "whole" || words[0] == "fill");
             if (ok) s.scaling = words[0] == "fill" ? Scaling::fill : Scaling::whole_pixels;
@@ -199,6 +204,7 @@ std::vector<std::pair<String, String>> option_lines(const Settings& s) {
     if (s.game_speed != 100) add("game_speed", s.game_speed);
     if (s.harmless_hazards) add("assist_harmless", 1);
     if (s.preview_all_jumps) add("assist_flight_preview", 1);
+    if (!s.language.empty()) add("language", s.language);
     for (const auto& [name, codes] : s.bindings) {
         String words;
         if (codes.empty()) words = "none";
@@ -213,7 +219,7 @@ std::vector<std::pair<String, String>> option_lines(const Settings& s) {
 bool is_own_key(const String& key, const Settings& s) {
     static const char* const own[] = {"window_size", "fullscreen", "scaling", "frame_limit", "effects_volume",
                                       "music_volume", "dead_zone", "rumble", "pause_on_focus_loss", "sound",
-                                      "game_speed", "assist_harmless", "assist_flight_preview"};
+                                      "game_speed", "assist_harmless", "assist_flight_preview", "language"};
     for (const char* k : own)
         if (key == k) return true;
     return s.bindings.count(key) > 0;

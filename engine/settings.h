@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Settings kept between runs in $XDG_CONFIG_HOME/<folder>/settings.txt (or
 // ~/.config/<folder>/; the folder the game names, identity.h), one "key value" a line: window size, fullscreen,
-// scaling, frame limit, effects and music volume, stick dead zone, rumble strength and
+// scaling, frame limit, effects and music volume, stick dead zone, rumble strength, language and
 // the game's input bindings. Whatever a file cannot give (an unreadable
 // file, a bad line) keeps its default, with a warning naming the file;
 // writing goes through a temporary file and a rename, so a crash never
@@ -37,6 +37,8 @@ struct Settings {
     int game_speed = 100;
     bool harmless_hazards = false;
     bool preview_all_jumps = false;
+    // The language chosen in the game ("de"); empty: the environment's.
+    String language;
     // The game's bindings by name: "key_jump" lists key symbols, "pad_jump"
     // pad buttons (engine/joysticks.h numbering). The file names them the
     // way SDL does ("key_jump Space", "pad_jump a rightshoulder"); the

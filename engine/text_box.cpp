@@ -118,14 +118,36 @@ Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const 
     : Widget(upper_left, lower_right), font_name(font_name_), text(text_), color(color_), editable(editable_),
       justification(justification_ < 0 || justification_ > 2 ? 0 : justification_), tab_width(tab_width_) {}
 
+Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_, Label label_,
+                   const Color& color_, bool editable_, int justification_, int tab_width_)
+    : Text_Box(upper_left, lower_right, font_name_, String(), color_, editable_, justification_, tab_width_) {
+    set_label(label_);
+}
+
+void Text_Box::set_label(Label l) {
+    label = l.msgid;
+    label_generation = language_generation();
+    text = tr(label);
+}
+
+const String& Text_Box::get_text() const {
+    if (label && label_generation != language_generation()) {
+        label_generation = language_generation();
+        text = tr(label);
+    }
+    return text;
+}
+
 bool Text_Box::on_key(const SDL_KeyboardEvent& event) {
     if (!editable || event.type != SDL_KEYDOWN) return false;
     const Key key = event.keysym.sym;
     if (key == SDLK_BACKSPACE) {
+        label = nullptr;
         erase_last_char(text);
         return true;
     }
     if (key == SDLK_TAB) {
+        label = nullptr;
         append_utf8(text, '\t');
         return true;
     }
@@ -157,6 +179,7 @@ bool Text_Box::on_text(const char* utf8) {
         const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
         if (code < 32 || code == 127 || (code >= 0x80 && code < 0xA0)) continue;
+        label = nullptr;
         append_utf8(text, code);
         took = true;
     }
@@ -167,7 +190,7 @@ String Text_Box::layout_text() const {
     const Font& font = get_Fonts()[font_name];
     const float width = get_lower_right().x - get_upper_left().x;
     const std::vector<String> lines =
-        wrap_text(expand_tabs(text, tab_width), width, [&font](const String& s) { return font.get_text_width(s); });
+        wrap_text(expand_tabs(get_text(), tab_width), width, [&font](const String& s) { return font.get_text_width(s); });
     String out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) out += '\n';

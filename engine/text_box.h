@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "engine/i18n.h"
 #include "engine/widgets.h"
 
 namespace Varno {
@@ -17,11 +18,18 @@ public:
     // spaces.
     Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, const String& text,
              const Color& color = Color(), bool editable = false, int justification = 0, int tab_width = 4);
+    // A fixed label, shown in the language of the moment.
+    Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, Label label,
+             const Color& color = Color(), bool editable = false, int justification = 0, int tab_width = 4);
 
     // The box owns the renderer it is given.
     void give_BG_Renderer(Widget_Renderer* renderer) { give_Renderer(renderer); }
-    void set_text(const String& text_) { text = text_; }
-    const String& get_text() const { return text; }
+    void set_text(const String& text_) {
+        text = text_;
+        label = nullptr;
+    }
+    void set_label(Label l);
+    const String& get_text() const;
     void set_color(const Color& color_) { color = color_; }
     const Color& get_color() const { return color; }
     void set_editable(bool on) { editable = on; }
@@ -49,7 +57,9 @@ protected:
 
 private:
     String font_name;
-    String text;
+    mutable String text;
+    const char* label = nullptr;
+    mutable unsigned label_generation = 0;
     Color color;
     bool editable;
     int justification;

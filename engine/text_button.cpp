@@ -24,6 +24,26 @@ Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, 
     lend_Renderer(&default_button_look());
 }
 
+Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_,
+                         Label label_)
+    : Text_Button(upper_left, lower_right, font_name_, String()) {
+    set_label(label_);
+}
+
+void Text_Button::set_label(Label l) {
+    label = l.msgid;
+    label_generation = language_generation();
+    text = tr(label);
+}
+
+const String& Text_Button::get_text() const {
+    if (label && label_generation != language_generation()) {
+        label_generation = language_generation();
+        text = tr(label);
+    }
+    return text;
+}
+
 void Text_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
     Widget::on_mouse_button(p, button, down);
     if (button != SDL_BUTTON_LEFT) return;
@@ -41,6 +61,7 @@ void Text_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
 }
 
 void Text_Button::render_content() {
+    const String& text = get_text();
     if (text.empty()) return;
     const Font& font = get_Fonts()[font_name];
     const Point2f ul = get_upper_left(), lr = get_lower_right();

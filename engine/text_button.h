@@ -5,6 +5,7 @@
 // Enter / pad button 0 while chosen) calls on_accept.
 #pragma once
 
+#include "engine/i18n.h"
 #include "engine/widgets.h"
 
 namespace Varno {
@@ -13,12 +14,18 @@ class Text_Button : public Widget {
 public:
     Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name,
                 const String& text);
+    // A fixed label, drawn in the language of the moment.
+    Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, Label label);
 
     void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
     bool is_choosable() const override { return true; }
 
-    void set_text(const String& text_) { text = text_; }
-    const String& get_text() const { return text; }
+    void set_text(const String& text_) {
+        text = text_;
+        label = nullptr;
+    }
+    void set_label(Label l);
+    const String& get_text() const;
     const String& get_font_name() const { return font_name; }
 
 protected:
@@ -26,7 +33,9 @@ protected:
 
 private:
     String font_name;
-    String text;
+    mutable String text;
+    const char* label = nullptr;
+    mutable unsigned label_generation = 0;
 };
 
 }  // namespace Varno

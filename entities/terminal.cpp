@@ -2,6 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entities/terminal.h"
 
+#include <cmath>
+#include <cstdio>
+
+#include "engine/i18n.h"
 #include "entities/entity_kind.h"
 #include "world/room.h"
 
@@ -31,14 +35,32 @@ bool Terminal::set_property(const String& key, const String& value) {
     return handled;
 }
 
+namespace {
+// A coordinate as the room file writes it: whole numbers without a point.
+String coordinate(float v) {
+    char text[32];
+    if (v == std::trunc(v) && std::fabs(v) < 1e9f)
+        std::snprintf(text, sizeof text, "%d", int(v));
+    else
+        std::snprintf(text, sizeof text, "%g", double(v));
+    return text;
+}
+}  // namespace
+
+String Terminal::text_context(const String& room_name, const String& key) const {
+    return room_name + " " + get_type_name() + " " + coordinate(get_start_position().x) + "," +
+           coordinate(get_start_position().y) + " " + key;
+}
+
 void Terminal::activate(Activation how) {
     if (how != Activation::used) return;
     const std::shared_ptr<Room> owner = room.lock();
     if (!owner) return;
 
     const String& text = show_alt ? alt : message;
+    const String context = text_context(owner->get_name(), show_alt ? "alt" : "message");
     show_alt = !show_alt && !alt.empty();
-    owner->show_message(text, show_alt);
+    owner->show_message(Varno::tr_room(context, text), show_alt);
 }
 
 Entity_Kind Terminal::kind() { return define_kind<Terminal>({.keys = {"message", "alt"}}); }

@@ -6,7 +6,8 @@
 // having more to read when the alt comes next.
 //
 // Room-file properties:
-//   "message"  the text shown, as written; default "Hello, world!".
+//   "message"  the text shown, as written (and translated through the room
+//              catalog, keyed by text_context); default "Hello, world!".
 //   "alt"      a second text shown on every other use; default none.
 //   "direction", "width", "height" as for every entity (up, 1 x 1).
 #pragma once
@@ -33,6 +34,9 @@ public:
     void activate(Activation how) override;
 
     const Varno::String& get_message() const { return message; }
+    // What tells this text from the same English elsewhere in a translation
+    // catalog: "room_01 terminal 12,7 message" (the position as saved).
+    Varno::String text_context(const Varno::String& room_name, const Varno::String& key) const;
     const Varno::String& get_alt() const { return alt; }
     bool is_showing_alt_next() const { return show_alt; }
 

@@ -13,6 +13,7 @@
 #include "engine/console.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
+#include "engine/i18n.h"
 #include "engine/process.h"
 #include "game/controls.h"
 #include "engine/resources.h"
@@ -157,29 +158,54 @@ std::set<String> reachable_rooms(const Station& station) {
     return seen;
 }
 
+// The controls a text names, "[jump]" and the like, in order.
+std::vector<String> placeholders(const String& text) {
+    std::vector<String> found;
+    for (std::size_t open = text.find('['); open != String::npos; open = text.find('[', open + 1)) {
+        const std::size_t close = text.find(']', open);
+        if (close == String::npos) break;
+        found.push_back(text.substr(open, close - open + 1));
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 void check_messages(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
     const Varno::Text_Box* box = here.room->get_message_box();
     if (!box) return;
     for (const auto& e : here.room->get_entities()) {
         const auto* terminal = dynamic_cast<const Terminal*>(e.get());
         if (!terminal) continue;
-        for (const auto& [key, text] : {std::pair<String, String>("message", terminal->get_message()),
-                                        std::pair<String, String>("alt", terminal->get_alt())}) {
-            if (key == "alt" && text.empty()) continue;
+        for (const auto& [key, english] : {std::pair<String, String>("message", terminal->get_message()),
+                                           std::pair<String, String>("alt", terminal->get_alt())})
+          for (const Varno::Language& language : Varno::languages()) {
+            if (key == "alt" && english.empty()) continue;
+            // Every language's text as the game shows it; one the catalogs
+            // lack is the English, checked once.
+            const bool in_english = language.code == String("en");
+            const String text = in_english ? english
+                                           : Varno::tr_room_in(language.code,
+                                                               terminal->text_context(here.room->get_name(), key),
+                                                               english);
+            if (!in_english && text == english) continue;
+            const String what = in_english ? key : key + " (" + language.code + ")";
             // As a player reads it: the controls named by the first keys, and
             // by the pad's buttons; each problem once.
             std::set<String> seen;
             for (const bool pad : {false, true})
                 for (const String& p : message_fit_problems(*box, fill_in_controls(text, default_controls(), pad)))
                     if (seen.insert(p).second)
-                        out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " " + p});
+                        out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " " + p});
+            if (!in_english && placeholders(text) != placeholders(english))
+                out.push_back({station.path_of(here.file), describe(*e) + ": " + what +
+                                                               " does not name the controls its English names"});
             for (std::size_t open = text.find('['); open != String::npos; open = text.find('[', open + 1)) {
                 const std::size_t close = text.find(']', open);
                 if (close == String::npos) break;
                 const String name = text.substr(open, close - open + 1);
                 if (fill_in_controls(name, default_controls()) == name && name.size() > 2 &&
                     name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 1) == name.size() - 1)
-                    out.push_back({station.path_of(here.file), describe(*e) + ": " + key + " names \"" + name +
+                    out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " names \"" + name +
                                                                    "\", which is no control"});
             }
         }
@@ -263,6 +289,8 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
         return out;
     }
     for (const String& file : files) station.paths[file] = Varno::File_Ops::room_read_path(file);
+    // A station of its own may carry its translations beside its rooms.
+    Varno::set_station_locale_dir(dir.empty() ? String() : dir + "/locale");
 
     Varno::set_console_echo(false);
     for (const String& file : files) {

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/controls.h"
 
+#include "engine/i18n.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -45,7 +47,8 @@ String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, S
     std::vector<int>& mine = list_of(target);
     const bool had_old = !mine.empty();
     const int old = had_old ? mine.front() : 0;
-    String notice = label(code) + " is now " + target.label + "'s";
+    // TRANSLATORS: a control given to another action: "Space is now Jump's".
+    String notice = Varno::format_text(_("%1$s is now %2$s's"), {label(code), _(target.label)});
     for (std::size_t i = 0; i < controls.rows.size(); ++i) {
         Control& other = controls.rows[i];
         std::vector<int>& theirs = list_of(other);
@@ -53,9 +56,11 @@ String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, S
         theirs.erase(std::remove(theirs.begin(), theirs.end(), code), theirs.end());
         if (had_old && old != code && !has(theirs, old) && may_take(other, old)) {
             theirs.insert(theirs.begin(), old);
-            notice += "; " + String(other.label) + " takes " + label(old);
+            // TRANSLATORS: added to the line above: "; Use takes E".
+            notice += Varno::format_text(_("; %1$s takes %2$s"), {_(other.label), label(old)});
         } else {
-            notice += "; " + String(other.label) + " has no more " + label(code);
+            // TRANSLATORS: added to the line above: "; Use has no more Space".
+            notice += Varno::format_text(_("; %1$s has no more %2$s"), {_(other.label), label(code)});
         }
     }
     mine = {code};
@@ -83,23 +88,23 @@ Controls default_controls() {
     c.dead_zone = default_dead_zone;
     c.rumble = 1;
     c.rows = {
-        {"walk_left", "Walk left", Action::left, {SDLK_a}, {}, true},
-        {"walk_right", "Walk right", Action::right, {SDLK_d}, {}, true},
-        {"climb_up", "Climb up", Action::up, {SDLK_w}, {}, true},
-        {"climb_down", "Climb down", Action::down, {SDLK_s}, {}, true},
-        {"jump", "Jump", Action::jump, {SDLK_SPACE}, {0, 5, 4}},
-        {"aim", "Aim (ladder)", Action::aim, {SDLK_LSHIFT}, {}, true},
-        {"use", "Use", Action::use, {SDLK_x, SDLK_e}, {2, 3, 1}},
-        {"shoot", "Shoot", Action::shoot, {SDLK_f}, {}},
-        {"pause", "Pause", Action::pause, {SDLK_ESCAPE}, {7}},
-        {"editor", "Editor mode", Action::editor_toggle, {SDLK_F2}, {}},
-        {"prompt", "Text prompt", Action::prompt, {SDLK_F3}, {}},
-        {"save", "Save room", Action::save, {SDLK_F5}, {}},
-        {"nudge_left", "Nudge left", Action::nudge_left, {SDLK_LEFT}, {}},
-        {"nudge_right", "Nudge right", Action::nudge_right, {SDLK_RIGHT}, {}},
-        {"nudge_up", "Nudge up", Action::nudge_up, {SDLK_UP}, {}},
-        {"nudge_down", "Nudge down", Action::nudge_down, {SDLK_DOWN}, {}},
-        {"delete", "Delete", Action::delete_selected, {SDLK_BACKSPACE}, {}},
+        {"walk_left", N_("Walk left"), Action::left, {SDLK_a}, {}, true},
+        {"walk_right", N_("Walk right"), Action::right, {SDLK_d}, {}, true},
+        {"climb_up", N_("Climb up"), Action::up, {SDLK_w}, {}, true},
+        {"climb_down", N_("Climb down"), Action::down, {SDLK_s}, {}, true},
+        {"jump", N_("Jump"), Action::jump, {SDLK_SPACE}, {0, 5, 4}},
+        {"aim", N_("Aim (ladder)"), Action::aim, {SDLK_LSHIFT}, {}, true},
+        {"use", N_("Use"), Action::use, {SDLK_x, SDLK_e}, {2, 3, 1}},
+        {"shoot", N_("Shoot"), Action::shoot, {SDLK_f}, {}},
+        {"pause", N_("Pause"), Action::pause, {SDLK_ESCAPE}, {7}},
+        {"editor", N_("Editor mode"), Action::editor_toggle, {SDLK_F2}, {}},
+        {"prompt", N_("Text prompt"), Action::prompt, {SDLK_F3}, {}},
+        {"save", N_("Save room"), Action::save, {SDLK_F5}, {}},
+        {"nudge_left", N_("Nudge left"), Action::nudge_left, {SDLK_LEFT}, {}},
+        {"nudge_right", N_("Nudge right"), Action::nudge_right, {SDLK_RIGHT}, {}},
+        {"nudge_up", N_("Nudge up"), Action::nudge_up, {SDLK_UP}, {}},
+        {"nudge_down", N_("Nudge down"), Action::nudge_down, {SDLK_DOWN}, {}},
+        {"delete", N_("Delete"), Action::delete_selected, {SDLK_BACKSPACE}, {}},
     };
     return c;
 }
@@ -181,16 +186,16 @@ std::vector<std::size_t> conflicting_rows(const Controls& controls, std::size_t 
 Rebind_Result rebind_key(Controls& controls, std::size_t row, int key) {
     if (row >= controls.rows.size() || !valid_key(key)) return {};
     Control& target = controls.rows[row];
-    if (key == SDLK_F12) return {false, "F12 is kept for screenshots"};
-    if (!may_take_key(target, key)) return {false, "Escape is kept for the menus"};
+    if (key == SDLK_F12) return {false, _("F12 is kept for screenshots")};
+    if (!may_take_key(target, key)) return {false, _("Escape is kept for the menus")};
     return {true, give_to(controls, row, key, keys_of, key_label, may_take_key)};
 }
 
 Rebind_Result rebind_button(Controls& controls, std::size_t row, int button) {
     if (row >= controls.rows.size() || !valid_button(button)) return {};
     if (controls.rows[row].stick)
-        return {false, controls.rows[row].action == Action::aim ? "Aiming is on the right stick"
-                                                                : "Walking and climbing are on the left stick"};
+        return {false, controls.rows[row].action == Action::aim ? _("Aiming is on the right stick")
+                                                                : _("Walking and climbing are on the left stick")};
     return {true, give_to(controls, row, button, buttons_of, button_label, may_take_button)};
 }
 
@@ -208,7 +213,7 @@ String button_label(int button) {
 }
 
 String keys_label(const std::vector<int>& keys) {
-    if (keys.empty()) return "none";
+    if (keys.empty()) return _("none");
     String text;
     for (const int k : keys) text += (text.empty() ? "" : " / ") + key_label(k);
     return text;

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/controls_screen.h"
 
+#include "engine/i18n.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -63,9 +65,9 @@ Controls_Screen::Controls_Screen()
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       controls(load_controls()),
       under(Varno::get_Game().top()),
-      heading(Point2f(0, 8), Point2f(800, 52), heading_font, "Controls", Color(), false, 1),
-      key_head(Point2f(key_left, 54), Point2f(key_right, 76), row_font, "Key", Color(0.7f, 1, 1, 1), false, 1),
-      pad_head(Point2f(pad_left, 54), Point2f(pad_right, 76), row_font, "Pad", Color(0.7f, 1, 1, 1), false, 1),
+      heading(Point2f(0, 8), Point2f(800, 52), heading_font, Varno::Label{N_("Controls")}, Color(), false, 1),
+      key_head(Point2f(key_left, 54), Point2f(key_right, 76), row_font, Varno::Label{N_("Key")}, Color(0.7f, 1, 1, 1), false, 1),
+      pad_head(Point2f(pad_left, 54), Point2f(pad_right, 76), row_font, Varno::Label{N_("Pad")}, Color(0.7f, 1, 1, 1), false, 1),
       dead_zone_button(Point2f(label_left, 452), Point2f(395, 480), *this, dead_zone_item, false),
       rumble_button(Point2f(405, 452), Point2f(pad_right, 480), *this, rumble_item, false),
       notice(Point2f(0, 486), Point2f(800, 530), row_font, "", Color(), false, 1),
@@ -82,7 +84,7 @@ Controls_Screen::Controls_Screen()
         const float top = row_top(i);
         labels.push_back(std::make_unique<Varno::Text_Box>(Point2f(label_left, top),
                                                             Point2f(label_right, top + row_height), row_font,
-                                                            controls.rows[i].label, Color(), false, 0));
+                                                            _(controls.rows[i].label), Color(), false, 0));
         m_widgets.lend_Widget(*labels.back());
         for (const bool pad : {false, true}) {
             cells.push_back(std::make_unique<Cell_Button>(Point2f(pad ? pad_left : key_left, top),
@@ -97,15 +99,15 @@ Controls_Screen::Controls_Screen()
         m_widgets.lend_Widget(*b);
     }
     m_widgets.lend_Widget(notice);
-    defaults_button.set_text("Defaults");
-    back_button.set_text("Back");
+    defaults_button.set_label(Varno::Label{N_("Defaults")});
+    back_button.set_label(Varno::Label{N_("Back")});
     back_button.set_chosen(true);
     refresh();
 }
 
 String Controls_Screen::cell_text(std::size_t row, bool pad) const {
     if (row >= controls.rows.size()) return {};
-    if (waiting && waiting->row == row && waiting->pad == pad) return pad ? "press a button" : "press a key";
+    if (waiting && waiting->row == row && waiting->pad == pad) return pad ? _("press a button") : _("press a key");
     const Control& c = controls.rows[row];
     return pad ? buttons_label(c) : keys_label(c.keys);
 }
@@ -116,12 +118,13 @@ void Controls_Screen::refresh() {
         cells[2 * i + 1]->set_text(cell_text(i, true));
         // A row that shares an input it may not share is marked.
         const bool clash = !conflicting_rows(controls, i).empty();
-        labels[i]->set_text(String(controls.rows[i].label) + (clash ? "  (clash)" : ""));
+        // TRANSLATORS: after an action whose key or button another action has too.
+        labels[i]->set_text(clash ? Varno::format_text(_("%s  (clash)"), _(controls.rows[i].label)) : _(controls.rows[i].label));
         labels[i]->set_color(clash ? warning_color : Color());
     }
-    dead_zone_button.set_text("Stick dead zone " + std::to_string(dead_zone_percent(controls.dead_zone)) + " %");
+    dead_zone_button.set_text(Varno::format_number(_("Stick dead zone %d %%"), dead_zone_percent(controls.dead_zone)));
     const int rumble = int(std::lround(controls.rumble * 100));
-    rumble_button.set_text(rumble == 0 ? String("Rumble off") : "Rumble " + std::to_string(rumble) + " %");
+    rumble_button.set_text(rumble == 0 ? _("Rumble off") : Varno::format_number(_("Rumble %d %%"), rumble));
 }
 
 void Controls_Screen::changed(const String& message) {
@@ -134,20 +137,20 @@ void Controls_Screen::changed(const String& message) {
 void Controls_Screen::start_waiting(std::size_t row, bool pad) {
     if (row >= controls.rows.size()) return;
     if (pad && controls.rows[row].stick) {
-        notice.set_text(controls.rows[row].action == Action::aim ? "Aiming is on the right stick"
-                                                                 : "Walking and climbing are on the left stick");
+        notice.set_text(controls.rows[row].action == Action::aim ? _("Aiming is on the right stick")
+                                                                 : _("Walking and climbing are on the left stick"));
         return;
     }
     waiting = Waiting{row, pad};
-    notice.set_text(pad ? String("Press the pad button for ") + controls.rows[row].label
-                        : String("Press the key for ") + controls.rows[row].label + " (Escape gives up)");
+    notice.set_text(pad ? Varno::format_text(_("Press the pad button for %s"), _(controls.rows[row].label))
+                        : Varno::format_text(_("Press the key for %s (Escape gives up)"), _(controls.rows[row].label)));
     refresh();
 }
 
 void Controls_Screen::restore_defaults() {
     waiting.reset();
     controls = default_controls();
-    changed("The first bindings are back");
+    changed(_("The first bindings are back"));
 }
 
 void Controls_Screen::step_dead_zone(int step) {
@@ -189,7 +192,7 @@ void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
                              (w.pad || controls.rows[w.row].action != Action::pause);
         waiting.reset();
         if (give_up || w.pad) {
-            notice.set_text("Nothing changed");
+            notice.set_text(_("Nothing changed"));
             refresh();
             return;
         }
@@ -197,7 +200,7 @@ void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
         if (r.changed) {
             changed(r.notice);
         } else {
-            notice.set_text(r.notice.empty() ? String("Nothing changed") : r.notice);
+            notice.set_text(r.notice.empty() ? _("Nothing changed") : r.notice);
             refresh();
         }
         return;
@@ -218,7 +221,7 @@ void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
         const Waiting w = *waiting;
         waiting.reset();
         if (!w.pad) {
-            notice.set_text("Nothing changed");
+            notice.set_text(_("Nothing changed"));
             refresh();
             return;
         }
@@ -226,7 +229,7 @@ void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
         if (r.changed)
             changed(r.notice);
         else {
-            notice.set_text(r.notice.empty() ? String("Nothing changed") : r.notice);
+            notice.set_text(r.notice.empty() ? _("Nothing changed") : r.notice);
             refresh();
         }
         return;
@@ -242,7 +245,7 @@ void Controls_Screen::on_mouse_button(const SDL_MouseButtonEvent& event) {
     // A click while waiting gives up first, then acts as a click.
     if (waiting && event.type == SDL_MOUSEBUTTONDOWN) {
         waiting.reset();
-        notice.set_text("Nothing changed");
+        notice.set_text(_("Nothing changed"));
         refresh();
     }
     Widget_Gamestate::on_mouse_button(event);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ending_state.h"
 
+#include "engine/i18n.h"
 #include <cmath>
 #include <cstdio>
 
@@ -26,8 +27,9 @@ constexpr int star_cell_pixels = 64;
 String summary_for(const Play_State& game) {
     const std::size_t disks = game.get_collected().size();
     const int deaths = game.get_deaths();
-    String text = "Time played: " + played_time_text(game.get_seconds_played()) +
-                  "\nDeaths: " + std::to_string(deaths) + "\nDisks found: " + std::to_string(disks);
+    String text = Varno::format_text(_("Time played: %s"), played_time_text(game.get_seconds_played())) + "\n" +
+                  Varno::format_number(_("Deaths: %d"), deaths) + "\n" +
+                  Varno::format_number(_("Disks found: %d"), long(disks));
     // Named honestly: a game that had help says which.
     if (const String assists = assists_used_text(game.get_assists_used()); !assists.empty()) text += "\n" + assists;
     return text;
@@ -39,17 +41,20 @@ String played_time_text(float seconds) {
     const long hours = total / 3600, minutes = total / 60 % 60, secs = total % 60;
     char text[48];
     if (hours > 0)
-        std::snprintf(text, sizeof text, "%ld h %02ld min", hours, minutes);
+        std::snprintf(text, sizeof text, "%02ld", minutes);
     else
-        std::snprintf(text, sizeof text, "%ld min %02ld s", minutes, secs);
-    return text;
+        std::snprintf(text, sizeof text, "%02ld", secs);
+    // TRANSLATORS: a time played: hours and minutes, or minutes and seconds
+    // (the second number always has two digits).
+    return Varno::format_text(hours > 0 ? _("%1$s h %2$s min") : _("%1$s min %2$s s"),
+                              {std::to_string(hours > 0 ? hours : minutes), text});
 }
 
 Ending_State::Close_Button::Close_Button(Ending_State& screen_)
-    : Text_Button(Point2f(250, 470), Point2f(550, 530), text_font, "Continue"), screen(screen_) {}
+    : Text_Button(Point2f(250, 470), Point2f(550, 530), text_font, Varno::Label{N_("Continue")}), screen(screen_) {}
 
 Ending_State::Ending_State(const Play_State& game)
-    : heading(Point2f(0, 40), Point2f(800, 200), heading_font, "The End", Varno::get_Colors()["title_text"], false, 1),
+    : heading(Point2f(0, 40), Point2f(800, 200), heading_font, Varno::Label{N_("The End")}, Varno::get_Colors()["title_text"], false, 1),
       summary(Point2f(0, 230), Point2f(800, 440), text_font, summary_for(game), Color(), false, 1),
       close_button(*this),
       button_look(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),

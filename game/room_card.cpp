@@ -3,6 +3,7 @@
 
 #include "game/room_card.h"
 
+#include "engine/i18n.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
@@ -56,20 +57,20 @@ String title_from_file_name(const String& room_name) {
     String words = room_name.rfind("room_", 0) == 0 && room_name.size() > 5 ? room_name.substr(5) : room_name;
     std::replace(words.begin(), words.end(), '_', ' ');
     while (!words.empty() && words.back() == ' ') words.pop_back();
-    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0]))) words = "Room " + words;
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0]))) words = Varno::format_text(_("Room %s"), words);
     if (!words.empty()) words[0] = char(std::toupper(static_cast<unsigned char>(words[0])));
     return words;
 }
 
 String room_title(const Room& room) {
     const String given = room.room_property("title");
-    return given.empty() ? title_from_file_name(room.get_name()) : given;
+    return given.empty() ? title_from_file_name(room.get_name()) : Varno::tr_room(room.get_name() + " title", given);
 }
 
 // The zones' names are kept with their looks, once.
 String zone_title(const String& zone_id) {
     const Zone_Look* look = find_zone_look(zone_id);
-    return look ? String(look->title) : zone_id;
+    return look ? _(look->title) : zone_id;
 }
 
 float Room_Card::opacity(float now) const {
@@ -155,9 +156,11 @@ void render_door_wipe(float elapsed, bool from_left, const std::array<float, 4>&
 }
 
 String progress_summary(int rooms_seen, int rooms_total, std::size_t disks, float seconds_played, int deaths) {
-    return "Rooms seen " + std::to_string(rooms_seen) + " of " + std::to_string(std::max(rooms_total, rooms_seen)) +
-           "    Disks " + std::to_string(disks) + " of " + std::to_string(disk_counter_slots) + "\nTime " +
-           played_time_text(seconds_played) + "    Deaths " + std::to_string(deaths);
+    // TRANSLATORS: the pause menu's note on the game so far.
+    return Varno::format_text(_("Rooms seen %1$s of %2$s    Disks %3$s of %4$s\nTime %5$s    Deaths %6$s"),
+                              {std::to_string(rooms_seen), std::to_string(std::max(rooms_total, rooms_seen)),
+                               std::to_string(disks), std::to_string(disk_counter_slots),
+                               played_time_text(seconds_played), std::to_string(deaths)});
 }
 
 int count_station_rooms() {

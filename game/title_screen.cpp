@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/game.h"
+#include "engine/i18n.h"
 #include "engine/popup_menu_state.h"
 #include "engine/renderables.h"
 #include "engine/resources.h"
@@ -76,7 +77,7 @@ Title_Screen::Title_Screen()
     : Title_Base(title_text),
       attract_state(std::make_shared<Play_State>()),
       attract_room(std::make_shared<Room>(attract_state.get(), attract_room_file, "")),
-      continue_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, "Continue"),
+      continue_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, Varno::Label{N_("Continue")}),
       button_renderer(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
                       Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
     clock.stop();
@@ -96,10 +97,11 @@ Title_Screen::Title_Screen()
     m_widgets.unlend_Widget(instructions_button);
     lay_out();
 
-    developers = {"Design, code, art and sound: the Pelmora team",
-                  "Made with SDL2, SDL_mixer, SDL_ttf, libpng,",
-                  "pugixml, OpenGL and the DejaVu fonts"};
-    thanks = {"everyone who played the station to its end", "the people who make those libraries"};
+    // Kept in English and translated as drawn, so a change of language shows at once.
+    developers = {N_("Design, code, art and sound: the Pelmora team"),
+                  N_("Made with SDL2, SDL_mixer, SDL_ttf, libpng,"),
+                  N_("pugixml, OpenGL and the DejaVu fonts")};
+    thanks = {N_("everyone who played the station to its end"), N_("the people who make those libraries")};
 }
 
 void Title_Screen::lay_out() {
@@ -274,9 +276,13 @@ void Title_Screen::render() {
 
     // What became of the saved game, in amber along the top, above the name.
     if (!progress_note.empty()) font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
-    font.render_text(lines("Developed by:\n", developers, "\n"), Point2f(f, title_credits_height - 5 * f), white, 0);
+    std::vector<String> developer_lines;
+    for (const String& line : developers) developer_lines.push_back(_(line));
+    font.render_text(lines(_("Developed by:") + "\n", developer_lines, "\n"), Point2f(f, title_credits_height - 5 * f),
+                     white, 0);
     if (game_finished)
-        font.render_text("Special Thanks to:\n" + thanks[0] + "\nand " + thanks[1],
+        // TRANSLATORS: the closing credits' last line: "and" and the second thanks line.
+        font.render_text(_("Special Thanks to:") + "\n" + _(thanks[0]) + "\n" + Varno::format_text(_("and %s"), _(thanks[1])),
                          Point2f(width - f, title_credits_height - 4 * f), white, 2);
 
     const Color black(title_fade_alpha(fade_mark, time_processed), 0, 0, 0);

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/hud.h"
 
+#include "engine/i18n.h"
 #include <algorithm>
 #include <cmath>
 
@@ -27,7 +28,7 @@ constexpr float panel_image_width = 256, panel_image_height = 128;
 // use of the terminal shows the other one.
 constexpr float more_right = 226, more_bottom = 86, more_scale = 0.6f, more_gap = 2;
 const char* const more_font = "multitude";
-const char* const more_text = "close, then more";
+const char* const more_text = N_("close, then more");
 // The spin mark: the lever in its new position and the spin's name, at the
 // top middle, fully there for a second and then fading.
 constexpr float spin_cue_fade_seconds = 0.8f;
@@ -40,13 +41,14 @@ std::pair<Point2f, Point2f> pixel_rect(float x0, float y0, float x1, float y1) {
 void render_more_mark() {
     const Font& font = get_Fonts()[more_font];
     const float height = font.get_text_height() * more_scale;
-    const float width = font.get_text_width(more_text) * more_scale;
+    const String text = _(more_text);
+    const float width = font.get_text_width(text) * more_scale;
     const float top = more_bottom - height, text_left = more_right - width;
     const float key_side = std::trunc(height * 0.8f);
     const float key_top = top + (height - key_side) / 2;
     const float key_left = text_left - more_gap - use_key_width(key_side);
     render_use_key(Point2f(key_left, key_top), Point2f(key_left + key_side, key_top + key_side), 1.0f);
-    font.render_text(more_text, Point3f(text_left, top, 0), Vector3f(more_scale, 0, 0), Vector3f(0, more_scale, 0),
+    font.render_text(text, Point3f(text_left, top, 0), Vector3f(more_scale, 0, 0), Vector3f(0, more_scale, 0),
                      get_Colors()["terminal_font"], 0);
 }
 
@@ -100,7 +102,7 @@ void render_spin_cue(Room& room, const std::array<float, 4>& viewport) {
     get_Video().set_2d_view({{0, 0}, {x1 - x0, y1 - y0}}, pixel_rect(x0, y0, x1, y1), false);
     const float p = float(current_cell_pixels());
     const bool weak = room.get_lever_state();
-    const char* const text = weak ? "Weak spin" : "Strong spin";
+    const String text = weak ? _("Weak spin") : _("Strong spin");
     const Font& font = get_Fonts()[spin_cue_font];
     // The font is drawn at half a cell's height, whatever the window's size.
     const float scale = font.get_text_height() > 0 ? p * spin_cue_text_cells / font.get_text_height() : 1;

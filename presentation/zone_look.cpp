@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/zone_look.h"
 
+#include "engine/i18n.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -11,17 +13,17 @@ namespace {
 
 // Colours as (alpha, red, green, blue).
 const std::vector<Zone_Look> looks = {
-    {"crew", "Crew Ring", "zone_crew", "far_crew", "near_crew", Color(1, 1.0f, 0.77f, 0.38f),
+    {"crew", N_("Crew Ring"), "zone_crew", "far_crew", "near_crew", Color(1, 1.0f, 0.77f, 0.38f),
      Color(1, 0.35f, 0.85f, 0.80f)},
-    {"hub", "Hub and Spokes", "zone_hub", "far_hub", "near_hub", Color(1, 0.75f, 0.90f, 1.0f),
+    {"hub", N_("Hub and Spokes"), "zone_hub", "far_hub", "near_hub", Color(1, 0.75f, 0.90f, 1.0f),
      Color(1, 0.98f, 0.85f, 0.30f)},
-    {"engineering", "Engineering", "zone_engineering", "far_engineering", "near_engineering",
+    {"engineering", N_("Engineering"), "zone_engineering", "far_engineering", "near_engineering",
      Color(1, 1.0f, 0.59f, 0.24f), Color(1, 1.0f, 0.55f, 0.20f)},
-    {"garden", "The Garden", "zone_garden", "far_garden", "near_garden", Color(1, 1.0f, 0.59f, 0.90f),
+    {"garden", N_("The Garden"), "zone_garden", "far_garden", "near_garden", Color(1, 1.0f, 0.59f, 0.90f),
      Color(1, 0.60f, 0.95f, 0.45f)},
-    {"archive", "Archive and Observatory", "zone_archive", "far_archive", "near_archive",
+    {"archive", N_("Archive and Observatory"), "zone_archive", "far_archive", "near_archive",
      Color(1, 0.47f, 0.94f, 1.0f), Color(1, 0.40f, 0.90f, 1.0f)},
-    {"hull", "The Hull", "zone_hull", "far_hull", "near_hull", Color(1, 1.0f, 0.35f, 0.31f),
+    {"hull", N_("The Hull"), "zone_hull", "far_hull", "near_hull", Color(1, 1.0f, 0.35f, 0.31f),
      Color(1, 1.0f, 0.40f, 0.35f)},
 };
 

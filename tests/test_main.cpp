@@ -8,6 +8,7 @@
 
 #include "engine/engine.h"
 #include "engine/headless.h"
+#include "engine/i18n.h"
 
 namespace {
 
@@ -15,6 +16,8 @@ class Fresh_Engine : public ::testing::EmptyTestEventListener {
     void OnTestStart(const ::testing::TestInfo&) override {
         Varno::use_headless_engine(Varno::Headless::default_window_size);
         Varno::Headless::reset();
+        // English unless a test asks for another language.
+        Varno::set_language("en");
     }
 };
 

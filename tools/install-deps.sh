@@ -14,6 +14,9 @@ packages=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-mixer-2.0-0
   # libarchive reads and writes the zip files stations are shared as.
   libarchive-dev
+  # Fonts are found by family name; gettext's tools make and compile the
+  # translation catalogs (the lookup is in the C library).
+  libfontconfig-dev gettext
   libvorbis-dev libpugixml-dev libgl-dev libopengl-dev libgl1-mesa-dri libpng-dev
   # OpenGL with no window (pelmora --screenshot): EGL on Mesa's surfaceless platform
   libegl-dev libegl-mesa0

@@ -58,6 +58,8 @@ public:
     Varno::Point2i play_button_spot() const;
 
     float get_time_processed() const { return time_processed; }
+    // The game's name (drawn as its logo), for checks that read the texts.
+    const Varno::Widget& get_name_box() const { return title; }
     float get_fade_mark() const { return fade_mark; }
     const std::vector<Varno::String>& get_developers() const { return developers; }
     const std::vector<Varno::String>& get_thanks() const { return thanks; }

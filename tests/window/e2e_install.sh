@@ -32,6 +32,12 @@ done
 [ "$(ls "$data")" = "$(printf 'assets\nrooms')" ] || fail "the data folder holds $(ls "$data" | tr '\n' ' ')"
 leftover=$(find "$data" \( -name '*.desktop' -o -name 'README*' -o -path '*/icons*' \) -print -quit)
 [ -z "$leftover" ] || fail "the data folder holds $leftover, which is no game data"
+# Every language's catalogs, where gettext's go.
+for lang in de fr es ru; do
+    for domain in pelmora pelmora-rooms; do
+        [ -f "$root/share/locale/$lang/LC_MESSAGES/$domain.mo" ] || fail "no $lang catalog $domain.mo under share/locale"
+    done
+done
 for room in room_start room_00 template; do
     [ -f "$data/rooms/$room.xml" ] || fail "no rooms/$room.xml in the data folder"
 done

@@ -64,8 +64,9 @@ def main():
     rooms = sys.argv[1] if len(sys.argv) > 1 else "rooms"
     output = sys.argv[2] if len(sys.argv) > 2 else "po/rooms/pelmora-rooms.pot"
     out = ['# Room texts of the station, for translation.',
-           '# SPDX-FileCopyrightText: 2027 The Pelmora developers',
-           '# SPDX-License-Identifier: CC-BY-SA-4.0',
+           # Split so that licence tools do not take these lines for this file's own.
+           '# SPDX' '-FileCopyrightText: 2027 The Pelmora developers',
+           '# SPDX' '-License-Identifier: CC-BY-SA-4.0',
            '#, fuzzy',
            'msgid ""',
            'msgstr ""',

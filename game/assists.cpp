@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/assists.h"
 
+#include "engine/i18n.h"
 #include <algorithm>
 
 using Varno::String;
@@ -38,8 +39,9 @@ String assists_used_text(const Assists_Used& used) {
     if (!used.any()) return String();
     String parts;
     const auto add = [&](const String& part) { parts += (parts.empty() ? "" : ", ") + part; };
-    if (used.slowest_speed < Assists::normal_speed) add("game speed " + std::to_string(used.slowest_speed) + " %");
-    if (used.harmless) add("harmless spikes and foes");
-    if (used.preview_all_jumps) add("every jump's flight shown");
-    return "Assists: " + parts;
+    if (used.slowest_speed < Assists::normal_speed) add(Varno::format_number(_("game speed %d %%"), used.slowest_speed));
+    if (used.harmless) add(_("harmless spikes and foes"));
+    if (used.preview_all_jumps) add(_("every jump's flight shown"));
+    // TRANSLATORS: the ending's line on the help a game had; %s lists it.
+    return Varno::format_text(_("Assists: %s"), parts);
 }

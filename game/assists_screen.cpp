@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/assists_screen.h"
 
+#include "engine/i18n.h"
 #include <algorithm>
 
 #include "engine/game.h"
@@ -27,9 +28,9 @@ Point2f row_ul(int row) { return Point2f(column_left, first_row + row_pitch * fl
 Point2f row_lr(int row) { return Point2f(column_right, first_row + row_pitch * float(row) + row_height); }
 
 const char* const explanation =
-    "A slower game gives more time for every jump.\n"
-    "Harmless spikes and foes put you back where you last stood,\n"
-    "and no death is counted. The ending names the assists you used.";
+    N_("A slower game gives more time for every jump.\n"
+       "Harmless spikes and foes put you back where you last stood,\n"
+       "and no death is counted. The ending names the assists you used.");
 
 }  // namespace
 
@@ -76,12 +77,12 @@ Assists_Screen::Assists_Screen()
     : Widget_Gamestate({{0, 0}, {800, 600}}, true),
       assists(load_assists()),
       under(Varno::get_Game().top()),
-      heading(Point2f(0, 20), Point2f(800, 85), heading_font, "Assists", Color(), false, 1),
+      heading(Point2f(0, 20), Point2f(800, 85), heading_font, Varno::Label{N_("Assists")}, Color(), false, 1),
       speed_button(row_ul(0), row_lr(0), *this, speed_item),
       harmless_button(row_ul(1), row_lr(1), *this, harmless_item),
       preview_button(row_ul(2), row_lr(2), *this, preview_item),
       focus_button(row_ul(3), row_lr(3), *this, focus_item),
-      note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, explanation, Color(0.8f, 1, 1, 1),
+      note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, Varno::Label{explanation}, Color(0.8f, 1, 1, 1),
            false, 1),
       back_button(Point2f(300, 530), Point2f(500, 578), *this, back_item),
       button_look(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
@@ -94,20 +95,20 @@ Assists_Screen::Assists_Screen()
         m_widgets.lend_Widget(*b);
     }
     m_widgets.lend_Widget(note);
-    back_button.set_text("Back");
+    back_button.set_label(Varno::Label{N_("Back")});
     back_button.set_chosen(true);
     changed();
 }
 
 String Assists_Screen::choice_text(int which) const {
     switch (which) {
-    case speed_item: return "Game speed " + std::to_string(assists.game_speed) + " %";
-    case harmless_item: return assists.harmless ? "Spikes and foes: push back" : "Spikes and foes: deadly";
-    case preview_item: return assists.preview_all_jumps ? "Flight shown: every jump" : "Flight shown: aimed jumps";
+    case speed_item: return Varno::format_number(_("Game speed %d %%"), assists.game_speed);
+    case harmless_item: return assists.harmless ? _("Spikes and foes: push back") : _("Spikes and foes: deadly");
+    case preview_item: return assists.preview_all_jumps ? _("Flight shown: every jump") : _("Flight shown: aimed jumps");
     case focus_item:
-        return Varno::get_Window().get_pause_on_focus_loss() ? "Pause when the window is left: on"
-                                                             : "Pause when the window is left: off";
-    default: return "Back";
+        return Varno::get_Window().get_pause_on_focus_loss() ? _("Pause when the window is left: on")
+                                                             : _("Pause when the window is left: off");
+    default: return _("Back");
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/text_box.h"
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
+#include "game/assists_screen.h"
 #include "game/controls_screen.h"
 #include "game/ending_state.h"
 #include "game/play_state.h"
@@ -77,7 +78,7 @@ std::vector<String> interface_fit_problems() {
         for (String& p : screen_fit_problems(screen, state, leave_out)) problems.push_back(std::move(p));
     };
     {
-        My_Title_State title;
+        Title_Screen title;
         add("title screen", title, &title.get_name_box());
     }
     {
@@ -92,6 +93,10 @@ std::vector<String> interface_fit_problems() {
     {
         Controls_Screen controls;
         add("controls", controls);
+    }
+    {
+        Assists_Screen assists;
+        add("assists", assists);
     }
     {
         Play_State game;

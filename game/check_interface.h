@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whether the menus' texts fit, in the language of the moment: the title,
-// the pause menu, the video settings, the controls and the ending screen are
+// the pause menu, the video settings, the controls, the assists and the
+// ending screen are
 // built (headless) and every widget must lie inside its screen, every button
 // label must stay legible after it is drawn smaller to fit, and every text
 // box's wrapped lines must stay inside the box.

@@ -230,6 +230,9 @@ int run_replay(int argc, char** argv) {
         const auto play = std::dynamic_pointer_cast<Play_State>(state);
         if (!pushed || !play || game) return;
         game = play;
+        // The game's sounds from here on: its first room's music starts as
+        // it is pushed, before step 0, and belongs in step 0's trace line.
+        clear_played_sounds();
         seed_game_random(simulate_random_seed);
         std::srand(simulate_random_seed);
         play->use_controls(default_controls());
@@ -253,7 +256,7 @@ int run_replay(int argc, char** argv) {
     long step = 0;
     for (; game && step < last_step && !ended_by_watcher(); ++step) {
         deliver_script_events(script, next_event, step, builder);
-        clear_played_sounds();
+        if (step > 0) clear_played_sounds();
         run_logic_step(*game, pacer.advance(logic_step_seconds));
         if (trace && !trace_failed) {
             std::vector<String> sounds;

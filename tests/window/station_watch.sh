@@ -147,6 +147,10 @@ space=$(convert drift.png -crop "$((win_w * 4 / 10))x$((win_h * 8 / 10))+0+$((wi
 echo "drift: the left of the view at brightness $space"
 above 0.08 "$space" || fail "the drift does not show open space"
 
+# The first room's music, which starts as the game is pushed, is heard in
+# the first step.
+head -n 1 rep.jsonl | grep -q '"music_crew"' || fail "the first room's music is not in the first step: $(head -c 300 rep.jsonl)"
+
 # Step for step the headless run's game (the sounds only a headless run lists).
 diff <(sed 's/,"sounds":\[[^]]*\]//' sim.jsonl) <(sed 's/,"sounds":\[[^]]*\]//' rep.jsonl) >trace.diff ||
     fail "the replay went elsewhere than --simulate: $(head -c 600 trace.diff)"

@@ -16,6 +16,7 @@
 #include "game/editor_properties.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
+#include "presentation/zone_look.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 
@@ -240,6 +241,14 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
         e->render(cp);
         if (e->get_type_name() == "door")
             draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 0.5f);
+        // Placed scenery is drawn by the room from its zone's sheet: the strip shows the first zone's lamp.
+        if (e->get_type_name() == "decoration") {
+            namespace zs = zone_sheet;
+            const int picture = zs::decor_base + zs::lamp;
+            draw_sprite(cp, all_zone_looks().front().sheet, at, Varno::Vector2f(1, 1), up,
+                        Point2f(float(picture % zs::columns) / zs::columns, float(picture / zs::columns) / zs::rows),
+                        Varno::Vector2f(1.0f / zs::columns, 1.0f / zs::rows), 1.0f);
+        }
         if (i == current)
             draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
     }

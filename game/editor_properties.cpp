@@ -6,6 +6,7 @@
 
 #include "entities/entity_base.h"
 #include "entities/entity_kind.h"
+#include "presentation/zone_look.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 #include "world/room_doors.h"
@@ -40,6 +41,11 @@ std::vector<String> property_rows(const Entity_Base& entity) {
 std::vector<String> property_choices(const Room& room, const Entity_Base& entity, const String& key) {
     if (key == "direction") return {"up", "down", "left", "right"};
     if (key == "default") return {"closed", "open"};
+    if (key == "piece" && entity.get_type_name() == "decoration") {
+        std::vector<String> names;
+        for (const auto& [name, kind] : scenery_kind_names()) names.push_back(name);
+        return names;
+    }
     if (entity.get_type_name() != "door") return {};
     if (key == "target_room") {
         std::vector<String> rooms = existing_room_names();

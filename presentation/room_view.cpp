@@ -11,6 +11,7 @@
 #include "engine/video.h"
 #include "engine/window.h"
 #include "entities/entity_base.h"
+#include "entities/property_map.h"
 #include "presentation/sprite.h"
 #include "presentation/star_field.h"
 #include "presentation/zone_look.h"
@@ -310,9 +311,13 @@ void Room_View::build_zone_cells() {
         i = j;
     }
     const int seed = int(zone - &all_zone_looks()[0]);
-    std::vector<Scenery_Piece> scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
-        return busy[std::size_t(y) * size.x + x] != 0;
-    });
+    // A designer may place every piece by hand: the room property "scenery"
+    // "placed" leaves out the pieces the cells would give.
+    std::vector<Scenery_Piece> scenery;
+    if (room->room_property("scenery") != "placed")
+        scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
+            return busy[std::size_t(y) * size.x + x] != 0;
+        });
     std::vector<int> still(std::size_t(std::max(0, size.x)) * std::size_t(std::max(0, size.y)), -1);
     for (const Scenery_Piece& piece : scenery) {
         if (piece.frames > 1)
@@ -414,6 +419,17 @@ void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
     get_Video().set_color(Color());
 }
 
+Scenery_Piece placed_piece(const Entity_Base& decoration) {
+    const Point2f at = decoration.get_position();
+    const int x = int(std::floor(at.x + 0.5f)), y = int(std::floor(at.y + 0.5f));
+    const Property_Map& properties = decoration.get_properties();
+    const auto found = properties.find("piece");
+    const auto kind = found == properties.end() ? std::nullopt : find_scenery_kind(found->second);
+    // Neighbouring pieces of a kind keep different paces.
+    const float phase = float(((x * 7 + y * 13) % 10 + 10) % 10) / 10.0f;
+    return scenery_piece(kind.value_or(Scenery_Kind::vent), x, y, phase);
+}
+
 void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
     const double t = room->get_scenery_time();
     const float fcp = float(cp);
@@ -425,12 +441,21 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
     for (const Scenery_Piece& piece : moving_scenery)
         if (visible(float(piece.x), float(piece.y), 0))
             sheet_quad(sheet, decor_base + scenery_frame(piece, t), float(piece.x), float(piece.y), fcp, white);
+    // Pieces placed by hand, where they are now (the editor moves them).
+    placed_lights.clear();
+    for (Entity_Base* const entity : shown_entities) {
+        if (!in_view(*entity, shown) || entity->get_type_name() != "decoration") continue;
+        const Scenery_Piece piece = placed_piece(*entity);
+        sheet_quad(sheet, decor_base + scenery_frame(piece, t), float(piece.x), float(piece.y), fcp, white);
+        if (piece.light) placed_lights.push_back(piece);
+    }
 
     // Light: soft discs of the lamp's colour at a low alpha, added to the
     // picture as light is.
     Texture& glow = get_Textures()["glow"];
     get_Video().set_additive(true);
-    for (const Scenery_Piece& piece : lights) {
+    for (const std::vector<Scenery_Piece>* list : {&lights, &placed_lights})
+    for (const Scenery_Piece& piece : *list) {
         if (!visible(float(piece.x), float(piece.y), 2)) continue;
         if (piece.blinks && scenery_frame(piece, t) != piece.picture) continue;
         Color c = piece.lamp_light ? zone->lamp : zone->accent;

@@ -12,6 +12,7 @@
 
 #include "engine/types.h"
 
+class Entity_Base;
 class Room;
 class Entity_Base;
 struct Zone_Look;
@@ -31,6 +32,9 @@ int integer_scale_for(const Varno::Point2i& window_size);
 int cell_pixels_for(const Varno::Point2i& window_size);
 // Cell pixels for the engine's current window size.
 int current_cell_pixels();
+
+// The scenery a "decoration" entity shows, from its "piece" and the cell it is on.
+Scenery_Piece placed_piece(const Entity_Base& decoration);
 
 class Room_View {
 public:
@@ -91,6 +95,7 @@ private:
     const Zone_Look* zone = nullptr;
     std::vector<Scenery_Piece> moving_scenery;  // drawn each frame
     std::vector<Scenery_Piece> lights;          // every piece that glows
+    std::vector<Scenery_Piece> placed_lights;   // the glowing pieces placed by hand, in view
     // Rectangles of space cells (x0, y0, x1, y1, ends excluded), where the
     // sky layers show.
     std::vector<std::array<int, 4>> windows;

@@ -76,6 +76,59 @@ void cell_pictures(const Cell_Probe& probe, int x, int y, std::vector<Cell_Pictu
         if (sides[c][0] && sides[c][1] && !joins(diagonal[c][0], diagonal[c][1])) out.push_back({x, y, corners + c});
 }
 
+Scenery_Piece scenery_piece(Scenery_Kind kind, int x, int y, float phase) {
+    using namespace zone_sheet;
+    Scenery_Piece p{x, y, vent};
+    p.phase = phase;
+    switch (kind) {
+    case Scenery_Kind::lamp: p.picture = lamp, p.light = true; break;
+    case Scenery_Kind::cable: p.picture = cable; break;
+    case Scenery_Kind::floor_a: p.picture = floor_a; break;
+    case Scenery_Kind::floor_b: p.picture = floor_b; break;
+    case Scenery_Kind::screen:
+        p.picture = screen_0;
+        p.frames = 3;
+        p.seconds_per_frame = 0.55f + 0.3f * phase;
+        p.light = true;
+        p.lamp_light = false;
+        break;
+    case Scenery_Kind::fan:
+        p.picture = fan_0;
+        p.frames = 3;
+        p.seconds_per_frame = 0.16f + 0.08f * phase;
+        break;
+    case Scenery_Kind::warning:
+        p.picture = warning_on;
+        p.frames = 2;
+        p.seconds_per_frame = 0.7f + 0.5f * phase;
+        p.blinks = true;
+        p.light = true;
+        break;
+    case Scenery_Kind::sconce: p.picture = sconce, p.light = true; break;
+    case Scenery_Kind::wall_a: p.picture = wall_a; break;
+    case Scenery_Kind::wall_b: p.picture = wall_b; break;
+    case Scenery_Kind::sign: p.picture = sign; break;
+    case Scenery_Kind::vent: p.picture = vent; break;
+    }
+    return p;
+}
+
+const std::vector<std::pair<const char*, Scenery_Kind>>& scenery_kind_names() {
+    static const std::vector<std::pair<const char*, Scenery_Kind>> names = {
+        {"lamp", Scenery_Kind::lamp},       {"cable", Scenery_Kind::cable},   {"floor_a", Scenery_Kind::floor_a},
+        {"floor_b", Scenery_Kind::floor_b}, {"screen", Scenery_Kind::screen}, {"fan", Scenery_Kind::fan},
+        {"warning", Scenery_Kind::warning}, {"sconce", Scenery_Kind::sconce}, {"wall_a", Scenery_Kind::wall_a},
+        {"wall_b", Scenery_Kind::wall_b},   {"sign", Scenery_Kind::sign},     {"vent", Scenery_Kind::vent},
+    };
+    return names;
+}
+
+std::optional<Scenery_Kind> find_scenery_kind(const std::string& name) {
+    for (const auto& [n, kind] : scenery_kind_names())
+        if (name == n) return kind;
+    return std::nullopt;
+}
+
 std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int height, int zone_seed,
                                          const std::function<bool(int, int)>& busy) {
     using namespace zone_sheet;
@@ -109,47 +162,22 @@ std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int
                                   kind_at(x, y - 1) != space && kind_at(x, y + 1) != space;
             if (!enclosed) continue;
             const std::uint32_t pick = (h >> 8) % 16;
-            Scenery_Piece p{x, y, vent};
-            p.phase = float((h >> 12) % 1000) / 1000.0f;
+            const float phase = float((h >> 12) % 1000) / 1000.0f;
+            Scenery_Kind kind;
             if (ceiling && !floor) {
-                if (pick < 10) {
-                    p.picture = lamp;
-                    p.light = true;
-                } else {
-                    p.picture = cable;
-                }
+                kind = pick < 10 ? Scenery_Kind::lamp : Scenery_Kind::cable;
             } else if (floor && !ceiling) {
-                p.picture = pick < 8 ? floor_a : floor_b;
+                kind = pick < 8 ? Scenery_Kind::floor_a : Scenery_Kind::floor_b;
             } else if (!floor && !ceiling) {
-                switch (pick % 8) {
-                case 0:
-                    p.picture = screen_0;
-                    p.frames = 3;
-                    p.seconds_per_frame = 0.55f + 0.3f * p.phase;
-                    p.light = true;
-                    p.lamp_light = false;
-                    break;
-                case 1:
-                    p.picture = fan_0;
-                    p.frames = 3;
-                    p.seconds_per_frame = 0.16f + 0.08f * p.phase;
-                    break;
-                case 2:
-                    p.picture = warning_on;
-                    p.frames = 2;
-                    p.seconds_per_frame = 0.7f + 0.5f * p.phase;
-                    p.blinks = true;
-                    p.light = true;
-                    break;
-                case 3: p.picture = sconce, p.light = true; break;
-                case 4: p.picture = wall_a; break;
-                case 5: p.picture = wall_b; break;
-                case 6: p.picture = sign; break;
-                default: p.picture = vent; break;
-                }
+                static const Scenery_Kind on_walls[] = {Scenery_Kind::screen, Scenery_Kind::fan,
+                                                        Scenery_Kind::warning, Scenery_Kind::sconce,
+                                                        Scenery_Kind::wall_a, Scenery_Kind::wall_b,
+                                                        Scenery_Kind::sign, Scenery_Kind::vent};
+                kind = on_walls[pick % 8];
             } else {
                 continue;  // a one-cell gap between floor and ceiling stays clear
             }
+            const Scenery_Piece p = scenery_piece(kind, x, y, phase);
             taken[std::size_t(y) * width + x] = 1;
             pieces.push_back(p);
         }

@@ -9,7 +9,9 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/types.h"
@@ -81,6 +83,15 @@ struct Scenery_Piece {
     bool light = false;    // glows
     bool lamp_light = true;  // the zone's lamp colour, else its accent
 };
+
+// What a piece of scenery is; the same piece whether the room's cells placed
+// it or a designer did (the room entity "decoration").
+enum class Scenery_Kind { lamp, cable, floor_a, floor_b, screen, fan, warning, sconce, wall_a, wall_b, sign, vent };
+// The piece of that kind at (x, y); `phase` (0 to 1) sets an animated one's pace.
+Scenery_Piece scenery_piece(Scenery_Kind kind, int x, int y, float phase);
+// The kinds by the names room files use, in the editor's order.
+const std::vector<std::pair<const char*, Scenery_Kind>>& scenery_kind_names();
+std::optional<Scenery_Kind> find_scenery_kind(const std::string& name);
 
 // The pictures of the cell at (x, y), the cell first then any inner corner.
 void cell_pictures(const Cell_Probe& probe, int x, int y, std::vector<Cell_Picture>& out);

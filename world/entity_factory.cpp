@@ -4,6 +4,7 @@
 
 #include "entities/cannon.h"
 #include "entities/checkpoint.h"
+#include "entities/decoration.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
@@ -50,6 +51,7 @@ const Factory& factory() {
             Cannon::kind(),
             define_kind<Arrow>(),
             Checkpoint::kind(),
+            Decoration::kind(),
         };
         Factory f;
         for (Entity_Kind& kind : kinds) {

@@ -498,7 +498,24 @@ TEST_F(Player_Test, ADeathAfterACheckpointRespawnsAtTheLatestOneTouched) {
     EXPECT_FALSE(room->get_checkpoint());
 }
 
-
+TEST_F(Player_Test, DecorationNeverChangesHowThePlayerMoves) {
+    // A walk and a running jump through two placed pieces, and the same without them.
+    std::vector<Point2f> path[2];
+    for (int with = 0; with < 2; ++with) {
+        build(with ? entity_xml("decoration", 7, 8, {{"piece", "fan"}}) + entity_xml("decoration", 9, 6) : "");
+        place({5, 7.5f});
+        settle();
+        Varno::Headless::set_key_held('d', true);
+        for (int i = 0; i < 60; ++i) {
+            if (i == 10) player->jump_request = true;
+            room->step(dt);
+            path[with].push_back(player->get_position());
+        }
+        Varno::Headless::set_key_held('d', false);
+    }
+    EXPECT_EQ(path[0], path[1]);
+    EXPECT_GT(path[1].back().x, 9) << "the walk went through both";
+}
 
 TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     build(entity_xml("door", 19, 7, {{"target_room", "next"}}) + entity_xml("spike", 19, 7));

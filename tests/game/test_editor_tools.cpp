@@ -151,10 +151,10 @@ TEST_F(Editor_Tools, PalettePlacesEveryKindWithItsDefaultsSelectedAndUndoable) {
     start(tool_room());
     point_at(4, 2);
     const auto& kinds = prototype_names();
-    ASSERT_EQ(kinds.size(), 18u);
+    ASSERT_EQ(kinds.size(), 19u);
     // The palette strip shows kinds the room does not hold.
     frame();
-    for (const String texture : {"barrel", "cannon", "gate_lever_left", "laserdisk_gate_closed"}) {
+    for (const String texture : {"barrel", "cannon", "gate_lever_left", "laserdisk_gate_closed", "zone_crew"}) {
         bool drawn = false;
         for (const auto& d : Headless::draws()) drawn |= d.texture == texture;
         EXPECT_TRUE(drawn) << texture;

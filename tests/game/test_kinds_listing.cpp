@@ -27,5 +27,6 @@ TEST(Kinds_Listing, EveryKindWithItsDefaultSolidityDangerAndTracedStates) {
               "laserdisk_gate solid open\n"
               "cannon\n"
               "arrow\n"
-              "checkpoint on\n");
+              "checkpoint on\n"
+              "decoration\n");
 }

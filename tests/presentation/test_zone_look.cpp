@@ -287,3 +287,50 @@ TEST_F(Zone_View_Test, ARocketGlowsAndLeavesATrailBehindItAddedToThePicture) {
     // The rocket itself is drawn after its light.
     EXPECT_LT(first_draw("glow"), first_draw("rocket"));
 }
+
+TEST_F(Zone_View_Test, PiecesPlacedByHandShowWhereTheyAreAndCanStandAlone) {
+    std::vector<String> rows = grid(21, 11);
+    rows.push_back(String(21, '_'));
+    auto room = room_from(rows, nullptr,
+                          entity_xml("decoration", 5, 5, {{"piece", "fan"}}) +
+                              entity_xml("decoration", 10, 5, {{"piece", "lamp"}}) +
+                              entity_xml("decoration", 15, 5, {{"piece", "no such piece"}}));
+    room->set_room_property("zone", "garden");
+    room->get_view()->rebuild_cells();
+    // The sheet picture drawn over the cell at (x, y), or -1.
+    const auto picture_at = [&](int x, int y) {
+        int found = -1;
+        for (const auto& d : draws_of("zone_garden")) {
+            if (d.corners[0] != Point2f(16.0f * x, 16.0f * y)) continue;
+            const Point2f uv = d.texture_coordinates[0];
+            const int picture = int(std::lround(uv.y * zs::rows)) * zs::columns + int(std::lround(uv.x * zs::columns));
+            if (picture >= zs::decor_base) found = picture - zs::decor_base;
+        }
+        return found;
+    };
+    const auto decor_cells = [&] {
+        int n = 0;
+        for (int x = 0; x < 21; ++x)
+            for (int y = 0; y < 12; ++y) n += picture_at(x, y) >= 0;
+        return n;
+    };
+    render(*room);
+    // A fan turns, each at a pace of its own: any of its three pictures.
+    const auto is_fan = [](int picture) { return picture >= zs::fan_0 && picture <= zs::fan_2; };
+    EXPECT_TRUE(is_fan(picture_at(5, 5)));
+    EXPECT_EQ(picture_at(10, 5), zs::lamp);
+    EXPECT_EQ(picture_at(15, 5), zs::vent) << "a piece it does not know";
+    EXPECT_GE(first_draw("glow"), 0) << "the lamp's light";
+    EXPECT_GT(decor_cells(), 3) << "the cells' own scenery beside them";
+
+    room->set_room_property("scenery", "placed");
+    room->get_view()->rebuild_cells();
+    render(*room);
+    EXPECT_EQ(decor_cells(), 3) << "only the pieces placed by hand";
+
+    // Moved (as the editor drags it), it is drawn where it is now.
+    room->get_entities()[0]->set_position({7, 3});
+    render(*room);
+    EXPECT_EQ(picture_at(5, 5), -1);
+    EXPECT_TRUE(is_fan(picture_at(7, 3)));
+}

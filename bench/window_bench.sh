@@ -3,8 +3,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real game in a window under a virtual X server and prints JSON with,
 # for the title, the first room, the station's densest room, a generated
-# 200 x 200 room of 5,000 entities and (with --large) generated 1000 x 1000
-# rooms of 5,000 entities and of 100,000 of which 1,000 move: frames per second, CPU % of one core (all
+# 200 x 200 room of 5,000 entities, the ending (the drift out) and (with
+# --large) generated 1000 x 1000 rooms of 5,000 entities and of 100,000 of
+# which 1,000 move: frames per second, CPU % of one core (all
 # threads), CPU ms per frame, OpenGL calls per frame, start to first frame (s)
 # and peak memory (MB).
 #
@@ -93,7 +94,7 @@ measure() { # name dir click-play(0/1) [seconds before measuring]
     local child; child=$(pgrep -P "$pid" | head -n 1 || true)
     [ -n "$child" ] && [ -n "$peer" ] && pid=$child
     local first; first=$(awk '{print $3}' "$out")
-    if [ "$click" = 1 ]; then
+    if [ "$click" != 0 ]; then
         sleep 1
         local wid; wid=$(xdotool search --name '^Pelmora$' | head -n 1)
         eval "$(xdotool getwindowgeometry --shell "$wid")"
@@ -103,6 +104,15 @@ measure() { # name dir click-play(0/1) [seconds before measuring]
         xdotool mousemove --sync "$px" $((Y + py)) click 1
         sleep 0.5
         xdotool mousemove --sync 5 5
+    fi
+    if [ "$click" = 2 ]; then
+        # The last room's way out: walk west to the torn edge, leap into
+        # space, and the ending comes up once the drift has lasted 5.5 s.
+        xdotool keydown --window "$wid" a
+        sleep 4
+        xdotool key --window "$wid" space
+        sleep 1
+        xdotool keyup --window "$wid" a
     fi
     sleep "$wait"
     local f1 g1 c1 f2 g2 c2 s1 s2
@@ -155,6 +165,7 @@ if [ -n "$large" ]; then
     python3 "$root/bench/make_big_room.py" 1000 1000 100000 crowded 1000 > "$work/crowded.xml"
     make_scene_dir "$work/crowded" "$work/crowded.xml"
 fi
+make_scene_dir "$work/ending" "$root/rooms/room_end.xml"
 
 {
     measure title "$work/title" 0
@@ -167,6 +178,8 @@ fi
         measure generated_1000x1000 "$work/large" 1
         measure crowded_1000x1000 "$work/crowded" 1
     fi
+    # Played from the last room (2: Play, then the leap out); measured once the ending is up.
+    measure ending "$work/ending" 2 9
 } | python3 -c '
 import json, sys
 result = {"cores": sys.argv[1] or "all", "densest": sys.argv[2]}

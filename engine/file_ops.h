@@ -83,6 +83,19 @@ String write_problem(const String& path, int error);
 int remove_stale_temporaries(const String& path);
 // True when `path` itself is a symbolic link (dangling or not).
 bool is_symbolic_link(const String& path);
+// What a file looked like at one moment, enough to tell that someone else
+// has written it since: a save replaces the file (a new inode), an edit in
+// place changes its size or time. Two missing files compare equal.
+struct File_Stamp {
+    bool exists = false;
+    unsigned long long device = 0, inode = 0;
+    long long size = 0, modified_ns = 0;
+    bool operator==(const File_Stamp&) const = default;
+};
+File_Stamp file_stamp(const String& path);
+// A file that is there and that nobody may write: no write bit at all (so a
+// superuser is held back too), or none for this user.
+bool is_read_only_file(const String& path);
 // Keeps a copy of the regular file `from` as `to` before `from` is replaced:
 // written as above and read back whole, byte for byte; a file larger than
 // `limit` is given `to` as a second name (a hard link) instead of a copy.

@@ -132,6 +132,24 @@ void Game::pop_state() {
     if (const Gamestate new_top = top()) new_top->on_uncover();
 }
 
+namespace {
+Leave_Guard& leave_guard() {
+    static Leave_Guard guard;
+    return guard;
+}
+}  // namespace
+
+void set_leave_guard(Leave_Guard guard) { leave_guard() = std::move(guard); }
+
+bool leave_is_held(std::function<void()> go) {
+    const Leave_Guard guard = leave_guard();
+    return guard && guard(std::move(go));
+}
+
+void Game::request_quit() {
+    if (!leave_is_held([] { get_Game().quit(); })) quit();
+}
+
 Gamestate Game::top() const { return stack.empty() ? Gamestate() : stack.back(); }
 
 void Game::run_frame(bool shown) {
@@ -143,7 +161,7 @@ void Game::run_frame(bool shown) {
     for (const SDL_Event& event : events) {
         if (event_observer()) event_observer()(event);
         note_device(event);
-        if (event.type == SDL_QUIT) quit_requested = true;
+        if (event.type == SDL_QUIT) request_quit();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             get_Window().on_resize_event();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) get_Engine().screenshot_requested = true;

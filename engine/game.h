@@ -41,6 +41,9 @@ public:
 
     // Ends the frame loop after the current frame (the pause menu's Quit).
     void quit() { quit_requested = true; }
+    // The window's close and Quit: ends the loop unless the leave guard
+    // (below) holds it to ask first.
+    void request_quit();
     bool is_quitting() const { return quit_requested; }
 
     // One iteration of the loop: events to the top state, perform_logic,
@@ -66,6 +69,14 @@ private:
 };
 
 Game& get_Game();
+
+// Asked before the game is left by the window's close, Quit or the pause
+// menu's Title screen (unsaved edits ask first): true when it holds the
+// leaving, and it then calls `go` itself once leaving may go ahead.
+using Leave_Guard = std::function<bool(std::function<void()> go)>;
+void set_leave_guard(Leave_Guard guard);
+// True when the guard holds the leaving; the caller leaves at once otherwise.
+bool leave_is_held(std::function<void()> go);
 
 // Called with every event before it reaches the top state.
 void set_event_observer(std::function<void(const SDL_Event&)> observer);

@@ -179,7 +179,7 @@ void Popup_Menu_State::Volume_Button::perform_logic() {
 Popup_Menu_State::Quit_Button::Quit_Button(const Point2f& upper_left, const Point2f& lower_right)
     : Text_Button(upper_left, lower_right, menu_font, Label{N_("Quit")}) {}
 
-void Popup_Menu_State::Quit_Button::on_accept() { get_Game().quit(); }
+void Popup_Menu_State::Quit_Button::on_accept() { get_Game().request_quit(); }
 
 Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr, Label text,
                                            Popup_Menu_State& menu_, int which_)
@@ -280,6 +280,8 @@ void Popup_Menu_State::restart_room() {
 void Popup_Menu_State::back_to_title() {
     Game& game = get_Game();
     if (game.top().get() != this) return;
+    // Edits not saved ask first; the answer comes back here.
+    if (leave_is_held([this] { back_to_title(); })) return;
     game.pop_state();
     // The state under the menu is the game; the title below it stays.
     const Gamestate below = under.lock();

@@ -17,6 +17,7 @@
 #include "game/actions.h"
 #include "game/editor_overlay.h"
 #include "game/editor_properties.h"
+#include "game/editor_question.h"
 #include "game/prompt_state.h"
 #include "presentation/room_view.h"
 #include "world/entity_factory.h"
@@ -68,6 +69,7 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_) {
 void Room_Editor::record(const Edit_Change& change, bool in_drag) {
     history.record(change, in_drag);
     unsaved = true;
+    index_stale = true;
 }
 
 
@@ -150,7 +152,7 @@ void Room_Editor::on_action(int action, float confidence, float now) {
 
 void Room_Editor::open_prompt() { ask(Prompt_Use::console, prompt_message, ""); }
 
-void Room_Editor::save(float now) {
+void Room_Editor::save(float now, std::function<void()> then) {
     if (!room) return;
     const long left_out = room->get_entities_left_out();
     if (left_out > 0 && asked_to_drop.lock() != room) {
@@ -161,11 +163,29 @@ void Room_Editor::save(float now) {
         notice = Save_Notice{line, false, now};
         return;
     }
+    if (room->file_changed_on_disk()) {
+        // Another copy of the game, or another editor, wrote it since: the
+        // last save must not silently win.
+        const String path = room->save_path();
+        const std::weak_ptr<Room> asked = room;
+        put_question(path + " was changed on disk since this room was read.\nOverwrite it with this room, or stay and keep it?",
+                     {{"Overwrite", [this, asked, now, then] {
+                           if (asked.lock() == room && write_room(now) && then) then();
+                       }},
+                      {"Stay", [this, path] { tell("Not saved: " + path + " is left as it was on disk", false); }}});
+        return;
+    }
+    if (write_room(now) && then) then();
+}
+
+bool Room_Editor::write_room(float now) {
+    const long left_out = room->get_entities_left_out();
+    const String path = room->save_path();
+    const bool read_only = Varno::File_Ops::is_read_only_file(path);
     errno = 0;
     const bool saved = room->save(left_out > 0);
     if (saved) unsaved = false;
     const int error = errno;
-    const String path = room->save_path();
     String line;
     if (saved) {
         line = "Room saved to rooms/" + room->get_name();
@@ -178,11 +198,50 @@ void Room_Editor::save(float now) {
         }
     } else {
         line = "Could not save " + (path.empty() ? room->get_file_name() : path) + ": " +
-               (error ? String(std::strerror(error)) : String("the room file could not be written")) +
+               (read_only ? String("the file is read-only")
+                          : error ? String(std::strerror(error)) : String("the room file could not be written")) +
                "; the old file is unchanged";
         write_to_console(line);
     }
     notice = Save_Notice{line, saved, now};
+    return saved;
+}
+
+void Room_Editor::put_question(const String& message, std::vector<Question_Answer> answers) {
+    auto q = std::make_shared<Editor_Question>(owner, message, std::move(answers));
+    question = q;
+    get_Game().push_state(q);
+}
+
+bool Room_Editor::is_asking() const {
+    const auto q = question.lock();
+    return q && get_Game().top() == q;
+}
+
+bool Room_Editor::ask_before_leaving(std::function<void()> go, std::function<void()> stay) {
+    if (!room || !unsaved) return false;
+    // A second close of the window while the question is up waits for it.
+    if (is_asking()) return true;
+    const std::weak_ptr<Room> asked = room;
+    put_question("The room " + room->get_name() + " has edits that are not saved.",
+                 {{"Save", [this, asked, go] {
+                       if (asked.lock() == room) save(last_now, go);
+                   }},
+                  {"Discard", [this, go] {
+                       unsaved = false;
+                       history.clear();
+                       if (go) go();
+                   }},
+                  {"Stay", [stay] {
+                       if (stay) stay();
+                   }}});
+    return true;
+}
+
+void Room_Editor::held_step() {
+    if (!room || !index_stale) return;
+    index_stale = false;
+    room->rebuild_cell_index();
 }
 
 void Room_Editor::nudge(int dx, int dy) {
@@ -218,6 +277,7 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
     if ((sym == SDLK_z || sym == SDLK_y) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
         if (room) {
             if (sym == SDLK_y || shift ? history.redo(*room) : history.undo(*room)) unsaved = true;
+            index_stale = true;
             room->rebuild_cell_index();
         }
         return true;
@@ -282,6 +342,11 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         ask(Prompt_Use::new_room, "Name of the new room (from the template): Enter makes it, Escape leaves it", "");
         return true;
     case Editor_Key::resize: resize_mode = !resize_mode; return true;
+    case Editor_Key::run_room:
+        room_runs = !room_runs;
+        tell(room_runs ? "The room runs: G holds it still again" : "The room is held still while editing: G lets it run",
+             true);
+        return true;
     case Editor_Key::try_here:
         if (pointer_in_view) try_here(cell);
         return true;
@@ -534,7 +599,8 @@ String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, c
 std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     Overlay_Extras extras;
     extras.mode = resize_mode ? "EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends"
-                              : "EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo";
+                              : String("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
+                                    (room_runs ? "room running (G holds it)" : "room held still (G runs it)");
     extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell);
     extras.palette = "palette [ ]: " + palette_kind() + "  P places it on the cell under the pointer";
     extras.property_row = property_row;
@@ -589,6 +655,7 @@ const std::vector<std::pair<String, String>>& editor_help_rows() {
         {"R", "resize mode: arrows add a column or row at that edge, Shift+arrows take one away"},
         {"N", "new room from the template, under a name you type"},
         {"T", "try it here: the player to the cell under the pointer"},
+        {"G", "let the room run while editing, or hold it still again (held at first)"},
         {"Ctrl+Z  Ctrl+Y", "undo, redo"},
         {"F5", "save the room"},
         {"F3", "text prompt; releasing Escape writes the line to the console"},

@@ -7,6 +7,7 @@
 // mouse events to it; the room keeps running under it.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,6 +17,7 @@
 #include "engine/gamestate.h"
 #include "engine/types.h"
 #include "game/editor_history.h"
+#include "game/editor_question.h"
 #include "game/view_layout.h"
 #include "world/room_doors.h"
 
@@ -42,6 +44,7 @@ constexpr Varno::Key value_next = SDLK_PERIOD;
 constexpr Varno::Key new_room = SDLK_n;
 constexpr Varno::Key resize = SDLK_r;
 constexpr Varno::Key try_here = SDLK_t;
+constexpr Varno::Key run_room = SDLK_g;
 }  // namespace Editor_Key
 
 // Every editor key and mouse action, as the help panel shows them.
@@ -73,6 +76,22 @@ public:
     const Varno::Gamestate& get_prompt() const { return prompt; }
     bool is_prompt_pending() const { return prompt_pending == 1; }
 
+    // Edits since the room was entered or last saved.
+    bool has_unsaved() const { return unsaved; }
+    // While editor mode is on the room stands still, unless G lets it run:
+    // nothing just placed may move, fall or hurt before the designer is done.
+    bool holds_room() const { return editor_mode && !room_runs; }
+    bool is_room_running() const { return room_runs; }
+    // A logic step while the room is held: what the step would have kept
+    // up to date for the editor (the cell index clicks look up) still is.
+    void held_step();
+    // With edits that leaving would lose, asks "save, discard or stay" and
+    // returns true: `go` runs after a save that went through or after
+    // Discard, `stay` after Stay. False, asking nothing, without edits.
+    bool ask_before_leaving(std::function<void()> go, std::function<void()> stay = {});
+    // A question of the editor's is up, waiting for its answer.
+    bool is_asking() const;
+
     bool is_help_shown() const { return help_shown; }
     bool is_resizing() const { return resize_mode; }
     // The kind the palette places, and the properties panel's current row.
@@ -101,7 +120,9 @@ public:
     void render(float now, const View_Layout& layout) const;
 
     void open_prompt();
-    void save(float now);
+    // Saves the room; a file someone else wrote since it was read is not
+    // replaced without asking. `then` follows a save that went through.
+    void save(float now, std::function<void()> then = {});
     void nudge(int dx, int dy);
     void delete_selected();
     // A new entity of the palette's kind on the cell, selected; false off the grid.
@@ -130,6 +151,9 @@ private:
     void record(const Edit_Change& change, bool in_drag = false);
     void step_choice(int by);
     void tell(const Varno::String& line, bool ok);
+    // Writes the file without asking; true when it went through.
+    bool write_room(float now);
+    void put_question(const Varno::String& message, std::vector<Question_Answer> answers);
     // The overlay's lines: mode, click, palette, cell, selection, properties, doors.
     std::vector<Varno::String> overlay_lines(const Varno::Point2i* cell) const;
 
@@ -146,6 +170,9 @@ private:
     // Logic time of the last frame drawn, for notices that keys leave.
     mutable float last_now = 0;
     bool help_shown = false;
+    bool room_runs = false;
+    bool index_stale = false;
+    std::weak_ptr<Varno::Gamestate_Base> question;
     // Edits since the room was entered or last saved.
     bool unsaved = false;
     // The room whose save would lose the entities its file held beyond the

@@ -158,6 +158,9 @@ void Play_State::add_collected(const String& room_name) {
 const std::vector<String>& Play_State::get_collected() const { return collected; }
 
 void Play_State::set_next_room(const String& room_name, const String& door_name) {
+    // The steps of the frame that asked about unsaved edits walk on into the
+    // door: the answer decides, not they.
+    if (editor.is_asking()) return;
     next_room = room_name;
     next_door = door_name;
 }
@@ -168,8 +171,36 @@ std::shared_ptr<Player> Play_State::get_player() const {
     return room ? std::dynamic_pointer_cast<Player>(room->get_player()) : nullptr;
 }
 
+bool Play_State::hold_room_change() {
+    if (!room || !on_stack || leaving_agreed || watching) return false;
+    const String to_room = next_room, to_door = next_door;
+    const bool restart = restarting;
+    const auto go = [this, to_room, to_door, restart] {
+        next_room = to_room;
+        next_door = to_door;
+        restarting = restart;
+        leaving_agreed = true;
+    };
+    // Staying in the doorway would only walk out again: a step back in, standing.
+    const auto stay = [this] {
+        const auto player = get_player();
+        if (!player || !room) return;
+        const float inward = player->get_center().x < float(room->get_size().x) / 2 ? 1.0f : -1.0f;
+        player->set_position(player->get_position() + Vector2f(inward, 0));
+        player->set_previous_position(player->get_position());
+        player->set_velocity(Vector2f(0, 0));
+    };
+    if (!editor.ask_before_leaving(go, restart ? std::function<void()>() : std::function<void()>(stay))) return false;
+    next_room.clear();
+    next_door.clear();
+    restarting = false;
+    return true;
+}
+
 void Play_State::switch_room() {
     if (next_room.empty()) return;
+    if (hold_room_change()) return;
+    leaving_agreed = false;
     std::shared_ptr<Room> previous = room;
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
     room->enter(restarting ? nullptr : previous);
@@ -271,6 +302,12 @@ void Play_State::perform_logic() {
 void Play_State::logic_step() {
     if (!room) return;
     ++steps_run;
+    if (editor.holds_room()) {
+        // Editing: the room stands still; only the music goes on.
+        editor.held_step();
+        music.tick(logic_step_seconds);
+        return;
+    }
 
     if (chord_timer > 0) chord_timer -= logic_step_seconds;
     if (chord_timer <= 0 && has_chords(*room)) {
@@ -358,6 +395,8 @@ void Play_State::render() {
 
 void Play_State::on_push() {
     on_stack = true;
+    // Closing the window, Quit or the title with edits not saved asks first.
+    set_leave_guard([this](std::function<void()> go) { return editor.ask_before_leaving(std::move(go)); });
     get_Game().gamepad_pointer = false;
     switch_room();
     clock.start();
@@ -386,6 +425,7 @@ void Play_State::on_uncover() {
 }
 
 void Play_State::on_pop() {
+    set_leave_guard(nullptr);
     // Back to the title or quitting: where the game stands is kept.
     if (on_stack && progress_kept && !finish_requested && !entered_room.empty()) save_progress(get_progress());
     on_stack = false;

@@ -167,6 +167,9 @@ private:
     Room_Editor editor{this};
     bool editor_took_key = false;  // by the event being delivered
     bool restarting = false;       // the next room change restarts this room
+    bool leaving_agreed = false;   // the edits of the room left were saved or let go
+    // Holds a room change that would lose edits while the editor asks.
+    bool hold_room_change();
 
     // Frame figures the logic steps use (the star field's area).
     int cell_pixels = 16;

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/file_ops.h"
 #include "engine/types.h"
 #include "entities/entity_base.h"
 #include "world/cell_index.h"
@@ -152,6 +153,9 @@ public:
     bool save(bool drop_left_out = false);
     // How many entities of the file were beyond the cap and not read.
     long get_entities_left_out() const { return entities_left_out; }
+    // Whether the file a save writes was written by someone else (another
+    // copy of the game, a text editor) since the room was read or last saved.
+    bool file_changed_on_disk() const;
 
     void render(const Cell_Rect& view_cells, const Viewport& viewport);
     void render_hud(const Cell_Rect& view_cells, const Viewport& viewport);
@@ -292,6 +296,8 @@ private:
     // The file as read, for what a save carries over; none for the template or the built-in room.
     std::shared_ptr<Room_Source> source;
     long entities_left_out = 0;
+    // The save file as it was when read or last written.
+    Varno::File_Ops::File_Stamp disk_stamp;
     void write_entity_list(Varno::XML_Node list) const;
 };
 

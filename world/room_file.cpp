@@ -337,8 +337,12 @@ String Room::save_path() const {
     return dir.empty() ? String() : dir + "/" + file_name;
 }
 
+bool Room::file_changed_on_disk() const { return Varno::File_Ops::file_stamp(save_path()) != disk_stamp; }
+
 void Room::load(const String* text) {
     prototypes();
+    // Taken before reading: a write in between is then seen as a change.
+    disk_stamp = Varno::File_Ops::file_stamp(save_path());
     bool loaded = false;
     if (!is_safe_room_name(file_name)) {
         warn("Room file name \"" + file_name + "\" refused: it would leave the rooms folder; using the template");
@@ -454,6 +458,11 @@ bool Room::save(bool drop_left_out) {
         warn("Could not make the folder " + dir + ": " + std::strerror(errno) + "; not saved");
         return false;
     }
+    if (Varno::File_Ops::is_read_only_file(path)) {
+        warn("The room file " + path + " is read-only; the game does not replace it: not saved");
+        errno = EACCES;
+        return false;
+    }
     if (Varno::File_Ops::is_symbolic_link(path)) {
         warn("The room file " + path +
              " is a symbolic link; the game neither writes through a link nor replaces it: not saved");
@@ -563,6 +572,7 @@ bool Room::save(bool drop_left_out) {
         return false;
     }
     entities_left_out = 0;
+    disk_stamp = Varno::File_Ops::file_stamp(path);
     return true;
 }
 

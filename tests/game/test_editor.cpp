@@ -341,6 +341,7 @@ TEST_F(Editor_Test, DeletingALaserdiskKeepsTheRoomsCountsTrue) {
 
 TEST_F(Editor_Test, DeletingWhatTheGameHadTakenOutLeavesNothingToUndo) {
     start(editor_room(entity_xml("ladder", 3, 1)));
+    tap(SDLK_g);  // the room runs under the editor
     const auto spark = std::make_shared<Spark>(state->get_room(), Point2f(5, 1), "sparks", 0);
     room().add_entity(spark);
     room().set_selected(spark);
@@ -363,6 +364,7 @@ TEST_F(Editor_Test, DuplicatingATakenLaserdiskGivesOneThatCanBeTaken) {
     auto disk = std::dynamic_pointer_cast<Laserdisk>(entity(1));
     ASSERT_TRUE(disk->is_collected());
     ASSERT_EQ(room().get_laserdisks(), 1);
+    tap(SDLK_g);  // the room runs under the editor
     // Its sparks fade first, so the click finds the laserdisk.
     for (int i = 0; i < 100; ++i) state->logic_step();
     ASSERT_EQ(room().get_entities().size(), 2u);
@@ -423,6 +425,120 @@ TEST_F(Editor_Test, AFailedSaveSaysSoAndLeavesTheOldFileWhole) {
     EXPECT_NE(read_room("room_start.xml"), before);
 }
 
+// Keys to whatever is on top: the editor's questions take them there.
+void tap_top(Varno::Key sym) {
+    for (const Uint32 type : {Uint32(SDL_KEYDOWN), Uint32(SDL_KEYUP)}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.type = type;
+        e.key.keysym.sym = sym;
+        get_Game().top()->deliver_event(e);
+    }
+}
+
+// Someone else wrote the file since it was read: F5 asks, and only
+// Overwrite replaces their file.
+TEST_F(Editor_Test, ASaveOverAFileChangedOnDiskAsksFirst) {
+    for (const Varno::Key answer : {SDLK_o, SDLK_ESCAPE}) {
+        SCOPED_TRACE(answer == SDLK_o ? "overwrite" : "stay");
+        start(editor_room());
+        click(Varno::mouse_wheel_up, 3, 3);
+        const String theirs = editor_room(entity_xml("box", 5, 4));
+        write_room("room_start.xml", theirs);
+        tap(SDLK_F5);
+        ASSERT_TRUE(state->get_editor().is_asking());
+        EXPECT_EQ(read_room("room_start.xml"), theirs);
+        tap_top(answer);
+        EXPECT_FALSE(state->get_editor().is_asking());
+        if (answer == SDLK_o) {
+            EXPECT_NE(read_room("room_start.xml"), theirs);
+            // Our own save is no change by someone else: the next F5 just saves.
+            tap(SDLK_F5);
+            EXPECT_FALSE(state->get_editor().is_asking());
+        } else {
+            EXPECT_EQ(read_room("room_start.xml"), theirs);
+            EXPECT_TRUE(state->get_editor().has_unsaved());
+        }
+        get_Game().clear_states();
+    }
+}
+
+TEST_F(Editor_Test, AReadOnlyRoomFileIsReportedNotReplaced) {
+    start(editor_room());
+    const String before = read_room("room_start.xml");
+    std::filesystem::permissions("rooms/room_start.xml", std::filesystem::perms::owner_read |
+                                                             std::filesystem::perms::group_read |
+                                                             std::filesystem::perms::others_read);
+    click(Varno::mouse_wheel_up, 3, 3);
+    Headless::clear_console();
+    tap(SDLK_F5);
+    EXPECT_EQ(read_room("room_start.xml"), before);
+    EXPECT_TRUE(console_mentions("Could not save rooms/room_start.xml", "read-only"));
+    frame(0.1f);
+    EXPECT_TRUE(drew_text_with("read-only"));
+    EXPECT_TRUE(state->get_editor().has_unsaved());
+}
+
+// Closing the window or Quit with edits not saved asks; Discard then quits,
+// Stay keeps the game. Without edits the game quits at once.
+TEST_F(Editor_Test, QuittingWithUnsavedEditsAsksFirst) {
+    struct Case {
+        bool edited;
+        Varno::Key answer;
+        bool quits;
+    } cases[] = {{false, 0, true}, {true, SDLK_d, true}, {true, SDLK_ESCAPE, false}, {true, SDLK_s, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.edited) + " " + std::to_string(c.answer));
+        start(editor_room());
+        if (c.edited) click(Varno::mouse_wheel_up, 3, 3);
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        Headless::inject_event(quit);
+        Headless::run_frame();
+        EXPECT_EQ(state->get_editor().is_asking(), c.edited);
+        if (c.edited) {
+            EXPECT_FALSE(get_Game().is_quitting());
+            tap_top(c.answer);
+        }
+        EXPECT_EQ(get_Game().is_quitting(), c.quits);
+        EXPECT_EQ(read_room("room_start.xml") != editor_room(), c.answer == SDLK_s);
+        get_Game().clear_states();
+    }
+}
+
+// Editing holds the room still, so a foe just placed cannot hurt anyone;
+// G lets it run and holds it again.
+TEST_F(Editor_Test, TheRoomStandsStillWhileEditingUntilGLetsItRun) {
+    start(editor_room(entity_xml("enemy", 5, 4)));
+    const auto foe = entity(1);
+    const Point2f at = foe->get_position();
+    const Point2f player_at = state->get_player()->get_position();
+    for (int i = 0; i < 20; ++i) frame(logic_step_seconds);
+    EXPECT_EQ(foe->get_position(), at);
+    EXPECT_EQ(state->get_player()->get_position(), player_at);
+    // Moved while held, it is found at its new cell.
+    click(SDL_BUTTON_LEFT, 5, 4);
+    ASSERT_EQ(room().get_selected(), foe);
+    tap(SDLK_RIGHT);
+    frame(logic_step_seconds);
+    click(SDL_BUTTON_LEFT, 1, 1);
+    click(SDL_BUTTON_LEFT, 6, 4);
+    EXPECT_EQ(room().get_selected(), foe);
+    tap(SDLK_LEFT);
+    room().set_selected(nullptr);
+    tap(SDLK_g);
+    for (int i = 0; i < 20; ++i) frame(logic_step_seconds);
+    EXPECT_NE(foe->get_position(), at);
+    tap(SDLK_g);
+    const Point2f held = foe->get_position();
+    for (int i = 0; i < 20; ++i) frame(logic_step_seconds);
+    EXPECT_EQ(foe->get_position(), held);
+    // Leaving editor mode lets the room go on.
+    tap(SDLK_F2);
+    for (int i = 0; i < 20; ++i) frame(logic_step_seconds);
+    EXPECT_NE(foe->get_position(), held);
+}
+
 // A room read short of its file's entities is saved over only at the second
 // F5, after the notice said what the save would lose.
 TEST_F(Editor_Test, F5AsksFirstWhenASaveWouldLoseEntitiesBeyondTheCap) {
@@ -465,9 +581,17 @@ TEST_F(Editor_Test, UndoKeepsTheLast200StepsAndARoomChangeClearsIt) {
     tap(SDLK_UP);
     EXPECT_EQ(state->get_editor().get_history().redo_steps(), 0u);
 
+    // Leaving asks first; the edits let go, the new room starts afresh.
     write_room("room_b.xml", editor_room());
     state->set_next_room("room_b", "in");
     frame();
+    ASSERT_TRUE(state->get_editor().is_asking());
+    SDL_Event discard{};
+    discard.type = SDL_KEYDOWN;
+    discard.key.keysym.sym = SDLK_d;
+    get_Game().top()->deliver_event(discard);
+    frame();
+    EXPECT_EQ(room().get_file_name(), "room_b.xml");
     EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
 }
 

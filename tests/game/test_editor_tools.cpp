@@ -19,7 +19,9 @@
 #include "game/editor.h"
 #include "game/editor_properties.h"
 #include "game/input_script.h"
+#include "game/editor_question.h"
 #include "game/play_state.h"
+#include "world/room_file.h"
 #include "game/prompt_state.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
@@ -287,34 +289,49 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
         EXPECT_EQ(check_door_link("room_start", own, c.door).state, c.expected) << c.door.target_room << "/" << c.door.target_door;
 }
 
-TEST_F(Editor_Tools, AWalkThroughADoorInEditorModeGoesToItsRoom) {
-    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out"), "room_b"));
-    start(tool_room(door(9, 3, "out", "room_b", "east")));
-    // An edit left unsaved is named on the way out.
-    point_at(4, 2);
-    tap(SDLK_p);
-    Headless::clear_console();
-    // Try it here: the player straight onto the door's cell.
-    point_at(9, 3);
-    tap(SDLK_t);
-    EXPECT_EQ(state->get_player()->get_position(), Point2f(9, 3));
-    for (int i = 0; i < 3 && room().get_name() != "room_b"; ++i) frame(logic_step_seconds);
-    EXPECT_EQ(room().get_name(), "room_b");
-    EXPECT_TRUE(state->is_editor_mode());
-    // Arrived one door width inside the far door.
-    EXPECT_NEAR(state->get_player()->get_position().x, 8, 0.01);
-    EXPECT_EQ(Headless::console_lines(),
-              std::vector<String>{"Edits to room_start were not saved (F5 saves a room before leaving it)"});
-    // Saved, the way back says nothing.
-    point_at(4, 2);
-    tap(SDLK_p);
-    tap(SDLK_F5);
-    Headless::clear_console();
-    point_at(9, 3);
-    tap(SDLK_t);
-    for (int i = 0; i < 3 && room().get_name() != "room_start"; ++i) frame(logic_step_seconds);
-    EXPECT_EQ(room().get_name(), "room_start");
-    EXPECT_TRUE(Headless::console_lines().empty());
+TEST_F(Editor_Tools, WalkingOutWithUnsavedEditsAsksSaveDiscardOrStay) {
+    struct Case {
+        Varno::Key answer;
+        const char* room_after;
+        bool file_has_edit;
+    } cases[] = {{SDLK_s, "room_b", true}, {SDLK_d, "room_b", false}, {SDLK_ESCAPE, "room_start", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.room_after + String(c.file_has_edit ? " saved" : ""));
+        write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out"), "room_b"));
+        start(tool_room(door(9, 3, "out", "room_b", "east")));
+        tap(SDLK_g);  // the room runs under the editor
+        point_at(4, 2);
+        tap(SDLK_p);
+        const std::size_t placed = room().get_entities().size();
+        // Try it here: the player straight onto the door's cell.
+        point_at(9, 3);
+        tap(SDLK_t);
+        for (int i = 0; i < 3 && !editor().is_asking(); ++i) frame(logic_step_seconds);
+        ASSERT_TRUE(editor().is_asking());
+        const auto question = std::dynamic_pointer_cast<Editor_Question>(get_Game().top());
+        ASSERT_TRUE(question);
+        EXPECT_EQ(question->answer_count(), 3u);
+        tap(c.answer);
+        frame(logic_step_seconds);
+        EXPECT_EQ(room().get_name(), c.room_after);
+        EXPECT_TRUE(state->is_editor_mode());
+        if (String(c.room_after) == "room_b") {
+            // Arrived one door width inside the far door.
+            EXPECT_NEAR(state->get_player()->get_position().x, 8, 0.01);
+        } else {
+            // Stayed: the edit is still there, and the player stands a step
+            // back in, so the door does not ask again at once.
+            EXPECT_EQ(room().get_entities().size(), placed);
+            EXPECT_TRUE(editor().has_unsaved());
+            for (int i = 0; i < 5; ++i) frame(logic_step_seconds);
+            EXPECT_FALSE(editor().is_asking());
+        }
+        Room_File_Data saved;
+        String problem;
+        ASSERT_TRUE(read_room_file_at("rooms/room_start.xml", saved, problem, false)) << problem;
+        EXPECT_EQ(saved.entries.size(), c.file_has_edit ? 3u : 2u);
+        get_Game().clear_states();
+    }
 }
 
 TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {

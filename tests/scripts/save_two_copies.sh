@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Two copies of the game saving the same room at once, while a third reads
 # it: the reader never finds the file empty or in part, and neither copy
-# reports a failed save.
+# reports a failed save. Each copy is asked before it replaces what the other
+# wrote, and answers Overwrite (O).
 # Usage: bash save_two_copies.sh <pelmora binary> <build dir>
 set -euo pipefail
 
@@ -20,7 +21,10 @@ cd "$work"
 mkdir rooms
 cp "$fixture" old.xml
 sed -i 's/^ *//' old.xml
-for step in $(seq 0 2 3000); do echo "$step key down f5"; echo "$((step + 1)) key up f5"; done >saves.txt
+for step in $(seq 0 4 3000); do
+    echo "$step key down f5"; echo "$((step + 1)) key up f5"
+    echo "$((step + 2)) key down o"; echo "$((step + 3)) key up o"
+done >saves.txt
 cp old.xml rooms/room_start.xml
 "$bin" --simulate --steps 4 --input saves.txt >/dev/null 2>&1 || fail "a saving run failed"
 cp rooms/room_start.xml new.xml
@@ -42,7 +46,7 @@ wait "$a" || fail "the first copy exited $?"
 wait "$b" || fail "the second copy exited $?"
 saves=$(cat a.txt b.txt | grep -c 'Room saved to rooms/room_start' || true)
 grep -h 'Could not' a.txt b.txt && fail "a save was reported as failed"
-[ "$saves" -ge 2000 ] || fail "only $saves saves were reported"
+[ "$saves" -ge 1000 ] || fail "only $saves saves were reported"
 cmp -s rooms/room_start.xml new.xml || fail "the room file is not the saved room at the end"
 [ "$(ls -A rooms)" = room_start.xml ] || fail "files beside the room: $(ls -A rooms)"
 echo "PASS: two copies saved $saves times while $reads reads found the old or the new room"

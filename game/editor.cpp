@@ -56,6 +56,53 @@ bool key_held(int mod, int mask, Varno::Key left, Varno::Key right) {
 
 Room_Editor::Room_Editor(Play_State* owner_) : owner(owner_) {}
 
+namespace {
+// Up to 16 times play's cells across; Z shows the whole room however big.
+constexpr int max_zoom_steps = 4;
+// A pan key moves the view this many of its own cells (at play's zoom).
+constexpr float pan_cells = 3;
+}  // namespace
+
+float Room_Editor::get_zoom() const {
+    if (whole_room && room) {
+        const Point2i size = room->get_size();
+        return std::max({1.0f, float(size.x) / float(view_width_cells), float(size.y) / float(view_height_cells)});
+    }
+    return float(1 << zoom_steps);
+}
+
+void Room_Editor::pan(float dx, float dy) {
+    if (whole_room || !room) return;
+    // Before the first frame of editor mode, it starts from play's camera.
+    if (!camera_taken && room->get_view() && room->get_player())
+        place_camera(*room->get_view(), current_cell_pixels(), room->get_player()->get_center());
+    camera_middle = Point2f(camera_middle.x + dx, camera_middle.y + dy);
+}
+
+void Room_Editor::place_camera(Room_View& view, int cell_pixels, const Point2f& follow) {
+    if (!room) return;
+    const float c = float(std::max(1, cell_pixels));
+    if (!camera_taken) {
+        // It starts where play's camera is: switching modes or rooms does not jump.
+        view.update_camera(follow, cell_pixels);
+        const auto& cam = view.get_camera();
+        camera_middle = Point2f((cam.first.x + cam.second.x) / 2 / c, (cam.first.y + cam.second.y) / 2 / c);
+        camera_taken = true;
+    }
+    const Point2i size = room->get_size();
+    const float zoom = get_zoom();
+    const float span_x = float(view_width_cells) * zoom, span_y = float(view_height_cells) * zoom;
+    Point2f middle = whole_room ? Point2f(float(size.x) / 2, float(size.y) / 2) : camera_middle;
+    // It may look past an edge by half a view, never wholly away from the room.
+    const auto keep = [](float v, float half, float side) {
+        return std::clamp(v, std::min(0.0f, side - half), std::max(side, half));
+    };
+    middle = Point2f(keep(middle.x, span_x / 2, float(size.x)), keep(middle.y, span_y / 2, float(size.y)));
+    if (!whole_room) camera_middle = middle;
+    const float left = std::floor(c * (middle.x - span_x / 2)), top = std::floor(c * (middle.y - span_y / 2));
+    view.set_camera({{left, top}, {left + std::round(c * span_x), top + std::round(c * span_y)}});
+}
+
 void Room_Editor::set_room(std::shared_ptr<Room> room_) {
     // A room is read from its file whenever it is entered: say so when edits
     // were left behind, so nobody looks for them later.
@@ -64,6 +111,8 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_) {
     unsaved = false;
     room = std::move(room_);
     history.clear();
+    camera_taken = false;
+    overview_box = {};
 }
 
 void Room_Editor::record(const Edit_Change& change, bool in_drag) {
@@ -132,7 +181,10 @@ bool Room_Editor::handles_action(int action) {
 
 void Room_Editor::on_action(int action, float confidence, float now) {
     if (action == Action::editor_toggle) {
-        if (confidence >= toggle_confidence) editor_mode = !editor_mode;
+        if (confidence >= toggle_confidence) {
+            editor_mode = !editor_mode;
+            camera_taken = false;
+        }
         return;
     }
     if (confidence != press_confidence) return;
@@ -342,6 +394,28 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         ask(Prompt_Use::new_room, "Name of the new room (from the template): Enter makes it, Escape leaves it", "");
         return true;
     case Editor_Key::resize: resize_mode = !resize_mode; return true;
+    case Editor_Key::pan_left:
+    case Editor_Key::pan_right:
+    case Editor_Key::pan_up:
+    case Editor_Key::pan_down: {
+        const float by = pan_cells * get_zoom();
+        pan(sym == Editor_Key::pan_left ? -by : sym == Editor_Key::pan_right ? by : 0,
+            sym == Editor_Key::pan_up ? -by : sym == Editor_Key::pan_down ? by : 0);
+        return true;
+    }
+    case Editor_Key::zoom_out:
+    case SDLK_KP_MINUS:
+    case Editor_Key::zoom_in:
+    case SDLK_KP_PLUS:
+        whole_room = false;
+        zoom_steps = std::clamp(zoom_steps + (sym == Editor_Key::zoom_in || sym == SDLK_KP_PLUS ? -1 : 1), 0,
+                                max_zoom_steps);
+        return true;
+    case Editor_Key::whole_room: whole_room = !whole_room; return true;
+    case Editor_Key::to_player:
+        if (const auto player = room->get_player()) camera_middle = player->get_center();
+        whole_room = false;
+        return true;
     case Editor_Key::run_room:
         room_runs = !room_runs;
         tell(room_runs ? "The room runs: G holds it still again" : "The room is held still while editing: G lets it run",
@@ -479,9 +553,23 @@ void Room_Editor::ask(Prompt_Use use, const String& message, const String& initi
     get_Game().push_state(prompt);
 }
 
+bool Room_Editor::look_at_overview(int mx, int my) {
+    const auto& b = overview_box;
+    if (!room || b[2] <= b[0] || float(mx) < b[0] || float(my) < b[1] || float(mx) >= b[2] || float(my) >= b[3])
+        return false;
+    camera_middle = overview_cell(*room, b, Point2f(float(mx), float(my)));
+    whole_room = false;
+    return true;
+}
+
 void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
+    if (event.type != SDL_MOUSEBUTTONDOWN) overview_drag = false;
     if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
     const Point2i cell = cell_at(mx, my, layout);
+    if (event.button == SDL_BUTTON_LEFT && look_at_overview(mx, my)) {
+        overview_drag = true;
+        return;
+    }
     switch (event.button) {
     case SDL_BUTTON_LEFT: {
         const auto picked = entity_at(cell);
@@ -527,6 +615,21 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
 
 void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int my, const View_Layout& layout) {
     if (!room) return;
+    if (event.state & SDL_BUTTON_MMASK) {
+        // The room follows the pointer, as paper under a hand.
+        const auto& view = room->get_view();
+        if (!view || layout.view_width <= 0) return;
+        const auto& cam = view->get_camera();
+        const float room_per_view = (cam.second.x - cam.first.x) / float(layout.view_width);
+        const float cp = float(std::max(1, layout.cell_pixels));
+        pan(-float(event.xrel) * layout.mouse_scale * room_per_view / cp,
+            -float(event.yrel) * layout.mouse_scale * room_per_view / cp);
+        return;
+    }
+    if (overview_drag) {
+        look_at_overview(mx, my);
+        return;
+    }
     const Point2i now = cell_at(mx, my, layout);
     const Point2i from = cell_at(mx - event.xrel, my - event.yrel, layout);
     if (now == from) return;
@@ -620,45 +723,64 @@ std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
 
 void Room_Editor::render(float now, const View_Layout& layout) const {
     last_now = now;
-    draw_save_notice(notice, now);
-    if (!editor_mode || !room) return;
+    if (!editor_mode || !room) {
+        draw_save_notice(notice, now);
+        return;
+    }
+    const std::array<float, 4> viewport{float(layout.left), float(layout.top), float(layout.left + layout.width),
+                                        float(layout.top + layout.height)};
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
-    if (pointer_in_view)
-        draw_cell_outline(*room, cell,
-                          {float(layout.left), float(layout.top), float(layout.left + layout.width),
-                           float(layout.top + layout.height)});
+    if (pointer_in_view) draw_cell_outline(*room, cell, viewport);
     draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
-                       {float(layout.left), float(layout.top), float(layout.left + layout.width),
-                        float(layout.top + layout.height)});
+                       viewport);
+    // Rooms larger than what the view shows get their map (the help covers
+    // that corner while it is up).
+    overview_box = {};
+    if (const auto& view = room->get_view(); view && !help_shown) {
+        const auto& cam = view->get_camera();
+        const float cp = float(std::max(1, layout.cell_pixels));
+        const Point2i size = room->get_size();
+        if (!whole_room && (float(size.x) > (cam.second.x - cam.first.x) / cp + 0.01f ||
+                            float(size.y) > (cam.second.y - cam.first.y) / cp + 0.01f))
+            overview_box =
+                draw_room_overview(*room, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
+    }
     // The panel keeps to the half of the view the pointer is not in.
-    draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr),
-                        pointer_in_view && pointer_x < layout.view_width / 2);
-    if (help_shown) draw_editor_help(editor_help_rows());
+    const float overlay_top = draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr),
+                                                  pointer_in_view && pointer_x < layout.view_width / 2);
+    const float strip_bottom = palette_strip_bottom(viewport);
+    if (help_shown) draw_editor_help(editor_help_rows(), strip_bottom, overlay_top);
+    // Last, over everything, and below the strip rather than under it.
+    draw_save_notice(notice, now, strip_bottom);
 }
 
 const std::vector<std::pair<String, String>>& editor_help_rows() {
     static const std::vector<std::pair<String, String>> rows = {
         {"F1", "this help, on or off"},
         {"F2", "editor mode on or off"},
-        {"left click", "select the entity under the pointer, or clear the selection"},
-        {"right click", "copy the entity under the pointer one width to the right"},
-        {"drag", "move the selection in whole cells; with none, paint the cell kind dragged from"},
-        {"middle drag", "move the selection without changing it"},
-        {"wheel", "next or previous kind of the cell under the pointer"},
+        {"left click", "select, or clear the selection"},
+        {"right click", "copy one width to the right"},
+        {"drag", "move the selection; with none, paint"},
+        {"wheel", "turn the cell under the pointer"},
         {"[  ]", "previous or next kind in the palette"},
-        {"P", "place the palette's kind on the cell under the pointer"},
-        {"PgUp  PgDn", "previous or next property of the selection"},
-        {"Enter", "type the property's value (Enter sets it, Escape leaves it)"},
-        {",  .", "step the property through its values (rooms, doors, directions)"},
+        {"P", "place the palette's kind here"},
+        {"PgUp  PgDn", "previous or next property"},
+        {"Enter", "type the property's value"},
+        {",  .", "step the property through its values"},
         {"arrows", "nudge the selection one cell"},
         {"Backspace", "delete the selection"},
-        {"R", "resize mode: arrows add a column or row at that edge, Shift+arrows take one away"},
-        {"N", "new room from the template, under a name you type"},
-        {"T", "try it here: the player to the cell under the pointer"},
-        {"G", "let the room run while editing, or hold it still again (held at first)"},
+        {"R", "resize: arrows grow, Shift+arrows shrink"},
+        {"N", "new room from the template"},
+        {"T", "try it here: the player to the pointer"},
+        {"G", "let the room run, or hold it still"},
+        {"I J K L, middle drag", "move the view"},
+        {"-  =", "zoom the view out or in"},
+        {"Z", "the whole room, and back"},
+        {"C", "the view to the player"},
+        {"click the map", "look there"},
         {"Ctrl+Z  Ctrl+Y", "undo, redo"},
         {"F5", "save the room"},
-        {"F3", "text prompt; releasing Escape writes the line to the console"},
+        {"F3", "text prompt; Escape writes it out"},
     };
     return rows;
 }

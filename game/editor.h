@@ -7,6 +7,7 @@
 // mouse events to it; the room keeps running under it.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -24,6 +25,7 @@
 class Room;
 class Entity_Base;
 class Play_State;
+class Room_View;
 
 // Actions 13 and 20 have no key of their own in play; these are theirs.
 constexpr Varno::Key editor_toggle_key = SDLK_F2;
@@ -45,6 +47,14 @@ constexpr Varno::Key new_room = SDLK_n;
 constexpr Varno::Key resize = SDLK_r;
 constexpr Varno::Key try_here = SDLK_t;
 constexpr Varno::Key run_room = SDLK_g;
+constexpr Varno::Key pan_left = SDLK_j;
+constexpr Varno::Key pan_right = SDLK_l;
+constexpr Varno::Key pan_up = SDLK_i;
+constexpr Varno::Key pan_down = SDLK_k;
+constexpr Varno::Key zoom_out = SDLK_MINUS;
+constexpr Varno::Key zoom_in = SDLK_EQUALS;
+constexpr Varno::Key whole_room = SDLK_z;
+constexpr Varno::Key to_player = SDLK_c;
 }  // namespace Editor_Key
 
 // Every editor key and mouse action, as the help panel shows them.
@@ -65,6 +75,16 @@ class Room_Editor {
 public:
     // `owner` is the play state the text prompt draws behind itself.
     explicit Room_Editor(Play_State* owner);
+
+    // The free camera of editor mode: where it looks (its middle, in cells)
+    // and how many times play's 21 x 12 cells it shows; the whole room
+    // with Z. Play's camera, which follows the player, is back outside
+    // editor mode.
+    // `follow` is the player's centre, where a camera new to the room starts.
+    void place_camera(Room_View& view, int cell_pixels, const Varno::Point2f& follow);
+    float get_zoom() const;
+    bool shows_whole_room() const { return whole_room; }
+    void pan(float dx_cells, float dy_cells);
 
     // The room edited from now on; a new room starts with no undo history.
     void set_room(std::shared_ptr<Room> room);
@@ -171,6 +191,18 @@ private:
     mutable float last_now = 0;
     bool help_shown = false;
     bool room_runs = false;
+    // The free camera; `camera_taken` is false until it has taken over from
+    // play's camera, where it starts.
+    bool camera_taken = false;
+    Varno::Point2f camera_middle;
+    int zoom_steps = 0;  // the view shows 2^zoom_steps times play's cells across
+    bool whole_room = false;
+    // The overview's place on screen, in window pixels (empty when not shown).
+    mutable std::array<float, 4> overview_box{};
+    bool overview_drag = false;  // a left press on the overview moves the view
+    // Whether the overview is up and holds the view point; if so the view
+    // goes there.
+    bool look_at_overview(int mx, int my);
     bool index_stale = false;
     std::weak_ptr<Varno::Gamestate_Base> question;
     // Edits since the room was entered or last saved.

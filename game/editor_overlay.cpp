@@ -3,6 +3,7 @@
 #include "game/editor_overlay.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <locale>
 #include <sstream>
@@ -76,7 +77,7 @@ public:
     Text_Pixel_View() : saved(Varno::get_Video().get_view()) {
         const Varno::Rect2f& vp = saved.viewport;
         const float h = vp.second.y - vp.first.y;
-        const float zoom = std::max(1.0f, std::floor(h / virtual_screen_height + 0.5f));
+        zoom = std::max(1.0f, std::floor(h / virtual_screen_height + 0.5f));
         origin = Point2f(std::floor(vp.first.x / zoom), std::floor(vp.first.y / zoom));
         size = Point2f(std::floor((vp.second.x - vp.first.x) / zoom), std::floor(h / zoom));
         const Point2f window(float(Varno::Window::g_screen_size.x), float(Varno::Window::g_screen_size.y));
@@ -91,6 +92,7 @@ public:
 
     Point2f origin;  // the viewport's upper-left corner, in text pixels
     Point2f size;    // the viewport's size, in text pixels
+    float zoom = 1;  // window pixels a text pixel
 
 private:
     Varno::View_2D saved;
@@ -142,8 +144,8 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     return lines;
 }
 
-void draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
-    if (lines.empty()) return;
+float draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
+    if (lines.empty()) return float(Varno::Window::g_screen_size.y);
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
     const String text = joined(lines);
@@ -156,41 +158,65 @@ void draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
     draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
                top + height + overlay_padding);
     font.render_text(text, Point2f(left, top), overlay_text_color, 0);
+    return (top - overlay_padding) * view.zoom;
 }
 
-void draw_save_notice(const Save_Notice& notice, float now) {
+void draw_save_notice(const Save_Notice& notice, float now, float below) {
     if (notice.shown_at < 0 || notice.text.empty()) return;
     if (now < notice.shown_at || now - notice.shown_at >= save_notice_seconds) return;
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[notice_font];
     const float notice_centre_x = view.origin.x + std::floor(view.size.x / 2);
     const float half = std::floor(font.get_text_width(notice.text) / 2);
-    const float notice_top = view.origin.y + notice_offset_top;
+    const float notice_top = below > 0 ? std::floor(below / view.zoom) + notice_padding + 4
+                                       : view.origin.y + notice_offset_top;
     draw_panel(notice_centre_x - half - notice_padding, notice_top - notice_padding,
                notice_centre_x + half + notice_padding, notice_top + font.get_text_height() + notice_padding);
     font.render_text(notice.text, Point2f(notice_centre_x - half, notice_top), notice.ok ? saved_color : failed_color,
                      0);
 }
 
-void draw_editor_help(const std::vector<std::pair<String, String>>& rows) {
+void draw_editor_help(const std::vector<std::pair<String, String>>& rows, float band_top, float band_bottom) {
     if (rows.empty()) return;
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
-    String keys, effects;
+    const float top_limit = std::max(view.origin.y + overlay_left, std::floor(band_top / view.zoom) + overlay_padding * 2);
+    const float bottom_limit = std::floor(band_bottom / view.zoom) - overlay_padding * 2;
+    const float line = font.get_text_height();
+    // One column when it fits the band, else two side by side.
+    const std::size_t columns = top_limit + line * float(rows.size()) <= bottom_limit ? 1 : 2;
+    const std::size_t per_column = (rows.size() + columns - 1) / columns;
+    const float gap = 16, column_gap = 32;
+    struct Column {
+        String keys, effects;
+        float keys_width = 0, width = 0;
+    };
+    std::vector<Column> parts(columns);
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        keys += (i ? "\n" : "") + rows[i].first;
-        effects += (i ? "\n" : "") + rows[i].second;
+        Column& c = parts[i / per_column];
+        const bool first = i % per_column == 0;
+        c.keys += (first ? "" : "\n") + rows[i].first;
+        c.effects += (first ? "" : "\n") + rows[i].second;
     }
-    const float gap = 24;
-    const float keys_width = font.get_text_width(keys);
-    const float width = keys_width + gap + font.get_text_width(effects);
-    const float height = font.get_text_height() * float(rows.size());
+    float width = 0;
+    for (Column& c : parts) {
+        c.keys_width = font.get_text_width(c.keys);
+        c.width = c.keys_width + gap + font.get_text_width(c.effects);
+        width += c.width;
+    }
+    width += column_gap * float(columns - 1);
+    const float height = line * float(per_column);
     const float left = std::floor(view.origin.x + std::max(overlay_left, (view.size.x - width) / 2));
-    const float top = std::floor(view.origin.y + std::max(overlay_left, (view.size.y - height) / 2));
+    // Against the band's lower edge, just over the overlay; from its top when it is too tall.
+    const float top = std::floor(std::max(top_limit, bottom_limit - height));
     draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
                top + height + overlay_padding);
-    font.render_text(keys, Point2f(left, top), help_key_color, 0);
-    font.render_text(effects, Point2f(left + keys_width + gap, top), overlay_text_color, 0);
+    float x = left;
+    for (const Column& c : parts) {
+        font.render_text(c.keys, Point2f(x, top), help_key_color, 0);
+        font.render_text(c.effects, Point2f(x + c.keys_width + gap, top), overlay_text_color, 0);
+        x += c.width + column_gap;
+    }
 }
 
 void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
@@ -206,6 +232,16 @@ void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::
     Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
 }
 
+namespace {
+// The palette's camera: three quarters of a cell a kind.
+constexpr float strip_shrink = 0.75f, strip_slot = 1.1f, strip_top = 0.25f, strip_margin = 0.3f;
+}  // namespace
+
+float palette_strip_bottom(const std::array<float, 4>& viewport) {
+    const float h = std::trunc(viewport[3]) - std::trunc(viewport[1]);
+    return std::trunc(viewport[1]) + h * (strip_top + 1.15f) / (12 / strip_shrink);
+}
+
 void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, const std::array<float, 4>& viewport) {
     // One entity of each kind to draw, made once; they never get a room.
     static std::vector<std::shared_ptr<Entity_Base>> pictures;
@@ -215,7 +251,7 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
     }
     const int cp = current_cell_pixels();
     // Drawn at three quarters of a cell a kind, on a camera of its own.
-    constexpr float shrink = 0.75f, slot = 1.1f, top = 0.25f, margin = 0.3f;
+    constexpr float shrink = strip_shrink, slot = strip_slot, top = strip_top, margin = strip_margin;
     const float span_x = 21 / shrink, span_y = 12 / shrink;
     const float first = span_x - margin - slot * float(kinds.size());
     const Varno::View_2D saved = Varno::get_Video().get_view();
@@ -255,4 +291,118 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
     Varno::get_Video().unapply_texture();
     Varno::get_Video().set_color(Color(1, 1, 1, 1));
     Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
+}
+
+namespace {
+
+// The overview's largest size, in parts of the view, and its place.
+constexpr float overview_width = 0.26f, overview_height = 0.3f, overview_left = 0.015f, overview_top = 0.2f;
+// The map is drawn in blocks of cells, at most this many across.
+constexpr int overview_blocks = 160;
+const Color overview_back(0.7f, 0, 0.02f, 0.06f);
+const Color overview_block(0.9f, 0.62f, 0.68f, 0.78f);
+const Color overview_wall(0.55f, 0.22f, 0.28f, 0.38f);
+const Color overview_camera(1, 1, 0.85f, 0.3f);
+const Color overview_player(1, 0.4f, 1, 0.5f);
+
+// One room's map in blocks, made again only when its cells change.
+struct Overview_Map {
+    const Room* room = nullptr;
+    std::uint64_t generation = ~std::uint64_t(0);
+    Varno::Point2i size;
+    int block = 1;  // cells a block, each way
+    int columns = 0, rows = 0;
+    std::vector<std::uint8_t> blocks;  // 0 open, 1 wall, 2 block
+};
+
+const Overview_Map& overview_map(const Room& room) {
+    static Overview_Map map;
+    const std::uint64_t generation = room.get_view() ? room.get_view()->cell_picture_generation() : 0;
+    if (map.room == &room && map.generation == generation && map.size == room.get_size()) return map;
+    map.room = &room;
+    map.generation = generation;
+    map.size = room.get_size();
+    map.block = std::max(1, (std::max(map.size.x, map.size.y) + overview_blocks - 1) / overview_blocks);
+    map.columns = (map.size.x + map.block - 1) / map.block;
+    map.rows = (map.size.y + map.block - 1) / map.block;
+    map.blocks.assign(std::size_t(map.columns) * std::size_t(map.rows), 0);
+    for (int y = 0; y < map.size.y; ++y)
+        for (int x = 0; x < map.size.x; ++x) {
+            const Cell_Kind* kind = room.get_cell(x, y);
+            const std::uint8_t v = kind->solid ? 2 : kind->texture_name == "space" ? 0 : 1;
+            std::uint8_t& b = map.blocks[std::size_t(y / map.block) * std::size_t(map.columns) + std::size_t(x / map.block)];
+            b = std::max(b, v);
+        }
+    return map;
+}
+
+void fill(float l, float t, float r, float b, const Color& c) {
+    using Vertex = Varno::Vertex2f_Color;
+    Varno::get_Video().render(Varno::Quadrilateral<Vertex>(Vertex(Point2f(l, t), c), Vertex(Point2f(l, b), c),
+                                                           Vertex(Point2f(r, b), c), Vertex(Point2f(r, t), c)));
+}
+
+}  // namespace
+
+std::array<float, 4> draw_room_overview(const Room& room, const std::array<float, 4>& viewport,
+                                        const Point2f& view_size) {
+    const Overview_Map& map = overview_map(room);
+    if (map.size.x <= 0 || map.size.y <= 0) return {};
+    // Square cells, as large as the box allows.
+    const float cell = std::min(view_size.x * overview_width / float(map.size.x),
+                                view_size.y * overview_height / float(map.size.y));
+    const float left = std::floor(view_size.x * overview_left), top = std::floor(view_size.y * overview_top);
+    const float right = left + cell * float(map.size.x), bottom = top + cell * float(map.size.y);
+    const Varno::View_2D saved = Varno::get_Video().get_view();
+    Varno::get_Video().set_2d_view({{0, 0}, view_size},
+                                   {{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                                    {std::trunc(viewport[2]), std::trunc(viewport[3])}},
+                                   false);
+    Varno::get_Video().unapply_texture();
+    const float pad = 4;
+    fill(left - pad, top - pad, right + pad, bottom + pad, overview_back);
+    const float b = cell * float(map.block);
+    // Runs of like blocks along a row are one quad.
+    for (int y = 0; y < map.rows; ++y) {
+        int x = 0;
+        while (x < map.columns) {
+            const std::uint8_t v = map.blocks[std::size_t(y) * std::size_t(map.columns) + std::size_t(x)];
+            int end = x + 1;
+            while (end < map.columns && map.blocks[std::size_t(y) * std::size_t(map.columns) + std::size_t(end)] == v)
+                ++end;
+            if (v)
+                fill(left + b * float(x), top + b * float(y), std::min(right, left + b * float(end)),
+                     std::min(bottom, top + b * float(y + 1)), v == 2 ? overview_block : overview_wall);
+            x = end;
+        }
+    }
+    // What the camera shows, clipped to the map.
+    if (const auto& view = room.get_view()) {
+        const auto& cam = view->get_camera();
+        const float cp = float(current_cell_pixels());
+        const float l = std::clamp(left + cam.first.x / cp * cell, left, right);
+        const float t = std::clamp(top + cam.first.y / cp * cell, top, bottom);
+        const float r = std::clamp(left + cam.second.x / cp * cell, left, right);
+        const float bt = std::clamp(top + cam.second.y / cp * cell, top, bottom);
+        const float w = 2;
+        fill(l - w, t - w, r + w, t, overview_camera);
+        fill(l - w, bt, r + w, bt + w, overview_camera);
+        fill(l - w, t, l, bt, overview_camera);
+        fill(r, t, r + w, bt, overview_camera);
+    }
+    if (const auto& player = room.get_player()) {
+        const Point2f c = player->get_center();
+        const float px = left + c.x * cell, py = top + c.y * cell, r = 3;
+        fill(px - r, py - r, px + r, py + r, overview_player);
+    }
+    Varno::get_Video().set_color(Color(1, 1, 1, 1));
+    Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
+    return {left, top, right, bottom};
+}
+
+Point2f overview_cell(const Room& room, const std::array<float, 4>& box, const Point2f& point) {
+    const Varno::Point2i size = room.get_size();
+    const float w = box[2] - box[0], h = box[3] - box[1];
+    if (w <= 0 || h <= 0) return Point2f(0, 0);
+    return Point2f((point.x - box[0]) / w * float(size.x), (point.y - box[1]) / h * float(size.y));
 }

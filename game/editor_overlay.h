@@ -32,14 +32,28 @@ std::vector<Varno::String> editor_overlay_lines(const Room& room, const Varno::P
                                                 const Entity_Base* selected, const Overlay_Extras& extras);
 
 // Bottom left, or bottom right with `on_right` (out of the pointer's way).
-void draw_editor_overlay(const std::vector<Varno::String>& lines, bool on_right = false);
-// The help panel over the middle of the view: one key or mouse action a row.
-void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>& rows);
+// Returns the panel's top edge, in window pixels.
+float draw_editor_overlay(const std::vector<Varno::String>& lines, bool on_right = false);
+// The help panel, one key or mouse action a row, in the band of the view
+// between `top` and `bottom` (window pixels): above the overlay, never over
+// it; in two columns when one does not fit.
+void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>& rows, float top, float bottom);
+// The palette strip's lower edge in window pixels, for a viewport.
+float palette_strip_bottom(const std::array<float, 4>& viewport);
 // The palette: every kind's picture in a row over the top right of the view,
 // the one P places outlined (a door, which has no picture, shows as a frame).
 void draw_palette_strip(const std::vector<Varno::String>& kinds, std::size_t current,
                         const std::array<float, 4>& viewport);
 // An outline around one cell of the room, on the room view's camera.
 void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
-// Draws the notice while it is fresh at logic time `now`.
-void draw_save_notice(const Save_Notice& notice, float now);
+// The whole room small over the upper left of the view, the part the camera
+// shows outlined and the player a dot: for rooms larger than the view.
+// `view_size` is the view in view pixels, the box it returns (left, top,
+// right, bottom) is where the map was drawn, in the same pixels.
+std::array<float, 4> draw_room_overview(const Room& room, const std::array<float, 4>& viewport,
+                                        const Varno::Point2f& view_size);
+// The room cell under a view-pixel point of the overview drawn in `box`.
+Varno::Point2f overview_cell(const Room& room, const std::array<float, 4>& box, const Varno::Point2f& point);
+// Draws the notice while it is fresh at logic time `now`; with `below`
+// (window pixels, over 0) its top is there, clear of the palette strip.
+void draw_save_notice(const Save_Notice& notice, float now, float below = 0);

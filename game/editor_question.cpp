@@ -70,7 +70,10 @@ Editor_Question::Editor_Question(Play_State* owner_, const Varno::String& messag
     message_box.give_BG_Renderer(new Question_Card);
     m_widgets.lend_Widget(message_box);
     for (std::size_t i = 0; i < answers.size(); ++i) {
-        const Varno::String text = "(" + answers[i].label.substr(0, 1) + ")" + answers[i].label.substr(1);
+        // The last answer is Escape's; the others are their first letters.
+        const Varno::String text = i + 1 == answers.size()
+                                       ? answers[i].label + " (Esc)"
+                                       : "(" + answers[i].label.substr(0, 1) + ")" + answers[i].label.substr(1);
         buttons.push_back(std::make_unique<Answer_Button>(button_corner(i, answers.size(), false),
                                                           button_corner(i, answers.size(), true), text, *this, i));
         buttons.back()->lend_Renderer(&button_look);
@@ -101,7 +104,7 @@ void Editor_Question::on_key(const SDL_KeyboardEvent& event) {
         if (!answers.empty()) answer(answers.size() - 1);
         return;
     }
-    for (std::size_t i = 0; i < answers.size(); ++i)
+    for (std::size_t i = 0; i + 1 < answers.size(); ++i)
         if (!answers[i].label.empty() && sym < 128 &&
             std::tolower(static_cast<unsigned char>(answers[i].label[0])) == int(sym)) {
             answer(i);

@@ -1,9 +1,10 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// A question over the game with a few answers, each a button, a key (its
-// first letter) and a click: "save, discard or stay" before edits are lost,
-// "overwrite or stay" before a file someone else wrote is replaced. Escape
-// takes the last answer, which always leaves everything as it was.
+// A question over the game with a few answers, each a button and a click:
+// "save, discard or stay" before edits are lost, "overwrite or stay" before
+// a file someone else wrote is replaced. Each answer but the last has its
+// first letter for a key; Escape takes the last, which always leaves
+// everything as it was.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,7 @@
 class Play_State;
 
 struct Question_Answer {
-    Varno::String label;  // its first letter is its key
+    Varno::String label;  // its first letter is its key, but for the last answer's
     std::function<void()> taken;
 };
 

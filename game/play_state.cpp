@@ -355,7 +355,11 @@ void Play_State::prerender() {
     const auto& player = room->get_player();
     const auto& view = room->get_view();
     if (!player || !view) return;
-    view->update_camera(player->get_center(), current_cell_pixels());
+    // Editing, the camera is the editor's own: panned, zoomed, the whole room.
+    if (editor.is_on())
+        editor.place_camera(*view, current_cell_pixels(), player->get_center());
+    else
+        view->update_camera(player->get_center(), current_cell_pixels());
 }
 
 void Play_State::render() {

@@ -224,21 +224,23 @@ TEST_F(Editor_Test, SelectThenDragMovesInWholeCellsAndTheSaveKeepsTheMove) {
     EXPECT_EQ(ladder->get_position(), Point2f(4, 2));
     EXPECT_EQ(ladder->get_start_position(), Point2f(4, 2));
 
-    // With a selection a drag moves it even from elsewhere (the middle
-    // button leaves the selection alone), and paints nothing.
+    // The middle button pans the view instead: the selection stays as it
+    // is where it is, and nothing is painted.
+    const auto camera = room().get_view()->get_camera();
     press(SDL_BUTTON_MIDDLE, 6, 3);
     move_to(7, 3);
     release(SDL_BUTTON_MIDDLE, 7, 3);
-    EXPECT_EQ(ladder->get_position(), Point2f(5, 2));
+    EXPECT_EQ(ladder->get_position(), Point2f(4, 2));
+    EXPECT_EQ(room().get_selected(), ladder);
     EXPECT_EQ(code(7, 3), '.');
+    frame();
+    EXPECT_EQ(room().get_view()->get_camera().first.x, camera.first.x - cell_pixels);
 
     tap(SDLK_F5);
     const String saved = read_room("room_start.xml");
-    EXPECT_NE(saved.find("<name>ladder</name>\n            <x>5</x>\n            <y>2</y>"), String::npos) << saved;
+    EXPECT_NE(saved.find("<name>ladder</name>\n            <x>4</x>\n            <y>2</y>"), String::npos) << saved;
 
     // Each drag is one step, however many motions it took.
-    undo();
-    EXPECT_EQ(ladder->get_position(), Point2f(4, 2));
     undo();
     EXPECT_EQ(ladder->get_position(), Point2f(3, 1));
     EXPECT_EQ(ladder->get_start_position(), Point2f(3, 1));

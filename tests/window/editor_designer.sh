@@ -59,6 +59,8 @@ start_game() {
     sleep 2
     read -r cell left top < <(view_layout)
     key F2
+    # The room runs under the editor, so the doors take the player.
+    key g
 }
 
 start_game

@@ -64,4 +64,11 @@ void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     play_game_sound(Sound::cannon);
 }
 
-Entity_Kind Cannon::kind() { return define_kind<Cannon>({.keys = {"interval", "delay", "power"}}); }
+Entity_Kind Cannon::kind() {
+    // Seconds and cells a second: beyond an hour or a thousand cells a
+    // second a value is a slip of the keyboard.
+    return define_kind<Cannon>({.keys = {"interval", "delay", "power"},
+                                .rules = {decimal_rule("interval", min_interval, 3600, "the kind's own"),
+                                          decimal_rule("delay", 0, 3600, "none"),
+                                          decimal_rule("power", 0, 1000, "the kind's own")}});
+}

@@ -91,6 +91,7 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
 Entity_Kind Gate::kind() {
     return define_kind<Gate>({
         .keys = {"default"},
+        .rules = {choice_rule("default", {"closed", "open"}, "closed")},
         .reset_with_room = [](Gate& gate) { gate.reset_to_default(); },
         .state = [](const Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
     });

@@ -28,6 +28,7 @@ void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& remo
 Entity_Kind Laserdisk_Gate::kind() {
     return define_kind<Laserdisk_Gate>({
         .keys = {"default"},
+        .rules = {choice_rule("default", {"closed", "open"}, "closed")},
         .state = [](const Laserdisk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
     });
 }

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entities/scenery.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "presentation/sprite.h"
 
 using Varno::Point2f;
@@ -39,6 +42,23 @@ std::shared_ptr<Entity_Base> Spike::clone() const { return make_entity<Spike>(*t
 Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, one_picture) { at_rest = true; }
 Ladder::~Ladder() = default;
 std::shared_ptr<Entity_Base> Ladder::clone() const { return make_entity<Ladder>(*this); }
+
+void Ladder::render(int cell_pixels) {
+    if (size.x <= 1 && size.y <= 1) {
+        Entity_Base::render(cell_pixels);
+        return;
+    }
+    // Only the cells in view, so a ladder as tall as a shaft costs what the view shows.
+    const Cell_Area shown = visible_cells(cell_pixels);
+    const auto first = [](float edge, float start) { return std::max(0, int(std::floor(edge - start)) - 1); };
+    const auto end = [](float edge, float start, float count) {
+        return std::min(int(std::ceil(count)), int(std::ceil(edge - start)) + 1);
+    };
+    for (int y = first(shown.y0, position.y); y < end(shown.y1, position.y, size.y); ++y)
+        for (int x = first(shown.x0, position.x); x < end(shown.x1, position.x, size.x); ++x)
+            animation->draw(Point2f(position.x + float(x), position.y + float(y)), cell_pixels, !facing_right,
+                            direction, false);
+}
 
 Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) {
     direction = right;

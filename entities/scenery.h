@@ -41,6 +41,8 @@ public:
     Ladder();
     ~Ladder() override;
     std::shared_ptr<Entity_Base> clone() const override;
+    // A ladder of several cells shows its picture in each of them.
+    void render(int cell_pixels) override;
 };
 
 class Arrow : public Entity_Base {

@@ -390,6 +390,12 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         return true;
     case Editor_Key::value_previous:
     case Editor_Key::value_next: step_choice(sym == Editor_Key::value_next ? 1 : -1); return true;
+    case Editor_Key::remove_value:
+        if (selected) {
+            const std::vector<String> rows = property_rows(*selected);
+            remove_property(rows[property_row % rows.size()]);
+        }
+        return true;
     case Editor_Key::new_room:
         ask(Prompt_Use::new_room, "Name of the new room (from the template): Enter makes it, Escape leaves it", "");
         return true;
@@ -455,7 +461,23 @@ bool Room_Editor::set_property(const String& key, const String& value) {
     if (!selected || key.empty()) return false;
     const auto& p = selected->get_properties();
     if (const auto it = p.find(key); it != p.end() && it->second == value) return true;
+    String problem;
+    if (!property_value_fits(*selected, key, value, problem)) {
+        tell("Not set: " + problem, false);
+        return false;
+    }
     const auto fresh = rebuilt_with(*selected, key, value);
+    if (!fresh || !replace_for_edit(*room, selected, fresh)) return false;
+    record(Swap_Change{selected, fresh});
+    room->rebuild_cell_index();
+    return true;
+}
+
+bool Room_Editor::remove_property(const String& key) {
+    const auto selected = room ? room->get_selected() : nullptr;
+    if (!selected || key.empty()) return false;
+    if (!selected->get_properties().count(key)) return true;
+    const auto fresh = rebuilt_without(*selected, key);
     if (!fresh || !replace_for_edit(*room, selected, fresh)) return false;
     record(Swap_Change{selected, fresh});
     room->rebuild_cell_index();
@@ -767,6 +789,7 @@ const std::vector<std::pair<String, String>>& editor_help_rows() {
         {"PgUp  PgDn", "previous or next property"},
         {"Enter", "type the property's value"},
         {",  .", "step the property through its values"},
+        {"Delete", "the property back to its default"},
         {"arrows", "nudge the selection one cell"},
         {"Backspace", "delete the selection"},
         {"R", "resize: arrows grow, Shift+arrows shrink"},

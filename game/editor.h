@@ -41,6 +41,7 @@ constexpr Varno::Key place = SDLK_p;
 constexpr Varno::Key row_up = SDLK_PAGEUP;
 constexpr Varno::Key row_down = SDLK_PAGEDOWN;
 constexpr Varno::Key edit_value = SDLK_RETURN;
+constexpr Varno::Key remove_value = SDLK_DELETE;
 constexpr Varno::Key value_previous = SDLK_COMMA;
 constexpr Varno::Key value_next = SDLK_PERIOD;
 constexpr Varno::Key new_room = SDLK_n;
@@ -147,8 +148,11 @@ public:
     void delete_selected();
     // A new entity of the palette's kind on the cell, selected; false off the grid.
     bool place(const Varno::Point2i& cell);
-    // The selected entity rebuilt with the property set, as the reader reads it.
+    // The selected entity rebuilt with the property set, as the reader reads
+    // it; a value the kind's rule refuses is not set, and the notice says why.
     bool set_property(const Varno::String& key, const Varno::String& value);
+    // The selected entity rebuilt without the property: its kind's default.
+    bool remove_property(const Varno::String& key);
     // Adds (positive) or takes away (negative) columns or rows at each edge;
     // entities keep their cells. False when the reader would refuse the size.
     bool resize(int left, int top, int right, int bottom);

@@ -39,8 +39,9 @@ std::vector<String> property_rows(const Entity_Base& entity) {
 }
 
 std::vector<String> property_choices(const Room& room, const Entity_Base& entity, const String& key) {
-    if (key == "direction") return {"up", "down", "left", "right"};
-    if (key == "default") return {"closed", "open"};
+    if (const Property_Rule* rule = find_property_rule(entity.get_type_name(), key);
+        rule && rule->type == Property_Rule::Type::choice)
+        return rule->choices;
     if (key == "piece" && entity.get_type_name() == "decoration") {
         std::vector<String> names;
         for (const auto& [name, kind] : scenery_kind_names()) names.push_back(name);
@@ -68,6 +69,23 @@ std::vector<String> property_choices(const Room& room, const Entity_Base& entity
         return names;
     }
     return {};
+}
+
+bool property_value_fits(const Entity_Base& entity, const String& key, const String& value, String& problem) {
+    const Property_Rule* rule = find_property_rule(entity.get_type_name(), key);
+    if (!rule || check_property(*rule, value, problem)) return true;
+    problem = entity.get_type_name() + " " + key + ": " + problem;
+    return false;
+}
+
+std::shared_ptr<Entity_Base> rebuilt_without(const Entity_Base& entity, const String& key) {
+    std::shared_ptr<Entity_Base> fresh = create_entity(entity.get_type_name(), entity.get_start_position());
+    if (!fresh) return nullptr;
+    for (const auto& [k, v] : entity.get_properties())
+        if (k != key) fresh->apply_property(k, v);
+    fresh->end_file_properties();
+    fresh->set_position(entity.get_position());
+    return fresh;
 }
 
 std::shared_ptr<Entity_Base> rebuilt_with(const Entity_Base& entity, const String& key, const String& value) {

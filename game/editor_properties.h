@@ -24,3 +24,8 @@ std::vector<Varno::String> property_choices(const Room& room, const Entity_Base&
 // a file's; a key new to the entity goes after the others.
 std::shared_ptr<Entity_Base> rebuilt_with(const Entity_Base& entity, const Varno::String& key,
                                           const Varno::String& value);
+// The same without `key`: what the kind does when a file does not set it.
+std::shared_ptr<Entity_Base> rebuilt_without(const Entity_Base& entity, const Varno::String& key);
+// Whether a value may be set (the kind's rule for the key); else why not.
+bool property_value_fits(const Entity_Base& entity, const Varno::String& key, const Varno::String& value,
+                         Varno::String& problem);

@@ -88,3 +88,13 @@ std::shared_ptr<Entity_Base> create_entity(const String& type_name, const Varno:
     entity->own_animation();
     return entity;
 }
+
+const Property_Rule* find_property_rule(const Varno::String& type_name, const Varno::String& key) {
+    const Entity_Kind* kind = find_kind(type_name);
+    if (!kind) return nullptr;
+    for (const Property_Rule& r : kind->rules)
+        if (r.key == key) return &r;
+    for (const Property_Rule& r : common_property_rules())
+        if (r.key == key) return &r;
+    return nullptr;
+}

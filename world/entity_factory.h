@@ -12,6 +12,7 @@
 #include "entities/entity_base.h"
 
 struct Entity_Kind;
+struct Property_Rule;
 
 using Prototype_Map = std::unordered_map<Varno::String, std::shared_ptr<Entity_Base>>;
 
@@ -24,6 +25,9 @@ const std::vector<Varno::String>& prototype_names();
 // What is known of the kind with this type name (entities/entity_kind.h), or
 // null for a name no prototype bears ("player", "spark", ...).
 const Entity_Kind* find_kind(const Varno::String& type_name);
+// The rule for a key of a kind: its own, else the one every kind shares;
+// null for free text (and for a kind nobody knows).
+const Property_Rule* find_property_rule(const Varno::String& type_name, const Varno::String& key);
 
 // A fresh entity of the named kind at the position (not clamped: it has no
 // room yet), with its own animation; empty for an unknown name.

@@ -16,6 +16,7 @@
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
 #include "engine/xml.h"
+#include "entities/entity_kind.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 
@@ -396,7 +397,14 @@ bool Room::read_document(const String& source_text, bool, const String& source_n
                  entry.kind + "\" kept in the file, not placed");
             continue;
         }
-        for (const auto& [key, value] : entry.flags) entity->apply_property(key, value);
+        for (const auto& [key, value] : entry.flags) {
+            entity->apply_property(key, value);
+            // Read as always; named when it makes no sense to the kind.
+            String why;
+            if (const Property_Rule* rule = find_property_rule(entry.kind, key); rule && !check_property(*rule, value, why))
+                warn_entry("Room file " + source_name + ": entity " + std::to_string(entry.number) + " (" + entry.kind +
+                           ") " + key + ": " + why);
+        }
         entity->end_file_properties();
         entity->set_file_entry(entry.child);
         data.source->roles[static_cast<std::size_t>(entry.child)] = Room_Source::Role::entity;

@@ -93,6 +93,10 @@ TEST_F(Check_Rooms_Test, EachFaultIsReportedAgainstItsFile) {
         {"room beyond every door",
          {{"room_c.xml", room_xml(grid(8, 4), door(0, 2, "w", "room_c", "e") + door(7, 2, "e", "room_c", "w"))}},
          "rooms/room_c.xml", "cannot be reached through doors from room_start"},
+        {"value outside its kind's rule",
+         {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") +
+                                                  entity_xml("gate", 5, 1, {{"height", "-3"}, {"default", "ajar"}}))}},
+         "rooms/room_a.xml", "(gate) height: -3 is below 1"},
         {"disk gate for more disks than there are",
          {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") +
                                                   entity_xml("disk_gate", 5, 2, {{"number", "2"}}))}},

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "engine/game.h"
 #include "engine/headless.h"
@@ -539,6 +540,63 @@ TEST_F(Editor_Test, TheRoomStandsStillWhileEditingUntilGLetsItRun) {
     tap(SDLK_F2);
     for (int i = 0; i < 20; ++i) frame(logic_step_seconds);
     EXPECT_NE(foe->get_position(), held);
+}
+
+// Where a draw lands in the window: its corners through its camera onto its viewport.
+Rect2f window_box(const Draw_Record& d) {
+    const auto at = [&](const Point2f& p) {
+        const Point2f& c0 = d.camera.first;
+        const Point2f& c1 = d.camera.second;
+        const Point2f& v0 = d.viewport.first;
+        const Point2f& v1 = d.viewport.second;
+        return Point2f(v0.x + (p.x - c0.x) * (v1.x - v0.x) / (c1.x - c0.x),
+                       v0.y + (p.y - c0.y) * (v1.y - v0.y) / (c1.y - c0.y));
+    };
+    Rect2f r{at(d.corners[0]), at(d.corners[0])};
+    for (const Point2f& corner : d.corners) {
+        const Point2f p = at(corner);
+        r.first = Point2f(std::min(r.first.x, p.x), std::min(r.first.y, p.y));
+        r.second = Point2f(std::max(r.second.x, p.x), std::max(r.second.y, p.y));
+    }
+    return r;
+}
+
+bool overlap(const Rect2f& a, const Rect2f& b) {
+    return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+}
+
+// A notice is drawn below the palette strip and after it; the help keeps
+// clear of the overlay's panel; a ladder shows in every cell it covers.
+TEST_F(Editor_Test, NoticesClearThePaletteAndHelpClearsTheOverlay) {
+    start(editor_room(entity_xml("ladder", 6, 1, {{"height", "4"}})));
+    move_to(8, 2);
+    tap(SDLK_F5);
+    tap(SDLK_F1);
+    frame(0.1f);
+    std::vector<Rect2f> strip, help, panel, notice;
+    std::set<float> ladder_rows;
+    bool notice_last = false;
+    for (const auto& d : Headless::draws()) {
+        notice_last = false;
+        if (d.text.find("Room saved to rooms/room_start") != String::npos) {
+            notice.push_back(window_box(d));
+            notice_last = true;
+        }
+        if (d.text.rfind("EDITOR", 0) == 0) panel.push_back(window_box(d));
+        if (d.text.find("this help, on or off") != String::npos) help.push_back(window_box(d));
+        // The room's ladder, not the palette's picture of one.
+        if (d.texture == "ladder" && d.camera.second.y - d.camera.first.y == 12 * cell_pixels)
+            ladder_rows.insert(window_box(d).first.y);
+        if (d.texture == "outline" && d.camera.second.y > 12 * cell_pixels) strip.push_back(window_box(d));
+    }
+    ASSERT_EQ(notice.size(), 1u);
+    EXPECT_TRUE(notice_last);
+    ASSERT_FALSE(strip.empty());
+    for (const auto& s : strip) EXPECT_GE(notice[0].first.y, s.second.y);
+    ASSERT_EQ(panel.size(), 1u);
+    ASSERT_EQ(help.size(), 1u);
+    EXPECT_FALSE(overlap(help[0], panel[0]));
+    EXPECT_EQ(ladder_rows.size(), 4u);
 }
 
 // A room read short of its file's entities is saved over only at the second

@@ -207,10 +207,9 @@ TEST_F(Editor_Tools, TypedValuesAreTakenAsTheReaderTakesThem) {
     } cases[] = {
         {2, "message", "Mind the gap & <go>",
          [](Entity_Base& e) { EXPECT_EQ(e.get_property("message"), "Mind the gap & <go>"); }},
-        {2, "width", "2.9", [](Entity_Base& e) { EXPECT_EQ(e.get_size().x, 2); }},  // whole digits
-        {2, "height", "lots", [](Entity_Base& e) { EXPECT_EQ(e.get_size().y, 0); }},
-        {2, "direction", "Left", [](Entity_Base& e) { EXPECT_EQ(e.get_direction(), up); }},  // exact words only
-        {4, "number", "3 disks", [](Entity_Base& e) { EXPECT_EQ(dynamic_cast<Disk_Gate&>(e).get_number(), 3); }},
+        {2, "width", "2", [](Entity_Base& e) { EXPECT_EQ(e.get_size().x, 2); }},
+        {2, "direction", "left", [](Entity_Base& e) { EXPECT_EQ(e.get_direction(), left); }},
+        {4, "number", "3", [](Entity_Base& e) { EXPECT_EQ(dynamic_cast<Disk_Gate&>(e).get_number(), 3); }},
         {6, "interval", "0.75", [](Entity_Base& e) { EXPECT_FLOAT_EQ(dynamic_cast<Cannon&>(e).get_interval(), 0.75f); }},
         {8, "default", "open", [](Entity_Base& e) { EXPECT_TRUE(dynamic_cast<Gate&>(e).is_open()); }},
     };
@@ -241,6 +240,44 @@ TEST_F(Editor_Tools, TypedValuesAreTakenAsTheReaderTakesThem) {
     tap(SDLK_F5);
     Room again(nullptr, "room_start.xml", "");
     EXPECT_EQ(again.get_entities()[1]->get_property("message"), "Mind the gap & <go>");
+}
+
+// Each kind says what its values may be: the panel refuses the rest, names
+// why, and Delete takes a value back to the kind's default.
+TEST_F(Editor_Tools, ValuesOutsideTheKindsRulesAreRefusedAndDeleteRemovesOne) {
+    start(tool_room(entity_xml("terminal", 2, 1) + entity_xml("disk_gate", 4, 1) + entity_xml("cannon", 6, 1) +
+                    entity_xml("gate", 8, 1, {{"height", "2"}})));
+    struct Case {
+        int x;
+        String key, text, said;
+    } cases[] = {
+        {2, "width", "2.9", "not a whole number"},        {2, "height", "lots", "not a whole number"},
+        {8, "height", "-3", "-3 is below 1"},              {2, "direction", "Left", "not one of up, down, left, right"},
+        {2, "direction", "4", "not one of"},               {4, "number", "3 disks", "not a whole number"},
+        {4, "number", "0", "0 is below 1"},                {6, "interval", "0.1", "0.1 is below 0.25"},
+        {6, "delay", "-1", "-1 is below 0"},               {8, "default", "ajar", "not one of closed, open"},
+    };
+    for (const auto& c : cases) {
+        click(c.x, 1);
+        const auto before = selected();
+        ASSERT_TRUE(before) << c.key;
+        const String old = value(c.key);
+        Headless::clear_console();
+        set_typed(c.key, c.text);
+        EXPECT_EQ(selected(), before) << c.key << " " << c.text;
+        EXPECT_EQ(value(c.key), old) << c.key << " " << c.text;
+        EXPECT_TRUE(console_mentions("Not set: ", c.said)) << c.key << " " << c.text;
+    }
+    // The gate's height back to the kind's own, as one undo step.
+    click(8, 1);
+    const float own_height = prototypes().at("gate")->get_size().y;
+    ASSERT_EQ(selected()->get_size().y, 2);
+    row("height");
+    tap(SDLK_DELETE);
+    EXPECT_EQ(value("height"), "(none)");
+    EXPECT_EQ(selected()->get_size().y, own_height);
+    undo();
+    EXPECT_EQ(value("height"), "2");
 }
 
 TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {

@@ -505,29 +505,12 @@ void Room_Editor::step_choice(int by) {
 
 bool Room_Editor::resize(int left, int top, int right, int bottom) {
     if (!room) return false;
-    const Point2i before = room->get_size();
-    const long w = long(before.x) + left + right, h = long(before.y) + top + bottom;
-    if (w < 1 || h < 1 || w > Room::max_side || h > Room::max_side || w * h > Room::max_cells) return false;
-    Grid_Change change{before, Point2i(int(w), int(h)), room->get_cells(), {}, {}};
-    change.cells_after.reserve(std::size_t(w * h));
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            const Point2i old(x - left, y - top);
-            change.cells_after.push_back(inside_grid(*room, old) ? room->get_cell(old) : cell_kinds().wall());
-        }
-    room->set_grid(change.size_after, change.cells_after);
-    // Everything keeps its cell: what was at column 0 is at column `left` now.
-    const Vector2f shift{float(left), float(top)};
-    Entity_List moved = room->get_entities();
-    if (room->get_player()) moved.push_back(room->get_player());
-    for (const auto& e : moved) {
-        if (!e) continue;
-        const Point2f position = e->get_position(), start = e->get_start_position();
-        e->set_position(position + shift);
-        e->set_start_position(start + shift);
-        e->set_previous_position(e->get_previous_position() + shift);
-        change.places.push_back(Place_Change{e, position, start, e->get_position(), e->get_start_position()});
-    }
+    Grid_Change change;
+    change.left = left;
+    change.top = top;
+    change.right = right;
+    change.bottom = bottom;
+    if (!apply_resize(*room, change)) return false;
     record(change);
     return true;
 }
@@ -729,13 +712,19 @@ std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell);
     extras.palette = "palette [ ]: " + palette_kind() + "  P places it on the cell under the pointer";
     extras.property_row = property_row;
-    // The far ends are read from their files: once a second is often enough,
-    // unless a door of this room changed.
+    // The far ends are read from their files, again only when a door of
+    // this room or one of those files changed: a stat a door a frame.
     const std::vector<Door_Names> doors = doors_in_room(*room);
-    if (doors != link_doors || link_room != room->get_name() || last_now < links_at || last_now - links_at > 1.0f) {
+    std::vector<File_Ops::File_Stamp> stamps;
+    stamps.reserve(doors.size());
+    for (const auto& d : doors)
+        stamps.push_back(is_safe_room_name(d.target_room + ".xml")
+                             ? File_Ops::file_stamp(File_Ops::room_read_path(d.target_room + ".xml"))
+                             : File_Ops::File_Stamp{});
+    if (doors != link_doors || link_room != room->get_name() || stamps != link_stamps) {
         link_doors = doors;
         link_room = room->get_name();
-        links_at = last_now;
+        link_stamps = stamps;
         link_lines.clear();
         for (const auto& d : doors) link_lines.push_back(describe_link(d, check_door_link(link_room, doors, d)));
     }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "SDL.h"
+#include "engine/file_ops.h"
 #include "engine/keys.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
@@ -221,8 +222,10 @@ private:
     Varno::String prompt_key;
     std::weak_ptr<Entity_Base> prompt_entity;
     // The overlay's door lines and what they were worked out from.
+    // The far rooms' files are read again only when one of them changes on
+    // disk (their stamps), or a door of this room changes.
     mutable std::vector<Door_Names> link_doors;
     mutable Varno::String link_room;
-    mutable float links_at = -1;
+    mutable std::vector<Varno::File_Ops::File_Stamp> link_stamps;
     mutable std::vector<Varno::String> link_lines;
 };

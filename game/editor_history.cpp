@@ -8,6 +8,7 @@
 #include "entities/entity_kind.h"
 #include "presentation/room_view.h"
 #include "world/entity_factory.h"
+#include "world/cell_kind.h"
 #include "world/room.h"
 
 namespace {
@@ -60,6 +61,47 @@ bool replace_for_edit(Room& room, const std::shared_ptr<Entity_Base>& entity,
 
 namespace {
 
+// Everything in the room: its entities and its player.
+Entity_List everything_in(Room& room) {
+    Entity_List all = room.get_entities();
+    if (room.get_player()) all.push_back(room.get_player());
+    return all;
+}
+
+void shift_everything(Room& room, const Varno::Vector2f& by) {
+    for (const auto& e : everything_in(room)) {
+        if (!e) continue;
+        e->set_position(e->get_position() + by);
+        e->set_start_position(e->get_start_position() + by);
+        e->set_previous_position(e->get_previous_position() + by);
+    }
+}
+
+void place(Entity_Base& entity, const Varno::Point2f& position, const Varno::Point2f& start);
+
+// The grid as it was before the change: the kept part from the room as it
+// is now, the rest from what the change cut away.
+void undo_resize(Room& room, const Grid_Change& g) {
+    const Varno::Point2i now = room.get_size();
+    const Varno::Point2i old = g.size_before;
+    std::vector<const Cell_Kind*> cells;
+    cells.reserve(std::size_t(old.x) * std::size_t(old.y));
+    std::size_t next_cut = 0;
+    for (int y = 0; y < old.y; ++y)
+        for (int x = 0; x < old.x; ++x) {
+            const int nx = x + g.left, ny = y + g.top;
+            if (nx >= 0 && ny >= 0 && nx < now.x && ny < now.y)
+                cells.push_back(room.get_cell(nx, ny));
+            else
+                cells.push_back(next_cut < g.cut.size() ? g.cut[next_cut++] : cell_kinds().wall());
+        }
+    // The grid first: a position is clamped into the grid it is set in.
+    room.set_grid(old, std::move(cells));
+    shift_everything(room, Varno::Vector2f(float(-g.left), float(-g.top)));
+    for (const auto& p : g.clamped)
+        if (p.entity) place(*p.entity, p.position_before, p.start_before);
+}
+
 void place(Entity_Base& entity, const Varno::Point2f& position, const Varno::Point2f& start) {
     // Only what differs is set, so a position the file gave outside the grid
     // is not clamped by a step that never touched it.
@@ -87,11 +129,12 @@ bool apply(Room& room, const Edit_Change& change, bool forward) {
         return false;
     }
     if (const auto* g = std::get_if<Grid_Change>(&change)) {
-        // The grid first: a position is clamped into the grid it is set in.
-        room.set_grid(forward ? g->size_after : g->size_before, forward ? g->cells_after : g->cells_before);
-        for (const auto& p : g->places)
-            if (p.entity)
-                place(*p.entity, forward ? p.position_after : p.position_before, forward ? p.start_after : p.start_before);
+        if (forward) {
+            Grid_Change again = *g;
+            apply_resize(room, again);
+        } else {
+            undo_resize(room, *g);
+        }
         return false;
     }
     const auto& l = std::get<List_Change>(change);
@@ -118,6 +161,43 @@ void replay(Room& room, const std::vector<Edit_Change>& step, bool forward) {
 }
 
 }  // namespace
+
+bool apply_resize(Room& room, Grid_Change& g) {
+    const Varno::Point2i before = room.get_size();
+    const long w = long(before.x) + g.left + g.right, h = long(before.y) + g.top + g.bottom;
+    if (w < 1 || h < 1 || w > Room::max_side || h > Room::max_side || w * h > Room::max_cells) return false;
+    g.size_before = before;
+    g.cut.clear();
+    g.clamped.clear();
+    std::vector<const Cell_Kind*> cells;
+    cells.reserve(std::size_t(w * h));
+    for (int y = 0; y < int(h); ++y)
+        for (int x = 0; x < int(w); ++x) {
+            const Varno::Point2i from(x - g.left, y - g.top);
+            const bool inside = from.x >= 0 && from.y >= 0 && from.x < before.x && from.y < before.y;
+            cells.push_back(inside ? room.get_cell(from) : cell_kinds().wall());
+        }
+    for (int y = 0; y < before.y; ++y)
+        for (int x = 0; x < before.x; ++x) {
+            const int nx = x + g.left, ny = y + g.top;
+            if (nx < 0 || ny < 0 || nx >= int(w) || ny >= int(h)) g.cut.push_back(room.get_cell(x, y));
+        }
+    g.cut.shrink_to_fit();
+    room.set_grid(Varno::Point2i(int(w), int(h)), std::move(cells));
+    // Everything keeps its cell: what was at column 0 is at column `left`
+    // now; what the smaller grid pushed further in is remembered.
+    const Varno::Vector2f shift(float(g.left), float(g.top));
+    for (const auto& e : everything_in(room)) {
+        if (!e) continue;
+        const Varno::Point2f position = e->get_position(), start = e->get_start_position();
+        e->set_position(position + shift);
+        e->set_start_position(start + shift);
+        e->set_previous_position(e->get_previous_position() + shift);
+        if (e->get_position() != position + shift || e->get_start_position() != start + shift)
+            g.clamped.push_back(Place_Change{e, position, start, e->get_position(), e->get_start_position()});
+    }
+    return true;
+}
 
 void Editor_History::record(const Edit_Change& change, bool in_drag) {
     undone.clear();

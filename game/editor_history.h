@@ -44,13 +44,23 @@ struct Swap_Change {
     std::shared_ptr<Entity_Base> before, after;
 };
 
-// The grid grown or shrunk at its edges; every entity that moved to stay in
-// its cell is in `places`.
+// The grid grown or shrunk at its edges: columns or rows added (above 0) or
+// taken away (below 0) at each. Only what the change cut away is kept, not
+// the grids before and after (two of a million cells a step took a 1000 x
+// 1000 room to gigabytes in a few hundred shrinks). Everything in the room
+// moves by (left, top) to keep its cell; `clamped` is where the few that the
+// smaller grid had to move further in were before.
 struct Grid_Change {
-    Varno::Point2i size_before, size_after;
-    std::vector<const Cell_Kind*> cells_before, cells_after;
-    std::vector<Place_Change> places;
+    int left = 0, top = 0, right = 0, bottom = 0;
+    Varno::Point2i size_before;
+    std::vector<const Cell_Kind*> cut;  // the old cells outside the new grid, row by row
+    std::vector<Place_Change> clamped;
 };
+
+// Resizes the room's grid as the change says, moving everything in the room
+// with it; fills `cut` and `clamped` as it goes. False (nothing changed) when
+// the new size would be refused by the room reader.
+bool apply_resize(Room& room, Grid_Change& change);
 
 using Edit_Change = std::variant<Cell_Change, Place_Change, List_Change, Swap_Change, Grid_Change>;
 

@@ -308,6 +308,12 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
     EXPECT_EQ(value("target_door"), "north");
     frame(1.1f);
     EXPECT_TRUE(drew_text_with("door out -> room_b/north: ONE-WAY, it leads to nowhere"));
+    // The far room's file changes on disk: the next frame's overlay says so,
+    // with no waiting for a timer.
+    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north", "room_start", "out"),
+                                       "room_b"));
+    frame();
+    EXPECT_TRUE(drew_text_with("door out -> room_b/north: linked both ways"));
 
     struct Case {
         Door_Names door;

@@ -132,7 +132,7 @@ void Cell_Index::rebuild_still(const Entity_Refs& entities, const Point2i& grid)
             if (r.area() <= wide_cells) count += static_cast<std::size_t>(r.area());
         }
     }
-    still.build(still_pending, count, grid);
+    still.build(still_pending, count, grid, still_grid_cells_always);
     still_pending.clear();
     still_pending.shrink_to_fit();
 }
@@ -142,7 +142,8 @@ void Cell_Index::clear() {
     still.clear();
 }
 
-void Cell_Index::Layer::build(const std::vector<Pending>& pending, std::size_t registrations, const Point2i& grid) {
+void Cell_Index::Layer::build(const std::vector<Pending>& pending, std::size_t registrations, const Point2i& grid,
+                              std::size_t table_cells) {
     clear();
     width = grid.x;
     height = grid.y;
@@ -155,7 +156,7 @@ void Cell_Index::Layer::build(const std::vector<Pending>& pending, std::size_t r
     // cache keeps. Else the hash, at most half full so probes stay short.
     const std::size_t stride = static_cast<std::size_t>(width) + 2;
     const std::size_t grid_size = stride * (static_cast<std::size_t>(height) + 2);
-    use_grid = grid_size <= 8 * registrations + grid_cells_always;
+    use_grid = grid_size <= 8 * registrations + table_cells;
     if (use_grid) {
         if (grid_stride != stride || grid_cells.size() != grid_size) {
             grid_cells.assign(grid_size, -1);

@@ -33,8 +33,10 @@
 class Cell_Index {
 public:
     static constexpr long wide_cells = 64;
-    // Grids up to this many cells (ring included) always use the table.
+    // Grids up to this many cells (ring included) always use the table; for
+    // the still layer, up to a million cells and their ring (4 MB).
     static constexpr std::size_t grid_cells_always = 4096;
+    static constexpr std::size_t still_grid_cells_always = 1004004;
 
     // Registers every indexed entity of the list on the cells its box covers
     // in a grid of the given size; the still layer is emptied.
@@ -89,7 +91,10 @@ private:
     class Layer {
     public:
         void clear();
-        void build(const std::vector<Pending>& pending, std::size_t registrations, const Varno::Point2i& grid);
+        // `table_cells`: grids up to this many cells use the table whatever
+        // the crowd (a layer built once in a while can afford a large one).
+        void build(const std::vector<Pending>& pending, std::size_t registrations, const Varno::Point2i& grid,
+                   std::size_t table_cells = grid_cells_always);
         // Hands every occupied run among the cells of r (cut to this
         // layer's reach) to take(run), and every wide entity sharing cells
         // with it to wide(entity, shared cells).

@@ -29,6 +29,18 @@ inline void fetch_ahead(const Entity_Refs& list, std::size_t i) {
         if (const Entity_Base* e = list[i + look_ahead]) fetch_entity(e);
 }
 
+inline void fetch_animation(const Entity_Base* e) {
+    const char* animation = reinterpret_cast<const char*>(e->get_animation().get());
+    __builtin_prefetch(animation);
+    __builtin_prefetch(animation + 64);
+}
+
+inline void fetch_ahead_for_step(const Entity_Refs& list, std::size_t i) {
+    fetch_ahead(list, i);
+    if (i + look_ahead / 2 < list.size())
+        if (const Entity_Base* e = list[i + look_ahead / 2]) fetch_animation(e);
+}
+
 // The step pass also advances each entity's own animation, a block of its
 // own: its address is read from the entity fetched half the distance ago.
 inline void fetch_ahead_for_step(const Entity_List& list, std::size_t i) {

@@ -123,7 +123,7 @@ void Room::step(float seconds) {
     contact_readers.clear();
     const std::size_t listed_before = entities.size();
     for (std::size_t i = 0; i < awake.size(); ++i) {
-        fetch_ahead(awake, i);
+        fetch_ahead_for_step(awake, i);
         Entity_Base* const e = awake[i];
         e->step(seconds, spawned, removed);
         if (takes_contact_pass(*e)) contact_readers.push_back(e);

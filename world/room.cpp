@@ -145,8 +145,10 @@ void Room::erase_entries(Entity_List& list, const Entity_Base* target) {
     list.erase(std::remove_if(first, list.end(), [&](const auto& p) { return p.get() == target; }), list.end());
 }
 
-void Room::remove_entity(const std::shared_ptr<Entity_Base>& e) {
-    if (!e) return;
+void Room::remove_entity(const std::shared_ptr<Entity_Base>& entity) {
+    if (!entity) return;
+    // A copy: the caller's pointer may be the list's entry or the selection.
+    const std::shared_ptr<Entity_Base> e = entity;
     erase_entries(entities, e.get());
     if (selected == e) selected.reset();
     // The still layer must not keep an entity that may be gone before the next step.

@@ -314,6 +314,7 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
                                        "room_b"));
     frame();
     EXPECT_TRUE(drew_text_with("door out -> room_b/north: linked both ways"));
+    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north"), "room_b"));
 
     struct Case {
         Door_Names door;

@@ -214,14 +214,14 @@ void Game::run_frame(bool shown) {
                 const String why = std::strerror(errno);
                 std::cerr << game_identity().name << ": could not save a screenshot in " << engine.screenshot_folder
                           << ": " << why << std::endl;
-                show_notice("Could not save a screenshot in " + engine.screenshot_folder + ": " + why);
+                show_notice(format_text(_("Could not save a screenshot in %1$s: %2$s"), {engine.screenshot_folder, why}));
             } else if (save_screenshot(name)) {
                 std::cout << "Screenshot saved to " << name << std::endl;
-                show_notice("Screenshot saved to " + name);
+                show_notice(format_text(_("Screenshot saved to %s"), name));
             } else {
                 ::unlink(name.c_str());
                 std::cerr << game_identity().name << ": could not save the screenshot " << name << std::endl;
-                show_notice("Could not save the screenshot " + name);
+                show_notice(format_text(_("Could not save the screenshot %s"), name));
             }
         }
         engine.screenshot_requested = false;

@@ -1,7 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/settings.h"
-#include "engine/identity.h"
+
+#include "engine/i18n.h"#include "engine/identity.h"
 
 #include <unistd.h>
 
@@ -284,7 +285,7 @@ bool save_settings(const Settings& settings) {
         // Headless runs keep no settings by design; a player should know.
         if (get_Engine().get_setup().home_folders && !File_Ops::player_folders_off()) {
             warn("settings not saved: neither XDG_CONFIG_HOME nor HOME names a folder to keep them in");
-            show_notice("Settings not saved: no HOME or XDG_CONFIG_HOME");
+            show_notice(_("Settings not saved: no HOME or XDG_CONFIG_HOME"));
         }
         return false;
     }
@@ -298,7 +299,8 @@ bool save_settings(const Settings& settings) {
     if (!ok) {
         const String why = File_Ops::write_problem(path, errno);
         warn("cannot write " + path + " (" + why + "); the settings are not saved");
-        show_notice("Settings not saved: " + why);
+        // TRANSLATORS: %s says why, in English.
+        show_notice(format_text(_("Settings not saved: %s"), why));
     }
     return ok;
 }

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/progress.h"
 
+#include "engine/i18n.h"
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -294,7 +295,8 @@ Loaded_Progress load_progress() {
         // project folder, a room renamed): the file stays as it is, and
         // Continue goes on from the nearest place there is.
         if (!room_file_exists(p.room)) {
-            result.note = "Saved room \"" + shown_name(p.room) + "\" is not here: Continue starts at the station's start";
+            result.note = Varno::format_text(_("Saved room \"%s\" is not here: Continue starts at the station's start"),
+                                             shown_name(p.room));
             warn("progress file " + path + " names the room " + printable(p.room) +
                  ", which is not among the rooms loaded now; Continue starts at " + start_room);
             p.room = start_room;
@@ -304,7 +306,8 @@ Loaded_Progress load_progress() {
             const bool there = std::any_of(doors.begin(), doors.end(),
                                            [&](const Door_Names& d) { return d.door_name == p.door; });
             if (!there) {
-                result.note = "Saved door \"" + shown_name(p.door) + "\" is gone: Continue starts at the room's first door";
+                result.note = Varno::format_text(_("Saved door \"%s\" is gone: Continue starts at the room's first door"),
+                                                 shown_name(p.door));
                 warn("progress file " + path + " names the door " + printable(p.door) + " of " + printable(p.room) +
                      ", which that room does not have; Continue starts at its first door");
                 p.door.clear();
@@ -321,8 +324,9 @@ Loaded_Progress load_progress() {
     result = Loaded_Progress();
     result.status = Progress_Status::broken;
     const auto slash = aside.rfind('/');
-    result.note = aside.empty() ? String("The saved game cannot be read; it stays where it is")
-                                : "The saved game cannot be read; it is kept as " + aside.substr(slash + 1);
+    result.note = aside.empty() ? _("The saved game cannot be read; it stays where it is")
+                                : Varno::format_text(_("The saved game cannot be read; it is kept as %s"),
+                                                     aside.substr(slash + 1));
     return result;
 }
 
@@ -332,7 +336,7 @@ bool save_progress(const Progress& progress) {
         // Headless runs keep no progress by design; a player should know.
         if (Varno::get_Engine().get_setup().home_folders && !Varno::File_Ops::player_folders_off()) {
             warn("progress not saved: neither XDG_DATA_HOME nor HOME names a folder to keep it in");
-            Varno::show_notice("Progress not saved: no HOME or XDG_DATA_HOME");
+            Varno::show_notice(_("Progress not saved: no HOME or XDG_DATA_HOME"));
         }
         return false;
     }
@@ -343,7 +347,8 @@ bool save_progress(const Progress& progress) {
     if (!ok) {
         const String why = Varno::File_Ops::write_problem(path, errno);
         warn("cannot write " + path + " (" + why + "); the progress is not saved");
-        Varno::show_notice("Progress not saved: " + why);
+        // TRANSLATORS: %s says why, in English.
+        Varno::show_notice(Varno::format_text(_("Progress not saved: %s"), why));
     }
     return ok;
 }

@@ -158,6 +158,18 @@ std::set<String> reachable_rooms(const Station& station) {
     return seen;
 }
 
+// Speaks a language while it lives, then the one before.
+class Scoped_Language {
+public:
+    explicit Scoped_Language(const String& code) : before(Varno::current_language()) { Varno::set_language(code); }
+    ~Scoped_Language() { Varno::set_language(before); }
+    Scoped_Language(const Scoped_Language&) = delete;
+    Scoped_Language& operator=(const Scoped_Language&) = delete;
+
+private:
+    String before;
+};
+
 // The controls a text names, "[jump]" and the like, in order.
 std::vector<String> placeholders(const String& text) {
     std::vector<String> found;
@@ -188,6 +200,8 @@ void check_messages(const Station& station, const Station_Room& here, std::vecto
                                                                terminal->text_context(here.room->get_name(), key),
                                                                english);
             if (!in_english && text == english) continue;
+            // The controls' names in that language too ("left stick").
+            const Scoped_Language speaking(language.code);
             const String what = in_english ? key : key + " (" + language.code + ")";
             // As a player reads it: the controls named by the first keys, and
             // by the pad's buttons; each problem once.

@@ -220,12 +220,12 @@ String keys_label(const std::vector<int>& keys) {
 }
 
 String buttons_label(const Control& control) {
-    if (control.action == Action::aim) return "right stick";
-    if (control.stick) return "left stick";
+    if (control.action == Action::aim) return _("right stick");
+    if (control.stick) return _("left stick");
     String text;
     for (const int b : control.buttons) text += (text.empty() ? "" : " / ") + button_label(b);
-    if (control.action == Action::jump) text += String(text.empty() ? "" : " / ") + "triggers";
-    return text.empty() ? "none" : text;
+    if (control.action == Action::jump) text += String(text.empty() ? "" : " / ") + _("triggers");
+    return text.empty() ? _("none") : text;
 }
 
 String fill_in_controls(const String& text, const Controls& controls, bool pad) {
@@ -249,7 +249,8 @@ String fill_in_controls(const String& text, const Controls& controls, bool pad) 
             if (id == pair.id) {
                 const String a = fill_in_controls(pair.first, controls, pad);
                 const String b = fill_in_controls(pair.second, controls, pad);
-                if (a != pair.first && b != pair.second) name = a == b ? a : a + " and " + b;
+                // TRANSLATORS: two keys in a room's text: "A and D".
+                if (a != pair.first && b != pair.second) name = a == b ? a : Varno::format_text(_("%1$s and %2$s"), {a, b});
             }
         if (name.empty() && row != controls.rows.end()) {
             // The last key of a row that has several: Use is X and E, and E

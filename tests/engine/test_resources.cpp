@@ -206,3 +206,22 @@ TEST_F(Resources_Test, StartUpWithoutAssetsFailsWithAMessage) {
 }
 
 }  // namespace
+
+// Fonts named by family are found through fontconfig; a family the system
+// lacks falls back to the default font, and a character no font draws shows
+// as the replacement mark rather than as nothing.
+TEST_F(Resources_Test, FamiliesResolveThroughFontconfigAndMissingGlyphsShowAMark) {
+    write("fonts.txt", "bold DejaVu Sans:bold 20\nmono DejaVu Sans Mono 16\nnowhere No Such Family Anywhere 16\n");
+    get_Fonts().reload();
+    EXPECT_EQ(font_file("DejaVu Sans:bold"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    EXPECT_EQ(font_file("DejaVu Sans Mono"), "/usr/share/fonts/truetype/dejavu/DejaVuSansMono.ttf");
+    EXPECT_EQ(font_file("No Such Family Anywhere"), String(default_font_path));
+    // The fallback opens quietly: a missing family is no fault of the game's.
+    EXPECT_GT(get_Fonts()["nowhere"].get_text_width("Pelmora"), 0);
+    EXPECT_EQ(warnings_naming("nowhere"), 0);
+    Headless::clear_draws();
+    // Cyrillic is drawn as it is; a CJK character DejaVu lacks becomes the mark.
+    get_Fonts()["mono"].render_text("\xD0\x94\xD0\xB0 \xE4\xB8\xAD", Point2f(0, 0));
+    ASSERT_EQ(Headless::draws().size(), 1u);
+    EXPECT_EQ(Headless::draws()[0].text, "\xD0\x94\xD0\xB0 \xEF\xBF\xBD");
+}

@@ -61,7 +61,13 @@ std::vector<SDL_Event> Sdl_Input::take_events() {
     std::vector<SDL_Event> events;
     if (!get_Window().is_open()) return events;
     SDL_Event event;
+    bool window_changed = false;
+    bool motion = false;
     while (SDL_PollEvent(&event)) {
+        if (event.type == SDL_WINDOWEVENT && event.window.event != SDL_WINDOWEVENT_FOCUS_LOST &&
+            event.window.event != SDL_WINDOWEVENT_CLOSE)
+            window_changed = true;
+        motion = motion || event.type == SDL_MOUSEMOTION;
         if (event.type == SDL_MOUSEWHEEL) {
             add_wheel_buttons(event.wheel, events);
             continue;
@@ -71,7 +77,23 @@ std::vector<SDL_Event> Sdl_Input::take_events() {
         mouse_to_pixels(event);
         events.push_back(event);
     }
+    Point2i desktop;
+    SDL_GetGlobalMouseState(&desktop.x, &desktop.y);
+    if (!pointer.passes_motion(window_changed, desktop) && motion)
+        events.erase(std::remove_if(events.begin(), events.end(),
+                                    [](const SDL_Event& e) { return e.type == SDL_MOUSEMOTION; }),
+                     events.end());
     return events;
+}
+
+bool Pointer_Watch::passes_motion(bool window_changed, const Point2i& desktop) {
+    if (window_changed) batches_since_change = 0;
+    const bool still = known && desktop == last;
+    known = true;
+    last = desktop;
+    const bool settling = batches_since_change < settle_batches;
+    if (batches_since_change < settle_batches) ++batches_since_change;
+    return !(settling && still);
 }
 
 bool Sdl_Input::key_held(int sdl_key) const {

@@ -4,8 +4,28 @@
 #pragma once
 
 #include "engine/input_backend.h"
+#include "engine/types.h"
 
 namespace Varno {
+
+// Whether the pointer really moved. When the window changes under a pointer
+// that stands still on the desktop (into or out of fullscreen, a window
+// made anew, moved or resized), SDL reports motion to the pointer's new
+// place in the window; that is no choice of the player's, and a menu must
+// keep the choice made with the keys. So for a while after a window change
+// motion is passed on only once the pointer's desktop position changes.
+class Pointer_Watch {
+public:
+    static constexpr int settle_batches = 60;  // about a second of frames
+    // One batch of events: whether the window changed in it, and where the
+    // pointer is on the desktop now. True when its motion is passed on.
+    bool passes_motion(bool window_changed, const Point2i& desktop);
+
+private:
+    int batches_since_change = settle_batches;
+    bool known = false;
+    Point2i last;
+};
 
 class Sdl_Input : public Input_Backend {
 public:
@@ -14,6 +34,9 @@ public:
     bool uses_pads() const override { return true; }
     bool types_text() const override { return true; }
     void set_text_input(bool on) override;
+
+private:
+    Pointer_Watch pointer;
 };
 
 }  // namespace Varno

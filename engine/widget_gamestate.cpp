@@ -66,7 +66,7 @@ void Widget_Gamestate::on_joy_axis(const SDL_JoyAxisEvent& event) {
     if (event.axis != choice_axis) return;
     if (event.value > stick_step_threshold || event.value < -stick_step_threshold) {
         const int step = event.value > 0 ? 1 : -1;
-        if (step != stick_step) m_widgets.choose_step(step);
+        if (step != stick_step) m_widgets.choose_up_down(step);
         stick_step = step;
     } else if (event.value < stick_rest_threshold && event.value > -stick_rest_threshold) {
         stick_step = 0;
@@ -76,8 +76,14 @@ void Widget_Gamestate::on_joy_axis(const SDL_JoyAxisEvent& event) {
 void Widget_Gamestate::on_joy_hat(const SDL_JoyHatEvent& event) {
     if ((event.value & SDL_HAT_LEFT) && m_widgets.adjust_chosen(-1)) return;
     if ((event.value & SDL_HAT_RIGHT) && m_widgets.adjust_chosen(+1)) return;
-    if (event.value & (SDL_HAT_UP | SDL_HAT_LEFT)) m_widgets.choose_step(-1);
-    if (event.value & (SDL_HAT_DOWN | SDL_HAT_RIGHT)) m_widgets.choose_step(+1);
+    if (event.value & SDL_HAT_LEFT)
+        m_widgets.choose_step(-1);
+    else if (event.value & SDL_HAT_RIGHT)
+        m_widgets.choose_step(+1);
+    else if (event.value & SDL_HAT_UP)
+        m_widgets.choose_up_down(-1);
+    else if (event.value & SDL_HAT_DOWN)
+        m_widgets.choose_up_down(+1);
 }
 
 void Widget_Gamestate::on_joy_button(const SDL_JoyButtonEvent& event) {

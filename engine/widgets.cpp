@@ -233,16 +233,59 @@ bool Widgets::on_key(const SDL_KeyboardEvent& event) {
     if (!down) return false;
     switch (key) {
     case SDLK_LEFT:
-        if (adjust_chosen(-1)) return true;
-        [[fallthrough]];
-    case SDLK_UP: choose_step(-1); return true;
+        if (!adjust_chosen(-1)) choose_step(-1);
+        return true;
+    case SDLK_UP: choose_up_down(-1); return true;
     case SDLK_RIGHT:
-        if (adjust_chosen(+1)) return true;
-        [[fallthrough]];
-    case SDLK_DOWN:
+        if (!adjust_chosen(+1)) choose_step(+1);
+        return true;
+    case SDLK_DOWN: choose_up_down(+1); return true;
     case SDLK_TAB: choose_step(+1); return true;
     default: return false;
     }
+}
+
+void Widgets::choose_up_down(int step) {
+    if (column_moves)
+        choose_in_column(step);
+    else
+        choose_step(step);
+}
+
+void Widgets::choose_in_column(int step) {
+    Widget* from = get_chosen();
+    if (!from)
+        for (Widget* w : widgets)
+            if (w->hovered && w->is_choosable()) from = w;
+    if (!from || step == 0) {
+        choose_step(step);
+        return;
+    }
+    const auto middle_x = [](const Widget* w) { return (w->upper_left.x + w->lower_right.x) / 2; };
+    const float x = middle_x(from), y = from->upper_left.y;
+    // The nearest row that way, and in it the nearest to the column; past
+    // the last row, round to the first.
+    Widget* best = nullptr;
+    float best_rows = 0, best_across = 0;
+    for (const bool wrapped : {false, true}) {
+        for (Widget* w : widgets) {
+            if (w == from || !w->is_choosable()) continue;
+            // Rows that way are positive; wrapped round, the least is the far end.
+            const float rows = (w->upper_left.y - y) * float(step);
+            if (!wrapped && rows <= 0) continue;
+            const float across = std::abs(middle_x(w) - x);
+            if (!best || rows < best_rows || (rows == best_rows && across < best_across)) {
+                best = w;
+                best_rows = rows;
+                best_across = across;
+            }
+        }
+        if (best) break;
+    }
+    if (!best) return;
+    for (Widget* w : widgets) w->chosen = w->hovered = false;
+    best->chosen = true;
+    play_menu_sound(Menu_Sound::move);
 }
 
 }  // namespace Varno

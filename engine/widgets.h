@@ -156,6 +156,11 @@ public:
     // Pad: a stick or d-pad step of -1 / +1 moves the choice; accept on button 0.
     // The pointer's lit widget gives way to the choice.
     void choose_step(int step);
+    // Up (-1) or down (+1): the next in lending order, or with
+    // set_column_moves the nearest choosable widget above or below in the
+    // chosen one's column (a grid of key and pad cells), wrapping round.
+    void choose_up_down(int step);
+    void set_column_moves(bool on) { column_moves = on; }
     // Left or right: the chosen widget's adjust; false when it takes none.
     bool adjust_chosen(int step);
     void accept_chosen();
@@ -164,7 +169,9 @@ public:
     Widget* get_text_widget() const;
 
 private:
+    void choose_in_column(int step);
     std::vector<Widget*> widgets;
+    bool column_moves = false;
 };
 
 }  // namespace Varno

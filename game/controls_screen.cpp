@@ -77,6 +77,8 @@ Controls_Screen::Controls_Screen()
                   Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
     heading.set_vertical_justification(1);
     notice.set_vertical_justification(1);
+    // Up and down keep to the key or the pad column.
+    m_widgets.set_column_moves(true);
     m_widgets.lend_Widget(heading);
     m_widgets.lend_Widget(key_head);
     m_widgets.lend_Widget(pad_head);

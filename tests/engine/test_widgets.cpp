@@ -6,6 +6,7 @@
 
 #include "engine/game.h"
 #include "engine/headless.h"
+#include "engine/sdl_input.h"
 #include "engine/text_box.h"
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
@@ -233,4 +234,19 @@ TEST(Widget_Renderer_Tricolor_Test, PairsAreFillAndBorderPerLook) {
     EXPECT_EQ(r.fill(Widget_Look::hovered), c[2]);
     EXPECT_EQ(r.fill(Widget_Look::pressed), c[4]);
     EXPECT_EQ(r.text_color(Widget_Look::normal).a, 1);  // readable at rest
+}
+
+// A pointer standing still on the desktop while the window changes under it
+// moves no choice; once it moves, or long after the change, motion counts.
+TEST(Pointer_Watch, MotionCountsOnlyWhenThePointerMovesAfterAWindowChange) {
+    Varno::Pointer_Watch watch;
+    const Varno::Point2i here(300, 200), there(310, 200);
+    EXPECT_TRUE(watch.passes_motion(false, here));
+    EXPECT_TRUE(watch.passes_motion(false, here));  // no window change: as ever
+    EXPECT_FALSE(watch.passes_motion(true, here));  // into fullscreen, pointer still
+    EXPECT_FALSE(watch.passes_motion(false, here));
+    EXPECT_TRUE(watch.passes_motion(false, there));  // the player moved it
+    EXPECT_FALSE(watch.passes_motion(true, there));
+    for (int i = 0; i < Varno::Pointer_Watch::settle_batches; ++i) watch.passes_motion(false, there);
+    EXPECT_TRUE(watch.passes_motion(false, there));
 }

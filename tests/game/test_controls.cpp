@@ -168,6 +168,42 @@ TEST_F(Controls_Test, AFileOfTheNumberedFormKeepsItsReboundKeysAndIsWrittenBackB
     EXPECT_EQ(Headless::warnings().size(), 2u);
 }
 
+// Up and down walk one column of the grid (keys or pad), left and right
+// cross between them; past either end the column wraps round.
+TEST_F(Controls_Test, UpAndDownKeepToTheKeyOrThePadColumn) {
+    auto screen = std::make_shared<Controls_Screen>();
+    get_Game().push_state(screen);
+    const float key_x = 340, pad_x = 550;
+    const auto row_y = [](int row) { return 78.0f + 22.0f * float(row); };
+    const std::size_t last_row = screen->get_controls().rows.size() - 1;
+    const struct {
+        Key key;
+        int presses;
+        Point2f lands_on;
+    } moves[] = {
+        {SDLK_DOWN, 1, {key_x, row_y(0)}},  // from Back round to the top, in the key column
+        {SDLK_DOWN, 4, {key_x, row_y(4)}},  // Jump's key: five presses from Back
+        {SDLK_RIGHT, 1, {pad_x, row_y(4)}},
+        {SDLK_DOWN, 1, {pad_x, row_y(5)}},
+        {SDLK_UP, 5, {pad_x, row_y(0)}},
+        {SDLK_UP, 1, {410, 538}},  // round to the bottom: Back, the nearer of the two
+        {SDLK_UP, 2, {pad_x, row_y(int(last_row))}},  // past Rumble into the pad column
+        {SDLK_LEFT, 1, {key_x, row_y(int(last_row))}},
+    };
+    for (const auto& m : moves) {
+        for (int i = 0; i < m.presses; ++i) screen->deliver_event(key_event(m.key));
+        const Widget* chosen = screen->get_widgets().get_chosen();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->get_upper_left(), m.lands_on) << SDL_GetKeyName(m.key) << " x" << m.presses;
+    }
+    // The pad's d-pad walks the same way.
+    SDL_Event hat{};
+    hat.type = SDL_JOYHATMOTION;
+    hat.jhat.value = SDL_HAT_UP;
+    screen->deliver_event(hat);
+    EXPECT_EQ(screen->get_widgets().get_chosen()->get_upper_left(), Point2f(key_x, row_y(int(last_row) - 1)));
+}
+
 TEST_F(Controls_Test, TheScreenRebindsByChoosingAndPressingAndRestoresDefaults) {
     auto screen = std::make_shared<Controls_Screen>();
     get_Game().push_state(screen);

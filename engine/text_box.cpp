@@ -2,9 +2,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/text_box.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/chronometer.h"
+#include "engine/renderables.h"
 #include "engine/resources.h"
 
 namespace Varno {
@@ -12,6 +14,11 @@ namespace {
 
 constexpr double cursor_blink_seconds = 1.0;  // one on-and-off cycle
 constexpr const char* cursor_text = "_";
+// A picture in a line is this much of the line's height; its label fills
+// this much of the picture's, on its face (the upper part of a key cap).
+constexpr float picture_share = 0.9f;
+constexpr float label_height = 0.55f, face_middle = 0.42f, side_margin = 0.2f;
+const Color label_ink(1, 0.1f, 0.08f, 0.12f);
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
@@ -113,6 +120,26 @@ std::vector<String> wrap_text(const String& text, float max_width,
     return lines;
 }
 
+float picture_width(const Text_Piece& piece, float side, const Font& font) {
+    if (piece.label.empty()) return side;
+    const float scale = side * label_height / std::max(1.0f, font.get_text_height());
+    return std::max(side, font.get_text_width(piece.label) * scale + 2 * side_margin * side);
+}
+
+float render_picture(const Text_Piece& piece, const Point2f& ul, float side, const Font& font, float opacity) {
+    const float width = picture_width(piece, side, font);
+    render_image(piece.texture, ul, Point2f(ul.x + width, ul.y + side), false, Color(opacity, 1, 1, 1));
+    if (piece.label.empty()) return ul.x + width;
+    const float scale = side * label_height / std::max(1.0f, font.get_text_height());
+    const float text_width = font.get_text_width(piece.label) * scale;
+    Color ink = label_ink;
+    ink.a = opacity;
+    const float text_top = ul.y + side * face_middle - font.get_text_height() * scale / 2;
+    font.render_text(piece.label, Point3f(ul.x + (width - text_width) / 2, text_top, 0), Vector3f(scale, 0, 0),
+                     Vector3f(0, scale, 0), ink, 0);
+    return ul.x + width;
+}
+
 Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_,
                    const String& text_, const Color& color_, bool editable_, int justification_, int tab_width_)
     : Widget(upper_left, lower_right), font_name(font_name_), text(text_), color(color_), editable(editable_),
@@ -186,11 +213,52 @@ bool Text_Box::on_text(const char* utf8) {
     return took;
 }
 
-String Text_Box::layout_text() const {
+std::vector<Text_Piece> Text_Box::pieces_of(const String& line) const {
+    std::vector<Text_Piece> out;
+    const auto words = [&out](const String& w) {
+        if (w.empty()) return;
+        if (!out.empty() && out.back().texture.empty())
+            out.back().text += w;
+        else
+            out.push_back(Text_Piece{w, "", ""});
+    };
+    std::size_t at = 0;
+    while (pieces && at < line.size()) {
+        const std::size_t open = line.find('[', at);
+        const std::size_t close = open == String::npos ? String::npos : line.find(']', open);
+        if (close == String::npos) break;
+        std::vector<Text_Piece> found;
+        if (!pieces(line.substr(open + 1, close - open - 1), found)) {
+            words(line.substr(at, open + 1 - at));
+            at = open + 1;
+            continue;
+        }
+        words(line.substr(at, open - at));
+        for (const Text_Piece& piece : found)
+            if (piece.texture.empty())
+                words(piece.text);
+            else
+                out.push_back(piece);
+        at = close + 1;
+    }
+    words(line.substr(at));
+    return out;
+}
+
+float Text_Box::line_width(const String& line) const {
     const Font& font = get_Fonts()[font_name];
+    if (!pieces) return font.get_text_width(line);
+    const float side = font.get_text_height() * picture_share;
+    float width = 0;
+    for (const Text_Piece& piece : pieces_of(line))
+        width += piece.texture.empty() ? font.get_text_width(piece.text) : picture_width(piece, side, font);
+    return width;
+}
+
+String Text_Box::layout_text() const {
     const float width = get_lower_right().x - get_upper_left().x;
     const std::vector<String> lines =
-        wrap_text(expand_tabs(get_text(), tab_width), width, [&font](const String& s) { return font.get_text_width(s); });
+        wrap_text(expand_tabs(get_text(), tab_width), width, [this](const String& s) { return line_width(s); });
     String out;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (i) out += '\n';
@@ -216,7 +284,30 @@ void Text_Box::render_content() {
     if (vertical_justification == 1) y = (ul.y + lr.y - block) / 2;
     if (vertical_justification == 2) y = lr.y - block;
     const float x = justification == 1 ? (ul.x + lr.x) / 2 : justification == 2 ? lr.x : ul.x;
-    font.render_text(shown, Point2f(x, y), color, justification);
+    if (!pieces) {
+        font.render_text(shown, Point2f(x, y), color, justification);
+        return;
+    }
+    // Line by line, piece by piece: the pictures sit in the middle of their line.
+    const float height = font.get_text_height();
+    const float side = height * picture_share;
+    std::size_t start = 0;
+    for (float line_top = y;; line_top += height) {
+        const std::size_t end = std::min(shown.find('\n', start), shown.size());
+        const String line = shown.substr(start, end - start);
+        const float width = line_width(line);
+        float left = justification == 1 ? x - width / 2 : justification == 2 ? x - width : x;
+        for (const Text_Piece& piece : pieces_of(line)) {
+            if (piece.texture.empty()) {
+                font.render_text(piece.text, Point2f(left, line_top), color, 0);
+                left += font.get_text_width(piece.text);
+            } else {
+                left = render_picture(piece, Point2f(left, line_top + (height - side) / 2), side, font, color.a);
+            }
+        }
+        if (end >= shown.size()) break;
+        start = end + 1;
+    }
 }
 
 }  // namespace Varno

@@ -12,6 +12,22 @@
 
 namespace Varno {
 
+class Font;
+
+// A piece of a line of text: words, or a small picture (a key cap, a pad
+// button) standing for a placeholder, with an optional label written on it.
+struct Text_Piece {
+    String text;     // drawn as words when there is no texture
+    String texture;
+    String label;    // written on the picture, in the line's font
+    friend bool operator==(const Text_Piece&, const Text_Piece&) = default;
+};
+// How wide a picture piece is at a height: square, or wider for a long label.
+float picture_width(const Text_Piece& piece, float side, const Font& font);
+// Draws a picture piece with its upper left at `ul`, `side` high, at an
+// opacity; returns its right edge.
+float render_picture(const Text_Piece& piece, const Point2f& ul, float side, const Font& font, float opacity);
+
 class Text_Box : public Widget {
 public:
     // justification: 0 left, 1 centred, 2 right. A tab counts as tab_width
@@ -42,6 +58,15 @@ public:
     void set_vertical_justification(int v) { vertical_justification = v; }
     int get_vertical_justification() const { return vertical_justification; }
 
+    // What a "[name]" in the text stands for: pieces to draw in its place, or
+    // false to keep it as written. Asked again at every drawing, so the
+    // pieces follow the device the player uses now.
+    using Piece_Source = std::function<bool(const String& name, std::vector<Text_Piece>& out)>;
+    void set_piece_source(Piece_Source source) { pieces = std::move(source); }
+    // A line as its pieces (words and pictures), and its width.
+    std::vector<Text_Piece> pieces_of(const String& line) const;
+    float line_width(const String& line) const;
+
     bool on_key(const SDL_KeyboardEvent& event) override;
     bool on_text(const char* utf8) override;
     bool takes_text() const override { return editable; }
@@ -65,6 +90,7 @@ private:
     int justification;
     int tab_width;
     int vertical_justification = 0;
+    Piece_Source pieces;
 };
 
 // Splits text into lines no wider than max_width by the measure given;

@@ -52,8 +52,8 @@ void Trigger::render(int cell_pixels) {
     Entity_Base::render(cell_pixels);
     if (!player_near) return;
     const float opacity = active ? prompt_opacity_active : prompt_opacity_near;
-    if (prompt_texture == "action_button" && use_key_label() != "E") {
-        // The key the player has bound to use, on a cap centred over the trigger.
+    if (prompt_texture == "action_button" && use_picture().texture != "action_button") {
+        // The player's own use control, centred over the trigger.
         const float cp = float(cell_pixels), side = cp;
         const float left = (position.x + 0.5f) * cp - use_key_width(side) / 2;
         const float top = (position.y - prompt_rise) * cp;

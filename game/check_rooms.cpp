@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/check_rooms.h"
+#include "game/control_pictures.h"
 
 #include "game/command_line_table.h"
 
@@ -206,10 +207,17 @@ void check_messages(const Station& station, const Station_Room& here, std::vecto
             // As a player reads it: the controls named by the first keys, and
             // by the pad's buttons; each problem once.
             std::set<String> seen;
-            for (const bool pad : {false, true})
-                for (const String& p : message_fit_problems(*box, fill_in_controls(text, default_controls(), pad)))
+            for (const bool pad : {false, true}) {
+                Varno::Input_Device device;
+                device.pad = pad;
+                device.pad_kind = Varno::Pad_Kind::xbox;
+                const Varno::Text_Box::Piece_Source pieces = [&](const String& name, std::vector<Varno::Text_Piece>& p) {
+                    return control_pieces(name, default_controls(), device, p);
+                };
+                for (const String& p : message_fit_problems(*box, text, pieces))
                     if (seen.insert(p).second)
                         out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " " + p});
+            }
             if (!in_english && placeholders(text) != placeholders(english))
                 out.push_back({station.path_of(here.file), describe(*e) + ": " + what +
                                                                " does not name the controls its English names"});
@@ -239,7 +247,8 @@ String Station::path_of(const String& file) const {
     return it == paths.end() ? dir + "/" + file : it->second;
 }
 
-std::vector<String> message_fit_problems(const Varno::Text_Box& box, const String& text) {
+std::vector<String> message_fit_problems(const Varno::Text_Box& box, const String& text,
+                                         const Varno::Text_Box::Piece_Source& pieces) {
     std::vector<String> problems;
     const Varno::Font& font = Varno::get_Fonts()[box.get_font_name()];
     const float width = box.get_lower_right().x - box.get_upper_left().x;
@@ -249,10 +258,11 @@ std::vector<String> message_fit_problems(const Varno::Text_Box& box, const Strin
     // made can be told from one the writer broke.
     Varno::Text_Box probe(box.get_upper_left(), box.get_lower_right(), box.get_font_name(), "", box.get_color(),
                           false, box.get_justification(), box.get_tab_width());
+    probe.set_piece_source(pieces);
     int lines = 0;
     for (const String& paragraph : split_lines(text)) {
         for (const String& word : words_of(paragraph))
-            if (font.get_text_width(word) > width) problems.push_back("has the word \"" + word + "\", wider than the panel");
+            if (probe.line_width(word) > width) problems.push_back("has the word \"" + word + "\", wider than the panel");
         probe.set_text(paragraph);
         const std::vector<String> laid = split_lines(probe.layout_text());
         lines += int(laid.size());

@@ -19,12 +19,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/text_box.h"
 #include "engine/types.h"
 
 class Room;
-namespace Varno {
-class Text_Box;
-}
 
 // The room a new game starts in, and its door.
 constexpr const char* first_room_name = "room_start";
@@ -61,7 +59,9 @@ std::vector<Room_Problem> check_rooms(const Varno::String& dir, Station& station
 
 // What is wrong with showing `text` in `box` (a room's message box): lines
 // that run past its bottom, words wider than it, a word left alone on the
-// last line of a wrapped paragraph. Empty when it fits.
-std::vector<Varno::String> message_fit_problems(const Varno::Text_Box& box, const Varno::String& text);
+// last line of a wrapped paragraph. Empty when it fits. Placeholders are
+// measured as `pieces` draws them (key caps, pad buttons), if given.
+std::vector<Varno::String> message_fit_problems(const Varno::Text_Box& box, const Varno::String& text,
+                                                const Varno::Text_Box::Piece_Source& pieces = nullptr);
 
 int run_check_rooms(int argc, char** argv);

@@ -13,6 +13,8 @@
 #include "engine/video.h"
 #include "engine/window.h"
 #include "entities/player.h"
+#include "engine/input.h"
+#include "game/control_pictures.h"
 #include "game/input_script.h"
 #include "presentation/key_prompt.h"
 #include "presentation/room_view.h"
@@ -105,7 +107,7 @@ void Play_State::use_controls(const Controls& new_controls) {
     apply_controls(controls);
     update_direction_keys();
     // The prompts over triggers and on terminals show the use key as bound.
-    set_use_key_label(fill_in_controls("[use]", controls));
+    set_use_picture(use_control_picture(controls, last_input_device()));
 }
 
 void Play_State::update_direction_keys() {
@@ -165,7 +167,9 @@ void Play_State::set_next_room(const String& room_name, const String& door_name)
     next_door = door_name;
 }
 
-String Play_State::controls_text(const String& text) const { return fill_in_controls(text, controls); }
+bool Play_State::control_pieces(const String& name, std::vector<Text_Piece>& out) const {
+    return ::control_pieces(name, controls, last_input_device(), out);
+}
 
 std::shared_ptr<Player> Play_State::get_player() const {
     return room ? std::dynamic_pointer_cast<Player>(room->get_player()) : nullptr;
@@ -364,6 +368,8 @@ void Play_State::prerender() {
 
 void Play_State::render() {
     if (!room) return;
+    // The use prompts follow the device the player picked up last.
+    set_use_picture(use_control_picture(controls, last_input_device()));
     const View_Layout layout = view_layout_for(Window::g_screen_size);
     const std::array<float, 4> viewport{float(layout.left), float(layout.top),
                                         float(layout.left + layout.width), float(layout.top + layout.height)};

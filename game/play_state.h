@@ -67,7 +67,7 @@ public:
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override;
     void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override;
-    Varno::String controls_text(const Varno::String& text) const override;
+    bool control_pieces(const Varno::String& name, std::vector<Varno::Text_Piece>& out) const override;
     // The pause menu's "Restart room": the room anew from its file at the
     // next frame, the player at the door they came in by.
     void restart_room();

@@ -14,6 +14,7 @@ import struct
 import zlib
 
 from gen_random import Rng
+import pad_art
 import scene_art
 import zone_art
 
@@ -885,7 +886,7 @@ def textures():
         ("player_sparks", spark_sheet([WHITE, SUIT_SHADE, ORANGE, STEEL_LIGHT, GREY_LIGHT], 23)),
         ("glow", zone_art.glow()),
         ("checkpoint", make_checkpoint()),
-    ] + zone_art.zone_textures() + scene_art.scene_textures()
+    ] + zone_art.zone_textures() + scene_art.scene_textures() + pad_art.pad_textures()
 
 
 def main():

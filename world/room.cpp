@@ -59,6 +59,9 @@ void Room::finish_construction() {
         message_placeholder, Varno::get_Colors()["multitude_text"], false, 0, message_tab_width);
     message_box->give_BG_Renderer(new Varno::Widget_Renderer_Color(Varno::Color(0, 0, 0, 0)));
     message_box->set_color(Varno::get_Colors()["terminal_font"]);
+    message_box->set_piece_source([this](const String& name, std::vector<Varno::Text_Piece>& out) {
+        return play_state && play_state->control_pieces(name, out);
+    });
 }
 
 String Room::room_property(const String& key, const String& fallback) const {
@@ -169,7 +172,9 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
 }
 
 void Room::show_message(const String& text, bool more_to_read) {
-    if (message_box) message_box->set_text(play_state ? play_state->controls_text(text) : text);
+    // Placeholders stay in the text: the box draws them as the player's
+    // controls on the device in hand at each drawing.
+    if (message_box) message_box->set_text(text);
     // The panel opening has its sound; the next page of a shown message only talks.
     if (!message_shown) play_game_sound(Sound::message_open);
     message_shown = true;

@@ -494,8 +494,21 @@ TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
     state->use_controls(controls);
     frame(0.1f);
     state->get_room()->show_message("Jump with [jump], use with [use].");
-    ASSERT_NE(state->get_room()->get_message_box(), nullptr);
-    EXPECT_EQ(state->get_room()->get_message_box()->get_text(), "Jump with K, use with E.");
+    const Text_Box* box = state->get_room()->get_message_box();
+    ASSERT_NE(box, nullptr);
+    const std::vector<Text_Piece> keys = {{"Jump with ", "", ""}, {"", "key_cap", "K"}, {", use with ", "", ""},
+                                          {"", "action_button", ""}, {".", "", ""}};
+    EXPECT_EQ(box->pieces_of(box->get_text()), keys);
+    // The panel draws the caps, with K written on its cap.
+    Headless::clear_draws();
+    frame(0.05f);
+    bool cap = false, k = false;
+    for (const auto& d : Headless::draws()) {
+        cap = cap || d.texture == "key_cap";
+        k = k || d.text == "K";
+    }
+    EXPECT_TRUE(cap);
+    EXPECT_TRUE(k);
 }
 
 // The rooms' own properties say where chords hum and where the music

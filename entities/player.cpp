@@ -363,7 +363,7 @@ void Player::die() {
 void Player::shrug_off_hit() {
     const auto owner = room.lock();
     burst_sparks(owner, get_center(), hit_sparks, player_spark_speed, "player_sparks");
-    if (!has_safe_spot && owner) safe_spot = owner->entry_spot();
+    if (!has_safe_spot && owner) safe_spot = owner->get_checkpoint().value_or(owner->entry_spot());
     set_position(safe_spot);
     set_previous_position(safe_spot);
     set_velocity(Vector2f(0, 0));

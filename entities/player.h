@@ -42,7 +42,7 @@ public:
     void die();
     // A deadly touch with the harmless assist on: no death; the player is
     // put back where it last stood on the ground (the entry door's spot if
-    // it has not stood yet in this room), still, and for hurt_grace_seconds
+    // it has not stood yet in this room: its checkpoint or its entry door), still, and for hurt_grace_seconds
     // nothing deadly touches it, so a foe over that spot cannot trap it.
     void shrug_off_hit();
     // Seconds left in which deadly touches do nothing (after a harmless hit).

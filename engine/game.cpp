@@ -72,6 +72,8 @@ String claim_screenshot_name(const String& folder) {
 // The device the player used last, for prompts that show its buttons.
 void note_device(const SDL_Event& event) {
     Input_Device& last = get_Engine().last_device;
+    // The screenshot key is no play: a picture of pad prompts stays one.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) return;
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_MOUSEBUTTONDOWN:

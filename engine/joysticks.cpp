@@ -272,7 +272,7 @@ bool Joysticks::is_xinput_connected(int pad) {
 Pad_Kind Joysticks::active_kind() const {
     for (const auto& p : pads)
         if (p->id == active) return p->kind;
-    return Pad_Kind::other;
+    return scripted_kind;
 }
 
 String Joysticks::active_name() const {

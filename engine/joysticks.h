@@ -82,8 +82,10 @@ public:
     std::vector<SDL_Event> stick_events() const;
     // The pads open now.
     int pad_count() const { return int(pads.size()); }
-    // The kind of the pad used last (or opened last).
+    // The kind of the pad used last (or opened last); without a pad, the
+    // kind a script said its pad events come from.
     Pad_Kind active_kind() const;
+    void set_scripted_kind(Pad_Kind kind) { scripted_kind = kind; }
     String active_name() const;
 
     // Starts SDL's pads where the input has pads, once a first frame is
@@ -115,6 +117,7 @@ private:
     std::unique_ptr<Rumble_Device> fake_rumble;
     Vibration last_vibration;
     float rumble_strength = 1;
+    Pad_Kind scripted_kind = Pad_Kind::other;
 };
 
 Joysticks& get_Joysticks();

@@ -116,7 +116,17 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
                 return "axis value must be from -1 to 1";
             return {};
         }
-        return "expected 'pad button down|up N' or 'pad axis N VALUE'";
+        if (n == 4 && w[2] == "kind") {
+            e.kind = Kind::pad_kind;
+            static const char* const kinds[] = {"xbox", "playstation", "nintendo", "other"};
+            for (int k = 0; k < 4; ++k)
+                if (w[3] == kinds[k]) {
+                    e.code = k;  // in Varno::Pad_Kind's order
+                    return {};
+                }
+            return "unknown pad kind '" + w[3] + "'";
+        }
+        return "expected 'pad button down|up N', 'pad axis N VALUE' or 'pad kind NAME'";
     }
     if (n >= 2 && w[1] == "mouse") {
         if (n == 6 && (w[2] == "down" || w[2] == "up")) {
@@ -268,6 +278,8 @@ SDL_Event Script_Event_Builder::build(const Script_Event& e) {
     case Kind::action:
         ev = make_action_event(e.code, e.value);
         break;
+    case Kind::pad_kind:
+        break;  // no event: whoever plays the script tells the pads
     }
     return ev;
 }

@@ -8,6 +8,9 @@
 //                                two digits at least: "07", "300")
 //   12 pad button down 0         pad button up N
 //   12 pad axis 0 -0.75          axis deflection from -1 to 1
+//   0 pad kind playstation       the pad's family from here on (xbox,
+//                                playstation, nintendo, other): the prompts
+//                                show its buttons; no input of its own
 //   12 mouse down 1 640 360      mouse up BUTTON X Y (window pixels)
 //   12 mouse move 700 380        carries the buttons held, relative motion
 //   12 action 20 1               a mapped action delivered directly
@@ -28,10 +31,10 @@ constexpr long max_script_step = 1'000'000'000;
 
 struct Script_Event {
     enum class Kind { key_down, key_up, pad_button_down, pad_button_up, pad_axis,
-                      mouse_down, mouse_up, mouse_move, action };
+                      mouse_down, mouse_up, mouse_move, action, pad_kind };
     long step = 0;
     Kind kind = Kind::key_down;
-    int code = 0;       // key symbol, pad button or axis, mouse button, action
+    int code = 0;       // key symbol, pad button or axis, mouse button, action, Pad_Kind
     float value = 0;    // axis deflection or action confidence
     int x = 0, y = 0;   // mouse position in window pixels
 };

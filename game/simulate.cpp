@@ -20,6 +20,7 @@
 #include "engine/file_read.h"
 #include "engine/game.h"
 #include "engine/headless.h"
+#include "engine/joysticks.h"
 #include "engine/process.h"
 #include "engine/sound.h"
 #include "engine/warnings.h"
@@ -155,6 +156,10 @@ void deliver_script_events(const std::vector<Script_Event>& script, std::size_t&
                            Script_Event_Builder& builder) {
     for (; next < script.size() && script[next].step <= step; ++next) {
         const Script_Event& e = script[next];
+        if (e.kind == Script_Event::Kind::pad_kind) {
+            get_Joysticks().set_scripted_kind(static_cast<Pad_Kind>(e.code));
+            continue;
+        }
         if (e.kind == Script_Event::Kind::key_down || e.kind == Script_Event::Kind::key_up)
             Headless::set_key_held(e.code, e.kind == Script_Event::Kind::key_down);
         Headless::inject_event(builder.build(e));

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include "engine/input.h"
 #include "game/input_script.h"
 
 using Kind = Script_Event::Kind;
@@ -15,9 +16,10 @@ TEST(Input_Script, ParsesEveryEventKindInStepOrder) {
         "1 pad axis 4 -0.5\n"
         "2 mouse down 1 640 360\n"
         "2 mouse move 650 370\n"
-        "2 action 20 1\n");
+        "2 action 20 1\n"
+        "2 pad kind nintendo\n");
     ASSERT_EQ(r.error_line, 0) << r.error;
-    ASSERT_EQ(r.events.size(), 7u);
+    ASSERT_EQ(r.events.size(), 8u);
     EXPECT_EQ(r.events[0].kind, Kind::key_up);
     EXPECT_EQ(r.events[0].code, SDLK_SPACE);
     EXPECT_EQ(r.events[1].kind, Kind::pad_button_down);
@@ -25,8 +27,10 @@ TEST(Input_Script, ParsesEveryEventKindInStepOrder) {
     EXPECT_FLOAT_EQ(r.events[2].value, -0.5f);
     EXPECT_EQ(r.events[5].kind, Kind::action);
     EXPECT_EQ(r.events[5].code, 20);
-    EXPECT_EQ(r.events[6].step, 3);
-    EXPECT_EQ(r.events[6].code, SDLK_LSHIFT);
+    EXPECT_EQ(r.events[6].kind, Kind::pad_kind);
+    EXPECT_EQ(r.events[6].code, int(Varno::Pad_Kind::nintendo));
+    EXPECT_EQ(r.events[7].step, 3);
+    EXPECT_EQ(r.events[7].code, SDLK_LSHIFT);
 }
 
 // Editors on some systems start a UTF-8 file with a byte-order mark.
@@ -42,7 +46,7 @@ TEST(Input_Script, AByteOrderMarkStartsNoLine) {
 TEST(Input_Script, BadLinesNameTheirLine) {
     const char* bad[] = {"x key down a", "-1 key down a", "0 key down nosuchkey", "0 pad axis 0 1.5",
                          "0 pad axis 0 nan", "0 mouse down 1 10", "0 mouse move 70000 1", "0 action 3",
-                         "0 jump", "0 pad button down 300"};
+                         "0 jump", "0 pad button down 300", "0 pad kind gamecube"};
     for (const char* line : bad) {
         const auto r = parse_input_script(std::string("0 key down a\n# ok\n") + line + "\n");
         EXPECT_EQ(r.error_line, 3) << line;

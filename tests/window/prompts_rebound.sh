@@ -1,11 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2027 The Pelmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Room texts show the player's own keys, in a real window under a virtual X
-# server: with Jump rebound to K in the settings, a terminal whose text says
-# "[jump]" shows on its panel exactly what its second text, written "K",
-# shows; and with Use rebound to U the prompt over the terminal is no longer
-# the E cap, and U opens the panel.
+# The use prompt follows its key, in a real window under a virtual X
+# server: with the first bindings E opens a terminal's panel under the E cap;
+# with Use rebound to U the prompt over the terminal is no longer the E cap,
+# and U opens the panel. (prompts_devices.sh shows a rebound key in a text.)
 # Usage: bash prompts_rebound.sh <pelmora binary> <build dir>
 set -euo pipefail
 source "$(dirname "$0")/lib/window_test.bash"
@@ -55,10 +54,6 @@ start_game() { # log name
 panel_change() { # shot_a shot_b
     changed "$1" "$2" $((left + 3 * cell)) $((top + 3 * cell)) $((15 * cell)) $((6 * cell))
 }
-# (Inside the panel's frame: the room's name shown on entry sits just above it.)
-text_change() { # shot_a shot_b
-    changed "$1" "$2" $((left + 7 * cell / 2)) $((top + 7 * cell / 2)) $((14 * cell)) $((3 * cell))
-}
 # The prompt, two cells above the terminal at (1, 10): cells (0..3, 7..8).
 prompt_change() { # shot_a shot_b
     changed "$1" "$2" "$left" $((top + 7 * cell)) $((3 * cell)) $((2 * cell))
@@ -102,9 +97,6 @@ printf 'key_jump 107\n' >"$work/config/pelmora/settings.txt"
 start_game first
 await_still room_e
 open_close e room_e placeholder
-open_close e room_e written
-echo "text change: [jump] vs K $(text_change placeholder written), vs the room $(text_change room_e written)"
-[ "$(text_change placeholder written)" -lt 4 ] || fail "[jump] does not show as K"
 xdotool key Escape
 sleep 0.5
 xdotool key Up
@@ -124,7 +116,7 @@ no_errors_beyond_warnings "$work/stderr_first.txt"
 no_errors_beyond_warnings "$work/stderr_second.txt"
 kill "$pid" 2>/dev/null || true
 wait "$pid" 2>/dev/null || true
-echo "PASS: a [jump] placeholder shows the rebound K, and the use prompt follows its key"
+echo "PASS: the use prompt follows its key"
 if [ -n "${PELMORA_E2E_KEEP:-}" ]; then
     echo "screenshots kept in $work"
 else

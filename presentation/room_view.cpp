@@ -201,6 +201,13 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
             ~Pop_On_Exit() { get_Video().pop_world_stack(); }
         } pop_on_exit;
         get_Video().set_world_scale(Vector3f(float(cp), float(cp), 1));
+        const int span = std::max(range.x1 - range.x0 + 1, range.y1 - range.y0 + 1);
+        int side = least_chunk_cells;
+        while (side * 2 < span) side *= 2;
+        if (side != chunk_cells) {
+            chunks.clear();
+            chunk_cells = side;
+        }
         // Each cell's quads lie in the cell, so the pieces, drawn one after
         // another, make the same picture as the whole would.
         const int cx0 = std::max(0, range.x0) / chunk_cells;

@@ -74,8 +74,11 @@ private:
     // The cells' picture, kept in square pieces: a piece is made when the
     // view comes near it and dropped when the view is far from it, so a
     // large room holds the picture of what is around the camera only. All
-    // are made again when the cells change (the editor's paint).
-    static constexpr int chunk_cells = 32;
+    // are made again when the cells change (the editor's paint). A piece is
+    // 32 cells a side, or larger while the view is (the editor's zoom), so a
+    // view never spans more than three pieces a side.
+    static constexpr int least_chunk_cells = 32;
+    int chunk_cells = least_chunk_cells;
     struct Cell_Chunk {
         int x = 0, y = 0;  // in pieces
         std::unique_ptr<Varno::Static_Layer> layer;

@@ -195,3 +195,24 @@ TEST_F(Room_View_Test, EntitiesFoundThroughTheIndexDrawAsWhenAllAreVisited) {
     ASSERT_EQ(through_index.size(), all_visited.size());
     for (std::size_t i = 0; i < through_index.size(); ++i) EXPECT_EQ(through_index[i], all_visited[i]) << "frame " << i;
 }
+
+// The cell picture comes in pieces near the view; a view over the whole
+// room (the editor's zoom) still shows every cell once, and the play view
+// after it only its own.
+TEST_F(Room_View_Test, CellPiecesShowEveryCellOnceHoweverFarTheViewReaches) {
+    auto room = room_from(grid(300, 200, '_'));
+    const struct {
+        Point2f upper_left, lower_right;  // camera, 16 pixels a cell
+        std::size_t cells;
+    } cases[] = {
+        {{0, 0}, {300 * 16, 200 * 16}, 300 * 200},
+        {{31 * 16, 31 * 16}, {52 * 16, 43 * 16}, 21 * 12},  // across four pieces
+        {{-8 * 16, 190 * 16}, {13 * 16, 202 * 16}, 13 * 10},
+    };
+    for (const auto& c : cases) {
+        room->get_view()->set_camera({c.upper_left, c.lower_right});
+        Headless::clear_draws();
+        room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        EXPECT_EQ(draws_of("block").size(), c.cells) << c.upper_left.x << "," << c.upper_left.y;
+    }
+}

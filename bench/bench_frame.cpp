@@ -12,6 +12,7 @@
 #include <sstream>
 
 #include "bench/bench_rooms.h"
+#include "engine/fixed_step.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
@@ -52,14 +53,10 @@ void play_frames(benchmark::State& state, const Varno::String& room, const Varno
     auto play = std::make_shared<Play_State>();
     play->set_next_room(room, door);
     Varno::get_Game().push_state(play);
-    for (int i = 0; i < 100; ++i) {
-        Varno::Headless::advance_clock(logic_step_seconds);
-        Varno::Headless::run_frame();
-    }
+    Varno::run_steps(100, true);
     std::size_t draws = 0;
     for (auto _ : state) {
-        Varno::Headless::advance_clock(logic_step_seconds);
-        Varno::Headless::run_frame();
+        Varno::run_one_step(true);
         draws = Varno::Headless::draws().size();
         state.PauseTiming();
         Varno::clear_played_sounds();
@@ -131,12 +128,7 @@ void BM_route_replay(benchmark::State& state) {
             }
             Varno::clear_played_sounds();
             Varno::Headless::clear_console();
-            const long before = play->get_steps_run();
-            for (int frame = 0; frame < 4 && play->get_steps_run() == before && !play->has_ended(); ++frame) {
-                const float lag = play->get_time_processed() + 1.5f * logic_step_seconds - play->get_clock_seconds();
-                if (lag > 0) Varno::Headless::advance_clock(lag);
-                Varno::Headless::run_frame();
-            }
+            Varno::run_one_step(true, [&] { return play->has_ended(); });
         }
         steps = step;
         Varno::get_Game().clear_states();

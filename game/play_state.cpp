@@ -219,7 +219,7 @@ void Play_State::switch_room() {
     if (const String name = room->get_name();
         std::find(seen_rooms.begin(), seen_rooms.end(), name) == seen_rooms.end()) {
         seen_rooms.push_back(name);
-        room_card = Room_Card{room_title(*room), zone_title(room->room_property("zone")), time_processed};
+        room_card = Room_Card{room_title(*room), zone_title(room->room_property("zone")), stepper.get_processed()};
     }
 
     const auto player = get_player();
@@ -276,19 +276,13 @@ void Play_State::perform_logic() {
     cell_pixels = layout.cell_pixels;
     view_pixels = Point2i(layout.view_width, layout.view_height);
 
-    const float now = get_clock_seconds();
-    const float due = now - logic_step_seconds;
-    int steps = 0;
-    while (time_processed < due && !finish_requested) {
-        if (steps == max_steps_per_frame) {
-            // A slow frame or a long stall: drop the backlog, do not catch up.
-            time_processed = due + logic_step_seconds;
-            break;
-        }
+    // A slow frame or a long stall drops the backlog rather than catching up.
+    stepper.run(get_clock_seconds(), [this] {
+        if (finish_requested) return false;
         logic_step();
-        time_processed += logic_step_seconds;
-        ++steps;
-    }
+        return true;
+    });
+    const float time_processed = stepper.get_processed();
 
     const bool pad = get_Joysticks().is_xinput_connected(xinput_pad);
     get_Window().mouse_hide(pad && time_processed - last_mouse_time > pointer_idle_seconds);
@@ -384,7 +378,7 @@ void Play_State::render() {
     render_door_wipe(door_wipe_elapsed(), wipe_from_left, viewport);
     room->render_hud(view_cells, viewport);
     // A terminal's text has the middle of the view to itself.
-    if (!room->is_message_shown()) render_room_card(room_card, time_processed, viewport);
+    if (!room->is_message_shown()) render_room_card(room_card, stepper.get_processed(), viewport);
 
     get_Video().set_2d_view(virtual_screen,
                             {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
@@ -400,7 +394,7 @@ void Play_State::render() {
                                            Vertex2f_Color(Point2f(b.x, a.y), fade));
         get_Video().render(quad);
     }
-    editor.render(time_processed, layout);
+    editor.render(stepper.get_processed(), layout);
 }
 
 void Play_State::on_push() {
@@ -471,12 +465,12 @@ void Play_State::restart_room() {
 void Play_State::on_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:
-        last_mouse_time = time_processed;
+        last_mouse_time = stepper.get_processed();
         on_mouse_motion(event.motion);
         return;
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
-        last_mouse_time = time_processed;
+        last_mouse_time = stepper.get_processed();
         on_mouse_button(event.button);
         return;
     case SDL_KEYDOWN:
@@ -560,7 +554,7 @@ void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action
     default:
         if (Room_Editor::handles_action(action)) {
             if (watching) break;
-            editor.on_action(action, confidence, time_processed);
+            editor.on_action(action, confidence, stepper.get_processed());
             // Editor mode decides what the arrow keys do.
             if (action == Action::editor_toggle) update_direction_keys();
         }

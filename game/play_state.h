@@ -14,6 +14,7 @@
 
 #include "SDL.h"
 #include "engine/chronometer.h"
+#include "engine/fixed_step.h"
 #include "engine/gamestate.h"
 #include "engine/types.h"
 #include "entities/player.h"
@@ -36,8 +37,6 @@ class Entity_Base;
 // Set when a game ends by drifting off the station; never cleared. The title
 // screen reads it to show its closing credits.
 extern bool game_finished;
-
-constexpr int max_steps_per_frame = 3;
 
 class Play_State : public Varno::Gamestate_II, public Play_Services {
 public:
@@ -80,7 +79,7 @@ public:
 
     const std::shared_ptr<Room>& get_room() const { return room; }
     std::shared_ptr<Player> get_player() const;
-    float get_time_processed() const { return time_processed; }
+    float get_time_processed() const { return stepper.get_processed(); }
     float get_off_room_time() const { return off_room_time; }
     float get_chord_timer() const { return chord_timer; }
     float get_jump_input() const { return jump_input; }
@@ -149,7 +148,7 @@ private:
     bool is_direction_key(const Varno::Varno_Input_ID& id) const;
 
     Varno::Chronometer<Varno::Time> clock;
-    float time_processed = 0;
+    Varno::Fixed_Step stepper;  // how far logic has run on `clock`
     float last_mouse_time = -42;
     float off_room_time = -42;
     std::pair<Varno::Point2f, Varno::Point2f> view_cells{{0, 0}, {21, 12}};

@@ -18,6 +18,7 @@
 
 #include "engine/file_ops.h"
 #include "engine/file_read.h"
+#include "engine/fixed_step.h"
 #include "engine/game.h"
 #include "engine/headless.h"
 #include "engine/joysticks.h"
@@ -39,10 +40,6 @@ using namespace Varno;
 namespace {
 
 constexpr int max_window_side = 16384;
-// How far past the last step the clock is set before a frame: half a step,
-// so exactly one step falls due whatever the rounding.
-constexpr float clock_lead = 1.5f * logic_step_seconds;
-constexpr int max_frames_per_step = 4;
 
 String json_string(const String& text) {
     String out = "\"";
@@ -167,16 +164,9 @@ void deliver_script_events(const std::vector<Script_Event>& script, std::size_t&
 }
 
 void run_logic_step(Play_State& state, bool shown) {
-    const long before = state.get_steps_run();
     // While the state is covered (the pause menu) its clock stands still
     // and the frame runs without a logic step.
-    for (int frame = 0; frame < max_frames_per_step; ++frame) {
-        const float target = state.get_time_processed() + clock_lead;
-        const float lag = target - state.get_clock_seconds();
-        if (lag > 0) Headless::advance_clock(lag);
-        get_Game().run_frame(shown);
-        if (state.get_steps_run() != before || state.has_ended() || get_Game().top().get() != &state) break;
-    }
+    run_one_step(shown, [&state] { return state.has_ended() || get_Game().top().get() != &state; });
 }
 
 String trace_line(long step, Play_State& state, const std::vector<String>& sounds, bool entities) {

@@ -204,7 +204,7 @@ void Title_Screen::on_uncover() {
     lay_out();
     new_sky();
     show_screen();
-    if (game_finished) fade_mark = time_processed;
+    if (game_finished) fade_mark = stepper.get_processed();
     play_game_sound(Sound::opening);
     // The title's theme again, after a game or after the ending.
     if (!std::dynamic_pointer_cast<Ending_State>(popped) || !game_finished)
@@ -228,16 +228,16 @@ void Title_Screen::perform_logic() {
     Varno::get_Window().mouse_hide(false);
 
     const Point2i window = window_size();
-    while (time_processed < clock.seconds() - logic_step_seconds) {
+    stepper.run(clock.seconds(), [&] {
         get_Star_Field().step(window, title_star_cell_pixels, *attract_room);
-        time_processed += logic_step_seconds;
-    }
+        return true;
+    });
 }
 
 void Title_Screen::render_backdrop() {
     Varno::get_Video().set_2d();
     get_Star_Field().draw(title_star_cell_pixels);
-    render_title_scene(window_size(), time_processed);
+    render_title_scene(window_size(), stepper.get_processed());
 }
 
 void Title_Screen::render_logo() {
@@ -285,7 +285,7 @@ void Title_Screen::render() {
         font.render_text(_("Special Thanks to:") + "\n" + _(thanks[0]) + "\n" + Varno::format_text(_("and %s"), _(thanks[1])),
                          Point2f(width - f, title_credits_height - 4 * f), white, 2);
 
-    const Color black(title_fade_alpha(fade_mark, time_processed), 0, 0, 0);
+    const Color black(title_fade_alpha(fade_mark, stepper.get_processed()), 0, 0, 0);
     const Varno::Quadrilateral<Varno::Vertex2f_Color> fade(
         Varno::Vertex2f_Color(Point2f(0, 0), black), Varno::Vertex2f_Color(Point2f(0, title_credits_height), black),
         Varno::Vertex2f_Color(Point2f(width, title_credits_height), black),

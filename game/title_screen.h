@@ -15,6 +15,7 @@
 
 #include "SDL.h"
 #include "engine/chronometer.h"
+#include "engine/fixed_step.h"
 #include "engine/title_state.h"
 #include "engine/types.h"
 #include "engine/widgets.h"
@@ -57,7 +58,7 @@ public:
     // The middle of the Play button, in window pixels.
     Varno::Point2i play_button_spot() const;
 
-    float get_time_processed() const { return time_processed; }
+    float get_time_processed() const { return stepper.get_processed(); }
     // The game's name (drawn as its logo), for checks that read the texts.
     const Varno::Widget& get_name_box() const { return title; }
     float get_fade_mark() const { return fade_mark; }
@@ -83,7 +84,7 @@ private:
     };
 
     Varno::Chronometer<Varno::Time> clock;
-    float time_processed = 0;
+    Varno::Fixed_Step stepper;  // the star field's steps on `clock`
     float fade_mark = 0;
     // Never pushed: it only gives the background room a play state to belong to.
     std::shared_ptr<Play_State> attract_state;

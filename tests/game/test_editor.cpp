@@ -65,7 +65,7 @@ protected:
         state->set_next_room("room_start", "in");
         get_Game().push_state(state);
         // One logic step builds the room's cell index, which clicks look up.
-        frame(1.5f * logic_step_seconds);
+        run_steps(1, true);
         if (editor_on) tap(SDLK_F2);
         ASSERT_EQ(state->is_editor_mode(), editor_on);
     }
@@ -771,7 +771,7 @@ protected:
         state = std::make_shared<Play_State>();
         state->set_next_room("room_start", "in");
         get_Game().push_state(state);
-        frame(1.5f * logic_step_seconds);
+        run_steps(1, true);
         tap(SDLK_F2);
     }
     // Every file under a folder with its bytes.
@@ -810,7 +810,7 @@ TEST_F(Data_Folder_Test, EditsGoToThePlayersDataFolderAndAreReadBackFromThere) {
     state = std::make_shared<Play_State>();
     state->set_next_room("room_start", "in");
     get_Game().push_state(state);
-    frame(1.5f * logic_step_seconds);
+    run_steps(1, true);
     EXPECT_EQ(code(3, 3), '_');
     EXPECT_EQ(listing(dir / "data"), shipped);
 }

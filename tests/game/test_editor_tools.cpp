@@ -65,7 +65,7 @@ protected:
         state = std::make_shared<Play_State>();
         state->set_next_room("room_start", "in");
         get_Game().push_state(state);
-        frame(1.5f * logic_step_seconds);
+        run_steps(1, true);
         tap(SDLK_F2);
         ASSERT_TRUE(state->is_editor_mode());
     }

@@ -100,6 +100,7 @@ void Entity_Base::step(float seconds, Entity_List&, Entity_List& removed) {
     }
     const Room* const owner = room_if_alive();
     previous_position = position;
+    stepped_in = owner ? owner->get_steps_begun() : -1;
     animation->advance(seconds);
 
     if (dynamic) {
@@ -141,6 +142,16 @@ void Entity_Base::step(float seconds, Entity_List&, Entity_List& removed) {
 }
 
 void Entity_Base::after_step() {}
+
+Point2f Entity_Base::drawn_position(float fraction) const {
+    // Farther than this in one step is no motion to show but a jump.
+    constexpr float glide_limit = 2.0f;
+    const Room* const owner = room_if_alive();
+    if (fraction >= 1 || !owner || stepped_in != owner->get_steps_begun()) return position;
+    const Vector2f moved = position - previous_position;
+    if (std::fabs(moved.x) > glide_limit || std::fabs(moved.y) > glide_limit) return position;
+    return previous_position + moved * std::max(fraction, 0.0f);
+}
 
 void Entity_Base::on_collide(Direction side) {
     switch (side) {

@@ -65,6 +65,11 @@ public:
     const Varno::Vector2f& get_velocity() const { return velocity; }
     Direction get_direction() const { return direction; }
     Varno::Point2f get_center() const { return position + size / 2; }
+    // Where the entity is drawn `fraction` of the way through the step after
+    // its last one (0: where that step began, 1: where it is): what moved in
+    // its room's last step glides there; what stood, jumped (a respawn, a
+    // door) or did not step is drawn where it is.
+    Varno::Point2f drawn_position(float fraction) const;
 
     bool is_on_ground() const { return on_ground; }
     bool is_solid() const { return solid; }
@@ -171,6 +176,7 @@ protected:
     float last_effect = 0;
     float effect_clock = 0;
     Varno::Point2f start_position;
+    int stepped_in = -1;  // the room's step this one last stepped in
     Property_Map properties;
     const Varno::String* type_name;
     std::uint64_t list_key = 0;
@@ -185,6 +191,8 @@ protected:
     }
 
 private:
+    // The room view puts it at its drawn position while it draws.
+    friend class Drawn_Between_Steps;
     Varno::Point2f clamped(Varno::Point2f p) const;
     void wake_room();
 };

@@ -353,11 +353,16 @@ void Play_State::prerender() {
     const auto& player = room->get_player();
     const auto& view = room->get_view();
     if (!player || !view) return;
+    // Between steps what moves, and the camera on the player, are drawn
+    // where they are by then.
+    const float fraction = stepper.fraction(clock.seconds());
+    view->set_step_fraction(fraction);
+    const Varno::Point2f drawn_centre = player->drawn_position(fraction) + player->get_size() / 2;
     // Editing, the camera is the editor's own: panned, zoomed, the whole room.
     if (editor.is_on())
-        editor.place_camera(*view, current_cell_pixels(), player->get_center());
+        editor.place_camera(*view, current_cell_pixels(), drawn_centre);
     else
-        view->update_camera(player->get_center(), current_cell_pixels());
+        view->update_camera(drawn_centre, current_cell_pixels());
 }
 
 void Play_State::render() {

@@ -19,6 +19,23 @@
 
 using namespace Varno;
 
+// An entity's pictures are drawn from its position: while one of these
+// lives the entity stands where it is drawn between two steps, and after it
+// is back exactly where it was.
+class Drawn_Between_Steps {
+public:
+    Drawn_Between_Steps(Entity_Base& entity_, float fraction) : entity(entity_), kept(entity_.position) {
+        entity.position = entity.drawn_position(fraction);
+    }
+    ~Drawn_Between_Steps() { entity.position = kept; }
+    Drawn_Between_Steps(const Drawn_Between_Steps&) = delete;
+    Drawn_Between_Steps& operator=(const Drawn_Between_Steps&) = delete;
+
+private:
+    Entity_Base& entity;
+    const Point2f kept;
+};
+
 namespace {
 // Some pictures reach beyond their entity's box (a lever's prompt above it,
 // a disk gate's large number): entities this close to the view still draw.
@@ -244,14 +261,18 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
         } else {
             get_Video().unapply_texture();
         }
+        const Drawn_Between_Steps at(*entity, step_fraction);
         entity->render(cp);
     }
 
     if (const auto& selected = room->get_selected())
-        draw_sprite(cp, "outline", selected->get_position(), selected->get_size(),
+        draw_sprite(cp, "outline", selected->drawn_position(step_fraction), selected->get_size(),
                     selected->get_direction(), Point2f(0, 0), Vector2f(1, 1), 1.0f);
 
-    if (const auto& player = room->get_player()) player->render(cp);
+    if (const auto& player = room->get_player()) {
+        const Drawn_Between_Steps at(*player, step_fraction);
+        player->render(cp);
+    }
     get_Video().unapply_texture();
 }
 
@@ -483,7 +504,7 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
     }
     for (Entity_Base* const entity : shown_entities) {
         if (!entity->is_deadly() || !entity->is_dynamic() || !in_view(*entity, shown)) continue;
-        const Point2f centre = entity->get_position() + entity->get_size() / 2;
+        const Point2f centre = entity->drawn_position(step_fraction) + entity->get_size() / 2;
         if (entity->get_type_name() == "rocket") {
             const Vector2f v = entity->get_velocity();
             for (int k = 4; k >= 1; --k) {

@@ -51,6 +51,11 @@ public:
     // Follows a point (the player's centre, in cells): the camera keeps it in
     // the middle of the view unless that would show beyond the room's edge.
     void update_camera(const Varno::Point2f& follow_cells, int cell_pixels);
+    // How far the next logic step has come (Fixed_Step::fraction): what
+    // moved in the last step is drawn that part of the way. 1 (as it
+    // stands) until set.
+    void set_step_fraction(float fraction) { step_fraction = fraction; }
+    float get_step_fraction() const { return step_fraction; }
     void set_camera(const std::pair<Varno::Point2f, Varno::Point2f>& camera);
     // Upper-left and lower-right of the visible part of the room, in pixels
     // at the current cell size; all zeros until first set.
@@ -71,6 +76,7 @@ private:
     int view_height = view_height_cells;
     Room* room;
     std::pair<Varno::Point2f, Varno::Point2f> camera;
+    float step_fraction = 1;
     // The cells' picture, kept in square pieces: a piece is made when the
     // view comes near it and dropped when the view is far from it, so a
     // large room holds the picture of what is around the camera only. All

@@ -104,6 +104,9 @@ public:
     // Seconds the room has run while not paused by a message: the clock of
     // its scenery's blinking lights and turning fans. Drawn only.
     double get_scenery_time() const { return scenery_time; }
+    // Steps begun, paused ones included: an entity moved in the last step
+    // when it last stepped in this one (Entity_Base::drawn_position).
+    int get_steps_begun() const { return steps_begun; }
 
     Play_Services* get_play_state() const { return play_state; }
 
@@ -253,6 +256,7 @@ private:
     bool lever_state = false;
     float spin_cue = 0;
     double scenery_time = 0;
+    int steps_begun = 0;
     std::vector<const Cell_Kind*> cells;
     // Whether each cell of `cells` is solid; follows every change of them.
     std::vector<std::uint8_t> solid_cells;

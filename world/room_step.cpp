@@ -96,6 +96,7 @@ bool Room::entities_to_draw(float x0, float y0, float x1, float y1, float margin
 
 void Room::step(float seconds) {
     const auto the_player = std::dynamic_pointer_cast<Player>(player);
+    ++steps_begun;
     spin_cue = std::max(0.0f, spin_cue - seconds);
     scenery_time += seconds;
     if (message_shown) {

@@ -242,3 +242,37 @@ TEST(Property_Map_Index, LongMapsKeepTheirOrderAndAnswersThroughInsertsAndRemova
         ASSERT_TRUE(agrees()) << key;
     }
 }
+
+// Between two steps an entity is drawn part way along its last step's move,
+// but only a move made in the room's last step, and no jump.
+TEST_F(Base_Test, DrawnPositionGlidesAlongTheLastStepOnly) {
+    const auto moved_by = [&](const Vector2f& v, bool step_room_after) {
+        auto p = attached({5, 5});
+        p->set_on_ground(true);
+        room->step(dt);  // the room's step, in which p moves by v
+        p->set_position(p->get_previous_position() + v);
+        if (step_room_after) room->show_message("paused");  // a step in which nothing moves
+        if (step_room_after) room->step(dt);
+        return p;
+    };
+    struct Case {
+        Vector2f move;
+        bool stale;
+        float drawn_x_at_half;  // from 5
+    } cases[] = {
+        {{0.2f, 0}, false, 5.1f},
+        {{-1.5f, 0}, false, 4.25f},
+        {{3, 0}, false, 8},    // a jump is drawn where it lands
+        {{0.2f, 0}, true, 5.2f},  // the move was in an earlier step
+    };
+    for (const Case& c : cases) {
+        room = room_from(grid(20, 15));
+        const auto p = moved_by(c.move, c.stale);
+        EXPECT_NEAR(p->drawn_position(0.5f).x, c.drawn_x_at_half, 1e-5f) << c.move.x << " " << c.stale;
+        EXPECT_EQ(p->drawn_position(1), p->get_position());
+        if (!c.stale && c.move.x < 2) EXPECT_EQ(p->drawn_position(0), p->get_previous_position());
+    }
+    // Never stepped: drawn where it is.
+    auto fresh = attached({3, 3});
+    EXPECT_EQ(fresh->drawn_position(0.25f), fresh->get_position());
+}

@@ -157,6 +157,50 @@ TEST_F(Play_State_Test, AtMostThreeStepsAFrameAndNoStepsOwedForCoveredTime) {
     EXPECT_EQ(state->get_steps_run(), before + 1);
 }
 
+// Logic steps 33 times a second and frames come 60 times: between steps the
+// walking player, and the camera following it, are drawn part way, so each
+// frame moves them about as far as the last did (without it, every third
+// frame stood still and the next jumped twice as far).
+TEST_F(Play_State_Test, DrawnMotionAdvancesEvenlyFromFrameToFrame) {
+    auto rows = grid(60, 6);
+    rows[5] = String(60, '_');
+    write_room("room_start.xml", room_xml(rows, door(0, 3, "in"), "<name>room_start</name>"));
+    auto state = start();
+    Headless::set_key_held(SDLK_d, true);
+    const float frame_seconds = 1 / 60.0f;
+    // 4.2 cells a second at 64 pixels a cell.
+    const float per_frame = state->get_player()->walk_speed * 64 * frame_seconds;
+    const auto player_on_screen = [] {
+        float left = 1e9f;
+        for (const auto& d : Headless::draws())
+            if (d.texture == "player")
+                for (const auto& c : d.corners) left = std::min(left, c.x);
+        return left;
+    };
+    const auto camera = [&] { return state->get_room()->get_view()->get_camera().first.x; };
+    struct Phase {
+        int from, to;               // frames
+        float player_step, camera_step;  // pixels a frame
+    } phases[] = {
+        {30, 90, per_frame, 0},    // the camera waits at the room's left edge
+        {180, 220, 0, per_frame},  // the camera follows, the player stays in the middle
+    };
+    int f = 0;
+    for (const Phase& phase : phases) {
+        for (; f < phase.from; ++f) frame(frame_seconds);
+        float last_player = player_on_screen(), last_camera = camera();
+        for (; f < phase.to; ++f) {
+            frame(frame_seconds);
+            const float player = player_on_screen();
+            EXPECT_NEAR(player - last_player, phase.player_step, 1.01f) << "frame " << f;
+            EXPECT_NEAR(camera() - last_camera, phase.camera_step, 1.01f) << "frame " << f;
+            last_player = player;
+            last_camera = camera();
+        }
+    }
+    Headless::set_key_held(SDLK_d, false);
+}
+
 // A run that draws nothing (a simulation) plays exactly as one that draws.
 TEST_F(Play_State_Test, FramesThatDrawNothingPlayTheSame) {
     std::vector<Point2f> path[2];

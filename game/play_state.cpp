@@ -355,7 +355,7 @@ void Play_State::prerender() {
     if (!player || !view) return;
     // Between steps what moves, and the camera on the player, are drawn
     // where they are by then.
-    const float fraction = stepper.fraction(clock.seconds());
+    const float fraction = stepper.fraction(get_clock_seconds());
     view->set_step_fraction(fraction);
     const Varno::Point2f drawn_centre = player->drawn_position(fraction) + player->get_size() / 2;
     // Editing, the camera is the editor's own: panned, zoomed, the whole room.

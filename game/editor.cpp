@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/editor.h"
 
+#include "engine/i18n.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
@@ -107,7 +109,7 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_) {
     // A room is read from its file whenever it is entered: say so when edits
     // were left behind, so nobody looks for them later.
     if (room && room_ != room && unsaved)
-        tell("Edits to " + room->get_name() + " were not saved (F5 saves a room before leaving it)", false);
+        tell(Varno::format_text(_("Edits to %s were not saved (F5 saves a room before leaving it)"), room->get_name()), false);
     unsaved = false;
     room = std::move(room_);
     history.clear();
@@ -209,8 +211,9 @@ void Room_Editor::save(float now, std::function<void()> then) {
     const long left_out = room->get_entities_left_out();
     if (left_out > 0 && asked_to_drop.lock() != room) {
         asked_to_drop = room;
-        const String line = "This room's file held " + std::to_string(left_out) +
-                            " entities more than a room may hold; save again to write it without them";
+        const String line = Varno::format_number(
+            _("This room's file held %d entities more than a room may hold; save again to write it without them"),
+            left_out);
         write_to_console(line);
         notice = Save_Notice{line, false, now};
         return;
@@ -220,11 +223,12 @@ void Room_Editor::save(float now, std::function<void()> then) {
         // last save must not silently win.
         const String path = room->save_path();
         const std::weak_ptr<Room> asked = room;
-        put_question(path + " was changed on disk since this room was read.\nOverwrite it with this room, or stay and keep it?",
+        // TRANSLATORS: the answers, Overwrite and Stay, stay in English: their first letters are their keys.
+        put_question(Varno::format_text(_("%s was changed on disk since this room was read.\nOverwrite it with this room, or stay and keep it?"), path),
                      {{"Overwrite", [this, asked, now, then] {
                            if (asked.lock() == room && write_room(now) && then) then();
                        }},
-                      {"Stay", [this, path] { tell("Not saved: " + path + " is left as it was on disk", false); }}});
+                      {"Stay", [this, path] { tell(Varno::format_text(_("Not saved: %s is left as it was on disk"), path), false); }}});
         return;
     }
     if (write_room(now) && then) then();
@@ -240,19 +244,21 @@ bool Room_Editor::write_room(float now) {
     const int error = errno;
     String line;
     if (saved) {
-        line = "Room saved to rooms/" + room->get_name();
+        line = Varno::format_text(_("Room saved to rooms/%s"), room->get_name());
         write_to_console(line);
         // Outside a project folder the file goes to the player's data folder:
         // say where, so nobody looks for it among the shipped rooms.
         if (!File_Ops::project_rooms()) {
-            line = "Room saved to " + path;
+            line = Varno::format_text(_("Room saved to %s"), path);
             write_to_console(line);
         }
     } else {
-        line = "Could not save " + (path.empty() ? room->get_file_name() : path) + ": " +
-               (read_only ? String("the file is read-only")
-                          : error ? String(std::strerror(error)) : String("the room file could not be written")) +
-               "; the old file is unchanged";
+        // TRANSLATORS: %1$s is the file, %2$s why (the system's reason in English).
+        line = Varno::format_text(_("Could not save %1$s: %2$s; the old file is unchanged"),
+                                 {path.empty() ? room->get_file_name() : path,
+                                  read_only ? _("the file is read-only")
+                                  : error   ? String(std::strerror(error))
+                                            : _("the room file could not be written")});
         write_to_console(line);
     }
     notice = Save_Notice{line, saved, now};
@@ -275,7 +281,7 @@ bool Room_Editor::ask_before_leaving(std::function<void()> go, std::function<voi
     // A second close of the window while the question is up waits for it.
     if (is_asking()) return true;
     const std::weak_ptr<Room> asked = room;
-    put_question("The room " + room->get_name() + " has edits that are not saved.",
+    put_question(Varno::format_text(_("The room %s has edits that are not saved."), room->get_name()),
                  {{"Save", [this, asked, go] {
                        if (asked.lock() == room) save(last_now, go);
                    }},
@@ -352,8 +358,8 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         const bool done = resize(sym == SDLK_LEFT ? by : 0, sym == SDLK_UP ? by : 0, sym == SDLK_RIGHT ? by : 0,
                                  sym == SDLK_DOWN ? by : 0);
         if (!done)
-            tell("The grid stays " + std::to_string(room->get_size().x) + " x " + std::to_string(room->get_size().y) +
-                     ": the room reader would refuse that size",
+            tell(Varno::format_text(_("The grid stays %1$s x %2$s: the room reader would refuse that size"),
+                                    {std::to_string(room->get_size().x), std::to_string(room->get_size().y)}),
                  false);
         return true;
     }
@@ -365,7 +371,7 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
             palette_index = (palette_index + (sym == Editor_Key::palette_next ? 1 : kinds.size() - 1)) % kinds.size();
         return true;
     case Editor_Key::place:
-        if (!pointer_in_view || !place(cell)) tell("Point at a cell of the grid to place a " + palette_kind(), false);
+        if (!pointer_in_view || !place(cell)) tell(Varno::format_text(_("Point at a cell of the grid to place a %s"), palette_kind()), false);
         return true;
     case Editor_Key::row_up:
     case Editor_Key::row_down:
@@ -384,7 +390,9 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
             prompt_key = key;
             prompt_entity = selected;
             ask(Prompt_Use::property,
-                selected->get_type_name() + " " + key + ": type the value, Enter sets it, Escape leaves it",
+                // TRANSLATORS: %1$s is the entity's kind, %2$s the property, as the room file names them.
+                Varno::format_text(_("%1$s %2$s: type the value, Enter sets it, Escape leaves it"),
+                                  {selected->get_type_name(), key}),
                 it == p.end() ? String() : it->second);
         }
         return true;
@@ -397,7 +405,7 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         }
         return true;
     case Editor_Key::new_room:
-        ask(Prompt_Use::new_room, "Name of the new room (from the template): Enter makes it, Escape leaves it", "");
+        ask(Prompt_Use::new_room, _("Name of the new room (from the template): Enter makes it, Escape leaves it"), "");
         return true;
     case Editor_Key::resize: resize_mode = !resize_mode; return true;
     case Editor_Key::pan_left:
@@ -424,7 +432,7 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         return true;
     case Editor_Key::run_room:
         room_runs = !room_runs;
-        tell(room_runs ? "The room runs: G holds it still again" : "The room is held still while editing: G lets it run",
+        tell(room_runs ? _("The room runs: G holds it still again") : _("The room is held still while editing: G lets it run"),
              true);
         return true;
     case Editor_Key::try_here:
@@ -463,7 +471,7 @@ bool Room_Editor::set_property(const String& key, const String& value) {
     if (const auto it = p.find(key); it != p.end() && it->second == value) return true;
     String problem;
     if (!property_value_fits(*selected, key, value, problem)) {
-        tell("Not set: " + problem, false);
+        tell(Varno::format_text(_("Not set: %s"), problem), false);
         return false;
     }
     const auto fresh = rebuilt_with(*selected, key, value);
@@ -491,7 +499,7 @@ void Room_Editor::step_choice(int by) {
     const String key = rows[property_row % rows.size()];
     const std::vector<String> choices = property_choices(*room, *selected, key);
     if (choices.empty()) {
-        tell(key + " has no list to step through: Enter types it", false);
+        tell(Varno::format_text(_("%s has no list to step through: Enter types it"), key), false);
         return;
     }
     const auto& p = selected->get_properties();
@@ -519,16 +527,16 @@ bool Room_Editor::make_room(const String& name, String& refused) {
     if (!room) return false;
     if (!is_safe_room_name(name + ".xml") || name != name.substr(0, name.find_last_not_of(" \t") + 1) ||
         name.find_first_not_of(" \t") != 0) {
-        refused = "\"" + name + "\" cannot name a room: no /, \\, .., :, spaces at the ends or empty names";
+        refused = Varno::format_text(_("\"%s\" cannot name a room: no /, \\, .., :, spaces at the ends or empty names"), name);
         return false;
     }
     if (name == "template" || room_file_exists(name)) {
-        refused = "A room named " + name + " exists already";
+        refused = Varno::format_text(_("A room named %s exists already"), name);
         return false;
     }
     Room fresh(nullptr, name + ".xml", "");
     if (!fresh.save()) {
-        refused = "Could not save the new room " + name;
+        refused = Varno::format_text(_("Could not save the new room %s"), name);
         return false;
     }
     if (Play_Services* play = room->get_play_state()) play->set_next_room(name, "");
@@ -681,7 +689,7 @@ void Room_Editor::on_uncover() {
         if (!p || !p->was_taken()) break;
         String refused;
         if (make_room(p->get_text(), refused))
-            tell("Room " + p->get_text() + " made from the template", true);
+            tell(Varno::format_text(_("Room %s made from the template"), p->get_text()), true);
         else
             tell(refused, false);
         break;
@@ -693,12 +701,12 @@ namespace {
 
 String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, const Point2i* cell) {
     const auto& selected = room.get_selected();
-    String line = under ? "click: select the " + under->get_type_name() + " (right click copies it)"
-                        : String("click: clear the selection");
+    String line = under ? Varno::format_text(_("click: select the %s (right click copies it)"), under->get_type_name())
+                        : _("click: clear the selection");
     if (selected)
-        line += "; drag: move the selected " + selected->get_type_name();
+        line += Varno::format_text(_("; drag: move the selected %s"), selected->get_type_name());
     else if (cell)
-        line += "; drag: paint " + room.get_cell(*cell)->texture_name + " (wheel turns the cell)";
+        line += Varno::format_text(_("; drag: paint %s (wheel turns the cell)"), room.get_cell(*cell)->texture_name);
     return line;
 }
 
@@ -706,11 +714,11 @@ String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, c
 
 std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     Overlay_Extras extras;
-    extras.mode = resize_mode ? "EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends"
-                              : String("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
-                                    (room_runs ? "room running (G holds it)" : "room held still (G runs it)");
+    extras.mode = resize_mode ? _("EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends")
+                              : _("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
+                                    (room_runs ? _("room running (G holds it)") : _("room held still (G runs it)"));
     extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell);
-    extras.palette = "palette [ ]: " + palette_kind() + "  P places it on the cell under the pointer";
+    extras.palette = Varno::format_text(_("palette [ ]: %s  P places it on the cell under the pointer"), palette_kind());
     extras.property_row = property_row;
     // The far ends are read from their files, again only when a door of
     // this room or one of those files changed: a stat a door a frame.
@@ -767,32 +775,32 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
 
 const std::vector<std::pair<String, String>>& editor_help_rows() {
     static const std::vector<std::pair<String, String>> rows = {
-        {"F1", "this help, on or off"},
-        {"F2", "editor mode on or off"},
-        {"left click", "select, or clear the selection"},
-        {"right click", "copy one width to the right"},
-        {"drag", "move the selection; with none, paint"},
-        {"wheel", "turn the cell under the pointer"},
-        {"[  ]", "previous or next kind in the palette"},
-        {"P", "place the palette's kind here"},
-        {"PgUp  PgDn", "previous or next property"},
-        {"Enter", "type the property's value"},
-        {",  .", "step the property through its values"},
-        {"Delete", "the property back to its default"},
-        {"arrows", "nudge the selection one cell"},
-        {"Backspace", "delete the selection"},
-        {"R", "resize: arrows grow, Shift+arrows shrink"},
-        {"N", "new room from the template"},
-        {"T", "try it here: the player to the pointer"},
-        {"G", "let the room run, or hold it still"},
-        {"I J K L, middle drag", "move the view"},
-        {"-  =", "zoom the view out or in"},
-        {"Z", "the whole room, and back"},
-        {"C", "the view to the player"},
-        {"click the map", "look there"},
-        {"Ctrl+Z  Ctrl+Y", "undo, redo"},
-        {"F5", "save the room"},
-        {"F3", "text prompt; Escape writes it out"},
+        {"F1", N_("this help, on or off")},
+        {"F2", N_("editor mode on or off")},
+        {N_("left click"), N_("select, or clear the selection")},
+        {N_("right click"), N_("copy one width to the right")},
+        {N_("drag"), N_("move the selection; with none, paint")},
+        {N_("wheel"), N_("turn the cell under the pointer")},
+        {"[  ]", N_("previous or next kind in the palette")},
+        {"P", N_("place the palette's kind here")},
+        {"PgUp  PgDn", N_("previous or next property")},
+        {"Enter", N_("type the property's value")},
+        {",  .", N_("step the property through its values")},
+        {"Delete", N_("the property back to its default")},
+        {N_("arrows"), N_("nudge the selection one cell")},
+        {"Backspace", N_("delete the selection")},
+        {"R", N_("resize: arrows grow, Shift+arrows shrink")},
+        {"N", N_("new room from the template")},
+        {"T", N_("try it here: the player to the pointer")},
+        {"G", N_("let the room run, or hold it still")},
+        {N_("I J K L, middle drag"), N_("move the view")},
+        {"-  =", N_("zoom the view out or in")},
+        {"Z", N_("the whole room, and back")},
+        {"C", N_("the view to the player")},
+        {N_("click the map"), N_("look there")},
+        {"Ctrl+Z  Ctrl+Y", N_("undo, redo")},
+        {"F5", N_("save the room")},
+        {"F3", N_("text prompt; Escape writes it out")},
     };
     return rows;
 }

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/editor_overlay.h"
 
+#include "engine/i18n.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
@@ -110,25 +112,26 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
         const Varno::Point2i size = room.get_size();
         const bool inside = cell->x >= 0 && cell->y >= 0 && cell->x < size.x && cell->y < size.y;
         const Cell_Kind* kind = room.get_cell(*cell);
-        lines.push_back("cell " + std::to_string(cell->x) + ", " + std::to_string(cell->y) + ": " +
-                        (kind ? kind->texture_name : String("?")) + (inside ? "" : " (outside the grid)"));
+        lines.push_back(Varno::format_text(inside ? _("cell %1$s, %2$s: %3$s") : _("cell %1$s, %2$s: %3$s (outside the grid)"),
+                                           {std::to_string(cell->x), std::to_string(cell->y),
+                                            kind ? kind->texture_name : String("?")}));
     } else {
-        lines.push_back("cell: pointer outside the view");
+        lines.push_back(_("cell: pointer outside the view"));
     }
     if (!selected) {
-        lines.push_back("selected: none");
+        lines.push_back(_("selected: none"));
     } else {
         const Point2f& at = selected->get_position();
         const Point2f& start = selected->get_start_position();
-        lines.push_back("selected: " + selected->get_type_name() + " at " + pair_text(at.x, at.y) + " (saved at " +
-                        pair_text(start.x, start.y) + ")  PgUp/PgDn row, Enter types, , . steps");
+        lines.push_back(Varno::format_text(_("selected: %1$s at %2$s (saved at %3$s)  PgUp/PgDn row, Enter types, , . steps"),
+                                           {selected->get_type_name(), pair_text(at.x, at.y), pair_text(start.x, start.y)}));
         const std::vector<String> rows = property_rows(*selected);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& p = selected->get_properties();
             const auto it = p.find(rows[i]);
             const String mark = i == extras.property_row ? "> " : "  ";
             if (it == p.end()) {
-                lines.push_back(mark + rows[i] + ": (not set)");
+                lines.push_back(mark + Varno::format_text(_("%s: (not set)"), rows[i]));
                 continue;
             }
             // Continuation lines of a long message stay under their key.
@@ -138,7 +141,7 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
         }
     }
     if (!extras.doors.empty()) {
-        lines.push_back("doors of " + room.get_name() + ":");
+        lines.push_back(Varno::format_text(_("doors of %s:"), room.get_name()));
         for (const auto& d : extras.doors) lines.push_back("  " + d);
     }
     return lines;
@@ -195,8 +198,8 @@ void draw_editor_help(const std::vector<std::pair<String, String>>& rows, float 
     for (std::size_t i = 0; i < rows.size(); ++i) {
         Column& c = parts[i / per_column];
         const bool first = i % per_column == 0;
-        c.keys += (first ? "" : "\n") + rows[i].first;
-        c.effects += (first ? "" : "\n") + rows[i].second;
+        c.keys += (first ? "" : "\n") + _(rows[i].first);
+        c.effects += (first ? "" : "\n") + _(rows[i].second);
     }
     float width = 0;
     for (Column& c : parts) {

@@ -35,6 +35,16 @@ String& rooms_dir_override() {
     return dir;
 }
 
+struct Station_Folder {
+    String path;
+    bool writable = false;
+};
+
+Station_Folder& station_folder() {
+    static Station_Folder folder;
+    return folder;
+}
+
 String& executable_path() {
     static String path;
     return path;
@@ -80,6 +90,11 @@ String data_dir() {
 
 String rooms_dir() {
     if (!rooms_dir_override().empty()) return rooms_dir_override();
+    if (!station_folder().path.empty()) return station_folder().path;
+    return shipped_rooms_dir();
+}
+
+String shipped_rooms_dir() {
     if (directory_exists("rooms")) return "rooms";
     const String data = data_dir();
     return data.empty() ? String("rooms") : data + "/rooms";
@@ -164,6 +179,9 @@ String screenshots_dir() {
 bool project_rooms() { return directory_exists("rooms"); }
 
 String rooms_write_dir() {
+    // A station of one's own keeps its edits in its own folder; the shipped
+    // one gets a user copy.
+    if (!station_folder().path.empty()) return station_folder().writable ? station_folder().path : String();
     if (project_rooms()) return "rooms";
     const String user = user_data_dir();
     return user.empty() ? String() : user + "/rooms";
@@ -171,6 +189,7 @@ String rooms_write_dir() {
 
 String room_read_path(const String& file_name) {
     if (!rooms_dir_override().empty()) return rooms_dir_override() + "/" + file_name;
+    if (!station_folder().path.empty()) return station_folder().path + "/" + file_name;
     const String written = rooms_write_dir();
     // Anything under that name is the edited copy, a folder or a dangling link
     // included: the reader then says what is wrong with it.
@@ -193,6 +212,12 @@ bool make_directories(const String& path) {
 void set_data_dir(const String& path) { data_dir_override() = path; }
 
 void set_rooms_dir(const String& path) { rooms_dir_override() = path; }
+
+void set_station_dir(const String& path, bool writable) { station_folder() = {path, writable && !path.empty()}; }
+
+const String& station_dir() { return station_folder().path; }
+
+bool station_writable() { return station_folder().writable; }
 
 void set_executable_path(const String& path) { executable_path() = path; }
 

@@ -18,6 +18,8 @@ String data_dir();
 // The shipped rooms: "rooms" when the working directory has a rooms/ folder,
 // else the data folder's rooms/.
 String rooms_dir();
+// The same for the game's own station, whichever station is being played.
+String shipped_rooms_dir();
 
 // The player's own folders, the one place that knows where they are:
 // $XDG_DATA_HOME/<folder> (else ~/.local/share/<folder>) for what the game
@@ -62,6 +64,14 @@ bool make_directories(const String& path);
 // Reads rooms from this folder only, edited copies left aside (the room
 // checker); empty restores the search.
 void set_rooms_dir(const String& path);
+// The station being played when it is not the shipped one: a folder that
+// holds its pack.xml and rooms (one of the player's under packs/, or a
+// designer's folder). Its rooms are read from it alone; with `writable` the
+// editor saves into it too, otherwise saves have nowhere to go (a headless
+// run). Empty restores the shipped station (or a project's rooms/).
+void set_station_dir(const String& path, bool writable);
+const String& station_dir();
+bool station_writable();
 // Replaces the data folder search (tests and tools); empty restores it.
 void set_data_dir(const String& path);
 // Writes the whole text to `path` the way careful editors save: a fresh

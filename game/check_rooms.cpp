@@ -12,6 +12,7 @@
 #include <set>
 
 #include "engine/console.h"
+#include "engine/warnings.h"
 #include "engine/file_ops.h"
 #include "engine/headless.h"
 #include "engine/i18n.h"
@@ -20,6 +21,7 @@
 #include "engine/resources.h"
 #include "engine/text_box.h"
 #include "game/reach.h"
+#include "game/stations.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
@@ -367,11 +369,24 @@ int run_check_rooms(int argc, char** argv) {
         Varno::parse_mode_options(game_mode_options("--check-rooms"), argc, argv, parse_error);
     if (!parsed) {
         std::cerr << "pelmora --check-rooms: " << parse_error << "\n"
-                  << "usage: pelmora --check-rooms [DIR] [--reach]\n";
+                  << "usage: pelmora --check-rooms [DIR] [--pack DIR|ID] [--reach]\n";
         return 2;
     }
     String dir = parsed->positionals.empty() ? String() : parsed->positionals[0];
     const bool reach = parsed->has("--reach");
+    if (parsed->has("--pack")) {
+        // Found before the player's folders are shut: an id names one of theirs.
+        Station_Entry station;
+        String problem;
+        if (!dir.empty()) problem = "give a folder or --pack, not both";
+        else if (!find_station(parsed->value("--pack"), station, problem)) problem = "--pack: " + problem;
+        if (!problem.empty()) {
+            std::cerr << "pelmora --check-rooms: " << Varno::printable(problem) << "\n"
+                      << "usage: pelmora --check-rooms [DIR] [--pack DIR|ID] [--reach]\n";
+            return 2;
+        }
+        dir = station.dir;
+    }
     Varno::Headless::enable();
     // The rooms the game ships (or the project's), never the player's own.
     const Varno::File_Ops::Player_Folders_Off player_folders_off;
@@ -392,6 +407,7 @@ int run_check_rooms(int argc, char** argv) {
 
     Station station;
     std::vector<Room_Problem> problems = check_rooms(dir, station, pack.start_room, pack.start_door);
+    station.fills_disk_counter = pack.id.empty() || pack.id == shipped_station_id;
     problems.insert(problems.begin(), pack_problems.begin(), pack_problems.end());
     if (reach) {
         const Reach_Report report = check_reach(station);

@@ -45,6 +45,9 @@ struct Station {
     std::map<Varno::String, Varno::String> paths;  // file name -> the file it was read from
     Varno::String dir;                             // where a file it lacks would be
     Varno::String start_room, start_door;          // where a new game starts
+    // The game's own station takes exactly as many disks as the counter has
+    // slots; a station of one's own may hold fewer.
+    bool fills_disk_counter = true;
     const Station_Room* find(const Varno::String& name) const;
     Varno::String path_of(const Varno::String& file) const;
 };

@@ -27,6 +27,7 @@
 #include "engine/headless.h"
 #include "game/check_rooms.h"
 #include "game/command_line_table.h"
+#include "game/stations.h"
 
 using Varno::String;
 namespace fs = std::filesystem;
@@ -380,11 +381,16 @@ int run_export_pack(int argc, char** argv) {
     const auto parsed = Varno::parse_mode_options(game_mode_options("--export-pack"), argc, argv, parse_error);
     if (!parsed || parsed->positionals.size() != 2) {
         std::cerr << "pelmora --export-pack: " << (parsed ? String("give a folder and a zip file") : parse_error)
-                  << "\nusage: pelmora --export-pack DIR FILE.zip\n";
+                  << "\nusage: pelmora --export-pack DIR|ID FILE.zip\n";
         return 2;
     }
+    Station_Entry station;
     String problem;
-    if (!Packs::export_pack(parsed->positionals[0], parsed->positionals[1], problem)) {
+    if (!find_station(parsed->positionals[0], station, problem)) {
+        std::cerr << "pelmora --export-pack: " << problem << "\n";
+        return 1;
+    }
+    if (!Packs::export_pack(station.dir, parsed->positionals[1], problem)) {
         std::cerr << "pelmora --export-pack: " << problem << "\n";
         return 1;
     }

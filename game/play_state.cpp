@@ -16,6 +16,7 @@
 #include "engine/input.h"
 #include "game/control_pictures.h"
 #include "game/input_script.h"
+#include "game/stations.h"
 #include "presentation/key_prompt.h"
 #include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
@@ -61,6 +62,9 @@ float fade_amount(float off_room_time) { return std::clamp(off_room_time / fade_
 }  // namespace
 
 Play_State::Play_State() {
+    // A new game starts where the station being played says.
+    next_room = current_station().start_room();
+    next_door = current_station().start_door();
     joystick_mapping = true;
     use_controls(load_controls());
     use_assists(load_assists());

@@ -22,6 +22,7 @@
 #include "engine/file_read.h"
 #include "engine/notice.h"
 #include "engine/warnings.h"
+#include "game/stations.h"
 #include "world/room.h"
 #include "world/room_doors.h"
 
@@ -30,9 +31,6 @@ using Varno::String;
 
 namespace {
 
-constexpr const char* progress_file = "progress.txt";
-constexpr const char* start_room = "room_start";
-constexpr const char* start_door = "in";
 constexpr int max_deaths = 1 << 30;
 constexpr float max_seconds = 1e9f;
 // Names tried for a file kept aside before the game gives up keeping it.
@@ -155,10 +153,7 @@ std::vector<String> unknown_lines_on_disk(const String& path) {
 
 }  // namespace
 
-String progress_path() {
-    const String dir = Varno::File_Ops::user_data_dir();
-    return dir.empty() ? String() : dir + "/" + progress_file;
-}
+String progress_path() { return station_progress_path(current_station()); }
 
 bool parse_progress(const String& input, Progress& out, String& error) {
     String text = input;
@@ -295,12 +290,13 @@ Loaded_Progress load_progress() {
         // project folder, a room renamed): the file stays as it is, and
         // Continue goes on from the nearest place there is.
         if (!room_file_exists(p.room)) {
+            const Station_Entry& station = current_station();
             result.note = Varno::format_text(_("Saved room \"%s\" is not here: Continue starts at the station's start"),
                                              shown_name(p.room));
             warn("progress file " + path + " names the room " + printable(p.room) +
-                 ", which is not among the rooms loaded now; Continue starts at " + start_room);
-            p.room = start_room;
-            p.door = start_door;
+                 ", which is not among the rooms loaded now; Continue starts at " + station.start_room());
+            p.room = station.start_room();
+            p.door = station.start_door();
         } else if (!p.door.empty()) {
             const std::vector<Door_Names> doors = doors_in_room_file(p.room);
             const bool there = std::any_of(doors.begin(), doors.end(),
@@ -332,6 +328,8 @@ Loaded_Progress load_progress() {
 
 bool save_progress(const Progress& progress) {
     const String path = progress_path();
+    // A folder of rooms without pack.xml has no id to keep progress under.
+    if (path.empty() && !current_station().shipped && !current_station().has_pack) return false;
     if (path.empty()) {
         // Headless runs keep no progress by design; a player should know.
         if (Varno::get_Engine().get_setup().home_folders && !Varno::File_Ops::player_folders_off()) {

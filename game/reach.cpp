@@ -445,7 +445,7 @@ Reach_Report check_reach(const Station& station) {
     std::map<String, String> arrived_by;
     std::vector<String> route;
     int disks = 0;
-    String name = first_room_name, door = first_door_name;
+    String name = station.start_room, door = station.start_door;
     bool finished = false;
     while (const Station_Room* r = station.find(name)) {
         if (disks_on_arrival.count(name)) break;
@@ -507,7 +507,7 @@ Reach_Report check_reach(const Station& station) {
         for (const Station_Room& other : station.rooms)
             for (const auto& d : doors_in(other))
                 if (d->get_property("target_room") == r.name) arrivals.push_back(d->get_property("target_door"));
-        if (r.name == first_room_name) arrivals.push_back(first_door_name);
+        if (r.name == station.start_room) arrivals.push_back(station.start_door);
         std::sort(arrivals.begin(), arrivals.end());
         arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());
         for (const String& from : arrivals) {
@@ -547,7 +547,8 @@ Reach_Report check_reach(const Station& station) {
     text << "way round: " << way << (finished ? ", out into space" : ", stuck") << " with " << disks << " disks\n";
     int disk_rooms = 0;
     for (const auto& r : station.rooms) disk_rooms += has_disk(r);
-    if (finished && (disks != disk_rooms || disks != disk_counter_slots)) {
+    if (finished && (disks != disk_rooms || (station.fills_disk_counter ? disks != disk_counter_slots
+                                                                         : disks > disk_counter_slots))) {
         const Station_Room* last = station.find(route.back());
         report.problems.push_back({last ? station.path_of(last->file) : station.dir,
                                    "the way round takes " + std::to_string(disks) + " disks; the station has " +

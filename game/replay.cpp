@@ -25,6 +25,7 @@
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
+#include "game/stations.h"
 #include "game/title_screen.h"
 #include "presentation/sound_effects.h"
 #include "world/room.h"
@@ -34,7 +35,7 @@ using namespace Varno;
 namespace {
 
 constexpr const char* usage =
-    "usage: pelmora --replay FILE [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] "
+    "usage: pelmora --replay FILE [--pack DIR|ID] [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] "
     "[--stay]\n";
 constexpr int max_speed = 100;
 // Game seconds, not wall seconds: a faster replay shortens them too.
@@ -203,7 +204,12 @@ long replay_last_step(const std::vector<Script_Event>& script, long steps) {
 }
 
 int run_replay(int argc, char** argv) {
+    const Station_Scope station_scope;
     String error;
+    if (!use_pack_option(argc, argv, error)) {
+        std::cerr << "pelmora --replay: " << printable(error) << "\n";
+        return 2;
+    }
     const auto options = parse_replay_options(argc, argv, error);
     if (!options) {
         std::cerr << "pelmora --replay: " << printable(error) << "\n" << usage;

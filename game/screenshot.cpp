@@ -21,6 +21,7 @@
 #include "engine/warnings.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
+#include "game/stations.h"
 #include "presentation/sound_effects.h"
 #include "world/room.h"
 
@@ -31,7 +32,7 @@ namespace {
 // The room is entered when play starts; a few more frames only if it was late.
 constexpr int max_frames = 5;
 
-const char* const usage = "usage: pelmora --screenshot ROOM FILE.png [--door NAME] [--window WxH]\n";
+const char* const usage = "usage: pelmora --screenshot ROOM FILE.png [--pack DIR|ID] [--door NAME] [--window WxH]\n";
 
 int bad_command_line(const String& why) {
     std::cerr << "pelmora --screenshot: " << Varno::printable(why) << "\n" << usage;
@@ -72,9 +73,11 @@ std::optional<Screenshot_Options> parse_screenshot_options(int argc, char** argv
 }
 
 int run_screenshot(int argc, char** argv) {
+    const Station_Scope station_scope;
+    String why;
+    if (!use_pack_option(argc, argv, why)) return bad_command_line(why);
     // A picture is no game: the player's folders take no part.
     const Varno::File_Ops::Player_Folders_Off player_folders_off;
-    String why;
     const std::optional<Screenshot_Options> options = parse_screenshot_options(argc, argv, why);
     if (!options) return bad_command_line(why);
     const String& room = options->room;

@@ -34,6 +34,7 @@
 #include "world/entity_factory.h"
 #include "world/room.h"
 #include "world/room_doors.h"
+#include "game/stations.h"
 
 using namespace Varno;
 
@@ -212,9 +213,9 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
         Varno::parse_mode_options(game_mode_options("--simulate"), argc, argv, error);
     if (!parsed) return std::nullopt;
     Simulate_Options o;
-    o.room = parsed->value("--room", o.room);
+    o.room = parsed->value("--room", current_station().start_room());
     const bool door_asked = parsed->has("--door");
-    o.door = parsed->value("--door", o.door);
+    o.door = parsed->value("--door", current_station().start_door());
     if (parsed->has("--steps")) {
         const String v = parsed->value("--steps");
         if (!parse_step_count(v, o.steps)) {
@@ -274,14 +275,20 @@ String check_room_and_door(const String& room, const String& door, bool door_ask
 }
 
 int run_simulate(int argc, char** argv) {
-    // Rooms come from the project folder or the shipped data; the player's
-    // settings, progress and edited rooms are neither read nor written.
-    const File_Ops::Player_Folders_Off player_folders_off;
+    const Station_Scope station_scope;
     String error;
+    if (!use_pack_option(argc, argv, error)) {
+        std::cerr << "pelmora --simulate: " << printable(error) << "\n";
+        return 2;
+    }
+    // Rooms come from the station named, the project folder or the shipped
+    // data; the player's settings, progress and edited rooms are neither read
+    // nor written.
+    const File_Ops::Player_Folders_Off player_folders_off;
     const auto options = parse_simulate_options(argc, argv, error);
     if (!options) {
         std::cerr << "pelmora --simulate: " << printable(error) << "\n"
-                  << "usage: pelmora --simulate [--room NAME] [--door NAME] --steps N [--input FILE]"
+                  << "usage: pelmora --simulate [--pack DIR|ID] [--room NAME] [--door NAME] --steps N [--input FILE]"
                      " [--collected ROOM,...] [--trace FILE|-] [--trace-entities] [--window WxH]\n";
         return 2;
     }

@@ -139,6 +139,11 @@ bool Play_State::is_direction_key(const Varno_Input_ID& id) const {
     return false;
 }
 
+void Play_State::start_editing() {
+    if (!editor.is_on()) editor.on_action(Action::editor_toggle, 1.0f, time_processed);
+    update_direction_keys();
+}
+
 Progress Play_State::get_progress() const {
     Progress p;
     p.room = entered_room.empty() ? next_room : entered_room;

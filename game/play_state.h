@@ -111,6 +111,8 @@ public:
     // A game only watched (a replayed recording): the editor's keys, actions
     // and mouse do nothing, so no room is changed or saved.
     void watch_only() { watching = true; }
+    // Editor mode on from the first room (a station just made).
+    void start_editing();
     float get_seconds_played() const { return seconds_played; }
     int get_deaths() const { return deaths; }
     // The rooms entered in this game (a continued game's earlier ones too),

@@ -15,6 +15,7 @@
 #include "engine/engine.h"
 #include "engine/file_ops.h"
 #include "engine/game.h"
+#include "engine/i18n.h"
 #include "engine/warnings.h"
 #include "game/command_line_table.h"
 #include "game/packs.h"
@@ -227,13 +228,12 @@ const Station_Entry& current_station() { return current(); }
 
 void choose_station(const Station_Entry& station, bool writable) {
     Varno::File_Ops::set_station_dir(station.shipped ? String() : station.dir, writable);
+    // Its rooms' texts in the player's language, when it brings catalogs.
+    Varno::set_station_locale_dir(station.shipped ? String() : station.dir + "/locale");
     current() = station;
 }
 
-void choose_shipped_station() {
-    Varno::File_Ops::set_station_dir("", false);
-    current() = shipped_station();
-}
+void choose_shipped_station() { choose_station(shipped_station(), false); }
 
 String station_progress_path(const Station_Entry& station) {
     const String data = Varno::File_Ops::user_data_dir();
@@ -317,7 +317,7 @@ Station_Scope::Station_Scope()
     : saved(current()), saved_dir(Varno::File_Ops::station_dir()), saved_writable(Varno::File_Ops::station_writable()) {}
 
 Station_Scope::~Station_Scope() {
-    current() = saved;
+    choose_station(saved, saved_writable);
     Varno::File_Ops::set_station_dir(saved_dir, saved_writable);
 }
 
@@ -345,6 +345,11 @@ bool use_pack_option(int argc, char** argv, String& error) {
 
 namespace {
 
+bool& named_on_command_line() {
+    static bool named = false;
+    return named;
+}
+
 String quoted(const String& s) { return "'" + Varno::printable(s) + "'"; }
 
 }  // namespace
@@ -366,10 +371,13 @@ int run_play_pack(int argc, char** argv) {
     // A station whose pack.xml is broken still opens: the title names the
     // file and what is wrong with it, and plays its rooms from room_start.
     choose_station(station, true);
+    named_on_command_line() = true;
     Varno::get_Engine().screenshot_folder = Varno::File_Ops::screenshots_dir();
     if (const int failed = Varno::start_game()) return failed;
     return Varno::run_started_game();
 }
+
+bool station_named_on_command_line() { return named_on_command_line(); }
 
 int run_new_pack(int argc, char** argv) {
     String parse_error;

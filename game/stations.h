@@ -99,5 +99,9 @@ private:
 // one (read only). False, with `error`, for a --pack that names nothing.
 bool use_pack_option(int argc, char** argv, Varno::String& error);
 
+// Whether --pack named the station this run plays (the title then does not
+// go back to the one played last).
+bool station_named_on_command_line();
+
 int run_play_pack(int argc, char** argv);
 int run_new_pack(int argc, char** argv);

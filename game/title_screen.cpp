@@ -13,6 +13,8 @@
 #include "engine/window.h"
 #include "game/ending_state.h"
 #include "game/progress.h"
+#include "game/stations.h"
+#include "game/stations_screen.h"
 #include "presentation/sound_effects.h"
 #include "presentation/space_scene.h"
 #include "presentation/star_field.h"
@@ -78,13 +80,18 @@ Title_Screen::Title_Screen()
       attract_state(std::make_shared<Play_State>()),
       attract_room(std::make_shared<Room>(attract_state.get(), attract_room_file, "")),
       continue_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, Varno::Label{N_("Continue")}),
+      stations_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, Varno::Label{N_("Stations")}),
       button_renderer(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
                       Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
     clock.stop();
+    // Continue goes on with the station played last, unless one was named.
+    if (!station_named_on_command_line())
+        if (const std::optional<Station_Entry> last = last_played_station()) choose_station(*last, true);
 
     place(title, 0, -30, 800, first_top - 8);
     for (Varno::Text_Button* b : {static_cast<Varno::Text_Button*>(&continue_button),
                                   static_cast<Varno::Text_Button*>(&play_button),
+                                  static_cast<Varno::Text_Button*>(&stations_button),
                                   static_cast<Varno::Text_Button*>(&instructions_button),
                                   static_cast<Varno::Text_Button*>(&controls_button),
                                   static_cast<Varno::Text_Button*>(&assists_button),
@@ -112,6 +119,7 @@ void Title_Screen::lay_out() {
     std::vector<Varno::Widget*> rows;
     if (has_progress) rows.push_back(&continue_button);
     rows.push_back(&play_button);
+    rows.push_back(&stations_button);
     rows.push_back(&controls_button);  // shares its row with the assists
     rows.push_back(&configure_video_button);
     rows.push_back(&effects_button);  // shares its row with the music volume
@@ -155,6 +163,17 @@ void Title_Screen::Continue_Button::on_accept() {
         Varno::get_Game().push_state(std::make_shared<Play_State>(saved.progress));
 }
 
+void Title_Screen::Stations_Button::on_accept() {
+    Varno::get_Game().push_state(std::make_shared<Stations_Screen>());
+}
+
+String Title_Screen::station_line() const {
+    const Station_Entry& s = current_station();
+    // TRANSLATORS: the chosen station's name, then what is wrong with its pack.xml.
+    if (!s.problem.empty()) return Varno::format_text(_("Station %1$s: %2$s"), {s.title(), s.problem});
+    return s.shipped ? String() : Varno::format_text(_("Station: %s"), s.title());
+}
+
 void Title_Screen::new_sky() {
     const Point2i window = window_size();
     Star_Field& stars = get_Star_Field();
@@ -194,6 +213,8 @@ void Title_Screen::on_uncover() {
         Varno::get_Game().push_state(std::make_shared<Ending_State>(*game));
         return;
     }
+    // Back from the stations: Continue and the station's name follow the choice.
+    if (std::dynamic_pointer_cast<Stations_Screen>(popped)) lay_out();
     // Back from the settings screens: the screen simply goes on. The new
     // sky, the pointer warp, the fade and "opening" greet the end of a game.
     if (std::dynamic_pointer_cast<Varno::Widget_Gamestate>(popped) && !std::dynamic_pointer_cast<Ending_State>(popped)) {
@@ -276,6 +297,10 @@ void Title_Screen::render() {
 
     // What became of the saved game, in amber along the top, above the name.
     if (!progress_note.empty()) font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
+    // The station Continue and Play start, when it is not the game's own.
+    if (const String line = station_line(); !line.empty())
+        font.render_text(line, Point2f(width / 2, f * (progress_note.empty() ? 0.5f : 1.7f)),
+                         current_station().problem.empty() ? white : Color(1, 1, 0.8f, 0.4f), 1);
     std::vector<String> developer_lines;
     for (const String& line : developers) developer_lines.push_back(_(line));
     font.render_text(lines(_("Developed by:") + "\n", developer_lines, "\n"), Point2f(f, title_credits_height - 5 * f),

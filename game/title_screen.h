@@ -55,6 +55,8 @@ public:
     bool offers_continue() const { return m_widgets.has_Widget(continue_button); }
     // The line the title shows about the saved game ("" when all is well).
     const Varno::String& get_progress_note() const { return progress_note; }
+    // The line naming the station Continue and Play start ("" for the shipped one).
+    Varno::String station_line() const;
     // The middle of the Play button, in window pixels.
     Varno::Point2i play_button_spot() const;
 
@@ -82,6 +84,11 @@ private:
         using Varno::Text_Button::Text_Button;
         void on_accept() override;
     };
+    class Stations_Button : public Varno::Text_Button {
+    public:
+        using Varno::Text_Button::Text_Button;
+        void on_accept() override;
+    };
 
     Varno::Chronometer<Varno::Time> clock;
     Varno::Fixed_Step stepper;  // the star field's steps on `clock`
@@ -90,6 +97,7 @@ private:
     std::shared_ptr<Play_State> attract_state;
     std::shared_ptr<Room> attract_room;
     Continue_Button continue_button;
+    Stations_Button stations_button;
     Varno::Widget_Renderer_Tricolor button_renderer;
     Varno::String progress_note;
     std::vector<Varno::String> developers;

@@ -167,12 +167,13 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
     };
     // In lending order, which is the order the keys walk; no instructions.
     // Controls and Assists share a row, as the two volumes do.
-    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {395, 272}},
-                             {{405, 228}, {600, 272}}, {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}},
-                             {{405, 328}, {600, 372}}, {{200, 378}, {600, 422}}};
+    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+                             {{200, 278}, {395, 322}}, {{405, 278}, {600, 322}}, {{200, 328}, {600, 372}},
+                             {{200, 378}, {395, 422}}, {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
     const Place with[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
-                          {{200, 278}, {395, 322}}, {{405, 278}, {600, 322}}, {{200, 328}, {600, 372}},
-                          {{200, 378}, {395, 422}}, {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
+                          {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}}, {{405, 328}, {600, 372}},
+                          {{200, 378}, {600, 422}}, {{200, 428}, {395, 472}}, {{405, 428}, {600, 472}},
+                          {{200, 478}, {600, 522}}};
     for (const bool progress : {false, true}) {
         if (progress) {
             ASSERT_TRUE(save_progress(Progress()));
@@ -468,7 +469,7 @@ TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {
     using Varno::Color;
     using Varno::Widget_Look;
     const auto& widgets = title->get_widgets().get_widgets();
-    ASSERT_EQ(widgets.size(), 8u);
+    ASSERT_EQ(widgets.size(), 9u);
     const auto* look = dynamic_cast<const Varno::Widget_Renderer_Tricolor*>(widgets[1]->get_Renderer());
     ASSERT_NE(look, nullptr);
     for (std::size_t i = 2; i < widgets.size(); ++i)
@@ -631,7 +632,7 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_FALSE(mode.description.empty()) << mode.flag;
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
-    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
+    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--pack", "--new-pack", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
                                                  "--record", "--replay", "--export-pack", "--import-pack", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();

@@ -118,7 +118,7 @@ button_lit title_again 200 120 600 220 || fail "the title did not come back with
     fail "the screen after the pause menu does not look like the title"
 
 # Quit ends the program with success and no errors.
-click_virtual 500 450
+click_virtual 500 500
 await_exit "after Quit"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 no_errors_beyond_warnings "$work/stderr.txt"

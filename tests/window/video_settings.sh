@@ -69,7 +69,7 @@ toggle_fullscreen() { # glob of the geometry expected after
 start_game
 [ "${win_w}x${win_h}" = 1024x576 ] || fail "the window did not open at its saved 1024x576: ${win_w}x${win_h}"
 sleep 5  # the fade
-click_virtual 400 300  # Video settings (no progress: the third row)
+click_virtual 400 350  # Video settings (no progress: the fourth row)
 sleep 0.5
 shot video_over_title
 toggle_fullscreen "1366x768+0+0"  # Windowed -> Fullscreen

@@ -299,7 +299,7 @@ void Title_Screen::render() {
     if (!progress_note.empty()) font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
     // The station Continue and Play start, when it is not the game's own.
     if (const String line = station_line(); !line.empty())
-        font.render_text(line, Point2f(width / 2, f * (progress_note.empty() ? 0.5f : 1.7f)),
+        font.render_text(line, Point2f(width / 2, first_top - f - 4),
                          current_station().problem.empty() ? white : Color(1, 1, 0.8f, 0.4f), 1);
     std::vector<String> developer_lines;
     for (const String& line : developers) developer_lines.push_back(_(line));

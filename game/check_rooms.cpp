@@ -6,6 +6,7 @@
 #include "game/command_line_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -25,6 +26,7 @@
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
+#include "entities/player.h"
 #include "entities/terminal.h"
 #include "world/cell_kind.h"
 #include "world/pack_file.h"
@@ -97,6 +99,29 @@ std::vector<String> split_lines(const String& text) {
     }
 }
 
+// Where a player arriving by `door` stands, as the room's enter places it:
+// one door width inside, at the door's own height for a new game, else with
+// its feet on the door's floor (a player that left standing). True when that
+// box overlaps a solid cell: play cannot go on from there.
+bool arrives_in_wall(const Room& room, const Door& door, bool new_game, int& cell_x, int& cell_y) {
+    Varno::Point2f at = door.get_start_position();
+    const int side = side_of(door, room);
+    if (side == 0) at.x += door.get_size().x;
+    if (side == 1) at.x -= door.get_size().x;
+    at.y = new_game ? at.y : at.y + door.get_size().y - Player::player_height;
+    constexpr float inset = 0.01f;
+    const int x0 = int(std::floor(at.x + inset)), x1 = int(std::ceil(at.x + Player::player_width - inset)) - 1;
+    const int y0 = int(std::floor(at.y + inset)), y1 = int(std::ceil(at.y + Player::player_height - inset)) - 1;
+    for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+            if (room.is_solid_cell(x, y)) {
+                cell_x = x;
+                cell_y = y;
+                return true;
+            }
+    return false;
+}
+
 void check_doors(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
     const Room& room = *here.room;
     const String path = station.path_of(here.file);
@@ -141,6 +166,10 @@ void check_doors(const Station& station, const Station_Room& here, std::vector<R
                     prop(*back, "door_name") + "\" of " + there->file + " on the same edge");
         if (d->get_size().y != back->get_size().y)
             problem("is not as high as door \"" + prop(*back, "door_name") + "\" of " + there->file);
+        if (int x = 0, y = 0; arrives_in_wall(*there->room, *back, false, x, y))
+            problem("leads to door \"" + prop(*back, "door_name") + "\" of " + there->file +
+                    ", where the arriving player stands in the solid cell (" + std::to_string(x) + ", " +
+                    std::to_string(y) + ")");
     }
 }
 
@@ -342,6 +371,10 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
              prop(*arrival_door(*first->room, station.start_door), "door_name") != station.start_door)
         out.push_back({station.path_of(first->file), "has no door \"" + station.start_door +
                                                          "\", where a new game starts"});
+    else if (int x = 0, y = 0; arrives_in_wall(*first->room, *arrival_door(*first->room, station.start_door), true, x, y))
+        out.push_back({station.path_of(first->file), "door \"" + station.start_door +
+                                                         "\": a new game starts in the solid cell (" +
+                                                         std::to_string(x) + ", " + std::to_string(y) + ")"});
 
     int disks = 0;
     for (const auto& r : station.rooms)

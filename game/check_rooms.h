@@ -7,7 +7,8 @@
 //
 // DIR defaults to the rooms the game would load. Every file must read
 // without a warning; every door must sit on the left or right edge and lead
-// to a door that leads back; "room_start" must have the door "in"; every
+// to a door that leads back, and a player arriving by it must not stand in a
+// solid cell; "room_start" must have the door "in"; every
 // room must be reachable through doors from it; no disk gate may ask for
 // more disks than the station holds; every terminal and character text must
 // fit the message panel as drawn. One `FILE: problem` line per problem; exit

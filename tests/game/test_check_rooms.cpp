@@ -57,7 +57,18 @@ TEST_F(Check_Rooms_Test, EachFaultIsReportedAgainstItsFile) {
         const char* file;
         const char* expected;
     };
+    // A block one door width inside the door on the left, where an arriving player stands.
+    auto blocked = [] {
+        std::vector<String> rows = grid(8, 4);
+        rows[2][1] = '_';
+        return rows;
+    };
     const std::vector<Case> cases = {
+        {"arrival in a wall", {{"room_a.xml", room_xml(blocked(), door(0, 2, "west", "room_start", "east"))}},
+         "rooms/room_start.xml", "where the arriving player stands in the solid cell (1, 2)"},
+        {"new game in a wall",
+         {{"room_start.xml", room_xml(blocked(), door(0, 2, "in") + door(7, 2, "east", "room_a", "west"))}},
+         "rooms/room_start.xml", "door \"in\": a new game starts in the solid cell (1, 2)"},
         {"unreadable file", {{"room_a.xml", "<room><cells>"}}, "rooms/room_a.xml", "using the template"},
         {"unknown kind",
          {{"room_a.xml", room_xml(grid(8, 4), door(0, 2, "west", "room_start", "east") + entity_xml("dragon", 2, 2))}},

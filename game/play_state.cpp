@@ -140,7 +140,7 @@ bool Play_State::is_direction_key(const Varno_Input_ID& id) const {
 }
 
 void Play_State::start_editing() {
-    if (!editor.is_on()) editor.on_action(Action::editor_toggle, 1.0f, time_processed);
+    if (!editor.is_on()) editor.on_action(Action::editor_toggle, 1.0f, get_time_processed());
     update_direction_keys();
 }
 

@@ -267,17 +267,6 @@ void check_messages(const Station& station, const Station_Room& here, std::vecto
 
 }  // namespace
 
-const Station_Room* Station::find(const String& name) const {
-    for (const auto& r : rooms)
-        if (r.name == name) return &r;
-    return nullptr;
-}
-
-String Station::path_of(const String& file) const {
-    const auto it = paths.find(file);
-    return it == paths.end() ? dir + "/" + file : it->second;
-}
-
 std::vector<String> message_fit_problems(const Varno::Text_Box& box, const String& text,
                                          const Varno::Text_Box::Piece_Source& pieces) {
     std::vector<String> problems;

@@ -17,7 +17,7 @@
 
 #include <set>
 
-#include "game/check_rooms.h"
+#include "game/station.h"
 
 struct Reach_Result {
     std::set<Varno::String> doors;            // doors the player can leave by

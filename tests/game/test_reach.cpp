@@ -3,6 +3,7 @@
 // The reachability search on the game's physics, over tiny rooms.
 #include <gtest/gtest.h>
 
+#include "game/check_rooms.h"
 #include "game/reach.h"
 #include "tests/world/world_fixture.h"
 

@@ -1,0 +1,16 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "game/station.h"
+
+using Varno::String;
+
+const Station_Room* Station::find(const String& name) const {
+    for (const auto& r : rooms)
+        if (r.name == name) return &r;
+    return nullptr;
+}
+
+String Station::path_of(const String& file) const {
+    const auto it = paths.find(file);
+    return it == paths.end() ? dir + "/" + file : it->second;
+}

@@ -7,8 +7,8 @@
 #include "entities/entity_kind.h"
 #include "entities/rocket.h"
 #include "presentation/sprite.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::String;
@@ -61,7 +61,7 @@ void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     const float sign = (direction == down || direction == left) ? -1.0f : 1.0f;
     const Vector2f launch(sign * launch_speed_x, -launch_speed_up * power);
     spawned.push_back(make_entity<Rocket>(owner, get_center(), launch));
-    play_game_sound(Sound::cannon);
+    emit_sound(Sound::cannon);
 }
 
 Entity_Kind Cannon::kind() {

@@ -3,9 +3,9 @@
 #include "entities/checkpoint.h"
 
 #include "entities/entity_kind.h"
-#include "presentation/sound_effects.h"
 #include "presentation/sprite.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::Vector2f;
@@ -26,7 +26,7 @@ void Checkpoint::reach(const Entity_Base& player) {
         if (auto* other = dynamic_cast<Checkpoint*>(e.get())) other->reached = false;
     reached = true;
     owner->set_checkpoint(spawn);
-    play_game_sound(Sound::respawn);
+    emit_sound(Sound::respawn);
 }
 
 void Checkpoint::render(int cell_pixels) {

@@ -4,9 +4,9 @@
 
 #include "entities/player.h"
 #include "entities/spark.h"
-#include "presentation/sound_effects.h"
 #include "world/collision.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ void take_when_touched(const Entity_Base& item, const std::shared_ptr<Room>& own
     taken();
     spawn_sparks(spawned, owner, item.get_center(), burst_count, burst_speed, "sparks");
     spawn_sparks(spawned, owner, item.get_center(), burst_pieces, burst_pieces_speed, pieces);
-    play_game_sound(Sound::disk);
+    owner->emit_sound(Sound::disk);
     if (auto* controls = dynamic_cast<Player*>(player.get())) {
         controls->rumble_left = rumble;
         controls->rumble_right = rumble;

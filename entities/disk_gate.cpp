@@ -7,8 +7,8 @@
 #include "engine/resources.h"
 #include "entities/entity_kind.h"
 #include "world/play_services.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::String;
@@ -52,7 +52,7 @@ void Disk_Gate::step(float seconds, Entity_List& spawned, Entity_List& removed) 
     } else if (open) {
         set_open(false);
     }
-    if (settled && open != was_open) play_game_sound(open ? Sound::disk_gate_open : Sound::disk_gate_close);
+    if (settled && open != was_open) emit_sound(open ? Sound::disk_gate_open : Sound::disk_gate_close);
     settled = true;
 }
 

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "presentation/sound_effects.h"
 #include "world/cell_math.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2i;
 using Varno::Vector2f;
@@ -63,7 +63,7 @@ void Enemy::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         if (player) {
             const Varno::Vector2f apart = player->get_center() - get_center();
             if (std::fabs(apart.x) <= hearing_cells && std::fabs(apart.y) <= hearing_cells)
-                play_game_sound(Sound::crawler);
+                emit_sound(Sound::crawler);
         }
     }
     frame = now;

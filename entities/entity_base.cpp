@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -226,4 +227,11 @@ int Entity_Base::edge_of_room() const {
     if (position.y == 0) return 2;
     if (position.y == static_cast<float>(grid.y - 1)) return 3;
     return 4;
+}
+
+void Entity_Base::emit_sound(int number) const {
+    if (Room* const r = room_if_alive())
+        r->emit_sound(number);
+    else
+        sound_name(number);
 }

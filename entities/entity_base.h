@@ -181,6 +181,10 @@ protected:
     const Varno::String* type_name;
     std::uint64_t list_key = 0;
 
+    // Names a sound of this moment for the room to hand on; with no room it
+    // is still named, so the generator that picks variants runs the same.
+    void emit_sound(int number) const;
+
     // The room while it lives, without touching its reference counts (the
     // step asks for it for every entity); null once it is gone.
     Room* room_if_alive() const { return room.expired() ? nullptr : room_pointer; }

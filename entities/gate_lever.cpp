@@ -5,8 +5,8 @@
 #include "entities/entity_kind.h"
 #include "entities/gate.h"
 #include "entities/player.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Gate_Lever::activate(Activation how) {
         }
         if (auto* other = dynamic_cast<Gate_Lever*>(e.get())) other->switched_on = switched_on;
     }
-    play_game_sound(switched_on ? Sound::gate_open : Sound::gate_close);
+    emit_sound(switched_on ? Sound::gate_open : Sound::gate_close);
     if (const std::shared_ptr<Player> player = room_player()) {
         player->rumble_left = rumble_strength;
         player->rumble_right = rumble_strength;

@@ -3,8 +3,8 @@
 #include "entities/laserdisk_gate.h"
 
 #include "entities/entity_kind.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 Laserdisk_Gate::Laserdisk_Gate() : Gate("laserdisk_gate", "laserdisk_gate_open", "laserdisk_gate_closed") {}
 
@@ -18,7 +18,7 @@ void Laserdisk_Gate::step(float seconds, Entity_List& spawned, Entity_List& remo
     // Nothing here closes it again.
     if (owner && !open && owner->get_laserdisk_total() == owner->get_laserdisks()) {
         set_open(true);
-        if (settled) play_game_sound(Sound::laserdisk_gate_open);
+        if (settled) emit_sound(Sound::laserdisk_gate_open);
     }
     settled = true;
     // Open for good: nothing more happens to it.

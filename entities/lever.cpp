@@ -4,8 +4,8 @@
 
 #include "entities/entity_kind.h"
 #include "entities/player.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Vector2f;
 
@@ -30,7 +30,7 @@ void Lever::activate(Activation how) {
 
     switched_on = !switched_on;
     owner->set_lever_state(switched_on);
-    play_game_sound(switched_on ? Sound::trigger_up : Sound::trigger_down);
+    emit_sound(switched_on ? Sound::trigger_up : Sound::trigger_down);
     if (const std::shared_ptr<Player> player = room_player()) {
         const Vector2f rumble = switched_on ? rumble_on : rumble_off;
         player->rumble_left = rumble.x;

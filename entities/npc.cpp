@@ -4,8 +4,8 @@
 
 #include "entities/enemy.h"
 #include "entities/entity_kind.h"
-#include "presentation/sound_effects.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2i;
 using Varno::Vector2f;

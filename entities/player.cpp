@@ -7,19 +7,18 @@
 
 #include "engine/console.h"
 #include "engine/input.h"
-#include "engine/joysticks.h"
 #include "entities/bullet.h"
 #include "entities/checkpoint.h"
 #include "entities/door.h"
 #include "entities/flight_path.h"
 #include "entities/scenery.h"
 #include "entities/spark.h"
-#include "presentation/sound_effects.h"
 #include "presentation/sprite.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
 #include "world/logic_step.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -47,7 +46,6 @@ constexpr float hit_rumble = 0.6f;
 constexpr float hurt_blink_seconds = 0.1f;
 constexpr float player_spark_speed = 4.0f;
 constexpr float spark_speed = 7.0f;
-constexpr int xinput_pad = 0;
 
 const Point2i player_sheet(8, 4);
 const Vector2f legs_frame(1, 1.5f);
@@ -96,18 +94,19 @@ float Player::key_direction_y() const {
 }
 
 void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
-    auto& pad = Varno::get_Joysticks();
+    Room* const here = room_if_alive();
     if (!alive) {
         death_timer += seconds;
         if (death_timer >= death_delay) {
             alive = true;
-            play_game_sound(Sound::respawn);
+            emit_sound(Sound::respawn);
+            if (here) here->emit(Step_Event::Kind::respawn);
             if (const auto owner = room.lock()) owner->reset();
             set_velocity(Vector2f(0, 0));
         }
         rumble_left *= 1 - seconds;
         rumble_right *= 1 - seconds;
-        pad.set_xinput_vibration(xinput_pad, rumble_left, rumble_right);
+        if (here) here->emit_rumble(rumble_left, rumble_right);
         return;
     }
 
@@ -136,7 +135,7 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
     const bool can_jump = on_ladder ? aim_direction != Vector2f() : on_ground;
     if (can_jump && jump_request) {
         if (on_ladder) ladder_cooldown = ladder_block_seconds;
-        play_game_sound(Sound::jump);
+        emit_sound(Sound::jump);
         aim_x = aim_y = 0;
         key_aiming = false;
         fall_step = Vector2f(0, 0);
@@ -190,9 +189,9 @@ void Player::step(float seconds, Entity_List& spawned, Entity_List& removed) {
             rumble_right = side_bump_rumble;
             motor_set = true;
         }
-        if (motor_set) play_game_sound(Sound::land);
+        if (motor_set) emit_sound(Sound::land);
     }
-    pad.set_xinput_vibration(xinput_pad, rumble_left, rumble_right);
+    if (here) here->emit_rumble(rumble_left, rumble_right);
     previous_bump_sides = bump_sides;
     bump_sides = 0;
 
@@ -206,10 +205,10 @@ void Player::play_steps() {
     const std::size_t stride = animation->current_frame();
     const std::size_t climb = legs_ladder->current_frame();
     if (no_gravity) {
-        if (climb != climb_frame && velocity.y != 0) play_game_sound(Sound::ladder);
+        if (climb != climb_frame && velocity.y != 0) emit_sound(Sound::ladder);
     } else if (on_ground && stride != stride_frame && stride % 2 == 1) {
         const auto owner = room.lock();
-        play_game_sound(footstep_sound(owner ? owner->room_property("zone") : std::string()));
+        emit_sound(footstep_sound(owner ? owner->room_property("zone") : std::string()));
     }
     stride_frame = stride;
     climb_frame = climb;
@@ -357,7 +356,7 @@ void Player::die() {
     burst_sparks(owner, get_center(), death_sparks, player_spark_speed, "player_sparks");
     burst_sparks(owner, get_center(), death_sparks, spark_speed, "sparks");
     rumble_left = rumble_right = death_rumble;
-    play_game_sound(Sound::boom);
+    emit_sound(Sound::boom);
 }
 
 void Player::shrug_off_hit() {
@@ -371,7 +370,7 @@ void Player::shrug_off_hit() {
     no_gravity = false;
     hurt_grace = hurt_grace_seconds;
     rumble_left = rumble_right = hit_rumble;
-    play_game_sound(Sound::respawn);
+    emit_sound(Sound::respawn);
 }
 
 void Player::render(int cell_pixels) {

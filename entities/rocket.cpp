@@ -3,10 +3,10 @@
 #include "entities/rocket.h"
 
 #include "entities/spark.h"
-#include "presentation/sound_effects.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -62,6 +62,6 @@ void Rocket::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         removed.push_back(shared_from_this());
         spawn_sparks(spawned, owner, get_center(), burst_count, burst_speed, "rocket");
         spawn_sparks(spawned, owner, get_center(), burst_count, burst_speed, "sparks");
-        play_game_sound(Sound::rocket);
+        emit_sound(Sound::rocket);
     }
 }

@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "presentation/sound_effects.h"
 #include "presentation/sprite.h"
 #include "world/room.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::String;

@@ -18,6 +18,7 @@
 #include "game/input_script.h"
 #include "game/stations.h"
 #include "presentation/key_prompt.h"
+#include "presentation/room_events.h"
 #include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
 #include "presentation/star_field.h"
@@ -278,7 +279,12 @@ void Play_State::switch_room() {
     if (on_stack && progress_kept) save_progress(get_progress());
 }
 
+void Play_State::hand_on_room_events() {
+    if (room) play_room_events(room->take_events());
+}
+
 void Play_State::perform_logic() {
+    hand_on_room_events();
     switch_room();
 
     const View_Layout layout = view_layout_for(Window::g_screen_size);
@@ -325,6 +331,7 @@ void Play_State::logic_step() {
 
     assists_used.note(assists);
     room->step(logic_step_seconds);
+    hand_on_room_events();
     effects.observe(*room, logic_step_seconds);
     seconds_played += logic_step_seconds;
     music.set_ducked(room->is_message_shown());
@@ -528,6 +535,7 @@ void Play_State::deliver_event(const SDL_Event& event) {
     editor_took_key = false;
     on_event(event);
     if (!editor_took_key) deliver_action(event);
+    hand_on_room_events();
 }
 
 void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action) {

@@ -142,6 +142,8 @@ public:
     Varno::Point2f view_to_room_pixels(int mx, int my) const;
 
 private:
+    // Plays and rumbles what the room did since this was last done.
+    void hand_on_room_events();
     void aim_at(int mx, int my);
     void push_pause_menu();
     // The keys the player reads itself: the walk and climb keys, and the

@@ -17,9 +17,9 @@
 #include "entities/player.h"
 #include "presentation/hud.h"
 #include "presentation/room_view.h"
-#include "presentation/sound_effects.h"
 #include "world/collision.h"
 #include "world/entity_factory.h"
+#include "world/sounds.h"
 
 using Varno::Point2f;
 using Varno::Point2i;
@@ -135,6 +135,15 @@ void Room::set_lever_state(bool on) {
     angular_speed = on ? lever_on_angular_speed : normal_angular_speed;
 }
 
+void Room::emit_sound(int number) {
+    String name = sound_name(number);
+    if (!name.empty()) events.push_back(Step_Event{Step_Event::Kind::sound, std::move(name), 0, 0});
+}
+
+void Room::emit_rumble(float left, float right) {
+    events.push_back(Step_Event{Step_Event::Kind::rumble, {}, left, right});
+}
+
 void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {
     if (!e) return;
     e->set_asleep(false);
@@ -176,15 +185,19 @@ void Room::show_message(const String& text, bool more_to_read) {
     // controls on the device in hand at each drawing.
     if (message_box) message_box->set_text(text);
     // The panel opening has its sound; the next page of a shown message only talks.
-    if (!message_shown) play_game_sound(Sound::message_open);
+    if (!message_shown) emit_sound(Sound::message_open);
     message_shown = true;
     message_more = more_to_read;
+    emit(Step_Event::Kind::message_shown);
     if (auto p = std::dynamic_pointer_cast<Player>(player)) p->use_request = false;
-    play_game_sound(Sound::talk);
+    emit_sound(Sound::talk);
 }
 
 void Room::clear_message() {
-    if (message_shown) play_game_sound(Sound::message_close);
+    if (message_shown) {
+        emit_sound(Sound::message_close);
+        emit(Step_Event::Kind::message_closed);
+    }
     message_shown = false;
 }
 
@@ -263,7 +276,7 @@ Point2f Room::reset() {
         const Entity_Kind* kind = find_kind(e->get_type_name());
         if (kind && kind->reset_with_room) kind->reset_with_room(*e);
     }
-    if (lever_state) play_game_sound(Sound::trigger_down);
+    if (lever_state) emit_sound(Sound::trigger_down);
     set_lever_state(false);
     wake_all();
     return spawn;

@@ -18,6 +18,7 @@
 #include "world/cell_index.h"
 #include "world/cell_kind.h"
 #include "world/play_services.h"
+#include "world/step_events.h"
 
 class Door;
 class Room_View;
@@ -164,8 +165,17 @@ public:
     void render_hud(const Cell_Rect& view_cells, const Viewport& viewport);
     const std::shared_ptr<Room_View>& get_view() const { return view; }
 
-    // One fixed logic step of the whole room.
+    // One fixed logic step of the whole room. It starts by dropping the
+    // events nobody took since the step before, so a room stepped by a tool
+    // that wants none keeps no more than a step's worth.
     void step(float seconds);
+    // What the room did since its events were last taken, in order.
+    const Step_Events& get_events() const { return events; }
+    Step_Events take_events() { return std::exchange(events, {}); }
+    // A sound of this moment, named now so its variant is picked in turn.
+    void emit_sound(int number);
+    void emit_rumble(float left, float right);
+    void emit(Step_Event::Kind kind) { events.push_back(Step_Event{kind, {}, 0, 0}); }
     void move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates);
     // The indexed entities registered on the cells such a box covers.
     Entity_Refs entities_near(const Varno::Point2f& position, const Varno::Vector2f& size) const;
@@ -266,6 +276,7 @@ private:
     const Cell_Kind* outside_kind = nullptr;
     Entity_List entities;
     Cell_Index cell_index;
+    Step_Events events;
     // Reused by the step's contact and blocker lookups and its removals.
     Entity_Refs near_buffer;
     std::vector<const Entity_Base*> leaving;

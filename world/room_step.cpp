@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/joysticks.h"
 #include "entities/player.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
@@ -97,10 +96,11 @@ bool Room::entities_to_draw(float x0, float y0, float x1, float y1, float margin
 void Room::step(float seconds) {
     const auto the_player = std::dynamic_pointer_cast<Player>(player);
     ++steps_begun;
+    events.clear();
     spin_cue = std::max(0.0f, spin_cue - seconds);
     scenery_time += seconds;
     if (message_shown) {
-        Varno::get_Joysticks().set_xinput_vibration(0, 0, 0);
+        emit_rumble(0, 0);
         if (the_player && the_player->use_request) {
             clear_message();
             the_player->use_request = false;

@@ -28,9 +28,11 @@ int sparks_of(const Entity_List& list, const String& texture) {
     return n;
 }
 
-int times_played(const String& name) {
+// The room's sounds since its events were last taken.
+int times_played(const Room& room, const String& name) {
     int n = 0;
-    for (const auto& s : Varno::played_sounds()) n += s.name == name;
+    for (const auto& s : room.get_events())
+        n += s.kind == Step_Event::Kind::sound && s.sound == name;
     return n;
 }
 
@@ -44,7 +46,7 @@ TEST(Disk, TakenOnceWithSparksSoundAndRumbleAndRememberedByRoomName) {
     auto disk = all_of<Disk>(*room)[0];
     auto player = std::dynamic_pointer_cast<Player>(room->get_player());
     player->set_position(Point2f(3, 2.5f));
-    Varno::clear_played_sounds();
+    room->take_events();
 
     for (int step = 0; step < 2; ++step) {
         SCOPED_TRACE(step);
@@ -53,7 +55,7 @@ TEST(Disk, TakenOnceWithSparksSoundAndRumbleAndRememberedByRoomName) {
         EXPECT_TRUE(disk->is_collected());
         EXPECT_EQ(sparks_of(spawned, "sparks"), step == 0 ? 64 : 0);
         EXPECT_EQ(sparks_of(spawned, "disk"), step == 0 ? 16 : 0);
-        EXPECT_EQ(times_played("disk"), 1);
+        EXPECT_EQ(times_played(*room, "disk"), 1);
         EXPECT_EQ(services.collected, std::vector<String>{"disk_room"});
         if (step == 0) {
             EXPECT_FLOAT_EQ(player->rumble_left, 1.0f);

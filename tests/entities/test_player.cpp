@@ -52,7 +52,7 @@ struct Player_Test : ::testing::Test {
         player->set_previous_position(at);
     }
     void steps(int n) {
-        for (int i = 0; i < n; ++i) room->step(dt);
+        for (int i = 0; i < n; ++i) step_room(*room, dt);
     }
     void settle() {
         steps(3);
@@ -110,7 +110,7 @@ TEST_F(Player_Test, JumpsLeaveAtNinePointSixAlongTheirPush) {
         if (c.key) Varno::Headless::set_key_held(c.key, true);
         Varno::clear_played_sounds();
         player->jump_request = true;
-        room->step(dt);
+        step_room(*room, dt);
         expect_near(player->get_velocity(), one_flight_step(c.launch));
         EXPECT_FALSE(player->is_on_ground()) << c.what;
         EXPECT_EQ(sounds_starting("jump"), 1) << c.what;
@@ -120,11 +120,36 @@ TEST_F(Player_Test, JumpsLeaveAtNinePointSixAlongTheirPush) {
     EXPECT_NEAR(cases[1].launch.y, -7.58f, 0.01f);
 }
 
+TEST_F(Player_Test, AStepPlaysAndRumblesNothingItselfButNamesItAll) {
+    build();
+    place({5, 7.5f});
+    settle();
+    Varno::clear_played_sounds();
+    Varno::get_Joysticks().set_xinput_vibration(0, 0.25f, 0.25f);
+    player->jump_request = true;
+    room->step(dt);
+    EXPECT_TRUE(Varno::played_sounds().empty());
+    EXPECT_FLOAT_EQ(Varno::get_Joysticks().get_last_vibration().left, 0.25f);
+    // The jump's sound as it was heard before: named in the step, variant picked.
+    const Step_Events& events = room->get_events();
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, Step_Event::Kind::sound);
+    EXPECT_EQ(events[0].sound.rfind("jump", 0), 0u) << events[0].sound;
+    EXPECT_EQ(events[1].kind, Step_Event::Kind::rumble);
+    // Events nobody took are gone at the next step; taken ones are played in order.
+    room->step(dt);
+    ASSERT_EQ(room->get_events().size(), 1u);
+    EXPECT_EQ(room->get_events()[0].kind, Step_Event::Kind::rumble);
+    hand_on(*room);
+    EXPECT_TRUE(room->get_events().empty());
+    EXPECT_FLOAT_EQ(Varno::get_Joysticks().get_last_vibration().left, player->rumble_left);
+}
+
 TEST_F(Player_Test, JumpRequestInTheAirIsDropped) {
     build();
     place({5, 3});
     player->jump_request = true;
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_FALSE(player->jump_request);
     EXPECT_GT(player->get_velocity().y, 0);
 }
@@ -142,7 +167,7 @@ TEST_F(Player_Test, KeysOverrideTheStickUnlessBothOfAPairAreHeld) {
         Varno::Headless::set_key_held('d', c.d);
         player->move_x = c.stick;
         const float x = player->get_position().x;
-        room->step(dt);
+        step_room(*room, dt);
         // One step on the ground: the walking speed is kept by the physics.
         EXPECT_NEAR(player->get_position().x - x, c.speed * dt, 1e-5f) << c.a << c.d;
     }
@@ -166,12 +191,12 @@ TEST_F(Player_Test, LandingRumblesAndTheRumbleFades) {
     player->quiet_steps = 0;
     Varno::clear_played_sounds();
     int step_count = 0;
-    while (!player->is_on_ground() && step_count++ < 100) room->step(dt);
-    room->step(dt);  // the landing is seen in the player's next step
+    while (!player->is_on_ground() && step_count++ < 100) step_room(*room, dt);
+    step_room(*room, dt);  // the landing is seen in the player's next step
     EXPECT_NEAR(player->rumble_left, 0.3f, 1e-5f);
     EXPECT_EQ(sounds_starting("land"), 1);
     EXPECT_FLOAT_EQ(Varno::get_Joysticks().get_last_vibration().left, player->rumble_left);
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_NEAR(player->rumble_left, 0.3f * 0.7f, 1e-5f);
 }
 
@@ -212,12 +237,12 @@ TEST_F(Player_Test, LadderGrabDependsOnTheFloorBelowIt) {
 TEST_F(Player_Test, TwoLaddersSideBySideSnapToTheLeftOne) {
     build(entity_xml("ladder", 5, 4) + entity_xml("ladder", 6, 4));
     place({5.6f, 4});
-    room->step(dt);  // index the ladders
+    step_room(*room, dt);  // index the ladders
     player->move_y = -1;
-    room->step(dt);
+    step_room(*room, dt);
     ASSERT_TRUE(player->is_on_ladder());
     EXPECT_FLOAT_EQ(player->get_position().x, 5);
-    room->step(dt);
+    step_room(*room, dt);
     // Climbing moves at walking speed, nothing else.
     EXPECT_EQ(player->get_velocity(), Vector2f(0, -4.2f));
 }
@@ -225,16 +250,16 @@ TEST_F(Player_Test, TwoLaddersSideBySideSnapToTheLeftOne) {
 TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
     build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
     place({5, 3.5f});
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = -1;
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = 0;
-    room->step(dt);
+    step_room(*room, dt);
     ASSERT_TRUE(player->is_on_ladder());
 
     // No aim: nothing to jump along, so the player keeps holding on.
     player->jump_request = true;
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_TRUE(player->is_on_ladder());
     EXPECT_FALSE(std::isnan(player->get_velocity().x) || std::isnan(player->get_velocity().y));
     EXPECT_FALSE(player->jump_request);
@@ -242,7 +267,7 @@ TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
     player->aim_x = 1;
     player->aim_y = 0;
     player->jump_request = true;
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_FALSE(player->is_on_ladder());
     expect_near(player->get_velocity(), one_flight_step({9.6f, 0}));
     EXPECT_GT(player->get_ladder_cooldown(), 0);
@@ -252,11 +277,11 @@ TEST_F(Player_Test, TheAimKeyTurnsTheAimOnALadderAndTheJumpLeapsAlongIt) {
     build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
     for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)}) Varno::Headless::set_key_held(k, false);
     place({5, 3.5f});
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = -1;
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = 0;
-    room->step(dt);
+    step_room(*room, dt);
     ASSERT_TRUE(player->is_on_ladder());
     const float turn = Player::key_aim_turn_rate * dt;  // degrees a step
     const auto dir = [](float side, float degrees) {
@@ -293,7 +318,7 @@ TEST_F(Player_Test, TheAimKeyTurnsTheAimOnALadderAndTheJumpLeapsAlongIt) {
     const Vector2f leap = player->jump_velocity();
     expect_near(leap, row_leap(rows[6].aim));
     player->jump_request = true;
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_FALSE(player->is_on_ladder());
     expect_near(player->get_velocity(), one_flight_step(leap));
     EXPECT_FALSE(player->is_key_aiming());
@@ -308,11 +333,11 @@ TEST_F(Player_Test, ADirectionKeyPressedAloneDropsTheKeyAimAndClimbsOrStepsOff) 
     } cases[] = {{'w', true}, {'s', true}, {'d', false}};
     for (const Case& c : cases) {
         place({5, 3.5f});
-        room->step(dt);
+        step_room(*room, dt);
         player->move_y = -1;
-        room->step(dt);
+        step_room(*room, dt);
         player->move_y = 0;
-        room->step(dt);
+        step_room(*room, dt);
         ASSERT_TRUE(player->is_on_ladder()) << char(c.key);
         Varno::Headless::set_key_held(SDLK_LSHIFT, true);
         steps(2);
@@ -399,21 +424,21 @@ TEST_F(Player_Test, ShotsLeaveOnlyWithTheAimOutOfRest) {
 TEST_F(Player_Test, DeathBurstsSparksAndRespawnsAtTheDoorTwoSecondsLater) {
     build(entity_xml("spike", 8, 8));
     place({7.5f, 7.5f});
-    room->step(dt);
+    step_room(*room, dt);
     Varno::clear_played_sounds();
     const std::size_t before = room->get_entities().size();
-    room->step(dt);
+    step_room(*room, dt);
     ASSERT_FALSE(player->is_alive());
     EXPECT_EQ(room->get_entities().size(), before + 64);
     EXPECT_EQ(sounds_starting("boom"), 1);
     // Both motors at full, fading by the step while dead.
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_NEAR(Varno::get_Joysticks().get_last_vibration().left, 1 - dt, 1e-5f);
     EXPECT_NEAR(Varno::get_Joysticks().get_last_vibration().right, 1 - dt, 1e-5f);
 
     steps(65);  // 1.98 s dead
     EXPECT_FALSE(player->is_alive());
-    room->step(dt);
+    step_room(*room, dt);
     EXPECT_TRUE(player->is_alive());
     EXPECT_EQ(player->get_position(), Point2f(1, 7.5f));
     EXPECT_EQ(player->get_velocity(), Vector2f());
@@ -578,13 +603,13 @@ TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
 TEST_F(Player_Test, DrawsTheLadderPairAndTheFlightItWouldMakeAndNothingWhileDead) {
     build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
     place({5, 3.5f});
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = -1;
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = 0;
     player->aim_x = 0.8f;
     player->aim_y = -0.6f;
-    room->step(dt);  // takes the aim
+    step_room(*room, dt);  // takes the aim
     ASSERT_TRUE(player->is_on_ladder());
     Varno::get_Video().set_2d();
     Varno::Headless::clear_draws();
@@ -626,12 +651,12 @@ TEST_F(Player_Test, TheFlightShownStopsAtAWallAndTheAssistShowsGroundJumps) {
            "---------_----------", "---------_----------", "---------_----------", "---------_----------",
            "---------_----------"});
     place({5, 3.5f});
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = -1;
-    room->step(dt);
+    step_room(*room, dt);
     player->move_y = 0;
     player->aim_x = 1;
-    room->step(dt);
+    step_room(*room, dt);
     Varno::get_Video().set_2d();
     Varno::Headless::clear_draws();
     player->render(16);

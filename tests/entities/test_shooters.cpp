@@ -32,9 +32,11 @@ std::vector<std::shared_ptr<Rocket>> rockets_in(const Entity_List& list) {
     return found;
 }
 
-int times_played(const String& prefix) {
+// The room's sounds since its events were last taken.
+int times_played(const Room& room, const String& prefix) {
     int n = 0;
-    for (const auto& s : Varno::played_sounds()) n += s.name.rfind(prefix, 0) == 0;
+    for (const auto& s : room.get_events())
+        n += s.kind == Step_Event::Kind::sound && s.sound.rfind(prefix, 0) == 0;
     return n;
 }
 
@@ -141,7 +143,7 @@ TEST(Rocket, ExplodesAfterItsFlightTimeInOpenSpace) {
     auto rocket = std::make_shared<Rocket>(room, Point2f(4, 2), Vector2f(0, 0));
     room->add_entity(rocket);
     room->get_player()->set_position(Point2f(0, 58));
-    Varno::clear_played_sounds();
+    room->take_events();
 
     int steps = 0;
     Entity_List last_spawned;
@@ -154,7 +156,7 @@ TEST(Rocket, ExplodesAfterItsFlightTimeInOpenSpace) {
             last_spawned = spawned;
             break;
         }
-        ASSERT_EQ(times_played("rocket"), 0);
+        ASSERT_EQ(times_played(*room, "rocket"), 0);
     }
     EXPECT_FALSE(rocket->is_exploded());
     EXPECT_GE(rocket->get_flight_time(), Rocket::flight_limit);
@@ -163,7 +165,7 @@ TEST(Rocket, ExplodesAfterItsFlightTimeInOpenSpace) {
     int rocket_sparks = 0;
     for (const auto& e : last_spawned) rocket_sparks += std::dynamic_pointer_cast<Spark>(e)->get_texture_name() == "rocket";
     EXPECT_EQ(rocket_sparks, 8);
-    EXPECT_EQ(times_played("rocket"), 1);
+    EXPECT_EQ(times_played(*room, "rocket"), 1);
 }
 
 TEST(Rocket, ExplodesInTheStepItsBoxEntersABlock) {
@@ -186,7 +188,7 @@ TEST(Rocket, ExplodesOnAClearOverlapWithASolidEntityButPassesAnOpenGate) {
     for (const char* state : {"closed", "open"}) {
         SCOPED_TRACE(state);
         auto room = entered(grid(12, 10), entity_xml("gate", 3, 2, {{"height", "6"}, {"default", state}}));
-        room->step(logic_step);  // the gate enters the cell index
+        step_room(*room, logic_step);  // the gate enters the cell index
         room->get_player()->set_position(Point2f(11, 8));
         auto rocket = std::make_shared<Rocket>(room, Point2f(5.5f, 5), Vector2f(-10, 0));
         for (int step = 0; step < 12 && !rocket->is_exploded(); ++step) {

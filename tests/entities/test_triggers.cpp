@@ -36,9 +36,11 @@ std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& ent
 
 std::shared_ptr<Player> player_of(const Room& room) { return std::dynamic_pointer_cast<Player>(room.get_player()); }
 
-int times_played(const String& name) {
+// The room's sounds since its events were last taken.
+int times_played(const Room& room, const String& name) {
     int n = 0;
-    for (const auto& s : Varno::played_sounds()) n += s.name == name;
+    for (const auto& s : room.get_events())
+        n += s.kind == Step_Event::Kind::sound && s.sound == name;
     return n;
 }
 
@@ -57,7 +59,7 @@ TEST(Lever, UsingEitherLeverFlipsBothAndTheSpin) {
     auto levers = all_of<Lever>(*room);
     ASSERT_EQ(levers.size(), 2u);
     auto player = player_of(*room);
-    Varno::clear_played_sounds();
+    room->take_events();
 
     struct Use {
         int lever;
@@ -71,7 +73,7 @@ TEST(Lever, UsingEitherLeverFlipsBothAndTheSpin) {
     };
     for (const auto& u : uses) {
         SCOPED_TRACE(u.lever);
-        const int before = times_played(u.sound);
+        const int before = times_played(*room, u.sound);
         use_at(*levers[u.lever], *player, levers[u.lever]->get_position() - Point2f(0, 0.5f));
         EXPECT_EQ(levers[0]->is_switched_on(), u.on);
         EXPECT_EQ(levers[1]->is_switched_on(), u.on);
@@ -80,7 +82,7 @@ TEST(Lever, UsingEitherLeverFlipsBothAndTheSpin) {
         EXPECT_FLOAT_EQ(room->get_angular_speed(), u.angular_speed);
         EXPECT_FLOAT_EQ(player->rumble_left, u.rumble_left);
         EXPECT_FLOAT_EQ(player->rumble_right, u.rumble_right);
-        EXPECT_EQ(times_played(u.sound), before + 1);
+        EXPECT_EQ(times_played(*room, u.sound), before + 1);
         // The request stays for the triggers stepped after this one.
         EXPECT_TRUE(player->use_request);
     }
@@ -90,9 +92,9 @@ TEST(Lever, RoomStepWithUseKeyPullsTheLeverAndDeathPutsItBack) {
     auto room = entered(floor_room(), entity_xml("lever", 2, 3) + entity_xml("lever", 6, 3));
     auto player = player_of(*room);
     player->set_position(Point2f(2, 2.5f));
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     player->use_request = true;
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     for (const auto& lever : all_of<Lever>(*room)) EXPECT_TRUE(lever->is_switched_on());
     EXPECT_FLOAT_EQ(room->get_radius(), 200);
 
@@ -114,7 +116,7 @@ TEST(Gate_Lever, EachUseSwapsAnOpenAndAClosedGateAndLeavesOtherGateKinds) {
     for (int use = 1; use <= 3; ++use) {
         SCOPED_TRACE(use);
         const bool odd = use % 2 == 1;
-        const int opened = times_played("gate_open"), closed = times_played("gate_close");
+        const int opened = times_played(*room, "gate_open"), closed = times_played(*room, "gate_close");
         use_at(*switches[use % 2], *player, switches[use % 2]->get_position() - Point2f(0, 0.5f));
         EXPECT_EQ(gates[0]->is_open(), !odd);
         EXPECT_EQ(gates[0]->is_solid(), odd);
@@ -123,8 +125,8 @@ TEST(Gate_Lever, EachUseSwapsAnOpenAndAClosedGateAndLeavesOtherGateKinds) {
         EXPECT_FALSE(gates[2]->is_open());
         EXPECT_EQ(switches[0]->is_switched_on(), odd);
         EXPECT_EQ(switches[1]->is_switched_on(), odd);
-        EXPECT_EQ(times_played("gate_open"), opened + (odd ? 1 : 0));
-        EXPECT_EQ(times_played("gate_close"), closed + (odd ? 0 : 1));
+        EXPECT_EQ(times_played(*room, "gate_open"), opened + (odd ? 1 : 0));
+        EXPECT_EQ(times_played(*room, "gate_close"), closed + (odd ? 0 : 1));
         EXPECT_FLOAT_EQ(player->rumble_left, 0.3f);
     }
 }
@@ -227,13 +229,13 @@ TEST(NPC, WalkingRightStopsAtADropAndNeverChoosesToWalkTowardIt) {
     auto room = entered(ledge_room(), entity_xml("npc", 1, 3));
     auto npc = all_of<NPC>(*room)[0];
     room->get_player()->set_position(Point2f(8, 3.5f));
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     ASSERT_TRUE(npc->is_on_ground());
 
     npc->set_walk_mode(NPC::walk_right);
     // Keep it heading right whatever it picks, until it stops at the edge.
     for (int i = 0; i < 200; ++i) {
-        room->step(0.03f);
+        step_room(*room, 0.03f);
         // It may finish the step in which it found the drop: one step's walk.
         ASSERT_LE(npc->get_position().x, 3.0f + 0.07f) << "step " << i;
         if (npc->get_walk_mode() == NPC::stand && npc->get_position().x >= 3.0f) break;

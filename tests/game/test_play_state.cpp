@@ -658,12 +658,14 @@ TEST_F(Play_State_Test, ADoorIsHeardAndTheMusicSinksUnderAMessageWithItsOwnSound
     clear_played_sounds();
     state->get_room()->show_message("Hello", false);
     state->get_room()->show_message("Hello again", false);  // a second page only talks
+    frame(0.0f);  // the room's sounds are played at the state's next frame
     EXPECT_EQ(sounds_named("message_open"), 1);
     EXPECT_EQ(sounds_named("talk"), 2);
     for (int i = 0; i < 20; ++i) frame(0.03f);
     EXPECT_FLOAT_EQ(state->get_music().get_duck(), Music_Player::duck_gain);
     state->get_room()->clear_message();
     state->get_room()->clear_message();
+    frame(0.0f);
     EXPECT_EQ(sounds_named("message_close"), 1);
     for (int i = 0; i < 20; ++i) frame(0.03f);
     EXPECT_FLOAT_EQ(state->get_music().get_duck(), 1.0f);

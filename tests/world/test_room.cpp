@@ -147,6 +147,7 @@ TEST(Room_Model, ResetRestoresTheSpinAndSoundsOnlyWhenTheLeversWereOn) {
         Varno::clear_played_sounds();
         room->set_lever_state(on);
         const Point2f spawn = room->reset();
+        hand_on(*room);
         EXPECT_EQ(sounds_named("trigger_down"), on ? 1 : 0);
         EXPECT_FALSE(room->get_lever_state());
         EXPECT_FLOAT_EQ(room->get_radius(), 160);
@@ -225,21 +226,22 @@ TEST(Room_Model, ShowMessagePausesTheRoomUntilUseIsPressed) {
     player->use_request = true;
     Varno::clear_played_sounds();
     room->show_message("Hello & <you>");
+    hand_on(*room);
     EXPECT_FALSE(player->use_request);
     EXPECT_EQ(sounds_named("talk1") + sounds_named("talk2") + sounds_named("talk3"), 1);
     EXPECT_EQ(room->get_message_box()->get_text(), "Hello & <you>");
 
     Varno::get_Joysticks().set_xinput_vibration(0, 1, 1);
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     EXPECT_EQ(probe->steps, 0);
     EXPECT_EQ(Varno::get_Joysticks().get_last_vibration().left, 0);
     EXPECT_TRUE(room->is_message_shown());
 
     player->use_request = true;
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     EXPECT_FALSE(room->is_message_shown());
     EXPECT_FALSE(player->use_request);
     EXPECT_EQ(probe->steps, 0);
-    room->step(0.03f);
+    step_room(*room, 0.03f);
     EXPECT_EQ(probe->steps, 1);
 }

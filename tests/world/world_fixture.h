@@ -16,12 +16,22 @@
 
 #include "engine/headless.h"
 #include "entities/entity_base.h"
+#include "presentation/room_events.h"
 #include "world/play_services.h"
 #include "world/room.h"
 
 inline void use_recording_engine() {
     static const bool once = (Varno::Headless::enable(), true);
     (void)once;
+}
+
+// The room's sounds and rumble since they were last taken, played as the
+// play state plays them.
+inline void hand_on(Room& room) { play_room_events(room.take_events()); }
+// One step as the play state runs it: the step, then what it made heard and felt.
+inline void step_room(Room& room, float seconds) {
+    room.step(seconds);
+    hand_on(room);
 }
 
 class Stub_Services : public Play_Services {

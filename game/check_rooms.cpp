@@ -23,6 +23,7 @@
 #include "engine/text_box.h"
 #include "game/reach.h"
 #include "game/stations.h"
+#include "presentation/hud.h"
 #include "entities/disk.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"
@@ -215,8 +216,9 @@ std::vector<String> placeholders(const String& text) {
 }
 
 void check_messages(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
-    const Varno::Text_Box* box = here.room->get_message_box();
-    if (!box) return;
+    // The panel as the play state draws it.
+    const Message_Panel panel;
+    const Varno::Text_Box* box = &panel.get_box();
     for (const auto& e : here.room->get_entities()) {
         const auto* terminal = dynamic_cast<const Terminal*>(e.get());
         if (!terminal) continue;

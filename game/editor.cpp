@@ -76,8 +76,8 @@ float Room_Editor::get_zoom() const {
 void Room_Editor::pan(float dx, float dy) {
     if (whole_room || !room) return;
     // Before the first frame of editor mode, it starts from play's camera.
-    if (!camera_taken && room->get_view() && room->get_player())
-        place_camera(*room->get_view(), current_cell_pixels(), room->get_player()->get_center());
+    if (!camera_taken && view && room->get_player())
+        place_camera(*view, current_cell_pixels(), room->get_player()->get_center());
     camera_middle = Point2f(camera_middle.x + dx, camera_middle.y + dy);
 }
 
@@ -105,13 +105,14 @@ void Room_Editor::place_camera(Room_View& view, int cell_pixels, const Point2f& 
     view.set_camera({{left, top}, {left + std::round(c * span_x), top + std::round(c * span_y)}});
 }
 
-void Room_Editor::set_room(std::shared_ptr<Room> room_) {
+void Room_Editor::set_room(std::shared_ptr<Room> room_, std::shared_ptr<Room_View> view_) {
     // A room is read from its file whenever it is entered: say so when edits
     // were left behind, so nobody looks for them later.
     if (room && room_ != room && unsaved)
         tell(Varno::format_text(_("Edits to %s were not saved (F5 saves a room before leaving it)"), room->get_name()), false);
     unsaved = false;
     room = std::move(room_);
+    view = std::move(view_);
     history.clear();
     camera_taken = false;
     overview_box = {};
@@ -125,7 +126,7 @@ void Room_Editor::record(const Edit_Change& change, bool in_drag) {
 
 
 Point2i Room_Editor::cell_at(int mx, int my, const View_Layout& layout) const {
-    const Point2f p = view_to_room_pixels(layout, room.get(), mx, my);
+    const Point2f p = view_to_room_pixels(layout, view.get(), mx, my);
     const int cp = std::max(1, layout.cell_pixels);
     // Cut toward zero, then whole-number division: a motion that came from
     // just left of or above the view counts as coming from the first cell.
@@ -619,7 +620,6 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
             event.button == Varno::mouse_wheel_up ? room->next_cell_kind(cell) : room->previous_cell_kind(cell);
         if (after == before) break;
         record(Cell_Change{cell, before, after});
-        if (room->get_view()) room->get_view()->rebuild_cells();
         break;
     }
     default: break;
@@ -630,7 +630,6 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
     if (!room) return;
     if (event.state & SDL_BUTTON_MMASK) {
         // The room follows the pointer, as paper under a hand.
-        const auto& view = room->get_view();
         if (!view || layout.view_width <= 0) return;
         const auto& cam = view->get_camera();
         const float room_per_view = (cam.second.x - cam.first.x) / float(layout.view_width);
@@ -666,7 +665,6 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
     const Cell_Kind* after = room->get_cell(now);
     if (after == before) return;
     record(Cell_Change{now, before, after}, true);
-    if (room->get_view()) room->get_view()->rebuild_cells();
 }
 
 String Room_Editor::prompt_text() const {
@@ -749,20 +747,20 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
     const std::array<float, 4> viewport{float(layout.left), float(layout.top), float(layout.left + layout.width),
                                         float(layout.top + layout.height)};
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
-    if (pointer_in_view) draw_cell_outline(*room, cell, viewport);
+    if (pointer_in_view) draw_cell_outline(view.get(), cell, viewport);
     draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
                        viewport);
     // Rooms larger than what the view shows get their map (the help covers
     // that corner while it is up).
     overview_box = {};
-    if (const auto& view = room->get_view(); view && !help_shown) {
+    if (view && !help_shown) {
         const auto& cam = view->get_camera();
         const float cp = float(std::max(1, layout.cell_pixels));
         const Point2i size = room->get_size();
         if (!whole_room && (float(size.x) > (cam.second.x - cam.first.x) / cp + 0.01f ||
                             float(size.y) > (cam.second.y - cam.first.y) / cp + 0.01f))
             overview_box =
-                draw_room_overview(*room, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
+                draw_room_overview(*room, *view, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
     }
     // The panel keeps to the half of the view the pointer is not in.
     const float overlay_top = draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr),

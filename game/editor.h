@@ -24,6 +24,7 @@
 #include "world/room_doors.h"
 
 class Room;
+class Room_View;
 class Entity_Base;
 class Play_State;
 class Room_View;
@@ -89,7 +90,8 @@ public:
     void pan(float dx_cells, float dy_cells);
 
     // The room edited from now on; a new room starts with no undo history.
-    void set_room(std::shared_ptr<Room> room);
+    // The room edited, and the view it is drawn in (the pointer's cell).
+    void set_room(std::shared_ptr<Room> room, std::shared_ptr<Room_View> view = nullptr);
 
     bool is_on() const { return editor_mode; }
     const Editor_History& get_history() const { return history; }
@@ -184,6 +186,7 @@ private:
 
     Play_State* owner;
     std::shared_ptr<Room> room;
+    std::shared_ptr<Room_View> view;
     bool editor_mode = false;
     Varno::Gamestate prompt;
     int prompt_pending = 0;

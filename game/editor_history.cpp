@@ -6,7 +6,6 @@
 
 #include "entities/entity_base.h"
 #include "entities/entity_kind.h"
-#include "presentation/room_view.h"
 #include "world/entity_factory.h"
 #include "world/cell_kind.h"
 #include "world/room.h"
@@ -109,24 +108,25 @@ void place(Entity_Base& entity, const Varno::Point2f& position, const Varno::Poi
     if (entity.get_start_position() != start) entity.set_start_position(start);
 }
 
-// Plays one change backward (`forward` false) or forward; true when a cell changed.
-bool apply(Room& room, const Edit_Change& change, bool forward) {
+// Plays one change backward (`forward` false) or forward; the room's picture
+// follows a change of its cells by itself.
+void apply(Room& room, const Edit_Change& change, bool forward) {
     if (const auto* c = std::get_if<Cell_Change>(&change)) {
         room.set_cell(c->cell, forward ? c->after : c->before);
-        return true;
+        return;
     }
     if (const auto* p = std::get_if<Place_Change>(&change)) {
         if (p->entity)
             place(*p->entity, forward ? p->position_after : p->position_before,
                   forward ? p->start_after : p->start_before);
-        return false;
+        return;
     }
     if (const auto* w = std::get_if<Swap_Change>(&change)) {
         if (forward)
             replace_for_edit(room, w->before, w->after);
         else
             replace_for_edit(room, w->after, w->before);
-        return false;
+        return;
     }
     if (const auto* g = std::get_if<Grid_Change>(&change)) {
         if (forward) {
@@ -135,7 +135,7 @@ bool apply(Room& room, const Edit_Change& change, bool forward) {
         } else {
             undo_resize(room, *g);
         }
-        return false;
+        return;
     }
     const auto& l = std::get<List_Change>(change);
     // Adding forward and taking out backward are the same deed.
@@ -147,17 +147,14 @@ bool apply(Room& room, const Edit_Change& change, bool forward) {
     } else {
         remove_for_edit(room, l.entity);
     }
-    return false;
 }
 
 void replay(Room& room, const std::vector<Edit_Change>& step, bool forward) {
-    bool cells = false;
     if (forward) {
-        for (const auto& change : step) cells |= apply(room, change, true);
+        for (const auto& change : step) apply(room, change, true);
     } else {
-        for (auto it = step.rbegin(); it != step.rend(); ++it) cells |= apply(room, *it, false);
+        for (auto it = step.rbegin(); it != step.rend(); ++it) apply(room, *it, false);
     }
-    if (cells && room.get_view()) room.get_view()->rebuild_cells();
 }
 
 }  // namespace

@@ -222,8 +222,7 @@ void draw_editor_help(const std::vector<std::pair<String, String>>& rows, float 
     }
 }
 
-void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
-    const auto& view = room.get_view();
+void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();
     const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
@@ -320,7 +319,7 @@ struct Overview_Map {
 
 const Overview_Map& overview_map(const Room& room) {
     static Overview_Map map;
-    const std::uint64_t generation = room.get_view() ? room.get_view()->cell_picture_generation() : 0;
+    const std::uint64_t generation = room.get_cells_revision();
     if (map.room == &room && map.generation == generation && map.size == room.get_size()) return map;
     map.room = &room;
     map.generation = generation;
@@ -347,7 +346,7 @@ void fill(float l, float t, float r, float b, const Color& c) {
 
 }  // namespace
 
-std::array<float, 4> draw_room_overview(const Room& room, const std::array<float, 4>& viewport,
+std::array<float, 4> draw_room_overview(const Room& room, const Room_View& view, const std::array<float, 4>& viewport,
                                         const Point2f& view_size) {
     const Overview_Map& map = overview_map(room);
     if (map.size.x <= 0 || map.size.y <= 0) return {};
@@ -380,8 +379,8 @@ std::array<float, 4> draw_room_overview(const Room& room, const std::array<float
         }
     }
     // What the camera shows, clipped to the map.
-    if (const auto& view = room.get_view()) {
-        const auto& cam = view->get_camera();
+    {
+        const auto& cam = view.get_camera();
         const float cp = float(current_cell_pixels());
         const float l = std::clamp(left + cam.first.x / cp * cell, left, right);
         const float t = std::clamp(top + cam.first.y / cp * cell, top, bottom);

@@ -13,6 +13,7 @@
 #include "engine/types.h"
 
 class Room;
+class Room_View;
 class Entity_Base;
 struct Save_Notice;
 
@@ -45,12 +46,12 @@ float palette_strip_bottom(const std::array<float, 4>& viewport);
 void draw_palette_strip(const std::vector<Varno::String>& kinds, std::size_t current,
                         const std::array<float, 4>& viewport);
 // An outline around one cell of the room, on the room view's camera.
-void draw_cell_outline(const Room& room, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
+void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
 // The whole room small over the upper left of the view, the part the camera
 // shows outlined and the player a dot: for rooms larger than the view.
 // `view_size` is the view in view pixels, the box it returns (left, top,
 // right, bottom) is where the map was drawn, in the same pixels.
-std::array<float, 4> draw_room_overview(const Room& room, const std::array<float, 4>& viewport,
+std::array<float, 4> draw_room_overview(const Room& room, const Room_View& view, const std::array<float, 4>& viewport,
                                         const Varno::Point2f& view_size);
 // The room cell under a view-pixel point of the overview drawn in `box`.
 Varno::Point2f overview_cell(const Room& room, const std::array<float, 4>& box, const Varno::Point2f& point);

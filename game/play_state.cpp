@@ -17,6 +17,7 @@
 #include "game/control_pictures.h"
 #include "game/input_script.h"
 #include "game/stations.h"
+#include "presentation/hud.h"
 #include "presentation/key_prompt.h"
 #include "presentation/room_events.h"
 #include "presentation/room_view.h"
@@ -67,6 +68,8 @@ Play_State::Play_State() {
     next_room = current_station().start_room();
     next_door = current_station().start_door();
     joystick_mapping = true;
+    message_panel.set_piece_source(
+        [this](const String& name, std::vector<Text_Piece>& out) { return control_pieces(name, out); });
     use_controls(load_controls());
     use_assists(load_assists());
 }
@@ -217,12 +220,13 @@ void Play_State::switch_room() {
     leaving_agreed = false;
     std::shared_ptr<Room> previous = room;
     room = std::make_shared<Room>(this, next_room + ".xml", next_door);
+    view = std::make_shared<Room_View>(room.get());
     room->enter(restarting ? nullptr : previous);
     restarting = false;
-    editor.set_room(room);
+    editor.set_room(room, view);
     entered_room = next_room;
     entered_door = next_door;
-    if (const auto& view = room->get_view()) get_Star_Field().reset(view->get_camera());
+    get_Star_Field().reset(view->get_camera());
     next_room.clear();
     next_door.clear();
 
@@ -336,7 +340,7 @@ void Play_State::logic_step() {
     seconds_played += logic_step_seconds;
     music.set_ducked(room->is_message_shown());
     music.tick(logic_step_seconds);
-    get_Star_Field().step(view_pixels, cell_pixels, *room);
+    get_Star_Field().step(view_pixels, cell_pixels, view->get_camera(), room->get_angular_speed());
 
     const auto& player = room->get_player();
     if (!player) return;
@@ -367,7 +371,6 @@ void Play_State::logic_step() {
 void Play_State::prerender() {
     if (!room) return;
     const auto& player = room->get_player();
-    const auto& view = room->get_view();
     if (!player || !view) return;
     // Between steps what moves, and the camera on the player, are drawn
     // where they are by then.
@@ -388,8 +391,9 @@ void Play_State::render() {
     const View_Layout layout = view_layout_for(Window::g_screen_size);
     const std::array<float, 4> viewport{float(layout.left), float(layout.top),
                                         float(layout.left + layout.width), float(layout.top + layout.height)};
-    room->render(view_cells, viewport);
-    if (const auto& view = room->get_view()) {
+    if (view) {
+        view->render(view_cells, viewport);
+        message_panel.render(*room, viewport);
         get_Video().set_2d_view(view->get_camera(),
                                 {{std::trunc(viewport[0]), std::trunc(viewport[1])},
                                  {std::trunc(viewport[2]), std::trunc(viewport[3])}},
@@ -397,7 +401,8 @@ void Play_State::render() {
         effects.render(current_cell_pixels());
     }
     render_door_wipe(door_wipe_elapsed(), wipe_from_left, viewport);
-    room->render_hud(view_cells, viewport);
+    render_disk_counter(*room, view_cells, viewport);
+    render_spin_cue(*room, viewport);
     // A terminal's text has the middle of the view to itself.
     if (!room->is_message_shown()) render_room_card(room_card, stepper.get_processed(), viewport);
 
@@ -591,7 +596,7 @@ bool Play_State::mouse_in_view(int x, int y, int& mx, int& my) const {
 }
 
 Point2f Play_State::view_to_room_pixels(int mx, int my) const {
-    return ::view_to_room_pixels(view_layout_for(Window::g_screen_size), room.get(), mx, my);
+    return ::view_to_room_pixels(view_layout_for(Window::g_screen_size), view.get(), mx, my);
 }
 
 void Play_State::aim_at(int mx, int my) {

@@ -4,7 +4,9 @@
 // switches rooms when a door asks, keeps the collected disks of the whole
 // game, fades the picture and the music as the player drifts off, and ends
 // the game by popping itself. It owns the room editor (game/editor.h) and
-// forwards the editor's actions and mouse events to it.
+// forwards the editor's actions and mouse events to it. The room is a model
+// only: the state owns what shows it (its view, the HUD's message panel) and
+// hands what its steps did to the sound, the pad and the view.
 #pragma once
 
 #include <array>
@@ -25,12 +27,14 @@
 #include "game/progress.h"
 #include "game/room_card.h"
 #include "game/view_layout.h"
+#include "presentation/hud.h"
 #include "presentation/music_player.h"
 #include "presentation/scene_effects.h"
 #include "world/logic_step.h"
 #include "world/play_services.h"
 
 class Room;
+class Room_View;
 class Player;
 class Entity_Base;
 
@@ -66,7 +70,9 @@ public:
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override;
     void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override;
-    bool control_pieces(const Varno::String& name, std::vector<Varno::Text_Piece>& out) const override;
+    // What a placeholder of a room text ("[jump]") shows: the player's own
+    // control on the device used last; false leaves it as written.
+    bool control_pieces(const Varno::String& name, std::vector<Varno::Text_Piece>& out) const;
     // The pause menu's "Restart room": the room anew from its file at the
     // next frame, the player at the door they came in by.
     void restart_room();
@@ -78,6 +84,9 @@ public:
     void logic_step();
 
     const std::shared_ptr<Room>& get_room() const { return room; }
+    // The drawing of the current room; made with it.
+    const std::shared_ptr<Room_View>& get_view() const { return view; }
+    const Message_Panel& get_message_panel() const { return message_panel; }
     std::shared_ptr<Player> get_player() const;
     float get_time_processed() const { return stepper.get_processed(); }
     float get_off_room_time() const { return off_room_time; }
@@ -159,6 +168,9 @@ private:
     float jump_input = 0;
     std::array<float, 4> control_axes{};  // move x, move y, aim x, aim y: carried into each new player
     std::shared_ptr<Room> room;
+    // After the room, so it goes first: it points at the room.
+    std::shared_ptr<Room_View> view;
+    Message_Panel message_panel;
     std::pair<Varno::Point2f, Varno::Point2f> virtual_screen{{0, 0}, {1366, 768}};
     Varno::String next_room = "room_start";
     Varno::String next_door = "in";

@@ -160,6 +160,7 @@ Stations_Screen::Stations_Screen()
         details.push_back(line);
     }
     rooms.resize(stations.size());
+    views.resize(stations.size());
     room_tried.resize(stations.size(), false);
     m_widgets.lend_Widget(heading);
     m_widgets.lend_Widget(notice);
@@ -254,6 +255,7 @@ std::shared_ptr<Room> Stations_Screen::first_room(std::size_t index) {
         auto room = std::make_shared<Room>(nullptr, s.start_room() + ".xml", s.start_door());
         room->enter(nullptr);
         rooms[index] = room;
+        views[index] = std::make_shared<Room_View>(room.get());
     }
     Varno::File_Ops::set_station_dir(station, writable);
     return rooms[index];
@@ -262,7 +264,8 @@ std::shared_ptr<Room> Stations_Screen::first_room(std::size_t index) {
 void Stations_Screen::draw_thumbnail(std::size_t index, const Point2f& ul, const Point2f& lr) {
     Varno::Video& video = Varno::get_Video();
     const std::shared_ptr<Room> room = first_room(index);
-    if (!room || !room->get_view() || !room->get_player()) {
+    const std::shared_ptr<Room_View> view = room ? views[index] : nullptr;
+    if (!room || !view || !room->get_player()) {
         // No room to show: a dark plate where it would be.
         const Color plate(0.6f, 0, 0, 0);
         video.unapply_texture();
@@ -274,8 +277,8 @@ void Stations_Screen::draw_thumbnail(std::size_t index, const Point2f& ul, const
     }
     const Varno::Point2i a = to_window(ul), b = to_window(lr);
     const auto& p = room->get_player();
-    room->get_view()->update_camera(p->get_position() + p->get_size() * 0.5f, current_cell_pixels());
-    room->render({Point2f(0, 0), Point2f(float(view_width_cells), float(view_height_cells))},
+    view->update_camera(p->get_position() + p->get_size() * 0.5f, current_cell_pixels());
+    view->render({Point2f(0, 0), Point2f(float(view_width_cells), float(view_height_cells))},
                  {float(a.x), float(a.y), float(b.x), float(b.y)});
     video.set_2d(get_virtual_window(), get_keep_aspect());
 }

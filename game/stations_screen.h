@@ -19,6 +19,7 @@
 #include "game/stations.h"
 
 class Room;
+class Room_View;
 class Play_State;
 
 // What a station's row says of the player's progress in it: "Not started",
@@ -82,6 +83,7 @@ private:
     std::vector<Station_Entry> stations;
     std::vector<Varno::String> details;  // a row's lines under the name
     std::vector<std::shared_ptr<Room>> rooms;
+    std::vector<std::shared_ptr<Room_View>> views;  // each room's, beside it
     std::vector<bool> room_tried;
     std::shared_ptr<Play_State> room_owner;
     int page = 0;

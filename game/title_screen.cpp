@@ -250,7 +250,8 @@ void Title_Screen::perform_logic() {
 
     const Point2i window = window_size();
     stepper.run(clock.seconds(), [&] {
-        get_Star_Field().step(window, title_star_cell_pixels, *attract_room);
+        // The room behind the title is never shown: the sky turns about the origin.
+        get_Star_Field().step(window, title_star_cell_pixels, {{0, 0}, {0, 0}}, attract_room->get_angular_speed());
         return true;
     });
 }

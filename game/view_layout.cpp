@@ -62,9 +62,9 @@ bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my) {
     return mx < layout.view_width && my < layout.view_height;
 }
 
-Point2f view_to_room_pixels(const View_Layout& layout, const Room* room, int mx, int my) {
+Point2f view_to_room_pixels(const View_Layout& layout, const Room_View* view, int mx, int my) {
     std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
-    if (room && room->get_view()) camera = room->get_view()->get_camera();
+    if (view) camera = view->get_camera();
     const Point2f& a = camera.first;
     const Point2f& b = camera.second;
     return {a.x + (b.x - a.x) * float(mx) / float(layout.view_width),

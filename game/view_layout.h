@@ -8,6 +8,7 @@
 #include "engine/window.h"
 
 class Room;
+class Room_View;
 
 struct View_Layout {
     int scale;        // n: whole multiples of 16-pixel cells
@@ -33,4 +34,4 @@ View_Layout view_layout_for(const Varno::Point2i& window_size);
 bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my);
 // The room-pixel point under a view point, on the room view's camera (all
 // zeros while there is no room or view).
-Varno::Point2f view_to_room_pixels(const View_Layout& layout, const Room* room, int mx, int my);
+Varno::Point2f view_to_room_pixels(const View_Layout& layout, const Room_View* view, int mx, int my);

@@ -22,6 +22,10 @@ constexpr float disk_slot_inset = 0.25f;
 // The panel picture is 256 x 128; its upper-left 240 x 96 is the panel.
 constexpr float panel_width = 240, panel_height = 96;
 constexpr float panel_image_width = 256, panel_image_height = 128;
+// The message's box, in the panel's pixels.
+constexpr float message_left = 16, message_top = 16, message_right = 224, message_bottom = 80;
+constexpr int message_tab_width = 5;
+const char* const message_placeholder = "Can you dig it?";
 // The "more" mark: the use key's picture and what it does, small, in the
 // lower right of the screen under the message's third line (a message has
 // three at most), so it covers no text. The key closes this text; the next
@@ -80,15 +84,30 @@ void render_disk_counter(Room& room, const std::pair<Point2f, Point2f>& view_cel
     }
 }
 
-void render_terminal_panel(Room& room, const std::array<float, 4>& viewport) {
+Message_Panel::Message_Panel()
+    : box(std::make_unique<Text_Box>(Point2f(message_left, message_top), Point2f(message_right, message_bottom),
+                                     "multitude", message_placeholder, get_Colors()["multitude_text"], false, 0,
+                                     message_tab_width)),
+      shown(message_placeholder) {
+    box->give_BG_Renderer(new Widget_Renderer_Color(Color(0, 0, 0, 0)));
+    box->set_color(get_Colors()["terminal_font"]);
+}
+
+Message_Panel::~Message_Panel() = default;
+
+void Message_Panel::render(const Room& room, const std::array<float, 4>& viewport) {
     if (!room.is_message_shown()) return;
+    if (room.get_message_text() != shown) {
+        shown = room.get_message_text();
+        box->set_text(shown);
+    }
     const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
     const float a = (y1 - y0) / 4, b = (x1 - x0) / 7;
     const Scoped_View_2D keep_view;
     get_Video().set_2d_view({{0, 0}, {panel_width, panel_height}},
                             pixel_rect(x0 + b, y0 + a, x1 - b, y1 - a), false);
     render_image("terminal", Point2f(0, 0), Point2f(panel_image_width, panel_image_height), false, Color());
-    if (Text_Box* box = room.get_message_box()) box->render();
+    box->render();
     if (room.message_has_more()) render_more_mark();
 }
 

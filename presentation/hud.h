@@ -6,8 +6,10 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <utility>
 
+#include "engine/text_box.h"
 #include "engine/types.h"
 
 class Room;
@@ -19,10 +21,27 @@ constexpr int disk_counter_slots = 5;
 void render_disk_counter(Room& room, const std::pair<Varno::Point2f, Varno::Point2f>& view_cells,
                          const std::array<float, 4>& viewport);
 
-// The panel and the room's message box, in the middle five sevenths of the
-// viewport's width and the middle half of its height. Draws only while the
-// room shows a message.
-void render_terminal_panel(Room& room, const std::array<float, 4>& viewport);
+// The terminal's panel with the room's message, in the middle five sevenths
+// of the viewport's width and the middle half of its height. The play state
+// owns one; the room checker measures texts in its box as it is drawn.
+class Message_Panel {
+public:
+    Message_Panel();
+    ~Message_Panel();
+    Message_Panel(const Message_Panel&) = delete;
+    Message_Panel& operator=(const Message_Panel&) = delete;
+
+    // Draws only while the room shows a message.
+    void render(const Room& room, const std::array<float, 4>& viewport);
+    // The box a message is laid out in, as drawn.
+    const Varno::Text_Box& get_box() const { return *box; }
+    // What the placeholders of a message ("[jump]") are drawn as.
+    void set_piece_source(Varno::Text_Box::Piece_Source source) { box->set_piece_source(std::move(source)); }
+
+private:
+    std::unique_ptr<Varno::Text_Box> box;
+    Varno::String shown;
+};
 
 // For a moment after the room's spin changes: the lever in its new position
 // and the spin's name, at the top middle of the viewport, fading out.

@@ -69,7 +69,9 @@ int cell_pixels_for(const Point2i& window_size) { return base_cell_pixels * inte
 
 int current_cell_pixels() { return cell_pixels_for(Window::g_screen_size); }
 
-Room_View::Room_View(Room* room_) : room(room_), camera{{0, 0}, {0, 0}} {}
+Room_View::Room_View(Room* room_) : room(room_), camera{{0, 0}, {0, 0}} {
+    if (room) cells_revision = room->get_cells_revision();
+}
 
 Room_View::~Room_View() = default;
 
@@ -78,7 +80,14 @@ void Room_View::rebuild_cells() {
     cell_quads = -1;
 }
 
+void Room_View::follow_cells() {
+    if (!room || room->get_cells_revision() == cells_revision) return;
+    cells_revision = room->get_cells_revision();
+    rebuild_cells();
+}
+
 int Room_View::cell_quad_count() {
+    follow_cells();
     if (cell_quads >= 0) return cell_quads;
     cell_quads = 0;
     if (!room) return cell_quads;
@@ -185,6 +194,7 @@ const std::pair<Point2f, Point2f>& Room_View::get_camera() const { return camera
 
 void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std::array<float, 4>& viewport) {
     if (!room) return;
+    follow_cells();
     const int cp = current_cell_pixels();
     const std::pair<Point2f, Point2f> port{
         {std::trunc(viewport[0]), std::trunc(viewport[1])},

@@ -61,8 +61,8 @@ public:
     // at the current cell size; all zeros until first set.
     const std::pair<Varno::Point2f, Varno::Point2f>& get_camera() const;
 
-    // The cells changed: the cell picture is built again from them before
-    // it is next drawn.
+    // The cell picture is built again before it is next drawn. A change of
+    // the room's cells does this by itself (its cells revision).
     void rebuild_cells();
     // Quadrilaterals of the whole room's cell picture (one per cell that is
     // not "space"); a frame draws only those in view.
@@ -93,6 +93,9 @@ private:
     Varno::Point2i picture_size;
     std::uint64_t picture_generation = 0;
     bool cells_changed = true;
+    std::uint64_t cells_revision = 0;  // of the room's cells the picture shows
+    // Marks the picture for building again when the room's cells changed.
+    void follow_cells();
     int cell_quads = -1;  // counted when asked for after a change
     void build_cell_layer();
     const Varno::Static_Layer& chunk_at(int x, int y);

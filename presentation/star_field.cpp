@@ -58,12 +58,6 @@ void Star_Field::populate(const Point2i& area, int cell_pixels) {
     }
 }
 
-void Star_Field::step(const Point2i& area, int cell_pixels, Room& room) {
-    std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
-    if (const auto& view = room.get_view()) camera = view->get_camera();
-    step(area, cell_pixels, camera, room.get_angular_speed());
-}
-
 void Star_Field::step(const Point2i& area, int cell_pixels, const std::pair<Point2f, Point2f>& camera,
                       float angular_speed) {
     const Point2f new_centre = (camera.first + camera.second) / 2;

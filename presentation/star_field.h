@@ -35,10 +35,8 @@ public:
     void reset(const std::pair<Varno::Point2f, Varno::Point2f>& rect);
     // A new sky over an area of W x H pixels at p pixels a cell.
     void populate(const Varno::Point2i& area, int cell_pixels);
-    // One logic step of 0.03 s: follow the room view's camera and turn.
-    void step(const Varno::Point2i& area, int cell_pixels, Room& room);
-    // The same with the camera and the spin given directly (the title screen,
-    // tests).
+    // One logic step of 0.03 s: follow the room view's camera and turn with
+    // the room's spin.
     void step(const Varno::Point2i& area, int cell_pixels,
               const std::pair<Varno::Point2f, Varno::Point2f>& camera, float angular_speed);
     // Draws every star one cell in size; the caller sets the 2D view.

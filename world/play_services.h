@@ -7,7 +7,6 @@
 
 #include <vector>
 
-#include "engine/text_box.h"
 #include "engine/types.h"
 
 class Play_Services {
@@ -17,9 +16,4 @@ public:
     virtual void add_collected(const Varno::String& room_name) = 0;
     virtual const std::vector<Varno::String>& get_collected() const = 0;
     virtual void set_next_room(const Varno::String& room_name, const Varno::String& door_name) = 0;
-    // What a placeholder of a room text ("[jump]") shows: the player's own
-    // control on the device used last; false leaves it as written.
-    virtual bool control_pieces(const Varno::String& /*name*/, std::vector<Varno::Text_Piece>& /*out*/) const {
-        return false;
-    }
 };

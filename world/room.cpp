@@ -9,14 +9,9 @@
 #include <sstream>
 
 #include "engine/console.h"
-#include "engine/joysticks.h"
-#include "engine/resources.h"
-#include "engine/text_box.h"
 #include "entities/door.h"
 #include "entities/entity_kind.h"
 #include "entities/player.h"
-#include "presentation/hud.h"
-#include "presentation/room_view.h"
 #include "world/collision.h"
 #include "world/entity_factory.h"
 #include "world/sounds.h"
@@ -24,15 +19,6 @@
 using Varno::Point2f;
 using Varno::Point2i;
 using Varno::String;
-
-namespace {
-
-// The terminal message box, in the panel's virtual pixels.
-constexpr float message_left = 16, message_top = 16, message_right = 224, message_bottom = 80;
-constexpr int message_tab_width = 5;
-const char* const message_placeholder = "Can you dig it?";
-
-}  // namespace
 
 Room::Room(Play_Services* play_state_, const String& file_name_, const String& entry_door_)
     : Room(play_state_, file_name_, entry_door_, nullptr) {}
@@ -42,7 +28,6 @@ Room::Room(Play_Services* play_state_, const String& file_name_, const String& e
     outside_kind = cell_kinds().block();
     load(text);
     apply_room_properties();
-    finish_construction();
 }
 
 std::shared_ptr<Room> Room::from_text(Play_Services* play_state, const String& file_name, const String& text,
@@ -51,18 +36,6 @@ std::shared_ptr<Room> Room::from_text(Play_Services* play_state, const String& f
 }
 
 Room::~Room() = default;
-
-void Room::finish_construction() {
-    view = std::make_shared<Room_View>(this);
-    message_box = std::make_unique<Varno::Text_Box>(
-        Point2f(message_left, message_top), Point2f(message_right, message_bottom), "multitude",
-        message_placeholder, Varno::get_Colors()["multitude_text"], false, 0, message_tab_width);
-    message_box->give_BG_Renderer(new Varno::Widget_Renderer_Color(Varno::Color(0, 0, 0, 0)));
-    message_box->set_color(Varno::get_Colors()["terminal_font"]);
-    message_box->set_piece_source([this](const String& name, std::vector<Varno::Text_Piece>& out) {
-        return play_state && play_state->control_pieces(name, out);
-    });
-}
 
 String Room::room_property(const String& key, const String& fallback) const {
     const auto it = room_properties.find(key);
@@ -108,6 +81,7 @@ void Room::set_cell(const Point2i& c, const Cell_Kind* kind) {
     if (i < cells.size()) {
         cells[i] = kind;
         solid_cells[i] = kind->solid;
+        ++cells_revision;
     }
 }
 
@@ -181,9 +155,9 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
 }
 
 void Room::show_message(const String& text, bool more_to_read) {
-    // Placeholders stay in the text: the box draws them as the player's
+    // Placeholders stay in the text: the panel draws them as the player's
     // controls on the device in hand at each drawing.
-    if (message_box) message_box->set_text(text);
+    message_text = text;
     // The panel opening has its sound; the next page of a shown message only talks.
     if (!message_shown) emit_sound(Sound::message_open);
     message_shown = true;
@@ -242,8 +216,8 @@ void Room::set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> ne
     height = size.y;
     cells = std::move(new_cells);
     mirror_solid_cells();
+    ++cells_revision;
     rebuild_cell_index();
-    if (view) view->rebuild_cells();
 }
 
 Point2f Room::entry_spot() {
@@ -280,16 +254,6 @@ Point2f Room::reset() {
     set_lever_state(false);
     wake_all();
     return spawn;
-}
-
-void Room::render(const Cell_Rect& view_cells, const Viewport& viewport) {
-    if (view) view->render(view_cells, viewport);
-    if (message_shown) render_terminal_panel(*this, viewport);
-}
-
-void Room::render_hud(const Cell_Rect& view_cells, const Viewport& viewport) {
-    render_disk_counter(*this, view_cells, viewport);
-    render_spin_cue(*this, viewport);
 }
 
 void Room::move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates) {

@@ -1,10 +1,12 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One room of the station: the cell grid, the entities placed in it, its
-// player, the message box of its terminals, and the spin it turns with.
+// player, the message its terminals show, and the spin it turns with. It is
+// a model only: it draws, plays and rumbles nothing. What its steps do that
+// is seen, heard or felt leaves it as events (world/step_events.h); the
+// play state owns the view, the HUD and the message panel that show it.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -21,17 +23,10 @@
 #include "world/step_events.h"
 
 class Door;
-class Room_View;
 struct Room_Source;
 namespace Varno {
 class XML_Node;
 }
-namespace Varno {
-class Text_Box;
-}
-
-using Cell_Rect = std::pair<Varno::Point2f, Varno::Point2f>;
-using Viewport = std::array<float, 4>;
 
 class Room : public std::enable_shared_from_this<Room> {
 public:
@@ -83,6 +78,9 @@ public:
     // Replaces the whole grid (the editor's resize); `cells` holds size.x *
     // size.y kinds, row by row. The picture of the cells follows at once.
     void set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> new_cells);
+    // Changes whenever a cell or the grid does, so a picture of the cells
+    // knows when to build itself again.
+    std::uint64_t get_cells_revision() const { return cells_revision; }
     Varno::String get_name() const { return name; }
     const Varno::String& get_file_name() const { return file_name; }
     const Varno::String& get_entry_door() const { return entry_door; }
@@ -131,7 +129,8 @@ public:
     // Closes the terminal's panel, with its closing sound.
     void clear_message();
     bool is_message_shown() const { return message_shown; }
-    Varno::Text_Box* get_message_box() const { return message_box.get(); }
+    // The message last shown, its control names filled in as the player has them.
+    const Varno::String& get_message_text() const { return message_text; }
 
     void attach_entities();
     // Attaches the entities and makes a new player at the entry door, taking
@@ -160,10 +159,6 @@ public:
     // Whether the file a save writes was written by someone else (another
     // copy of the game, a text editor) since the room was read or last saved.
     bool file_changed_on_disk() const;
-
-    void render(const Cell_Rect& view_cells, const Viewport& viewport);
-    void render_hud(const Cell_Rect& view_cells, const Viewport& viewport);
-    const std::shared_ptr<Room_View>& get_view() const { return view; }
 
     // One fixed logic step of the whole room. It starts by dropping the
     // events nobody took since the step before, so a room stepped by a tool
@@ -238,7 +233,6 @@ private:
     void load(const Varno::String* text);
     bool read_document(const Varno::String& text_or_path, bool from_memory, const Varno::String& source);
     void load_builtin();
-    void finish_construction();
     // The file the room is read from: an edited copy first, else the shipped one.
     Varno::String read_path() const;
     // Takes out the first entry holding `target` and every later one, keeping the order.
@@ -255,7 +249,6 @@ private:
     std::shared_ptr<Entity_Base> player;
     Varno::String name;
     std::map<Varno::String, Varno::String> room_properties;
-    std::shared_ptr<Room_View> view;
     // What the room's properties say of the outside and the spin; follows every change of them.
     void apply_room_properties();
     float spin_property(const char* key, float fallback) const;
@@ -268,6 +261,7 @@ private:
     double scenery_time = 0;
     int steps_begun = 0;
     std::vector<const Cell_Kind*> cells;
+    std::uint64_t cells_revision = 0;
     // Whether each cell of `cells` is solid; follows every change of them.
     std::vector<std::uint8_t> solid_cells;
     void mirror_solid_cells();
@@ -300,7 +294,7 @@ private:
     void rebuild_still_layer();
     mutable Entity_Refs draw_buffer;
     Varno::String file_name;
-    std::unique_ptr<Varno::Text_Box> message_box;
+    Varno::String message_text;
     bool message_shown = false;
     bool message_more = false;
     std::shared_ptr<Entity_Base> selected;

@@ -148,7 +148,7 @@ TEST(Terminal, AlternatesMessageAndAltAndWithoutAltAlwaysShowsTheMessage) {
         const auto& t = terminals[u.terminal];
         use_at(*t, *player, t->get_position() - Point2f(0, 0.5f));
         EXPECT_TRUE(room->is_message_shown());
-        EXPECT_EQ(room->get_message_box()->get_text(), u.shown);
+        EXPECT_EQ(room->get_message_text(), u.shown);
         EXPECT_EQ(room->message_has_more(), u.more);
         // Showing the message takes the press, so it does not close it again.
         EXPECT_FALSE(player->use_request);

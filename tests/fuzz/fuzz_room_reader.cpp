@@ -18,6 +18,7 @@
 #include "engine/file_ops.h"
 #include "engine/headless.h"
 #include "engine/sound.h"
+#include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
 #include "world/play_services.h"
 #include "world/logic_step.h"
@@ -79,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (size > 0 && (data[0] & 1)) room->set_room_property("ends_game", "1");
         room->enter(nullptr);
         for (int i = 0; i < steps_per_input; ++i) room->step(logic_step_seconds);
-        room->render({{0, 0}, {21, 12}}, {0, 0, 1344, 768});
+        Room_View view(room.get());
+        view.render({{0, 0}, {21, 12}}, {0, 0, 1344, 768});
         room->save();
         // Entities hold their room weakly; the room must go with the last owner.
         room.reset();

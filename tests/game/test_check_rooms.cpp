@@ -7,6 +7,7 @@
 
 #include "engine/text_box.h"
 #include "game/check_rooms.h"
+#include "presentation/hud.h"
 #include "tests/world/world_fixture.h"
 
 using Varno::String;
@@ -147,8 +148,8 @@ TEST_F(Check_Rooms_Test, EachFaultIsReportedAgainstItsFile) {
 }
 
 TEST_F(Check_Rooms_Test, MessagesAreMeasuredWithTheBoxFont) {
-    const auto room = room_from(grid(4, 4));
-    const Varno::Text_Box& box = *room->get_message_box();
+    const Message_Panel panel;
+    const Varno::Text_Box& box = panel.get_box();
     // 21 characters of the terminal font are wider than the box; 20 fit.
     EXPECT_TRUE(message_fit_problems(box, "Walk with A and D, or\nthe stick.").size() == 1);
     EXPECT_TRUE(message_fit_problems(box, "Walk with A and D or\nthe stick.").empty());

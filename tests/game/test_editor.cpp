@@ -139,7 +139,7 @@ TEST_F(Editor_Test, EditorKeysAreFreeInPlayAndF2SwitchesOnThePressOnly) {
 
 TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
     start(editor_room());
-    const int quads = room().get_view()->cell_quad_count();
+    const int quads = state->get_view()->cell_quad_count();
 
     press(SDL_BUTTON_LEFT, 1, 2);
     move_to(1, 2, 20);  // within the cell: nothing
@@ -150,7 +150,7 @@ TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
     EXPECT_EQ(code(2, 2), '_');
     EXPECT_EQ(code(3, 2), '.');
     EXPECT_EQ(code(4, 2), '_');
-    EXPECT_EQ(room().get_view()->cell_quad_count(), quads + 2);
+    EXPECT_EQ(state->get_view()->cell_quad_count(), quads + 2);
 
     // A drag started on empty space spreads space.
     press(SDL_BUTTON_LEFT, 3, 2);
@@ -166,11 +166,11 @@ TEST_F(Editor_Test, DragPaintsOneCellPerMotionShowsAtOnceAndUndoesAsOneStep) {
     undo();
     EXPECT_EQ(code(2, 2), '.');
     EXPECT_EQ(code(4, 2), '.');
-    EXPECT_EQ(room().get_view()->cell_quad_count(), quads);
+    EXPECT_EQ(state->get_view()->cell_quad_count(), quads);
     tap(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT);
     EXPECT_EQ(code(2, 2), '_');
     EXPECT_EQ(code(4, 2), '_');
-    EXPECT_EQ(room().get_view()->cell_quad_count(), quads + 2);
+    EXPECT_EQ(state->get_view()->cell_quad_count(), quads + 2);
 }
 
 TEST_F(Editor_Test, DragInFromLeftOfTheViewCountsAsStartingInTheFirstColumn) {
@@ -197,7 +197,7 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     }
     // Only real changes are steps: down, up, up.
     EXPECT_EQ(state->get_editor().get_history().undo_steps(), 3u);
-    EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1 + 1);
+    EXPECT_EQ(state->get_view()->cell_quad_count(), 10 + 1 + 1);
 
     // Column 12 lies beyond this 10-cell room but inside the view.
     click(Varno::mouse_wheel_down, 12, 1);
@@ -209,7 +209,7 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     undo();
     undo();
     EXPECT_EQ(code(3, 1), '.');
-    EXPECT_EQ(room().get_view()->cell_quad_count(), 10 + 1);
+    EXPECT_EQ(state->get_view()->cell_quad_count(), 10 + 1);
     redo();
     EXPECT_EQ(code(3, 1), '-');
 }
@@ -227,7 +227,7 @@ TEST_F(Editor_Test, SelectThenDragMovesInWholeCellsAndTheSaveKeepsTheMove) {
 
     // The middle button pans the view instead: the selection stays as it
     // is where it is, and nothing is painted.
-    const auto camera = room().get_view()->get_camera();
+    const auto camera = state->get_view()->get_camera();
     press(SDL_BUTTON_MIDDLE, 6, 3);
     move_to(7, 3);
     release(SDL_BUTTON_MIDDLE, 7, 3);
@@ -235,7 +235,7 @@ TEST_F(Editor_Test, SelectThenDragMovesInWholeCellsAndTheSaveKeepsTheMove) {
     EXPECT_EQ(room().get_selected(), ladder);
     EXPECT_EQ(code(7, 3), '.');
     frame();
-    EXPECT_EQ(room().get_view()->get_camera().first.x, camera.first.x - cell_pixels);
+    EXPECT_EQ(state->get_view()->get_camera().first.x, camera.first.x - cell_pixels);
 
     tap(SDLK_F5);
     const String saved = read_room("room_start.xml");

@@ -177,7 +177,7 @@ TEST_F(Play_State_Test, DrawnMotionAdvancesEvenlyFromFrameToFrame) {
                 for (const auto& c : d.corners) left = std::min(left, c.x);
         return left;
     };
-    const auto camera = [&] { return state->get_room()->get_view()->get_camera().first.x; };
+    const auto camera = [&] { return state->get_view()->get_camera().first.x; };
     struct Phase {
         int from, to;               // frames
         float player_step, camera_step;  // pixels a frame
@@ -316,7 +316,7 @@ TEST_F(Play_State_Test, MouseAimsInsideTheViewOnlyAndReleaseJumps) {
 
     // Exactly on the player's centre: the zero aim, never NaN.
     const int cp = current_cell_pixels();
-    const auto camera = state->get_room()->get_view()->get_camera();
+    const auto camera = state->get_view()->get_camera();
     const Point2f c = player->get_center() * float(cp) - camera.first;
     button(SDL_MOUSEBUTTONDOWN, int(c.x) + 11, int(c.y));
     EXPECT_EQ(player->aim_x, 0.0f);
@@ -538,14 +538,15 @@ TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
     state->use_controls(controls);
     frame(0.1f);
     state->get_room()->show_message("Jump with [jump], use with [use].");
-    const Text_Box* box = state->get_room()->get_message_box();
-    ASSERT_NE(box, nullptr);
-    const std::vector<Text_Piece> keys = {{"Jump with ", "", ""}, {"", "key_cap", "K"}, {", use with ", "", ""},
-                                          {"", "action_button", ""}, {".", "", ""}};
-    EXPECT_EQ(box->pieces_of(box->get_text()), keys);
-    // The panel draws the caps, with K written on its cap.
+    // The room keeps the placeholders; the panel draws them as the controls.
+    EXPECT_EQ(state->get_room()->get_message_text(), "Jump with [jump], use with [use].");
     Headless::clear_draws();
     frame(0.05f);
+    const Text_Box& box = state->get_message_panel().get_box();
+    const std::vector<Text_Piece> keys = {{"Jump with ", "", ""}, {"", "key_cap", "K"}, {", use with ", "", ""},
+                                          {"", "action_button", ""}, {".", "", ""}};
+    EXPECT_EQ(box.pieces_of(box.get_text()), keys);
+    // The panel draws the caps, with K written on its cap.
     bool cap = false, k = false;
     for (const auto& d : Headless::draws()) {
         cap = cap || d.texture == "key_cap";

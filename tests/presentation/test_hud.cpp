@@ -5,6 +5,7 @@
 #include "engine/headless.h"
 #include "engine/video.h"
 #include "engine/window.h"
+#include "engine/text_box.h"
 #include "presentation/hud.h"
 #include "tests/world/world_fixture.h"
 
@@ -33,15 +34,18 @@ TEST(Disk_Counter, FiveSlotsFilledForTheDisksCollected) {
 
 TEST(Terminal_Panel, OnlyWithAMessageInTheMiddleOfTheViewport) {
     auto room = room_from(grid(3, 3));
+    Message_Panel message_panel;
     Headless::clear_draws();
-    render_terminal_panel(*room, {0, 0, 1400, 400});
+    message_panel.render(*room, {0, 0, 1400, 400});
     EXPECT_TRUE(Headless::draws().empty());
 
     room->show_message("Hello");
     Headless::clear_draws();
     get_Video().set_2d_view({{0, 0}, {21, 12}}, {{0, 0}, {1400, 400}}, false);
     const View_2D callers = get_Video().get_view();
-    render_terminal_panel(*room, {0, 0, 1400, 400});
+    message_panel.render(*room, {0, 0, 1400, 400});
+    // The room only holds the text; the panel lays it out when it draws.
+    EXPECT_EQ(message_panel.get_box().get_text(), "Hello");
     // The room's own view is back for whatever the caller draws next.
     EXPECT_EQ(get_Video().get_view().camera, callers.camera);
     EXPECT_EQ(get_Video().get_view().viewport, callers.viewport);
@@ -54,10 +58,11 @@ TEST(Terminal_Panel, OnlyWithAMessageInTheMiddleOfTheViewport) {
 
 TEST(Terminal_Panel, MoreMarkOnlyWhenTheTerminalHasAnotherReading) {
     auto room = room_from(grid(3, 3));
+    Message_Panel message_panel;
     for (const bool more : {true, false}) {
         room->show_message("Hello", more);
         Headless::clear_draws();
-        render_terminal_panel(*room, {0, 0, 1400, 400});
+        message_panel.render(*room, {0, 0, 1400, 400});
         int keys = 0;
         for (const auto& d : Headless::draws()) keys += d.texture == "action_button";
         EXPECT_EQ(keys, more ? 1 : 0) << more;

@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include "engine/headless.h"
 #include "engine/video.h"
 #include "engine/window.h"
@@ -14,6 +17,13 @@ using namespace Varno;
 namespace {
 class Room_View_Test : public ::testing::Test {
 protected:
+    // The view of a room, as the play state keeps one beside it.
+    Room_View& view_of(Room& room) {
+        auto& v = views[&room];
+        if (!v) v = std::make_unique<Room_View>(&room);
+        return *v;
+    }
+    std::map<const Room*, std::unique_ptr<Room_View>> views;
     void SetUp() override {
         use_recording_engine();
         Headless::reset();
@@ -38,11 +48,10 @@ TEST(Cell_Pixels, LargestWholeScaleThatFitsTheView) {
 
 TEST_F(Room_View_Test, CellsDrawAsOneUnitQuadEachExceptSpace) {
     auto room = room_from({"._", "-."});
-    ASSERT_TRUE(room->get_view());
-    EXPECT_EQ(room->get_view()->cell_quad_count(), 2);
+    EXPECT_EQ(view_of(*room).cell_quad_count(), 2);
 
-    room->get_view()->set_camera({{0, 0}, {336, 192}});
-    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    view_of(*room).set_camera({{0, 0}, {336, 192}});
+    view_of(*room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
     const auto blocks = draws_of("block");
     ASSERT_EQ(blocks.size(), 1u);
     const std::array<Point2f, 4> corners{{{16, 0}, {16, 16}, {32, 16}, {32, 0}}};
@@ -57,7 +66,7 @@ TEST_F(Room_View_Test, CellsDrawAsOneUnitQuadEachExceptSpace) {
 
 TEST_F(Room_View_Test, CameraFollowsButKeepsToTheRoom) {
     auto room = room_from(grid(40, 30));
-    Room_View& view = *room->get_view();
+    Room_View& view = view_of(*room);
     struct Case {
         Point2f follow;
         Point2f upper_left;
@@ -69,16 +78,18 @@ TEST_F(Room_View_Test, CameraFollowsButKeepsToTheRoom) {
     }
     // A room smaller than the view sits at its upper left.
     auto small = room_from(grid(5, 4));
-    small->get_view()->update_camera({2.5f, 2}, 16);
-    EXPECT_EQ(small->get_view()->get_camera().first, Point2f(0, 0));
+    view_of(*small).update_camera({2.5f, 2}, 16);
+    EXPECT_EQ(view_of(*small).get_camera().first, Point2f(0, 0));
 }
 
-TEST_F(Room_View_Test, RebuildShowsAPaintedCell) {
+TEST_F(Room_View_Test, APaintedCellIsShownWithoutBeingAskedFor) {
     auto room = room_from({"..", ".."});
-    EXPECT_EQ(room->get_view()->cell_quad_count(), 0);
+    EXPECT_EQ(view_of(*room).cell_quad_count(), 0);
+    // The room knows no view: its picture follows the cells' revision.
     room->set_cell({1, 1}, room->get_cell(-1, -1));  // outside the grid is block
-    room->get_view()->rebuild_cells();
-    EXPECT_EQ(room->get_view()->cell_quad_count(), 1);
+    EXPECT_EQ(view_of(*room).cell_quad_count(), 1);
+    room->set_grid({1, 1}, {cell_kinds().space()});
+    EXPECT_EQ(view_of(*room).cell_quad_count(), 0);
 }
 
 TEST_F(Room_View_Test, SpriteTurnsItsTextureByDirection) {
@@ -118,7 +129,7 @@ TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
     const String entities = entity_xml("box", 105, 205) + entity_xml("barrel", 600, 600) +
                             entity_xml("barrel", 0, 0) + entity_xml("box", 120, 211);
     auto room = room_from(grid(1000, 1000, '_'), nullptr, entities);
-    EXPECT_EQ(room->get_view()->cell_quad_count(), 1000 * 1000);
+    EXPECT_EQ(view_of(*room).cell_quad_count(), 1000 * 1000);
     const struct {
         Point2f upper_left;  // in pixels, 16 a cell
         std::size_t cells, boxes;
@@ -130,26 +141,26 @@ TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
     // Moving the camera only draws another part of the one cell picture.
     std::uint64_t built = 0;
     for (const auto& c : cases) {
-        room->get_view()->set_camera({c.upper_left, c.upper_left + Point2f(336, 192)});
+        view_of(*room).set_camera({c.upper_left, c.upper_left + Point2f(336, 192)});
         Headless::clear_draws();
-        room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
-        if (!built) built = room->get_view()->cell_picture_generation();
-        EXPECT_EQ(room->get_view()->cell_picture_generation(), built) << c.upper_left.x;
+        view_of(*room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        if (!built) built = view_of(*room).cell_picture_generation();
+        EXPECT_EQ(view_of(*room).cell_picture_generation(), built) << c.upper_left.x;
         EXPECT_EQ(draws_of("block").size(), c.cells) << c.upper_left.x;
         EXPECT_EQ(draws_of("box").size(), c.boxes) << c.upper_left.x;
         EXPECT_EQ(draws_of("barrel").size(), c.boxes ? 0u : 1u) << c.upper_left.x;
     }
     // A painted cell in view shows at the next frame, from a new picture.
     room->set_cell({101, 201}, cell_kinds().space());
-    room->get_view()->rebuild_cells();
-    room->get_view()->set_camera({{100 * 16, 200 * 16}, {121 * 16, 212 * 16}});
+    view_of(*room).rebuild_cells();
+    view_of(*room).set_camera({{100 * 16, 200 * 16}, {121 * 16, 212 * 16}});
     Headless::clear_draws();
-    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    view_of(*room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
     EXPECT_EQ(draws_of("block").size(), 21u * 12u - 1);
-    EXPECT_NE(room->get_view()->cell_picture_generation(), built);
-    const std::uint64_t rebuilt = room->get_view()->cell_picture_generation();
-    room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
-    EXPECT_EQ(room->get_view()->cell_picture_generation(), rebuilt) << "built again with no change";
+    EXPECT_NE(view_of(*room).cell_picture_generation(), built);
+    const std::uint64_t rebuilt = view_of(*room).cell_picture_generation();
+    view_of(*room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+    EXPECT_EQ(view_of(*room).cell_picture_generation(), rebuilt) << "built again with no change";
 }
 
 // Drawn through the room's index (what sleeps found by its cells), a frame
@@ -169,15 +180,16 @@ TEST_F(Room_View_Test, EntitiesFoundThroughTheIndexDrawAsWhenAllAreVisited) {
     const auto draws_of_frames = [&](bool resting) {
         auto room = room_from(rows, nullptr, entities, "test.xml", "in");
         room->enter(nullptr);
+        Room_View view(room.get());
         Window::g_screen_size = Point2i(336, 192);
         Room::set_resting(resting);
         std::vector<String> frames;
         for (int step = 0; step < 40; ++step) {
             room->step(0.03f);
             const float x = float((step * 7) % 80) * 16, y = float((step * 5) % 30) * 16 + 8;
-            room->get_view()->set_camera({{x, y}, {x + 336, y + 192}});
+            view.set_camera({{x, y}, {x + 336, y + 192}});
             Headless::clear_draws();
-            room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+            view.render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
             std::ostringstream out;
             for (const auto& d : Headless::draws()) {
                 out << d.texture.str() << (d.additive ? "+" : "") << ' ' << d.color.a << ' ' << d.color.r;
@@ -210,9 +222,9 @@ TEST_F(Room_View_Test, CellPiecesShowEveryCellOnceHoweverFarTheViewReaches) {
         {{-8 * 16, 190 * 16}, {13 * 16, 202 * 16}, 13 * 10},
     };
     for (const auto& c : cases) {
-        room->get_view()->set_camera({c.upper_left, c.lower_right});
+        view_of(*room).set_camera({c.upper_left, c.lower_right});
         Headless::clear_draws();
-        room->get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        view_of(*room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
         EXPECT_EQ(draws_of("block").size(), c.cells) << c.upper_left.x << "," << c.upper_left.y;
     }
 }

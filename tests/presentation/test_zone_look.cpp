@@ -2,6 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
+#include <map>
+#include <memory>
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,6 +32,13 @@ Cell_Probe probe_of(const std::vector<String>& rows) {
 
 class Zone_View_Test : public ::testing::Test {
 protected:
+    // The view of a room, as the play state keeps one beside it.
+    Room_View& view_of(Room& room) {
+        auto& v = views[&room];
+        if (!v) v = std::make_unique<Room_View>(&room);
+        return *v;
+    }
+    std::map<const Room*, std::unique_ptr<Room_View>> views;
     void SetUp() override {
         use_recording_engine();
         Headless::reset();
@@ -38,8 +48,8 @@ protected:
     }
     void render(Room& room, const std::pair<Point2f, Point2f>& camera = {{0, 0}, {336, 192}}) {
         Headless::clear_draws();
-        room.get_view()->set_camera(camera);
-        room.get_view()->render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
+        view_of(room).set_camera(camera);
+        view_of(room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});
     }
     // Index of the first draw of a texture; -1 when none.
     static int first_draw(const String& texture) {
@@ -176,7 +186,7 @@ TEST_F(Zone_View_Test, AZoneRoomDrawsItsSheetOverItsLayersAndAPlainRoomDoesNot) 
     EXPECT_EQ(first_draw("far_hub"), -1);
 
     room->set_room_property("zone", "hub");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     render(*room);
     EXPECT_EQ(first_draw("block"), -1);
     EXPECT_EQ(first_draw("wall"), -1);
@@ -192,7 +202,7 @@ TEST_F(Zone_View_Test, AZoneRoomDrawsItsSheetOverItsLayersAndAPlainRoomDoesNot) 
     EXPECT_EQ(cell_pictures_drawn, 32);
 
     room->set_room_property("zone", "no such zone");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     render(*room);
     EXPECT_GE(first_draw("block"), 0);
     EXPECT_EQ(first_draw("zone_hub"), -1);
@@ -201,7 +211,7 @@ TEST_F(Zone_View_Test, AZoneRoomDrawsItsSheetOverItsLayersAndAPlainRoomDoesNot) 
 TEST_F(Zone_View_Test, PaintingACellFinishesItsNeighbours) {
     auto room = room_from({"---", "---", "___"});
     room->set_room_property("zone", "crew");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     const auto picture_at = [&](Point2f corner) {
         for (const auto& d : draws_of("zone_crew"))
             if (d.corners[0] == corner) return d.texture_coordinates[0];
@@ -210,11 +220,11 @@ TEST_F(Zone_View_Test, PaintingACellFinishesItsNeighbours) {
     render(*room);
     const Point2f before = picture_at({16, 16});
     room->set_cell({1, 1}, room->get_cell(-1, -1) /* block */);
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     render(*room);
     EXPECT_NE(picture_at({16, 16}), before) << "the painted cell";
     room->set_cell({1, 1}, cell_kinds().wall());
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     render(*room);
     EXPECT_EQ(picture_at({16, 16}), before) << "painted back, the same picture again";
 }
@@ -222,7 +232,7 @@ TEST_F(Zone_View_Test, PaintingACellFinishesItsNeighbours) {
 TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCamera) {
     auto room = room_from(grid(80, 40, '.'));
     room->set_room_property("zone", "garden");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     // Left edges of a layer's pieces inside the view.
     const auto edges = [&](const char* texture) {
         std::vector<float> out;
@@ -250,7 +260,7 @@ TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCam
     for (int y = 4; y < 7; ++y) rows[std::size_t(y)].replace(10, 2, "..");
     auto walled = room_from(rows);
     walled->set_room_property("zone", "garden");
-    walled->get_view()->rebuild_cells();
+    view_of(*walled).rebuild_cells();
     render(*walled, {{0, 0}, {336, 192}});
     ASSERT_FALSE(draws_of("near_garden").empty());
     for (const auto& d : draws_of("near_garden")) {
@@ -261,7 +271,7 @@ TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCam
     }
     render(*walled, {{0, 0}, {336, 192}});
     walled->set_room_property("zone", "");
-    walled->get_view()->rebuild_cells();
+    view_of(*walled).rebuild_cells();
     render(*walled, {{0, 0}, {336, 192}});
     EXPECT_TRUE(draws_of("near_garden").empty()) << "without a zone, no layers";
 }
@@ -269,7 +279,7 @@ TEST_F(Zone_View_Test, TheLayersShowThroughWindowsMovingAQuarterAndAHalfOfTheCam
 TEST_F(Zone_View_Test, ARocketGlowsAndLeavesATrailBehindItAddedToThePicture) {
     auto room = room_from(grid(21, 12));
     room->set_room_property("zone", "hull");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     // Flying right and up from the middle of the view.
     room->add_entity(make_entity<Rocket>(room, Point2f(10, 6), Vector2f(8, -4)));
     render(*room);
@@ -296,7 +306,7 @@ TEST_F(Zone_View_Test, PiecesPlacedByHandShowWhereTheyAreAndCanStandAlone) {
                               entity_xml("decoration", 10, 5, {{"piece", "lamp"}}) +
                               entity_xml("decoration", 15, 5, {{"piece", "no such piece"}}));
     room->set_room_property("zone", "garden");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     // The sheet picture drawn over the cell at (x, y), or -1.
     const auto picture_at = [&](int x, int y) {
         int found = -1;
@@ -324,7 +334,7 @@ TEST_F(Zone_View_Test, PiecesPlacedByHandShowWhereTheyAreAndCanStandAlone) {
     EXPECT_GT(decor_cells(), 3) << "the cells' own scenery beside them";
 
     room->set_room_property("scenery", "placed");
-    room->get_view()->rebuild_cells();
+    view_of(*room).rebuild_cells();
     render(*room);
     EXPECT_EQ(decor_cells(), 3) << "only the pieces placed by hand";
 

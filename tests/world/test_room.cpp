@@ -229,7 +229,7 @@ TEST(Room_Model, ShowMessagePausesTheRoomUntilUseIsPressed) {
     hand_on(*room);
     EXPECT_FALSE(player->use_request);
     EXPECT_EQ(sounds_named("talk1") + sounds_named("talk2") + sounds_named("talk3"), 1);
-    EXPECT_EQ(room->get_message_box()->get_text(), "Hello & <you>");
+    EXPECT_EQ(room->get_message_text(), "Hello & <you>");
 
     Varno::get_Joysticks().set_xinput_vibration(0, 1, 1);
     step_room(*room, 0.03f);

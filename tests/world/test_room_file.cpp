@@ -120,7 +120,6 @@ TEST_F(Room_File, AMillionCellRoomPlaysTakesAnEditAndSavesWhole) {
     EXPECT_NEAR(room->get_entities()[2]->get_position().y, 998, 1e-3);  // the enemy walks the floor
 
     room->set_cell({999, 0}, cell_kinds().block());
-    room->get_view()->rebuild_cells();
     ASSERT_TRUE(room->save());
     Room again(nullptr, "vast.xml", "");
     EXPECT_EQ(again.get_size(), Point2i(1000, 1000));

@@ -6,7 +6,6 @@
 
 #include "entities/entity_kind.h"
 #include "entities/rocket.h"
-#include "presentation/sprite.h"
 #include "world/room.h"
 #include "world/sounds.h"
 
@@ -44,8 +43,8 @@ bool Cannon::set_property(const String& key, const String& value) {
     return true;
 }
 
-void Cannon::render(int cell_pixels) {
-    draw_sprite(cell_pixels, direction == left ? "cannon_left" : "cannon", position, size, up, Point2f(0, 0),
+void Cannon::render(Entity_Painter& painter) {
+    painter.sprite(direction == left ? "cannon_left" : "cannon", position, size, up, Point2f(0, 0),
                 Vector2f(1, 1), 1.0f);
 }
 

@@ -3,7 +3,6 @@
 #include "entities/checkpoint.h"
 
 #include "entities/entity_kind.h"
-#include "presentation/sprite.h"
 #include "world/room.h"
 #include "world/sounds.h"
 
@@ -29,9 +28,9 @@ void Checkpoint::reach(const Entity_Base& player) {
     emit_sound(Sound::respawn);
 }
 
-void Checkpoint::render(int cell_pixels) {
+void Checkpoint::render(Entity_Painter& painter) {
     // The sheet holds the dark beacon on its left half and the lit one on its right.
-    draw_sprite(cell_pixels, "checkpoint", position, size, up, Point2f(reached ? 0.5f : 0.0f, 0), Vector2f(0.5f, 1),
+    painter.sprite("checkpoint", position, size, up, Point2f(reached ? 0.5f : 0.0f, 0), Vector2f(0.5f, 1),
                 1.0f);
 }
 

@@ -24,7 +24,7 @@ public:
     static Entity_Kind kind();
 
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
 
     // The living player touches it: the room's deaths now bring it back here.
     void reach(const Entity_Base& player);

@@ -24,5 +24,5 @@ public:
     static Entity_Kind kind();
     std::shared_ptr<Entity_Base> clone() const override;
     // Drawn by the room view with the room's other scenery.
-    void render(int) override {}
+    void render(Entity_Painter&) override {}
 };

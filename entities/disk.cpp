@@ -4,7 +4,6 @@
 
 #include "entities/collectible.h"
 #include "entities/entity_kind.h"
-#include "presentation/sprite.h"
 #include "world/play_services.h"
 #include "world/room.h"
 
@@ -29,12 +28,12 @@ void Disk::set_room(const std::shared_ptr<Room>& room_) {
         collected = true;
 }
 
-void Disk::render(int cell_pixels) {
+void Disk::render(Entity_Painter& painter) {
     if (!collected) {
-        Entity_Base::render(cell_pixels);
+        Entity_Base::render(painter);
         return;
     }
-    draw_sprite(cell_pixels, "disk_collected", position, size, direction, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+    painter.sprite("disk_collected", position, size, direction, Point2f(0, 0), Vector2f(1, 1), 1.0f);
 }
 
 void Disk::step(float seconds, Entity_List& spawned, Entity_List&) {

@@ -27,7 +27,7 @@ public:
     std::shared_ptr<Entity_Base> clone() const override;
     // Shows as taken when the room's disk was collected earlier in the game.
     void set_room(const std::shared_ptr<Room>& room) override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     // Never moves and never animates.
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
 

@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "engine/resources.h"
 #include "entities/entity_kind.h"
 #include "world/play_services.h"
 #include "world/room.h"
@@ -20,7 +19,6 @@ constexpr const char* number_font = "multitude_small";
 // quarters: a mark painted on the wall where the shutter was.
 constexpr float open_number_scale = 4.0f;
 constexpr float open_number_opacity = 0.75f;
-constexpr int centre_justified = 1;
 
 }  // namespace
 
@@ -56,21 +54,13 @@ void Disk_Gate::step(float seconds, Entity_List& spawned, Entity_List& removed) 
     settled = true;
 }
 
-void Disk_Gate::render(int cell_pixels) {
-    if (!open) render_tiles(cell_pixels, closed_texture);
-
-    Varno::Font& font = Varno::get_Fonts()[number_font];
+void Disk_Gate::render(Entity_Painter& painter) {
+    if (!open) render_tiles(painter, closed_texture);
     const String text = std::to_string(number);
-    const Point2f p = get_center() * static_cast<float>(cell_pixels);
-    const float h = font.get_text_height();
-    if (!open) {
-        font.render_text(text, Point2f(p.x, p.y - h * 0.5f), Varno::Color(1, 0, 0, 0), centre_justified);
-    } else {
-        const float top = p.y - h * open_number_scale * 0.5f;
-        const Varno::Vector3f right(open_number_scale, 0, 0), down(0, open_number_scale, 0);
-        font.render_text(text, Varno::Point3f(p.x, top, 0), right, down, Varno::Color(open_number_opacity, 0, 0, 0),
-                         centre_justified);
-    }
+    if (!open)
+        painter.label(number_font, text, get_center(), 1, Varno::Color(1, 0, 0, 0));
+    else
+        painter.label(number_font, text, get_center(), open_number_scale, Varno::Color(open_number_opacity, 0, 0, 0));
 }
 
 Entity_Kind Disk_Gate::kind() {

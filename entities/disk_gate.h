@@ -32,7 +32,7 @@ public:
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
 
     std::int32_t get_number() const { return number; }

@@ -16,7 +16,7 @@ Door::~Door() = default;
 
 std::shared_ptr<Entity_Base> Door::clone() const { return make_entity<Door>(*this); }
 
-void Door::render(int) {}
+void Door::render(Entity_Painter&) {}
 
 bool Door::player_leaves(const Entity_Base& player) const {
     switch (edge_of_room()) {

@@ -28,7 +28,7 @@ public:
     // The room-file keys the editor lists for it.
     static Entity_Kind kind();
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
 
     // Whether the player stands far enough in this door to leave (left and
     // right edge doors only).

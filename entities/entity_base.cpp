@@ -87,8 +87,8 @@ bool Entity_Base::set_property(const String& key, const String& value) {
 
 String Entity_Base::get_property(const String& key) { return properties[key]; }
 
-void Entity_Base::render(int cell_pixels) {
-    animation->draw(position, cell_pixels, !facing_right, direction, false);
+void Entity_Base::render(Entity_Painter& painter) {
+    painter.frame(*animation, position, !facing_right, direction, false);
 }
 
 void Entity_Base::step(float seconds, Entity_List&, Entity_List& removed) {

@@ -17,8 +17,9 @@
 
 #include "engine/types.h"
 #include "entities/entity_arena.h"
+#include "entities/entity_painter.h"
 #include "entities/property_map.h"
-#include "presentation/animation.h"
+#include "entities/animation.h"
 #include "world/direction.h"
 
 class Room;
@@ -49,7 +50,9 @@ public:
     // A key that is not present reads as "" and is added with the empty value.
     virtual Varno::String get_property(const Varno::String& key);
     virtual std::shared_ptr<Entity_Base> clone() const = 0;
-    virtual void render(int cell_pixels);
+    // Says through the painter which pictures the entity shows, from its
+    // state; by default its animation's frame.
+    virtual void render(Entity_Painter& painter);
     virtual void step(float seconds, Entity_List& spawned, Entity_List& removed);
     virtual void after_step();
     virtual void on_collide(Direction side);

@@ -6,7 +6,6 @@
 #include <cmath>
 
 #include "entities/entity_kind.h"
-#include "presentation/sprite.h"
 
 using Varno::Point2f;
 using Varno::String;
@@ -53,9 +52,9 @@ void Gate::reset_to_default() {
         apply_default(found->second);
 }
 
-void Gate::render(int cell_pixels) { render_tiles(cell_pixels, open ? open_texture : closed_texture); }
+void Gate::render(Entity_Painter& painter) { render_tiles(painter, open ? open_texture : closed_texture); }
 
-void Gate::render_tiles(int cell_pixels, const String& texture) const {
+void Gate::render_tiles(Entity_Painter& painter, const String& texture) const {
     if (!(size.x > 0) || !(size.y > 0)) return;
     // A lying gate shows its tiles turned on their side.
     const Direction turn = size.y >= size.x ? direction : left;
@@ -64,7 +63,7 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
     // Only the tiles in view are drawn, so a gate larger than the view costs
     // what one filling it does. One tile of slack each side, then the exact
     // pixel test that the drawing itself would make.
-    const Cell_Area shown = visible_cells(cell_pixels);
+    const Cell_Area shown = painter.shown();
     const auto first_tile = [](float view_edge, float start, int count) {
         return static_cast<int>(std::clamp(std::floor(view_edge - start) - 1, 0.0f, float(count)));
     };
@@ -73,7 +72,7 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
     };
     const int i0 = first_tile(shown.x0, position.x, columns), i1 = end_tile(shown.x1, position.x, columns);
     const int j0 = first_tile(shown.y0, position.y, rows), j1 = end_tile(shown.y1, position.y, rows);
-    const float s = static_cast<float>(cell_pixels);
+    const float s = static_cast<float>(painter.cell_pixels());
     const auto on_screen = [&](float cell, float view0, float view1) {
         const float p0 = std::floor(s * cell);
         return p0 < view1 * s && p0 + s > view0 * s;
@@ -82,7 +81,7 @@ void Gate::render_tiles(int cell_pixels, const String& texture) const {
         if (!on_screen(position.x + i, shown.x0, shown.x1)) continue;
         for (int j = j0; j < j1; ++j) {
             if (!on_screen(position.y + j, shown.y0, shown.y1)) continue;
-            draw_sprite(cell_pixels, texture, Point2f(position.x + i, position.y + j), Vector2f(1, 1), turn,
+            painter.sprite(texture, Point2f(position.x + i, position.y + j), Vector2f(1, 1), turn,
                         Point2f(0, 0), Vector2f(1, 1), 1.0f);
         }
     }

@@ -26,7 +26,7 @@ public:
 
     std::shared_ptr<Entity_Base> clone() const override;
     bool set_property(const Varno::String& key, const Varno::String& value) override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     // Back to the "default" property: closed without one, unchanged for a
     // value that is neither "open" nor "closed".
     virtual void reset_to_default();
@@ -48,7 +48,7 @@ protected:
     }
     // Handles "default"; true when the value was one of the two words.
     bool apply_default(const Varno::String& value);
-    void render_tiles(int cell_pixels, const Varno::String& texture) const;
+    void render_tiles(Entity_Painter& painter, const Varno::String& texture) const;
 
     bool open = false;
     Varno::String open_texture;

@@ -34,8 +34,8 @@ void Laserdisk::set_room(const std::shared_ptr<Room>& room_) {
     if (room_) room_->add_laserdisk_total();
 }
 
-void Laserdisk::render(int cell_pixels) {
-    if (!collected) Entity_Base::render(cell_pixels);
+void Laserdisk::render(Entity_Painter& painter) {
+    if (!collected) Entity_Base::render(painter);
 }
 
 void Laserdisk::step(float seconds, Entity_List& spawned, Entity_List&) {

@@ -13,7 +13,6 @@
 #include "entities/flight_path.h"
 #include "entities/scenery.h"
 #include "entities/spark.h"
-#include "presentation/sprite.h"
 #include "world/cell_math.h"
 #include "world/collision.h"
 #include "world/logic_step.h"
@@ -373,7 +372,7 @@ void Player::shrug_off_hit() {
     emit_sound(Sound::respawn);
 }
 
-void Player::render(int cell_pixels) {
+void Player::render(Entity_Painter& painter) {
     if (!alive) return;
     // Blinking while nothing deadly can touch it after a harmless hit.
     if (hurt_grace > 0 && int(hurt_grace / hurt_blink_seconds) % 2 == 1) return;
@@ -386,8 +385,8 @@ void Player::render(int cell_pixels) {
         lower = legs_air.get();
         upper = body_air.get();
     }
-    lower->draw(position, cell_pixels, !facing_right, direction, true);
-    upper->draw(Point2f(position.x, position.y - 1), cell_pixels, !facing_right, direction, true);
+    painter.frame(*lower, position, !facing_right, direction, true);
+    painter.frame(*upper, Point2f(position.x, position.y - 1), !facing_right, direction, true);
 
     // The flight a jump would make now, as dots: from a ladder while aiming
     // (no aim, no path: the zero direction points nowhere), and with the
@@ -400,7 +399,7 @@ void Player::render(int cell_pixels) {
     constexpr float near_dot = 0.5f, far_dot = 0.25f;
     const auto dot = [&](const Point2f& at, bool near) {
         const float side = near ? near_dot : far_dot;
-        draw_sprite(cell_pixels, near ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
+        painter.sprite(near ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
                     Vector2f(side, side), up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
     };
     const std::size_t n = path.centres.size();

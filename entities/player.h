@@ -32,7 +32,7 @@ public:
     ~Player() override;
 
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
     void on_collide(Direction side) override;
     void on_contacts(Entity_Span contacts) override;

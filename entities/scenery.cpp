@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "presentation/sprite.h"
-
 using Varno::Point2f;
 using Varno::Point2i;
 using Varno::Vector2f;
@@ -43,21 +41,21 @@ Ladder::Ladder() : Entity_Base("ladder", "ladder", Point2f(), one_cell, false, o
 Ladder::~Ladder() = default;
 std::shared_ptr<Entity_Base> Ladder::clone() const { return make_entity<Ladder>(*this); }
 
-void Ladder::render(int cell_pixels) {
+void Ladder::render(Entity_Painter& painter) {
     if (size.x <= 1 && size.y <= 1) {
-        Entity_Base::render(cell_pixels);
+        Entity_Base::render(painter);
         return;
     }
     // Only the cells in view, so a ladder as tall as a shaft costs what the view shows.
-    const Cell_Area shown = visible_cells(cell_pixels);
+    const Cell_Area shown = painter.shown();
     const auto first = [](float edge, float start) { return std::max(0, int(std::floor(edge - start)) - 1); };
     const auto end = [](float edge, float start, float count) {
         return std::min(int(std::ceil(count)), int(std::ceil(edge - start)) + 1);
     };
     for (int y = first(shown.y0, position.y); y < end(shown.y1, position.y, size.y); ++y)
         for (int x = first(shown.x0, position.x); x < end(shown.x1, position.x, size.x); ++x)
-            animation->draw(Point2f(position.x + float(x), position.y + float(y)), cell_pixels, !facing_right,
-                            direction, false);
+            painter.frame(*animation, Point2f(position.x + float(x), position.y + float(y)), !facing_right, direction,
+                          false);
 }
 
 Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_picture) {
@@ -67,11 +65,11 @@ Arrow::Arrow() : Entity_Base("arrow", "", Point2f(), one_cell, false, one_pictur
 Arrow::~Arrow() = default;
 std::shared_ptr<Entity_Base> Arrow::clone() const { return make_entity<Arrow>(*this); }
 
-void Arrow::render(int cell_pixels) {
+void Arrow::render(Entity_Painter& painter) {
     const char* texture = direction == up     ? "arrow_up"
                           : direction == down ? "arrow_down"
                           : direction == left ? "arrow_left"
                                               : "arrow_right";
     // The texture already points the way; the picture is not turned again.
-    draw_sprite(cell_pixels, texture, position, size, up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+    painter.sprite(texture, position, size, up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
 }

@@ -42,7 +42,7 @@ public:
     ~Ladder() override;
     std::shared_ptr<Entity_Base> clone() const override;
     // A ladder of several cells shows its picture in each of them.
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
 };
 
 class Arrow : public Entity_Base {
@@ -50,5 +50,5 @@ public:
     Arrow();
     ~Arrow() override;
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
 };

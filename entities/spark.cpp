@@ -4,7 +4,6 @@
 
 #include <cmath>
 
-#include "presentation/sprite.h"
 #include "world/room.h"
 #include "world/sounds.h"
 
@@ -65,8 +64,8 @@ Spark::~Spark() = default;
 
 std::shared_ptr<Entity_Base> Spark::clone() const { return make_entity<Spark>(*this); }
 
-void Spark::render(int cell_pixels) {
-    draw_sprite(cell_pixels, *texture_name, position, size, direction, texture_offset,
+void Spark::render(Entity_Painter& painter) {
+    painter.sprite(*texture_name, position, size, direction, texture_offset,
                 Vector2f(spark_size, spark_size), 1.0f);
 }
 

@@ -22,7 +22,7 @@ public:
           const Varno::String& texture_name, int index);
     ~Spark() override;
     std::shared_ptr<Entity_Base> clone() const override;
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     void on_collide(Direction side) override;
 
     const Varno::String& get_texture_name() const { return *texture_name; }

@@ -15,7 +15,7 @@ public:
                    const Varno::String& on_picture);
     ~Switch_Trigger() override;
 
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     virtual void reset_switch() { switched_on = false; }
 
     bool is_switched_on() const { return switched_on; }

@@ -3,8 +3,6 @@
 #include "entities/trigger.h"
 
 #include "entities/player.h"
-#include "presentation/key_prompt.h"
-#include "presentation/sprite.h"
 #include "world/collision.h"
 #include "world/room.h"
 
@@ -48,18 +46,14 @@ void Trigger::step(float, Entity_List&, Entity_List&) {
     if (active && controls && controls->use_request) activate(Activation::used);
 }
 
-void Trigger::render(int cell_pixels) {
-    Entity_Base::render(cell_pixels);
+void Trigger::render(Entity_Painter& painter) {
+    Entity_Base::render(painter);
     if (!player_near) return;
     const float opacity = active ? prompt_opacity_active : prompt_opacity_near;
-    if (prompt_texture == "action_button" && use_picture().texture != "action_button") {
-        // The player's own use control, centred over the trigger.
-        const float cp = float(cell_pixels), side = cp;
-        const float left = (position.x + 0.5f) * cp - use_key_width(side) / 2;
-        const float top = (position.y - prompt_rise) * cp;
-        render_use_key(Point2f(left, top), Point2f(left + side, top + side), opacity);
+    if (prompt_texture == "action_button") {
+        painter.use_key(Point2f(position.x, position.y - prompt_rise), opacity);
         return;
     }
-    draw_sprite(cell_pixels, prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up,
+    painter.sprite(prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up,
                 Point2f(0, 0), Vector2f(1, 1), opacity);
 }

@@ -37,7 +37,7 @@ public:
             const Varno::String& prompt_texture, const Varno::Vector2f& size);
     ~Trigger() override;
 
-    void render(int cell_pixels) override;
+    void render(Entity_Painter& painter) override;
     // Does not run the entity physics: a trigger stays where it was placed.
     void step(float seconds, Entity_List& spawned, Entity_List& removed) override;
     virtual void activate(Activation how) = 0;

@@ -9,7 +9,7 @@
 #include <iostream>
 
 #include "engine/headless.h"
-#include "presentation/animation.h"
+#include "entities/animation.h"
 #include "presentation/sound_effects.h"
 #include "presentation/zone_look.h"
 #include "world/cell_kind.h"

@@ -17,6 +17,7 @@
 #include "entities/entity_base.h"
 #include "game/editor.h"
 #include "game/editor_properties.h"
+#include "presentation/entity_painter.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "presentation/zone_look.h"
@@ -276,7 +277,8 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
             Varno::get_Video().apply_texture(animation->get_texture_id());
         else
             Varno::get_Video().unapply_texture();
-        e->render(cp);
+        View_Painter painter(cp);
+        e->render(painter);
         if (e->get_type_name() == "door")
             draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 0.5f);
         // Placed scenery is drawn by the room from its zone's sheet: the strip shows the first zone's lamp.

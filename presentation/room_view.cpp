@@ -12,6 +12,7 @@
 #include "engine/window.h"
 #include "entities/entity_base.h"
 #include "entities/property_map.h"
+#include "presentation/entity_painter.h"
 #include "presentation/sprite.h"
 #include "presentation/star_field.h"
 #include "presentation/zone_look.h"
@@ -259,6 +260,7 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
     if (zone) draw_zone_scenery(cp, shown);
 
     bool colour_set = false;
+    View_Painter painter(cp);
     for (Entity_Base* const entity : shown_entities) {
         if (!in_view(*entity, shown)) continue;
         const auto& animation = entity->get_animation();
@@ -272,7 +274,7 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
             get_Video().unapply_texture();
         }
         const Drawn_Between_Steps at(*entity, step_fraction);
-        entity->render(cp);
+        entity->render(painter);
     }
 
     if (const auto& selected = room->get_selected())
@@ -281,7 +283,7 @@ void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std:
 
     if (const auto& player = room->get_player()) {
         const Drawn_Between_Steps at(*player, step_fraction);
-        player->render(cp);
+        player->render(painter);
     }
     get_Video().unapply_texture();
 }

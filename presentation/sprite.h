@@ -4,6 +4,7 @@
 #pragma once
 
 #include "engine/types.h"
+#include "entities/entity_painter.h"
 #include "world/direction.h"
 
 // Texture coordinates follow the direction as an Animation frame does; a
@@ -15,13 +16,5 @@ void draw_sprite(int cell_pixels, const Varno::String& texture_name, const Varno
 
 // The part of the room that the current 2D view shows, in cells of the given
 // size: sprites are drawn in pixels with no transform, so it is the view's
-// camera over the cell size. Drawing that falls wholly outside it is cut.
-struct Cell_Area {
-    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    // Whether a box overlaps the area widened by `margin` cells on every side.
-    bool overlaps(const Varno::Point2f& position, const Varno::Vector2f& size, float margin = 0) const {
-        return position.x < x1 + margin && position.x + size.x > x0 - margin && position.y < y1 + margin &&
-               position.y + size.y > y0 - margin;
-    }
-};
+// camera over the cell size.
 Cell_Area visible_cells(int cell_pixels);

@@ -71,7 +71,7 @@ TEST(Disk, TakenOnceWithSparksSoundAndRumbleAndRememberedByRoomName) {
     for (const auto& d : all_of<Disk>(*again)) EXPECT_TRUE(d->is_collected());
 
     Varno::Headless::clear_draws();
-    disk->render(16);
+    paint(*disk, 16);
     ASSERT_FALSE(Varno::Headless::draws().empty());
     EXPECT_EQ(Varno::Headless::draws().back().texture, "disk_collected");
 }
@@ -135,7 +135,7 @@ TEST(Laserdisk, TakenCountsForTheRoomAndVanishesAndComesBackOnReset) {
     EXPECT_TRUE(services.collected.empty());
 
     Varno::Headless::clear_draws();
-    laserdisk->render(16);
+    paint(*laserdisk, 16);
     EXPECT_TRUE(Varno::Headless::draws().empty());
 
     room->reset();

@@ -110,7 +110,7 @@ TEST(Disk_Gate, DrawsTilesAndNumberWhileClosedOnlyTheLargeNumberWhenOpen) {
         gate->step(0.03f, spawned, removed);
         view_from_origin();
         Varno::Headless::clear_draws();
-        gate->render(16);
+        paint(*gate, 16);
         int tiles = 0;
         const Varno::Draw_Record* number = nullptr;
         for (const auto& d : Varno::Headless::draws()) {
@@ -147,7 +147,7 @@ TEST(Gate, TilesOnePerCellTurnedByDirectionWhenUprightAndOnTheirSideWhenLying) {
         auto gate = made<Gate>("gate", {{"width", c.width}, {"height", c.height}, {"direction", c.direction}});
         view_from_origin();
         Varno::Headless::clear_draws();
-        gate->render(16);
+        paint(*gate, 16);
         std::vector<Varno::Draw_Record> tiles;
         for (const auto& d : Varno::Headless::draws())
             if (d.texture == "gate_closed") tiles.push_back(d);
@@ -229,7 +229,7 @@ TEST(Gate, DrawsOnlyTheTilesInView) {
         gate->set_position(c.at);
         view_from_origin();
         Varno::Headless::clear_draws();
-        gate->render(16);
+        paint(*gate, 16);
         int tiles = 0;
         for (const auto& d : Varno::Headless::draws()) {
             tiles += d.texture == "gate_closed";

@@ -613,7 +613,7 @@ TEST_F(Player_Test, DrawsTheLadderPairAndTheFlightItWouldMakeAndNothingWhileDead
     ASSERT_TRUE(player->is_on_ladder());
     Varno::get_Video().set_2d();
     Varno::Headless::clear_draws();
-    player->render(16);
+    paint(*player, 16);
     const std::vector<Varno::Draw_Record> d = Varno::Headless::draws();
     ASSERT_GT(d.size(), 4u);
     // Lower body at the position, upper body a cell higher, both from the ladder frames.
@@ -640,7 +640,7 @@ TEST_F(Player_Test, DrawsTheLadderPairAndTheFlightItWouldMakeAndNothingWhileDead
 
     player->die();
     Varno::Headless::clear_draws();
-    player->render(16);
+    paint(*player, 16);
     EXPECT_TRUE(Varno::Headless::draws().empty());
 }
 
@@ -659,7 +659,7 @@ TEST_F(Player_Test, TheFlightShownStopsAtAWallAndTheAssistShowsGroundJumps) {
     step_room(*room, dt);
     Varno::get_Video().set_2d();
     Varno::Headless::clear_draws();
-    player->render(16);
+    paint(*player, 16);
     int dots = 0;
     for (const auto& r : Varno::Headless::draws()) {
         if (!(r.texture == "dot_6" || r.texture == "dot_4")) continue;
@@ -675,7 +675,7 @@ TEST_F(Player_Test, TheFlightShownStopsAtAWallAndTheAssistShowsGroundJumps) {
         settle();
         player->preview_all_jumps = assist;
         Varno::Headless::clear_draws();
-        player->render(16);
+        paint(*player, 16);
         int shown = 0;
         for (const auto& r : Varno::Headless::draws()) shown += r.texture == "dot_6" || r.texture == "dot_4";
         EXPECT_EQ(shown > 0, assist);

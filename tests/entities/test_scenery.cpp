@@ -59,7 +59,7 @@ TEST(Scenery, ArrowsPickTheirPictureByDirectionUnturned) {
         if (*c.direction) arrow->apply_property("direction", c.direction);
         Varno::get_Video().set_2d();
         Varno::Headless::clear_draws();
-        arrow->render(16);
+        paint(*arrow, 16);
         ASSERT_EQ(Varno::Headless::draws().size(), 1u);
         const auto& d = Varno::Headless::draws()[0];
         EXPECT_EQ(d.texture, c.texture);

@@ -131,7 +131,7 @@ TEST(Cannon, LaunchVelocityByDirectionAndPower) {
         EXPECT_EQ(rockets[0]->get_center(), cannon->get_center());
 
         Varno::Headless::clear_draws();
-        cannon->render(16);
+        paint(*cannon, 16);
         ASSERT_EQ(Varno::Headless::draws().size(), 1u);
         EXPECT_EQ(Varno::Headless::draws()[0].texture, c.texture);
     }

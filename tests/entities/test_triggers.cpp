@@ -179,7 +179,7 @@ TEST(Trigger, PromptShowsNearAtHalfAndTouchingAtFullOpacity) {
         EXPECT_EQ(terminal->is_active(), c.active);
 
         Varno::Headless::clear_draws();
-        terminal->render(16);
+        paint(*terminal, 16);
         const Varno::Draw_Record* prompt = nullptr;
         for (const auto& d : Varno::Headless::draws())
             if (d.texture == "action_button") prompt = &d;

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/animation.h"
+#include "entities/animation.h"
+#include "presentation/entity_painter.h"
 
 #include "engine/video.h"
 #include "tests/world/world_fixture.h"
@@ -36,7 +37,7 @@ TEST_F(Animation_Test, FrameCornersFollowTheDirection) {
     };
     for (const auto& c : cases) {
         Varno::Headless::clear_draws();
-        legs.draw({2, 3}, 16, false, c.d, true);
+        draw_frame(legs, {2, 3}, 16, false, c.d, true);
         ASSERT_EQ(Varno::Headless::draws().size(), 1u);
         const auto& d = Varno::Headless::draws()[0];
         EXPECT_EQ(d.texture, "player");
@@ -51,7 +52,7 @@ TEST_F(Animation_Test, FrameCornersFollowTheDirection) {
 }
 
 TEST_F(Animation_Test, MirrorSwapsTheSidesOfTheSameRectangle) {
-    legs.draw({2.5f, 3}, 3, true, up, true);
+    draw_frame(legs, {2.5f, 3}, 3, true, up, true);
     const auto& d = Varno::Headless::draws().at(0);
     // 3 x 2.5 cut to 7, 3 x 3.5 cut to 10: the left edge lies to the right.
     const std::array<Point2f, 4> corners{{{10, 9}, {10, 13}, {7, 13}, {7, 9}}};
@@ -80,7 +81,7 @@ TEST_F(Animation_Test, EmptyTextureDrawsNothingButKeepsTime) {
     Animation nothing("");
     EXPECT_EQ(nothing.get_texture_id(), 0u);
     nothing.advance(0.1f);
-    nothing.draw({1, 1}, 16, false, up, true);
+    draw_frame(nothing, {1, 1}, 16, false, up, true);
     EXPECT_TRUE(Varno::Headless::draws().empty());
     EXPECT_FLOAT_EQ(nothing.get_clock(), 0.1f);
 }

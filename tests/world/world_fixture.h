@@ -16,6 +16,7 @@
 
 #include "engine/headless.h"
 #include "entities/entity_base.h"
+#include "presentation/entity_painter.h"
 #include "presentation/room_events.h"
 #include "world/play_services.h"
 #include "world/room.h"
@@ -32,6 +33,12 @@ inline void hand_on(Room& room) { play_room_events(room.take_events()); }
 inline void step_room(Room& room, float seconds) {
     room.step(seconds);
     hand_on(room);
+}
+
+// Draws an entity as the room view does, at `cell_pixels` a cell.
+inline void paint(Entity_Base& entity, int cell_pixels) {
+    View_Painter painter(cell_pixels);
+    entity.render(painter);
 }
 
 class Stub_Services : public Play_Services {

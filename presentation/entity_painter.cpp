@@ -1,13 +1,16 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/animation.h"
+#include "presentation/entity_painter.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "engine/fonts.h"
 #include "engine/renderables.h"
-#include "engine/resources.h"
 #include "engine/video.h"
+#include "entities/animation.h"
+#include "presentation/key_prompt.h"
+#include "presentation/sprite.h"
 #include "world/cell_math.h"
 
 using Varno::Point2f;
@@ -16,6 +19,8 @@ using Varno::String;
 using Varno::Vector2f;
 
 namespace {
+
+constexpr int centre_justified = 1;
 
 // A product of cell pixels and cells, cut toward zero as a whole number of
 // pixels; held in range so a huge entity cannot overflow the conversion.
@@ -26,40 +31,52 @@ float pixels(int cell_pixels, float cells) {
 
 }  // namespace
 
-Animation::Animation(const String& texture_name_, const Vector2f& frame_size_, const Point2i& sheet_size_,
-                     std::vector<Point2i> frames_, float seconds_per_frame_)
-    : texture_name(texture_name_),
-      texture_id(texture_name_.empty() ? 0 : Varno::get_Textures()[texture_name_].get_id()),
-      frame_size(frame_size_),
-      sheet_size(sheet_size_),
-      frames(std::move(frames_)),
-      seconds_per_frame(seconds_per_frame_) {
-    if (frames.empty()) frames.push_back(Point2i(0, 0));
-    loop_length = seconds_per_frame * static_cast<float>(frames.size());
+Cell_Area View_Painter::shown() const { return visible_cells(pixels); }
+
+void View_Painter::sprite(const String& texture, const Point2f& position, const Vector2f& size, Direction turn,
+                          const Point2f& texture_offset, const Vector2f& texture_size, float opacity) {
+    draw_sprite(pixels, texture, position, size, turn, texture_offset, texture_size, opacity);
 }
 
-Animation::Animation(const String& texture_name_)
-    : Animation(texture_name_, Vector2f(1, 1), Point2i(1, 1)) {}
+void View_Painter::frame(const Animation& animation, const Point2f& position, bool mirror, Direction turn,
+                         bool bind) {
+    draw_frame(animation, position, pixels, mirror, turn, bind);
+}
 
-void Animation::advance(float seconds) {
-    clock += seconds;
-    if (!(loop_length > 0)) {
-        clock = 0;
+void View_Painter::use_key(const Point2f& position, float opacity) {
+    if (use_picture().texture != "action_button") {
+        // The player's own use control, centred over the cell.
+        const float cp = float(pixels), side = cp;
+        const float left = (position.x + 0.5f) * cp - use_key_width(side) / 2;
+        const float top = position.y * cp;
+        render_use_key(Point2f(left, top), Point2f(left + side, top + side), opacity);
         return;
     }
-    if (clock >= loop_length) clock = std::fmod(clock, loop_length);
+    draw_sprite(pixels, "action_button", position, Vector2f(1, 1), up, Point2f(0, 0), Vector2f(1, 1), opacity);
 }
 
-std::size_t Animation::current_frame() const {
-    if (!(seconds_per_frame > 0)) return 0;
-    const float index = std::floor(clock / seconds_per_frame);
-    if (!(index >= 0)) return 0;
-    return std::min(static_cast<std::size_t>(index), frames.size() - 1);
+void View_Painter::label(const String& font_name, const String& text, const Point2f& centre, float scale,
+                         const Varno::Color& color) {
+    Varno::Font& font = Varno::get_Fonts()[font_name];
+    const Point2f p = centre * static_cast<float>(pixels);
+    const float h = font.get_text_height();
+    if (scale == 1) {
+        font.render_text(text, Point2f(p.x, p.y - h * 0.5f), color, centre_justified);
+        return;
+    }
+    const float top = p.y - h * scale * 0.5f;
+    font.render_text(text, Varno::Point3f(p.x, top, 0), Varno::Vector3f(scale, 0, 0), Varno::Vector3f(0, scale, 0),
+                     color, centre_justified);
 }
 
-void Animation::draw(const Point2f& position, int cell_pixels, bool mirror, Direction direction, bool bind) const {
+void draw_frame(const Animation& animation, const Point2f& position, int cell_pixels, bool mirror, Direction direction,
+                bool bind) {
+    const unsigned int texture_id = animation.get_texture_id();
     if (texture_id == 0) return;
-    const Point2i cell = frames[current_frame()];
+    const std::vector<Point2i>& frames = animation.get_frames();
+    const Point2i& sheet_size = animation.get_sheet_size();
+    const Vector2f& frame_size = animation.get_frame_size();
+    const Point2i cell = frames[animation.current_frame()];
     // A sheet of no size has no cells to pick from; treat it as one cell.
     const float sheet_w = sheet_size.x > 0 ? static_cast<float>(sheet_size.x) : 1.0f;
     const float sheet_h = sheet_size.y > 0 ? static_cast<float>(sheet_size.y) : 1.0f;

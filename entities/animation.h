@@ -1,7 +1,9 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The picture of one entity: a texture sheet laid out in cells, the frames
-// taken from it, and a clock that picks the frame to show.
+// taken from it, and a clock that picks the frame to show. The clock is the
+// entity's state (its footsteps follow the frames); drawing a frame is the
+// painter's (entities/entity_painter.h).
 #pragma once
 
 #include <vector>
@@ -24,15 +26,12 @@ public:
     void advance(float seconds);
     void reset() { clock = 0; }
 
-    // Draws the current frame with its upper-left corner at `position` (cells).
-    // With `bind` the texture is applied here; otherwise the caller applied it.
-    void draw(const Varno::Point2f& position, int cell_pixels, bool mirror, Direction direction,
-              bool bind) const;
-
     // Index into the frame list of the frame the clock points at.
     std::size_t current_frame() const;
 
     const Varno::String& get_texture_name() const { return texture_name; }
+    // The texture database's id for the name, found when the picture is
+    // made; 0 for no name.
     unsigned int get_texture_id() const { return texture_id; }
     const Varno::Vector2f& get_frame_size() const { return frame_size; }
     const Varno::Point2i& get_sheet_size() const { return sheet_size; }

@@ -175,7 +175,3 @@ private:
 };
 
 }  // namespace Varno
-
-// The widget kinds, for code that includes this header only.
-#include "engine/text_box.h"
-#include "engine/text_button.h"

@@ -11,6 +11,8 @@
 #include "engine/text_box.h"
 #include "engine/text_button.h"
 #include "engine/widget_gamestate.h"
+#include "engine/text_box.h"
+#include "engine/text_button.h"
 #include "engine/widgets.h"
 
 class Play_State;

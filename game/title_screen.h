@@ -18,6 +18,8 @@
 #include "engine/fixed_step.h"
 #include "engine/title_state.h"
 #include "engine/types.h"
+#include "engine/text_box.h"
+#include "engine/text_button.h"
 #include "engine/widgets.h"
 #include "game/instructions_state.h"
 #include "game/play_state.h"

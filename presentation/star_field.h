@@ -11,7 +11,6 @@
 
 #include "engine/types.h"
 
-class Room;
 namespace Varno {
 class Random;
 }

@@ -18,7 +18,7 @@ namespace {
 
 constexpr const char* heading_font = "system_36_800x600";
 constexpr const char* note_font = "multitude_native";
-constexpr float column_left = 130, column_right = 670;
+constexpr float column_left = 110, column_right = 690;
 constexpr float first_row = 100, row_pitch = 58, row_height = 48;
 constexpr Uint8 pad_back_button = 1;
 

@@ -118,9 +118,8 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
         }
         if (n == 4 && w[2] == "kind") {
             e.kind = Kind::pad_kind;
-            static const char* const kinds[] = {"xbox", "playstation", "nintendo", "other"};
             for (int k = 0; k < 4; ++k)
-                if (w[3] == kinds[k]) {
+                if (w[3] == pad_kind_word(k)) {
                     e.code = k;  // in Varno::Pad_Kind's order
                     return {};
                 }
@@ -227,6 +226,12 @@ Script_Parse_Result parse_input_script(const Varno::String& text) {
     std::stable_sort(result.events.begin(), result.events.end(),
                      [](const Script_Event& a, const Script_Event& b) { return a.step < b.step; });
     return result;
+}
+
+const char* pad_kind_word(int pad_kind) {
+    // In Varno::Pad_Kind's order.
+    static const char* const kinds[] = {"xbox", "playstation", "nintendo", "other"};
+    return pad_kind >= 0 && pad_kind < 4 ? kinds[pad_kind] : "other";
 }
 
 SDL_Event Script_Event_Builder::build(const Script_Event& e) {

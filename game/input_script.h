@@ -47,6 +47,9 @@ struct Script_Parse_Result {
 
 Script_Parse_Result parse_input_script(const Varno::String& text);
 
+// The word a script names a pad family by ("xbox", "playstation", ...).
+const char* pad_kind_word(int pad_kind);
+
 // Key symbol for a lower-case key name ("a", "space", "left shift", "f5"),
 // or a decimal key number; nullopt for anything else.
 std::optional<int> key_for_name(const Varno::String& name);

@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/record.h"
+#include "engine/joysticks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -133,6 +134,12 @@ void Input_Recorder::observe(const SDL_Event& event, const Gamestate& top) {
                 walking_keys_down.insert(event.key.keysym.sym);
             else
                 walking_keys_down.erase(event.key.keysym.sym);
+        }
+        // The pad's family, so that a replay shows the prompts this game showed.
+        const bool pad = event.type == SDL_JOYBUTTONDOWN || event.type == SDL_JOYAXISMOTION;
+        if (pad && int(get_Joysticks().active_kind()) != pad_kind_written) {
+            pad_kind_written = int(get_Joysticks().active_kind());
+            write(std::to_string(step) + " pad kind " + pad_kind_word(pad_kind_written));
         }
         write(format_script_line(step, event));
         return;

@@ -80,6 +80,7 @@ private:
     bool write_failure_told = false;
     int write_error = 0;
     std::set<int> walking_keys_down;
+    int pad_kind_written = -1;  // the pad family the file last named
 };
 
 int run_record(int argc, char** argv);

@@ -118,6 +118,8 @@ TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
     // 'x' is held from the title too, but only the walking keys count as held.
     const std::vector<String> expected = {"0 key down d", std::to_string(s1) + " key up d",
                                           std::to_string(s2) + " key down space",
+                                          // the pad's family first, for the prompts a replay shows
+                                          std::to_string(s2) + " pad kind other",
                                           std::to_string(s2) + " pad button down 0"};
     EXPECT_EQ(script_lines(), expected);
     EXPECT_NE(text.str().find("# window 1366x768\n"), String::npos);

@@ -63,14 +63,13 @@ text_change() { # shot_a shot_b
 panel_change() { # shot_a shot_b
     changed "$1" "$2" $((left + 3 * cell)) $((top + 3 * cell)) $((15 * cell)) $((6 * cell))
 }
-await_panel() { # base_shot new_shot opened|closed
+# Opened: far from the room as it was; closed: far from the panel as it was
+# (the room's name card may have faded meanwhile, so not the room's shot).
+await_panel() { # shot_before new_shot opened|closed
     for _ in $(seq 60); do
         sleep 0.1
         shot "$2"
-        local c
-        c=$(panel_change "$1" "$2")
-        if [ "$3" = opened ] && [ "$c" -gt $((cell * cell)) ]; then return; fi
-        if [ "$3" = closed ] && [ "$c" -lt $((cell * cell / 8)) ]; then return; fi
+        [ "$(panel_change "$1" "$2")" -gt $((cell * cell)) ] && return
     done
     fail "the panel never $3 ($2)"
 }
@@ -79,20 +78,14 @@ await_panel() { # base_shot new_shot opened|closed
 # controls text with the use key; the shot of that is named $1.
 controls_text_shot() { # name use_key
     start_game "$1"
-    # Until two shots in a row agree: the room's name card has faded.
+    sleep 0.5
     shot "$1_room"
-    for _ in $(seq 60); do
-        sleep 0.2
-        shot still_next
-        [ "$(panel_change "$1_room" still_next)" -lt 4 ] && break
-        mv "$work/still_next.png" "$work/$1_room.png"
-    done
     xdotool key "$2"
     await_panel "$1_room" "$1_story" opened
     xdotool key "$2"
-    await_panel "$1_room" "$1_closed" closed
+    await_panel "$1_story" "$1_closed" closed
     xdotool key "$2"
-    await_panel "$1_room" "$1" opened
+    await_panel "$1_closed" "$1" opened
     sleep 0.3
     shot "$1"
     no_errors_beyond_warnings "$work/stderr_$1.txt"

@@ -358,6 +358,11 @@ void Room_View::build_zone_cells() {
         scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
             return busy[std::size_t(y) * size.x + x] != 0;
         });
+    fireflies.clear();
+    if (zone->fireflies)
+        fireflies = place_fireflies(probe, size.x, size.y, [&](int x, int y) {
+            return busy[std::size_t(y) * size.x + x] != 0;
+        });
     std::vector<int> still(std::size_t(std::max(0, size.x)) * std::size_t(std::max(0, size.y)), -1);
     for (const Scenery_Piece& piece : scenery) {
         if (piece.frames > 1)
@@ -502,6 +507,17 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
         const bool lamp = piece.picture == zone_sheet::lamp;
         c.a = lamp ? 0.22f : 0.16f;
         glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.5f : 1.0f, fcp, c);
+    }
+    // Fireflies: a warm speck in a soft halo of the zone's light, dark
+    // between glows.
+    for (const Firefly& fly : fireflies) {
+        if (!visible(fly.x - 0.5f, fly.y - 0.5f, firefly_reach + 0.5f)) continue;
+        const Firefly_Light now = firefly_at(fly, t);
+        if (now.brightness <= 0.02f) continue;
+        Color halo = zone->accent;
+        halo.a = 0.35f * now.brightness;
+        glow_quad(glow, now.x, now.y, 0.8f, fcp, halo);
+        glow_quad(glow, now.x, now.y, 0.2f, fcp, Color(now.brightness, 1.0f, 0.95f, 0.55f));
     }
     // Hazards glow red: spikes as one glow along each row of them, made
     // when the room's picture is; what moves, where it is now. A rocket

@@ -17,6 +17,7 @@ class Room;
 class Entity_Base;
 struct Zone_Look;
 struct Scenery_Piece;
+struct Firefly;
 struct Cell_Area;
 namespace Varno {
 class Static_Layer;
@@ -108,6 +109,7 @@ private:
     std::vector<Scenery_Piece> moving_scenery;  // drawn each frame
     std::vector<Scenery_Piece> lights;          // every piece that glows
     std::vector<Scenery_Piece> placed_lights;   // the glowing pieces placed by hand, in view
+    std::vector<Firefly> fireflies;             // the zone's, if it has them
     // Rectangles of space cells (x0, y0, x1, y1, ends excluded), where the
     // sky layers show.
     std::vector<std::array<int, 4>> windows;

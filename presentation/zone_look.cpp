@@ -20,7 +20,7 @@ const std::vector<Zone_Look> looks = {
     {"engineering", N_("Engineering"), "zone_engineering", "far_engineering", "near_engineering",
      Color(1, 1.0f, 0.59f, 0.24f), Color(1, 1.0f, 0.55f, 0.20f)},
     {"garden", N_("The Garden"), "zone_garden", "far_garden", "near_garden", Color(1, 1.0f, 0.59f, 0.90f),
-     Color(1, 0.60f, 0.95f, 0.45f)},
+     Color(1, 0.60f, 0.95f, 0.45f), true},
     {"archive", N_("Archive and Observatory"), "zone_archive", "far_archive", "near_archive",
      Color(1, 0.47f, 0.94f, 1.0f), Color(1, 0.40f, 0.90f, 1.0f)},
     {"hull", N_("The Hull"), "zone_hull", "far_hull", "near_hull", Color(1, 1.0f, 0.35f, 0.31f),
@@ -127,6 +127,37 @@ std::optional<Scenery_Kind> find_scenery_kind(const std::string& name) {
     for (const auto& [n, kind] : scenery_kind_names())
         if (name == n) return kind;
     return std::nullopt;
+}
+
+std::vector<Firefly> place_fireflies(const Cell_Probe& probe, int width, int height,
+                                     const std::function<bool(int, int)>& busy) {
+    std::vector<Firefly> flies;
+    for (int y = 1; y + 1 < height; ++y)
+        for (int x = 1; x + 1 < width; ++x) {
+            if (probe(x, y) != wall) continue;
+            const std::uint32_t h = cell_hash(x, y, 977);
+            if (h % 40 != 0 || busy(x, y)) continue;
+            // Over the back wall, not out in the sky: every neighbour is wall.
+            bool open_wall = true;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) open_wall = open_wall && probe(x + dx, y + dy) == wall;
+            if (!open_wall) continue;
+            flies.push_back({float(x) + 0.5f, float(y) + 0.5f, float((h >> 8) % 1000) / 1000.0f});
+        }
+    return flies;
+}
+
+Firefly_Light firefly_at(const Firefly& fly, double seconds) {
+    // Two slow waves each way make a loop that never quite repeats; the
+    // sizes add up to the reach.
+    const double t = seconds + 37.0 * fly.phase;
+    const double k = 6.2831853 * fly.phase;
+    const float dx = float(0.6 * std::sin(0.53 * t + k) + 0.4 * std::sin(1.31 * t + 2.0 * k));
+    const float dy = float(0.5 * std::sin(0.71 * t + 3.0 * k) + 0.5 * std::sin(1.07 * t + k));
+    // A glow of about three seconds in every seven, easing in and out.
+    const double cycle = std::fmod(t / 7.0, 1.0);
+    const float lit = cycle < 3.0 / 7.0 ? float(std::sin(cycle * 7.0 / 3.0 * 3.14159265)) : 0.0f;
+    return {fly.x + firefly_reach * dx, fly.y + firefly_reach * dy, lit};
 }
 
 std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int height, int zone_seed,

@@ -25,6 +25,7 @@ struct Zone_Look {
     const char* near_layer;
     Varno::Color lamp;    // lamps' light
     Varno::Color accent;  // screens' and signs' light
+    bool fireflies = false;  // fireflies drift over the back walls
 };
 
 // Null for an empty or unknown zone id.
@@ -101,6 +102,24 @@ void cell_pictures(const Cell_Probe& probe, int x, int y, std::vector<Cell_Pictu
 // their neighbours); about one piece every six to ten back-wall cells.
 std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int height, int zone_seed,
                                          const std::function<bool(int x, int y)>& busy);
+
+// A firefly's home, a back-wall cell; it wanders about it.
+struct Firefly {
+    float x, y;   // the centre of its home cell
+    float phase;  // 0 to 1: its own place in the wander and the glow
+};
+// Fireflies for a grid: about one every forty back-wall cells away from
+// windows, never where `busy` says yes, the same every time.
+std::vector<Firefly> place_fireflies(const Cell_Probe& probe, int width, int height,
+                                     const std::function<bool(int x, int y)>& busy);
+// Where a firefly is at `seconds` of the room's clock and how bright it
+// glows (0 to 1): within `firefly_reach` cells of its home, lit for a few
+// seconds at a time and dark between.
+struct Firefly_Light {
+    float x, y, brightness;
+};
+constexpr float firefly_reach = 1.0f;
+Firefly_Light firefly_at(const Firefly& fly, double seconds);
 
 // The picture an animated piece shows at `seconds` of the room's clock.
 int scenery_frame(const Scenery_Piece& piece, double seconds);

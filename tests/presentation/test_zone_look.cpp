@@ -344,3 +344,35 @@ TEST_F(Zone_View_Test, PiecesPlacedByHandShowWhereTheyAreAndCanStandAlone) {
     EXPECT_EQ(picture_at(5, 5), -1);
     EXPECT_TRUE(is_fan(picture_at(7, 3)));
 }
+
+TEST(Zone_Look, FirefliesWanderNearTheirHomesOverBackWallsAndGlowOnAndOff) {
+    // A wide back wall with a window on the right and a busy patch on the left.
+    std::vector<String> rows(30, String(40, '-') + String(20, '.'));
+    const auto probe = probe_of(rows);
+    const auto busy = [](int x, int y) { return x < 10 && y < 10; };
+    const auto flies = place_fireflies(probe, 60, 30, busy);
+    ASSERT_GE(flies.size(), 4u);
+    for (const Firefly& f : flies) {
+        const int x = int(f.x), y = int(f.y);
+        EXPECT_LT(x, 39) << "not at or over the window";
+        EXPECT_FALSE(busy(x, y));
+    }
+    EXPECT_EQ(place_fireflies(probe, 60, 30, busy).size(), flies.size()) << "the same every time";
+
+    for (const Firefly& f : {flies.front(), flies.back()}) {
+        bool lit = false, dark = false, moved = false;
+        for (double t = 0; t < 30; t += 0.1) {
+            const Firefly_Light now = firefly_at(f, t);
+            EXPECT_LE(std::fabs(now.x - f.x), firefly_reach + 1e-4f);
+            EXPECT_LE(std::fabs(now.y - f.y), firefly_reach + 1e-4f);
+            EXPECT_GE(now.brightness, 0.0f);
+            EXPECT_LE(now.brightness, 1.0f);
+            lit |= now.brightness > 0.9f;
+            dark |= now.brightness == 0.0f;
+            moved |= std::fabs(now.x - f.x) > 0.3f;
+        }
+        EXPECT_TRUE(lit && dark && moved);
+    }
+    // Only the garden has them.
+    for (const Zone_Look& look : all_zone_looks()) EXPECT_EQ(look.fireflies, String(look.id) == "garden") << look.id;
+}

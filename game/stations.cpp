@@ -14,6 +14,7 @@
 #include "engine/command_line.h"
 #include "engine/engine.h"
 #include "engine/file_ops.h"
+#include "engine/file_read.h"
 #include "engine/game.h"
 #include "engine/i18n.h"
 #include "engine/warnings.h"
@@ -287,9 +288,17 @@ bool make_station(const String& dir, const String& id, const String& name, Strin
         problem = dir + ": cannot make the folder: " + std::strerror(errno);
         return false;
     }
+    // New rooms the editor makes start from the station's own template: the
+    // shipped one, unless it cannot be read.
+    const Varno::File_Read::Result shipped_template = Varno::File_Read::read(
+        Varno::File_Ops::shipped_rooms_dir() + "/" + template_file, Varno::File_Read::max_list_bytes, "a room file");
     std::vector<String> written;
     for (const auto& [file, text] : {std::pair<String, String>(pack_file_name, pack_text(id, name)),
-                                     std::pair<String, String>("room_start.xml", first_room_text())}) {
+                                     std::pair<String, String>("room_start.xml", first_room_text()),
+                                     std::pair<String, String>(template_file, shipped_template.ok()
+                                                                                  ? shipped_template.text
+                                                                                  : String())}) {
+        if (text.empty()) continue;
         errno = 0;
         if (!Varno::File_Ops::write_file_atomically(dir + "/" + file, text)) {
             problem = dir + "/" + file + ": " + Varno::File_Ops::write_problem(dir + "/" + file, errno);

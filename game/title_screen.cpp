@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "engine/file_ops.h"
 #include "engine/game.h"
 #include "engine/i18n.h"
 #include "engine/popup_menu_state.h"
@@ -63,6 +64,17 @@ String lines(const String& heading, const std::vector<String>& body, const Strin
     return text;
 }
 
+// The title's own background room is the shipped one's, whichever station
+// is chosen.
+std::shared_ptr<Room> shipped_room(Play_State* owner, const String& file) {
+    const String station = Varno::File_Ops::station_dir();
+    const bool writable = Varno::File_Ops::station_writable();
+    Varno::File_Ops::set_station_dir("", false);
+    auto room = std::make_shared<Room>(owner, file, "");
+    Varno::File_Ops::set_station_dir(station, writable);
+    return room;
+}
+
 }  // namespace
 
 Point2i title_pointer_spot(const Point2i& window) { return {window.x * 3 / 5, window.y * 4 / 11}; }
@@ -78,7 +90,7 @@ float title_fade_alpha(float fade_mark, float time_processed) {
 Title_Screen::Title_Screen()
     : Title_Base(title_text),
       attract_state(std::make_shared<Play_State>()),
-      attract_room(std::make_shared<Room>(attract_state.get(), attract_room_file, "")),
+      attract_room(shipped_room(attract_state.get(), attract_room_file)),
       continue_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, Varno::Label{N_("Continue")}),
       stations_button(Point2f(0, 0), Point2f(0, 0), Varno::Title_Layout::button_font, Varno::Label{N_("Stations")}),
       button_renderer(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),

@@ -160,7 +160,9 @@ TEST_F(Stations_Test, TheTemplateIsAWholeStationAndANewOneNeedsAFolderOfItsOwn) 
     Station_Entry s = station_in(dir);
     ASSERT_TRUE(s.problem.empty()) << s.problem;
     EXPECT_EQ(s.pack.name, "Mine & <yours>");
+    // The template beside it is the one new rooms start from, not a room of its own.
     EXPECT_EQ(station_room_count(s), 1);
+    EXPECT_TRUE(fs::exists(dir + "/template.xml"));
     // It passes the checker as it is, and its first room lets the player out.
     {
         const Varno::File_Ops::Player_Folders_Off off;

@@ -17,7 +17,7 @@
 #include "entities/entity_base.h"
 #include "game/editor.h"
 #include "game/editor_properties.h"
-#include "presentation/entity_painter.h"
+#include "presentation/view_painter.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "presentation/zone_look.h"

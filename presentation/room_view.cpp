@@ -12,7 +12,7 @@
 #include "engine/window.h"
 #include "entities/entity_base.h"
 #include "entities/property_map.h"
-#include "presentation/entity_painter.h"
+#include "presentation/view_painter.h"
 #include "presentation/sprite.h"
 #include "presentation/star_field.h"
 #include "presentation/zone_look.h"

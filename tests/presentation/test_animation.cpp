@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entities/animation.h"
-#include "presentation/entity_painter.h"
+#include "presentation/view_painter.h"
 
 #include "engine/video.h"
 #include "tests/world/world_fixture.h"

@@ -16,7 +16,7 @@
 
 #include "engine/headless.h"
 #include "entities/entity_base.h"
-#include "presentation/entity_painter.h"
+#include "presentation/view_painter.h"
 #include "presentation/room_events.h"
 #include "world/play_services.h"
 #include "world/room.h"

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "presentation/entity_painter.h"
+#include "presentation/view_painter.h"
 
 #include <algorithm>
 #include <cmath>

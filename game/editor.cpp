@@ -576,9 +576,55 @@ bool Room_Editor::look_at_overview(int mx, int my) {
     return true;
 }
 
+const Cell_Kind* Room_Editor::painting_kind() const {
+    const auto& kinds = palette_cell_kinds();
+    return cell_choice >= 0 && std::size_t(cell_choice) < kinds.size() ? kinds[std::size_t(cell_choice)] : nullptr;
+}
+
+bool Room_Editor::click_on_panels(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
+    const int slot = palette_slot_at(prototype_names().size(), Point2f(float(mx), float(my)),
+                                     Point2f(float(layout.view_width), float(layout.view_height)));
+    if (slot != no_palette_slot) {
+        // A kind to place, or the cell kind to paint with (again: spread as before).
+        if (event.button == SDL_BUTTON_LEFT) {
+            if (slot >= 0) {
+                palette_index = std::size_t(slot);
+            } else {
+                const int k = -1 - slot;
+                cell_choice = cell_choice == k ? -1 : k;
+            }
+        }
+        return true;
+    }
+    // The panel's rows: a click makes one current, a click on the current one types its value.
+    const float wx = float(layout.mouse_left) + float(mx) / std::max(0.001f, layout.mouse_scale);
+    const float wy = float(layout.mouse_top) + float(my) / std::max(0.001f, layout.mouse_scale);
+    const Overlay_Box& b = overlay_box;
+    if (b.line <= 0 || wx < b.left || wx >= b.right || wy < b.top || wy >= b.bottom) return false;
+    const auto selected = room->get_selected();
+    if (event.button != SDL_BUTTON_LEFT || !selected) return true;
+    // Five lines come before the rows (mode, click, palette, cell,
+    // selection); a value of several lines takes as many.
+    long line = long((wy - b.top) / b.line) - 5;
+    const std::vector<String> rows = property_rows(*selected);
+    const auto& p = selected->get_properties();
+    for (std::size_t r = 0; r < rows.size() && line >= 0; ++r) {
+        const auto it = p.find(rows[r]);
+        const long height = 1 + (it == p.end() ? 0 : long(std::count(it->second.begin(), it->second.end(), '\n')));
+        if (line < height) {
+            if (r == property_row % rows.size()) on_editor_key(Editor_Key::edit_value, false);
+            property_row = r;
+            break;
+        }
+        line -= height;
+    }
+    return true;
+}
+
 void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
     if (event.type != SDL_MOUSEBUTTONDOWN) overview_drag = false;
     if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
+    if (click_on_panels(event, mx, my, layout)) return;
     const Point2i cell = cell_at(mx, my, layout);
     if (event.button == SDL_BUTTON_LEFT && look_at_overview(mx, my)) {
         overview_drag = true;
@@ -590,6 +636,15 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
         // Another entity's panel starts at its first row.
         if (picked != room->get_selected()) property_row = 0;
         room->set_selected(picked);
+        // With a kind chosen in the cells' palette, a click on an empty cell paints it.
+        if (const Cell_Kind* kind = painting_kind(); kind && !picked && inside_grid(*room, cell)) {
+            const Cell_Kind* before = room->get_cell(cell);
+            if (before != kind) {
+                room->set_cell(cell, kind);
+                record(Cell_Change{cell, before, kind}, true);
+                if (room->get_view()) room->get_view()->rebuild_cells();
+            }
+        }
         break;
     }
     case SDL_BUTTON_RIGHT: {
@@ -659,9 +714,10 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
         return;
     }
 
-    // Paint: the cell reached takes the kind of the cell the pointer came from.
+    // Paint: the cell reached takes the kind chosen in the cells' palette,
+    // else the kind of the cell the pointer came from.
     const Cell_Kind* before = room->get_cell(now);
-    room->set_cell(now, room->get_cell(from));
+    room->set_cell(now, painting_kind() ? painting_kind() : room->get_cell(from));
     const Cell_Kind* after = room->get_cell(now);
     if (after == before) return;
     record(Cell_Change{now, before, after}, true);
@@ -697,12 +753,15 @@ void Room_Editor::on_uncover() {
 
 namespace {
 
-String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, const Point2i* cell) {
+String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, const Point2i* cell,
+                  const Cell_Kind* painting) {
     const auto& selected = room.get_selected();
     String line = under ? Varno::format_text(_("click: select the %s (right click copies it)"), under->get_type_name())
                         : _("click: clear the selection");
     if (selected)
         line += Varno::format_text(_("; drag: move the selected %s"), selected->get_type_name());
+    else if (painting)
+        line += Varno::format_text(_("; click and drag: paint %s (the cells' palette)"), painting->texture_name);
     else if (cell)
         line += Varno::format_text(_("; drag: paint %s (wheel turns the cell)"), room.get_cell(*cell)->texture_name);
     return line;
@@ -715,7 +774,7 @@ std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     extras.mode = resize_mode ? _("EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends")
                               : _("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
                                     (room_runs ? _("room running (G holds it)") : _("room held still (G runs it)"));
-    extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell);
+    extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell, painting_kind());
     extras.palette = Varno::format_text(_("palette [ ]: %s  P places it on the cell under the pointer"), palette_kind());
     extras.property_row = property_row;
     // The far ends are read from their files, again only when a door of
@@ -749,7 +808,7 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
     if (pointer_in_view) draw_cell_outline(view.get(), cell, viewport);
     draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
-                       viewport);
+                       viewport, cell_choice);
     // Rooms larger than what the view shows get their map (the help covers
     // that corner while it is up).
     overview_box = {};
@@ -762,9 +821,15 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
             overview_box =
                 draw_room_overview(*room, *view, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
     }
-    // The panel keeps to the half of the view the pointer is not in.
-    const float overlay_top = draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr),
-                                                  pointer_in_view && pointer_x < layout.view_width / 2);
+    // The panel keeps to the half of the view the pointer is not in, and
+    // stays put while the pointer is over it, to be clicked.
+    const float wx = float(layout.mouse_left) + float(pointer_x) / std::max(0.001f, layout.mouse_scale);
+    const float wy = float(layout.mouse_top) + float(pointer_y) / std::max(0.001f, layout.mouse_scale);
+    const bool over_panel = pointer_in_view && overlay_box.line > 0 && wx >= overlay_box.left - 16 &&
+                            wx < overlay_box.right + 16 && wy >= overlay_box.top - 16 && wy < overlay_box.bottom + 16;
+    if (!over_panel) overlay_on_right = pointer_in_view && pointer_x < layout.view_width / 2;
+    const float overlay_top =
+        draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr), overlay_on_right, &overlay_box);
     const float strip_bottom = palette_strip_bottom(viewport);
     if (help_shown) draw_editor_help(editor_help_rows(), strip_bottom, overlay_top);
     // Last, over everything, and below the strip rather than under it.
@@ -780,6 +845,8 @@ const std::vector<std::pair<String, String>>& editor_help_rows() {
         {N_("drag"), N_("move the selection; with none, paint")},
         {N_("wheel"), N_("turn the cell under the pointer")},
         {"[  ]", N_("previous or next kind in the palette")},
+        {N_("click the palette"), N_("that kind; a cell kind paints")},
+        {N_("click a property"), N_("that row; again: type its value")},
         {"P", N_("place the palette's kind here")},
         {"PgUp  PgDn", N_("previous or next property")},
         {"Enter", N_("type the property's value")},
@@ -787,7 +854,7 @@ const std::vector<std::pair<String, String>>& editor_help_rows() {
         {"Delete", N_("the property back to its default")},
         {N_("arrows"), N_("nudge the selection one cell")},
         {"Backspace", N_("delete the selection")},
-        {"R", N_("resize: arrows grow, Shift+arrows shrink")},
+        {"R", N_("resize (arrows grow, Shift+arrows shrink)")},
         {"N", N_("new room from the template")},
         {"T", N_("try it here: the player to the pointer")},
         {"G", N_("let the room run, or hold it still")},

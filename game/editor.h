@@ -19,12 +19,14 @@
 #include "engine/gamestate.h"
 #include "engine/types.h"
 #include "game/editor_history.h"
+#include "game/editor_overlay.h"
 #include "game/editor_question.h"
 #include "game/view_layout.h"
 #include "world/room_doors.h"
 
 class Room;
 class Room_View;
+struct Cell_Kind;
 class Entity_Base;
 class Play_State;
 class Room_View;
@@ -120,6 +122,8 @@ public:
     bool is_resizing() const { return resize_mode; }
     // The kind the palette places, and the properties panel's current row.
     const Varno::String& palette_kind() const;
+    // The cell kind a click paints, if one is chosen in the cells' palette.
+    const Cell_Kind* painting_kind() const;
     std::size_t get_property_row() const { return property_row; }
 
     // Whether a mapped action is one of the editor's (13 to 20).
@@ -208,6 +212,14 @@ private:
     // The overview's place on screen, in window pixels (empty when not shown).
     mutable std::array<float, 4> overview_box{};
     bool overview_drag = false;  // a left press on the overview moves the view
+    // The cells' palette: the kind a click and a drag paint (an index of
+    // palette_cell_kinds), or -1 to spread the kind dragged from.
+    int cell_choice = -1;
+    // Where the overlay panel was last drawn, for clicks on its rows.
+    mutable Overlay_Box overlay_box;
+    mutable bool overlay_on_right = false;
+    // A press on the palette or the panel: true when it was theirs.
+    bool click_on_panels(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout);
     // Whether the overview is up and holds the view point; if so the view
     // goes there.
     bool look_at_overview(int mx, int my);

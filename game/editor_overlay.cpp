@@ -21,6 +21,7 @@
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "presentation/zone_look.h"
+#include "world/cell_kind.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
 
@@ -148,7 +149,7 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     return lines;
 }
 
-float draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
+float draw_editor_overlay(const std::vector<String>& lines, bool on_right, Overlay_Box* box) {
     if (lines.empty()) return float(Varno::Window::g_screen_size.y);
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
@@ -162,6 +163,9 @@ float draw_editor_overlay(const std::vector<String>& lines, bool on_right) {
     draw_panel(left - overlay_padding, top - overlay_padding, left + width + overlay_padding,
                top + height + overlay_padding);
     font.render_text(text, Point2f(left, top), overlay_text_color, 0);
+    if (box)
+        *box = Overlay_Box{left * view.zoom, top * view.zoom, (left + width) * view.zoom, (top + height) * view.zoom,
+                           font.get_text_height() * view.zoom};
     return (top - overlay_padding) * view.zoom;
 }
 
@@ -240,12 +244,37 @@ namespace {
 constexpr float strip_shrink = 0.75f, strip_slot = 1.1f, strip_top = 0.25f, strip_margin = 0.3f;
 }  // namespace
 
+// The cells' palette: a second row under the strip's right end.
+constexpr float cells_top = strip_top + 1.35f;
+
 float palette_strip_bottom(const std::array<float, 4>& viewport) {
     const float h = std::trunc(viewport[3]) - std::trunc(viewport[1]);
-    return std::trunc(viewport[1]) + h * (strip_top + 1.15f) / (12 / strip_shrink);
+    return std::trunc(viewport[1]) + h * (cells_top + 1.15f) / (12 / strip_shrink);
 }
 
-void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, const std::array<float, 4>& viewport) {
+const std::vector<const Cell_Kind*>& palette_cell_kinds() {
+    static const std::vector<const Cell_Kind*> kinds = {cell_kinds().kind_for_code('.'), cell_kinds().wall(),
+                                                        cell_kinds().block()};
+    return kinds;
+}
+
+int palette_slot_at(std::size_t kinds, const Point2f& point, const Point2f& view_size) {
+    if (view_size.x <= 0 || view_size.y <= 0) return no_palette_slot;
+    const float span_x = 21 / strip_shrink, span_y = 12 / strip_shrink;
+    const float u = point.x / view_size.x * span_x, v = point.y / view_size.y * span_y;
+    const float first = span_x - strip_margin - strip_slot * float(kinds);
+    const auto in_slot = [&](float left, float top) { return u >= left && u < left + 1 && v >= top && v < top + 1; };
+    for (std::size_t i = 0; i < kinds; ++i)
+        if (in_slot(first + strip_slot * float(i), strip_top)) return int(i);
+    const std::size_t cells = palette_cell_kinds().size();
+    const float cells_first = span_x - strip_margin - strip_slot * float(cells);
+    for (std::size_t i = 0; i < cells; ++i)
+        if (in_slot(cells_first + strip_slot * float(i), cells_top)) return -1 - int(i);
+    return no_palette_slot;
+}
+
+void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, const std::array<float, 4>& viewport,
+                        int cell_choice) {
     // One entity of each kind to draw, made once; they never get a room.
     static std::vector<std::shared_ptr<Entity_Base>> pictures;
     if (pictures.size() != kinds.size()) {
@@ -291,6 +320,21 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
         }
         if (i == current)
             draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
+    }
+    // The cells' palette: space shows as the dark it is, framed.
+    const auto& cells = palette_cell_kinds();
+    const float cells_first = span_x - margin - slot * float(cells.size());
+    Varno::get_Video().unapply_texture();
+    draw_panel((cells_first - 0.15f) * c, (cells_top - 0.15f) * c, (span_x - margin + 0.05f) * c,
+               (cells_top + 1.15f) * c);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const Point2f at(cells_first + slot * float(i), cells_top);
+        Varno::get_Video().set_color(Color());
+        if (cells[i]->texture_name != "space")
+            draw_sprite(cp, cells[i]->texture_name, at, Varno::Vector2f(1, 1), up, Point2f(0, 0),
+                        Varno::Vector2f(1, 1), 1.0f);
+        draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1),
+                    int(i) == cell_choice ? 1.0f : 0.35f);
     }
     Varno::get_Video().unapply_texture();
     Varno::get_Video().set_color(Color(1, 1, 1, 1));

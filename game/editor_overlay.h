@@ -14,6 +14,7 @@
 
 class Room;
 class Room_View;
+struct Cell_Kind;
 class Entity_Base;
 struct Save_Notice;
 
@@ -32,9 +33,14 @@ struct Overlay_Extras {
 std::vector<Varno::String> editor_overlay_lines(const Room& room, const Varno::Point2i* cell,
                                                 const Entity_Base* selected, const Overlay_Extras& extras);
 
+// Where the overlay was drawn, in window pixels: its text's upper left and
+// the height of one line.
+struct Overlay_Box {
+    float left = 0, top = 0, right = 0, bottom = 0, line = 0;
+};
 // Bottom left, or bottom right with `on_right` (out of the pointer's way).
 // Returns the panel's top edge, in window pixels.
-float draw_editor_overlay(const std::vector<Varno::String>& lines, bool on_right = false);
+float draw_editor_overlay(const std::vector<Varno::String>& lines, bool on_right = false, Overlay_Box* box = nullptr);
 // The help panel, one key or mouse action a row, in the band of the view
 // between `top` and `bottom` (window pixels): above the overlay, never over
 // it; in two columns when one does not fit.
@@ -42,9 +48,18 @@ void draw_editor_help(const std::vector<std::pair<Varno::String, Varno::String>>
 // The palette strip's lower edge in window pixels, for a viewport.
 float palette_strip_bottom(const std::array<float, 4>& viewport);
 // The palette: every kind's picture in a row over the top right of the view,
-// the one P places outlined (a door, which has no picture, shows as a frame).
+// the one P places outlined (a door, which has no picture, shows as a frame),
+// and under its right end the cells' own palette: space, wall and block, the
+// one a click paints with outlined (`cell_choice` -1 for none).
 void draw_palette_strip(const std::vector<Varno::String>& kinds, std::size_t current,
-                        const std::array<float, 4>& viewport);
+                        const std::array<float, 4>& viewport, int cell_choice = -1);
+// What the palette holds at a view-pixel point of a view `view_size` large:
+// a kind's index (0 up), a cell kind as -1 - code index (space -1, wall -2,
+// block -3), or no_palette_slot.
+constexpr int no_palette_slot = -1000;
+int palette_slot_at(std::size_t kinds, const Varno::Point2f& point, const Varno::Point2f& view_size);
+// The cells of the cells' palette, in its order.
+const std::vector<const Cell_Kind*>& palette_cell_kinds();
 // An outline around one cell of the room, on the room view's camera.
 void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
 // The whole room small over the upper left of the view, the part the camera

@@ -542,19 +542,10 @@ TEST_F(Editor_Test, TheRoomStandsStillWhileEditingUntilGLetsItRun) {
     EXPECT_NE(foe->get_position(), held);
 }
 
-// Where a draw lands in the window: its corners through its camera onto its viewport.
+// Where a draw lands in the window (the record keeps its corners there).
 Rect2f window_box(const Draw_Record& d) {
-    const auto at = [&](const Point2f& p) {
-        const Point2f& c0 = d.camera.first;
-        const Point2f& c1 = d.camera.second;
-        const Point2f& v0 = d.viewport.first;
-        const Point2f& v1 = d.viewport.second;
-        return Point2f(v0.x + (p.x - c0.x) * (v1.x - v0.x) / (c1.x - c0.x),
-                       v0.y + (p.y - c0.y) * (v1.y - v0.y) / (c1.y - c0.y));
-    };
-    Rect2f r{at(d.corners[0]), at(d.corners[0])};
-    for (const Point2f& corner : d.corners) {
-        const Point2f p = at(corner);
+    Rect2f r{d.corners[0], d.corners[0]};
+    for (const Point2f& p : d.corners) {
         r.first = Point2f(std::min(r.first.x, p.x), std::min(r.first.y, p.y));
         r.second = Point2f(std::max(r.second.x, p.x), std::max(r.second.y, p.y));
     }

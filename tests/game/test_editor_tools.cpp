@@ -110,6 +110,31 @@ protected:
             state->deliver_event(builder.build(e));
         }
     }
+    // A left click at a window pixel.
+    void click_window(float wx, float wy) {
+        for (const auto kind : {Script_Event::Kind::mouse_down, Script_Event::Kind::mouse_up}) {
+            Script_Event e;
+            e.kind = kind;
+            e.code = SDL_BUTTON_LEFT;
+            e.x = int(wx);
+            e.y = int(wy);
+            state->deliver_event(builder.build(e));
+        }
+    }
+    // The middle of the last draw of a texture (or a text) whose camera is
+    // `camera_height` tall: where it shows in the window.
+    Point2f shown_at(const String& texture, float camera_height, const String& text = "") {
+        Point2f found(-1, -1);
+        for (const auto& d : Headless::draws()) {
+            if (d.camera.second.y - d.camera.first.y != camera_height) continue;
+            if (!texture.empty() && d.texture != texture) continue;
+            if (!text.empty() && d.text.find(text) == String::npos) continue;
+            // The record keeps the corners where they land in the window.
+            const Point2f a = d.corners[0], b = d.corners[2];
+            found = Point2f((a.x + b.x) / 2, (a.y + b.y) / 2);
+        }
+        return found;
+    }
     void undo() { tap(SDLK_z, KMOD_LCTRL); }
     void redo() { tap(SDLK_y, KMOD_LCTRL); }
     std::shared_ptr<Entity_Base> selected() { return room().get_selected(); }
@@ -465,4 +490,75 @@ TEST_F(Editor_Tools, F1ShowsEveryEditorKeyOverTheGame) {
     tap(SDLK_F1);
     frame();
     EXPECT_FALSE(drew_text_with("this help"));
+}
+
+// The palette and the panel answer the mouse: a click on a kind's picture
+// chooses it, a click on a cell kind paints with it (click and drag, one undo
+// step), a click on a property row makes it current and a second one types it.
+TEST_F(Editor_Tools, PaletteCellPaletteAndPanelRowsWorkWithTheMouse) {
+    start(tool_room(entity_xml("terminal", 2, 1, {{"message", "hi"}})));
+    point_at(6, 3);
+    frame();
+    const float strip_camera = 16 * float(cell_pixels);  // the strip's own camera, 12 / 0.75 cells
+    const Point2f barrel = shown_at("barrel", strip_camera);
+    ASSERT_GE(barrel.x, 0);
+    click_window(barrel.x, barrel.y);
+    EXPECT_EQ(editor().palette_kind(), "barrel");
+    EXPECT_FALSE(selected());  // the click was the palette's, not the room's
+
+    const Point2f block = shown_at("block", strip_camera);
+    ASSERT_GE(block.x, 0);
+    click_window(block.x, block.y);
+    ASSERT_TRUE(editor().painting_kind());
+    EXPECT_EQ(editor().painting_kind()->code, '_');
+    const char before = room().get_cell(4, 2)->code;
+    ASSERT_EQ(before, '.');
+    // Press on an empty cell, drag two cells on: three blocks, one step.
+    Script_Event e;
+    e.kind = Script_Event::Kind::mouse_down;
+    e.code = SDL_BUTTON_LEFT;
+    e.x = view_left + cell_pixels * 4 + cell_pixels / 2;
+    e.y = cell_pixels * 2 + cell_pixels / 2;
+    state->deliver_event(builder.build(e));
+    for (const int cx : {5, 6}) {
+        e.kind = Script_Event::Kind::mouse_move;
+        e.x = view_left + cell_pixels * cx + cell_pixels / 2;
+        state->deliver_event(builder.build(e));
+    }
+    e.kind = Script_Event::Kind::mouse_up;
+    state->deliver_event(builder.build(e));
+    for (const int x : {4, 5, 6}) EXPECT_EQ(room().get_cell(x, 2)->code, '_') << x;
+    undo();
+    for (const int x : {4, 5, 6}) EXPECT_EQ(room().get_cell(x, 2)->code, '.') << x;
+    // The same cell kind again: back to spreading the kind dragged from.
+    frame();
+    click_window(block.x, block.y);
+    EXPECT_FALSE(editor().painting_kind());
+
+    click(2, 1);
+    ASSERT_TRUE(selected());
+    point_at(8, 1);
+    frame();
+    // The panel's first line, then one line a row after five of its own.
+    Rect2f first_line{{-1, -1}, {-1, -1}};
+    for (const auto& d : Headless::draws())
+        if (d.text.rfind("EDITOR", 0) == 0) {
+            first_line = {d.corners[0], d.corners[0]};
+            for (const Point2f& c : d.corners) {
+                first_line.first = Point2f(std::min(first_line.first.x, c.x), std::min(first_line.first.y, c.y));
+                first_line.second = Point2f(std::max(first_line.second.x, c.x), std::max(first_line.second.y, c.y));
+            }
+        }
+    const float line = first_line.second.y - first_line.first.y;
+    ASSERT_GT(line, 0);
+    const Rect2f panel = first_line;
+    const auto rows = property_rows(*selected());
+    const std::size_t alt = std::size_t(std::find(rows.begin(), rows.end(), "alt") - rows.begin());
+    ASSERT_LT(alt, rows.size());
+    const float row_y = panel.first.y + line * (5.5f + float(alt));
+    click_window(panel.first.x + 20, row_y);
+    EXPECT_EQ(editor().get_property_row(), alt);
+    EXPECT_EQ(get_Game().top(), state);
+    click_window(panel.first.x + 20, row_y);
+    EXPECT_TRUE(std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top()));
 }

@@ -163,9 +163,23 @@ std::shared_ptr<Entity_Base> Room_Editor::entity_at(const Point2i& cell) const {
 
 void Room_Editor::on_pointer(bool in_view, int mx, int my) {
     pointer_in_view = in_view;
-    if (!in_view) return;
+    if (!in_view) {
+        panel_held = pointer_by_panel = false;
+        return;
+    }
     pointer_x = mx;
     pointer_y = my;
+    const View_Layout layout = view_layout_for(Window::g_screen_size);
+    const float wx = float(layout.mouse_left) + float(mx) / std::max(0.001f, layout.mouse_scale);
+    const float wy = float(layout.mouse_top) + float(my) / std::max(0.001f, layout.mouse_scale);
+    const Overlay_Box& b = overlay_box;
+    const auto within = [&](float margin) {
+        return b.line > 0 && wx >= b.left - margin && wx < b.right + margin && wy >= b.top - margin &&
+               wy < b.bottom + margin;
+    };
+    const bool inside = within(8), near = within(64);
+    panel_held = inside && (panel_held || pointer_by_panel);
+    pointer_by_panel = near && !inside;
 }
 
 bool Room_Editor::handles_action(int action) {
@@ -342,6 +356,16 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
         return true;
     }
     if (!editor_mode || !room) return false;
+    if ((sym == SDLK_c || sym == SDLK_x || sym == SDLK_v) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
+        if (sym == SDLK_c && !copy_region()) tell(_("Shift and a drag mark a region to copy"), false);
+        if (sym == SDLK_x && !cut_region()) tell(_("Shift and a drag mark a region to cut"), false);
+        if (sym == SDLK_v) {
+            const View_Layout layout = view_layout_for(Window::g_screen_size);
+            if (!pointer_in_view || !paste_at(cell_at(pointer_x, pointer_y, layout)))
+                tell(_("Nothing copied to paste, or the pointer is not over the room"), false);
+        }
+        return true;
+    }
     return on_editor_key(sym, shift);
 }
 
@@ -567,6 +591,124 @@ void Room_Editor::ask(Prompt_Use use, const String& message, const String& initi
     get_Game().push_state(prompt);
 }
 
+std::pair<Point2i, Point2i> Room_Editor::get_region() const {
+    return {Point2i(std::min(region_a.x, region_b.x), std::min(region_a.y, region_b.y)),
+            Point2i(std::max(region_a.x, region_b.x), std::max(region_a.y, region_b.y))};
+}
+
+void Room_Editor::set_region(const Point2i& a, const Point2i& b) {
+    region_set = true;
+    region_a = a;
+    region_b = b;
+}
+
+void Room_Editor::take_region(Clipboard& out, bool take, std::vector<Edit_Change>& changes) {
+    const auto [a, b] = get_region();
+    out = Clipboard{};
+    out.size = Point2i(b.x - a.x + 1, b.y - a.y + 1);
+    const Cell_Kind* space = palette_cell_kinds().front();
+    for (int y = a.y; y <= b.y; ++y)
+        for (int x = a.x; x <= b.x; ++x) {
+            const Point2i c(x, y);
+            out.cells.push_back(inside_grid(*room, c) ? room->get_cell(c) : nullptr);
+            if (take && inside_grid(*room, c) && room->get_cell(c) != space) {
+                changes.push_back(Cell_Change{c, room->get_cell(c), space});
+                room->set_cell(c, space);
+            }
+        }
+    // The entities whose saved place is in the region, in the room's order.
+    const Entity_List list = room->get_entities();
+    for (const auto& e : list) {
+        if (!e) continue;
+        const Point2f start = e->get_start_position();
+        const Point2i c(int(std::floor(start.x)), int(std::floor(start.y)));
+        if (c.x < a.x || c.y < a.y || c.x > b.x || c.y > b.y) continue;
+        const auto copy = e->clone();
+        if (!copy) continue;
+        copy->set_start_position(Point2f(start.x - float(a.x), start.y - float(a.y)));
+        out.entities.push_back(copy);
+        if (take) {
+            const std::size_t index = index_in(room->get_entities(), e);
+            remove_for_edit(*room, e);
+            changes.push_back(List_Change{e, index, false});
+        }
+    }
+}
+
+void Room_Editor::paste(const Clipboard& what, const Point2i& at, std::vector<Edit_Change>& changes) {
+    for (int y = 0; y < what.size.y; ++y)
+        for (int x = 0; x < what.size.x; ++x) {
+            const Point2i c(at.x + x, at.y + y);
+            const Cell_Kind* kind = what.cells[std::size_t(y) * std::size_t(what.size.x) + std::size_t(x)];
+            if (!kind || !inside_grid(*room, c) || room->get_cell(c) == kind) continue;
+            changes.push_back(Cell_Change{c, room->get_cell(c), kind});
+            room->set_cell(c, kind);
+        }
+    for (const auto& source : what.entities) {
+        const auto e = source->clone();
+        if (!e) continue;
+        e->own_animation();
+        const Point2f p(source->get_start_position().x + float(at.x), source->get_start_position().y + float(at.y));
+        e->set_position(p);
+        e->set_start_position(p);
+        const std::size_t index = room->get_entities().size();
+        room->add_entity(e);
+        changes.push_back(List_Change{e, index, true});
+    }
+}
+
+void Room_Editor::record_region_step(std::vector<Edit_Change> changes) {
+    if (changes.empty()) return;
+    history.record_step(std::move(changes));
+    unsaved = true;
+    index_stale = true;
+    room->rebuild_cell_index();
+    if (view) view->rebuild_cells();
+}
+
+bool Room_Editor::copy_region() {
+    if (!room || !region_set) return false;
+    std::vector<Edit_Change> none;
+    take_region(clipboard, false, none);
+    tell("Copied " + std::to_string(clipboard.size.x) + " x " + std::to_string(clipboard.size.y) + " cells and " +
+             std::to_string(clipboard.entities.size()) + " entities",
+         true);
+    return true;
+}
+
+bool Room_Editor::cut_region() {
+    if (!room || !region_set) return false;
+    std::vector<Edit_Change> changes;
+    room->set_selected(nullptr);
+    take_region(clipboard, true, changes);
+    record_region_step(std::move(changes));
+    return true;
+}
+
+bool Room_Editor::paste_at(const Point2i& cell) {
+    if (!room || clipboard.size.x <= 0) return false;
+    std::vector<Edit_Change> changes;
+    paste(clipboard, cell, changes);
+    record_region_step(std::move(changes));
+    set_region(cell, Point2i(cell.x + clipboard.size.x - 1, cell.y + clipboard.size.y - 1));
+    return true;
+}
+
+bool Room_Editor::move_region(const Point2i& by) {
+    if (!room || !region_set || (by.x == 0 && by.y == 0)) return false;
+    // Taken out and put back at the new place, as one step; what was copied stays.
+    Clipboard moving;
+    std::vector<Edit_Change> changes;
+    room->set_selected(nullptr);
+    take_region(moving, true, changes);
+    const auto [a, b] = get_region();
+    const Point2i to(a.x + by.x, a.y + by.y);
+    paste(moving, to, changes);
+    record_region_step(std::move(changes));
+    set_region(to, Point2i(b.x + by.x, b.y + by.y));
+    return true;
+}
+
 bool Room_Editor::look_at_overview(int mx, int my) {
     const auto& b = overview_box;
     if (!room || b[2] <= b[0] || float(mx) < b[0] || float(my) < b[1] || float(mx) >= b[2] || float(my) >= b[3])
@@ -622,10 +764,36 @@ bool Room_Editor::click_on_panels(const SDL_MouseButtonEvent& event, int mx, int
 }
 
 void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout) {
-    if (event.type != SDL_MOUSEBUTTONDOWN) overview_drag = false;
+    if (event.type != SDL_MOUSEBUTTONDOWN) {
+        overview_drag = false;
+        // A region dragged from inside moves when the button is let go.
+        if (region_drag == Region_Drag::moving && room && event.button == SDL_BUTTON_LEFT) {
+            const Point2i cell = cell_at(mx, my, layout);
+            move_region(Point2i(cell.x - region_drag_from.x, cell.y - region_drag_from.y));
+        }
+        if (event.button == SDL_BUTTON_LEFT) region_drag = Region_Drag::none;
+    }
     if (event.type != SDL_MOUSEBUTTONDOWN || !editor_mode || !room) return;
     if (click_on_panels(event, mx, my, layout)) return;
     const Point2i cell = cell_at(mx, my, layout);
+    if (event.button == SDL_BUTTON_LEFT) {
+        region_drag = Region_Drag::none;
+        const bool shift = get_key_state(SDLK_LSHIFT) || get_key_state(SDLK_RSHIFT);
+        const auto [a, b] = get_region();
+        if (shift) {
+            // Shift and a drag mark a region.
+            set_region(cell, cell);
+            region_drag = Region_Drag::marking;
+            room->set_selected(nullptr);
+            return;
+        }
+        if (region_set && cell.x >= a.x && cell.y >= a.y && cell.x <= b.x && cell.y <= b.y) {
+            region_drag = Region_Drag::moving;
+            region_drag_from = cell;
+            return;
+        }
+        region_set = false;
+    }
     if (event.button == SDL_BUTTON_LEFT && look_at_overview(mx, my)) {
         overview_drag = true;
         return;
@@ -642,7 +810,7 @@ void Room_Editor::on_mouse_button(const SDL_MouseButtonEvent& event, int mx, int
             if (before != kind) {
                 room->set_cell(cell, kind);
                 record(Cell_Change{cell, before, kind}, true);
-                if (room->get_view()) room->get_view()->rebuild_cells();
+                if (view) view->rebuild_cells();
             }
         }
         break;
@@ -697,6 +865,11 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
         look_at_overview(mx, my);
         return;
     }
+    if (region_drag == Region_Drag::marking) {
+        region_b = cell_at(mx, my, layout);
+        return;
+    }
+    if (region_drag == Region_Drag::moving) return;
     const Point2i now = cell_at(mx, my, layout);
     const Point2i from = cell_at(mx - event.xrel, my - event.yrel, layout);
     if (now == from) return;
@@ -807,6 +980,10 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
                                         float(layout.top + layout.height)};
     const Point2i cell = cell_at(pointer_x, pointer_y, layout);
     if (pointer_in_view) draw_cell_outline(view.get(), cell, viewport);
+    if (region_set) {
+        const auto [a, b] = get_region();
+        draw_region_outline(view.get(), a, b, viewport);
+    }
     draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
                        viewport, cell_choice);
     // Rooms larger than what the view shows get their map (the help covers
@@ -822,12 +999,8 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
                 draw_room_overview(*room, *view, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
     }
     // The panel keeps to the half of the view the pointer is not in, and
-    // stays put while the pointer is over it, to be clicked.
-    const float wx = float(layout.mouse_left) + float(pointer_x) / std::max(0.001f, layout.mouse_scale);
-    const float wy = float(layout.mouse_top) + float(pointer_y) / std::max(0.001f, layout.mouse_scale);
-    const bool over_panel = pointer_in_view && overlay_box.line > 0 && wx >= overlay_box.left - 16 &&
-                            wx < overlay_box.right + 16 && wy >= overlay_box.top - 16 && wy < overlay_box.bottom + 16;
-    if (!over_panel) overlay_on_right = pointer_in_view && pointer_x < layout.view_width / 2;
+    // stays put while a pointer that came to it across its edge is on it.
+    if (!panel_held) overlay_on_right = pointer_in_view && pointer_x < layout.view_width / 2;
     const float overlay_top =
         draw_editor_overlay(overlay_lines(pointer_in_view ? &cell : nullptr), overlay_on_right, &overlay_box);
     const float strip_bottom = palette_strip_bottom(viewport);
@@ -863,6 +1036,8 @@ const std::vector<std::pair<String, String>>& editor_help_rows() {
         {"Z", N_("the whole room, and back")},
         {"C", N_("the view to the player")},
         {N_("click the map"), N_("look there")},
+        {N_("Shift+drag"), N_("mark a region; drag it to move it")},
+        {"Ctrl+C  Ctrl+X  Ctrl+V", N_("copy, cut, paste the region")},
         {"Ctrl+Z  Ctrl+Y", N_("undo, redo")},
         {"F5", N_("save the room")},
         {"F3", N_("text prompt; Escape writes it out")},

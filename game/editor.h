@@ -122,6 +122,18 @@ public:
     bool is_resizing() const { return resize_mode; }
     // The kind the palette places, and the properties panel's current row.
     const Varno::String& palette_kind() const;
+    // The region: a rectangle of cells (corners included) that Shift and a
+    // drag mark; Ctrl+C copies its cells and the entities that start in it,
+    // Ctrl+X cuts them (the cells become space), Ctrl+V pastes what was
+    // copied with its upper left at the cell under the pointer, and a drag
+    // from inside it moves it. Each is one undo step.
+    bool has_region() const { return region_set; }
+    std::pair<Varno::Point2i, Varno::Point2i> get_region() const;
+    void set_region(const Varno::Point2i& a, const Varno::Point2i& b);
+    bool copy_region();
+    bool cut_region();
+    bool paste_at(const Varno::Point2i& cell);
+    bool move_region(const Varno::Point2i& by);
     // The cell kind a click paints, if one is chosen in the cells' palette.
     const Cell_Kind* painting_kind() const;
     std::size_t get_property_row() const { return property_row; }
@@ -218,6 +230,25 @@ private:
     // Where the overlay panel was last drawn, for clicks on its rows.
     mutable Overlay_Box overlay_box;
     mutable bool overlay_on_right = false;
+    // The panel stays put for a pointer that moved onto it across its edge,
+    // to be clicked; one that jumps onto it (or leaves it) sends it to the
+    // other side as before, so a click meant for the room behind reaches it.
+    bool panel_held = false;
+    bool pointer_by_panel = false;
+    // The region and what was copied from one.
+    bool region_set = false;
+    Varno::Point2i region_a, region_b;
+    enum class Region_Drag { none, marking, moving } region_drag = Region_Drag::none;
+    Varno::Point2i region_drag_from;
+    struct Clipboard {
+        Varno::Point2i size;
+        std::vector<const Cell_Kind*> cells;  // row by row
+        std::vector<std::shared_ptr<Entity_Base>> entities;  // at places relative to the region's corner
+    } clipboard;
+    // Copies the region into `out`; with `take`, also empties it into `changes`.
+    void take_region(Clipboard& out, bool take, std::vector<Edit_Change>& changes);
+    void paste(const Clipboard& what, const Varno::Point2i& at, std::vector<Edit_Change>& changes);
+    void record_region_step(std::vector<Edit_Change> changes);
     // A press on the palette or the panel: true when it was theirs.
     bool click_on_panels(const SDL_MouseButtonEvent& event, int mx, int my, const View_Layout& layout);
     // Whether the overview is up and holds the view point; if so the view

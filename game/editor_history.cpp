@@ -216,6 +216,14 @@ void Editor_History::record(const Edit_Change& change, bool in_drag) {
     drag_open = in_drag;
 }
 
+void Editor_History::record_step(std::vector<Edit_Change> changes) {
+    if (changes.empty()) return;
+    undone.clear();
+    done.push_back(std::move(changes));
+    while (done.size() > kept_steps) done.pop_front();
+    drag_open = false;
+}
+
 bool Editor_History::undo(Room& room) {
     drag_open = false;
     if (done.empty()) return false;

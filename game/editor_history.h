@@ -79,6 +79,8 @@ public:
     // Records a change as a step of its own, or, with `in_drag`, as part of
     // the step the current mouse drag began; a new step drops the redo list.
     void record(const Edit_Change& change, bool in_drag = false);
+    // Several changes as one step (a cut, a paste, a move of a region).
+    void record_step(std::vector<Edit_Change> changes);
     // The next change starts a new step (a mouse button went down or up).
     void end_drag() { drag_open = false; }
 

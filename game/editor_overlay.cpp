@@ -227,6 +227,33 @@ void draw_editor_help(const std::vector<std::pair<String, String>>& rows, float 
     }
 }
 
+void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const Varno::Point2i& b,
+                         const std::array<float, 4>& viewport) {
+    if (!view) return;
+    const Varno::View_2D saved = Varno::get_Video().get_view();
+    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+    const auto& cam = view->get_camera();
+    Varno::get_Video().set_2d_view(cam, port, false);
+    Varno::get_Video().unapply_texture();
+    const float cp = float(current_cell_pixels());
+    // Two view pixels wide, whatever the zoom.
+    const float w = 2 * (cam.second.x - cam.first.x) / std::max(1.0f, port.second.x - port.first.x);
+    const float l = float(a.x) * cp, t = float(a.y) * cp, r = float(b.x + 1) * cp, bt = float(b.y + 1) * cp;
+    const Color c(1, 0.45f, 0.9f, 1);
+    using Vertex = Varno::Vertex2f_Color;
+    const auto quad = [&](float x0, float y0, float x1, float y1) {
+        Varno::get_Video().render(Varno::Quadrilateral<Vertex>(Vertex(Point2f(x0, y0), c), Vertex(Point2f(x0, y1), c),
+                                                               Vertex(Point2f(x1, y1), c), Vertex(Point2f(x1, y0), c)));
+    };
+    quad(l, t, r, t + w);
+    quad(l, bt - w, r, bt);
+    quad(l, t, l + w, bt);
+    quad(r - w, t, r, bt);
+    Varno::get_Video().set_color(Color(1, 1, 1, 1));
+    Varno::get_Video().set_2d_view(saved.camera, saved.viewport, false);
+}
+
 void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();

@@ -60,6 +60,9 @@ constexpr int no_palette_slot = -1000;
 int palette_slot_at(std::size_t kinds, const Varno::Point2f& point, const Varno::Point2f& view_size);
 // The cells of the cells' palette, in its order.
 const std::vector<const Cell_Kind*>& palette_cell_kinds();
+// A frame around the cells from `a` to `b` (corners included), on the room view's camera.
+void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const Varno::Point2i& b,
+                         const std::array<float, 4>& viewport);
 // An outline around one cell of the room, on the room view's camera.
 void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport);
 // The whole room small over the upper left of the view, the part the camera

@@ -562,3 +562,84 @@ TEST_F(Editor_Tools, PaletteCellPaletteAndPanelRowsWorkWithTheMouse) {
     click_window(panel.first.x + 20, row_y);
     EXPECT_TRUE(std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top()));
 }
+
+// A region marked with Shift and a drag: copied and pasted, cut, and moved
+// by a drag from inside it, each one undo step that gives everything back.
+TEST_F(Editor_Tools, ARegionIsCopiedCutPastedAndMovedAsOneStepEach) {
+    auto rows = grid(10, 6, '.');
+    rows[5] = String(10, '_');
+    rows[2][2] = '_';
+    rows[2][3] = '-';
+    start(room_xml(rows, door(0, 3, "in") + entity_xml("box", 3, 1) + entity_xml("ladder", 8, 1),
+                   "<name>room_start</name>"));
+    const auto mouse = [&](Script_Event::Kind kind, int cx, int cy) {
+        Script_Event e;
+        e.kind = kind;
+        e.code = SDL_BUTTON_LEFT;
+        e.x = view_left + cell_pixels * cx + cell_pixels / 2;
+        e.y = cell_pixels * cy + cell_pixels / 2;
+        state->deliver_event(builder.build(e));
+    };
+    const auto drag = [&](int x0, int y0, int x1, int y1) {
+        mouse(Script_Event::Kind::mouse_down, x0, y0);
+        mouse(Script_Event::Kind::mouse_move, x1, y1);
+        mouse(Script_Event::Kind::mouse_up, x1, y1);
+    };
+    const auto count = [&](const String& kind) {
+        return std::count_if(room().get_entities().begin(), room().get_entities().end(),
+                             [&](const auto& e) { return e->get_type_name() == kind; });
+    };
+    // Columns 2 and 3 of rows 1 and 2: a block, a wall and the box.
+    Headless::set_key_held(SDLK_LSHIFT, true);
+    drag(2, 1, 3, 2);
+    Headless::set_key_held(SDLK_LSHIFT, false);
+    ASSERT_TRUE(editor().has_region());
+    EXPECT_EQ(editor().get_region(), (std::pair<Point2i, Point2i>{{2, 1}, {3, 2}}));
+
+    tap(SDLK_c, KMOD_LCTRL);
+    point_at(5, 1);
+    tap(SDLK_v, KMOD_LCTRL);
+    EXPECT_EQ(room().get_cell(5, 2)->code, '_');
+    EXPECT_EQ(room().get_cell(6, 2)->code, '-');
+    EXPECT_EQ(count("box"), 2);
+    EXPECT_EQ(room().get_entities().back()->get_start_position(), Point2f(6, 1));
+    undo();
+    EXPECT_EQ(room().get_cell(5, 2)->code, '.');
+    EXPECT_EQ(room().get_cell(6, 2)->code, '.');
+    EXPECT_EQ(count("box"), 1);
+
+    // Cut: the cells become space and the box goes, all back with one undo.
+    Headless::set_key_held(SDLK_LSHIFT, true);
+    drag(2, 1, 3, 2);
+    Headless::set_key_held(SDLK_LSHIFT, false);
+    tap(SDLK_x, KMOD_LCTRL);
+    EXPECT_EQ(room().get_cell(2, 2)->code, '.');
+    EXPECT_EQ(count("box"), 0);
+    undo();
+    EXPECT_EQ(room().get_cell(2, 2)->code, '_');
+    EXPECT_EQ(room().get_cell(3, 2)->code, '-');
+    EXPECT_EQ(count("box"), 1);
+
+    // Moved by a drag from inside it: three columns right, the ladder
+    // outside it left alone.
+    Headless::set_key_held(SDLK_LSHIFT, true);
+    drag(2, 1, 3, 2);
+    Headless::set_key_held(SDLK_LSHIFT, false);
+    const std::size_t steps = editor().get_history().undo_steps();
+    drag(2, 2, 5, 2);
+    EXPECT_EQ(editor().get_history().undo_steps(), steps + 1);
+    EXPECT_EQ(room().get_cell(2, 2)->code, '.');
+    EXPECT_EQ(room().get_cell(5, 2)->code, '_');
+    EXPECT_EQ(room().get_cell(6, 2)->code, '-');
+    ASSERT_EQ(count("box"), 1);
+    EXPECT_EQ(editor().get_region(), (std::pair<Point2i, Point2i>{{5, 1}, {6, 2}}));
+    for (const auto& e : room().get_entities()) {
+        if (e->get_type_name() == "box") EXPECT_EQ(e->get_start_position(), Point2f(6, 1));
+        if (e->get_type_name() == "ladder") EXPECT_EQ(e->get_start_position(), Point2f(8, 1));
+    }
+    undo();
+    EXPECT_EQ(room().get_cell(2, 2)->code, '_');
+    EXPECT_EQ(room().get_cell(5, 2)->code, '.');
+    for (const auto& e : room().get_entities())
+        if (e->get_type_name() == "box") EXPECT_EQ(e->get_start_position(), Point2f(3, 1));
+}

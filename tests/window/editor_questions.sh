@@ -68,7 +68,7 @@ xdotool key F5
 await_line "^Room saved to rooms/room_start$" "save line"
 sleep 0.2
 shot notice
-n=$(changed editing notice $((left + 8 * cell)) $((top + cell + cell / 4)) $((5 * cell)) $((cell / 2)))
+n=$(changed editing notice $((left + 8 * cell)) $((top + 2 * cell + cell / 4)) $((5 * cell)) $((cell / 2)))
 echo "pixels of the notice below the strip: $n"
 [ "$n" -gt $((5 * cell * cell / 2 / 10)) ] || fail "no notice below the palette strip"
 

@@ -105,17 +105,58 @@ void Room_Editor::place_camera(Room_View& view, int cell_pixels, const Point2f& 
     view.set_camera({{left, top}, {left + std::round(c * span_x), top + std::round(c * span_y)}});
 }
 
+namespace {
+
+// The entities a save writes, in the order it writes them.
+std::vector<std::shared_ptr<Entity_Base>> saved_entities(const Room& room) {
+    std::vector<std::shared_ptr<Entity_Base>> out;
+    for (const auto& e : room.get_entities())
+        if (e && !e->is_transient()) out.push_back(e);
+    return out;
+}
+
+}  // namespace
+
 void Room_Editor::set_room(std::shared_ptr<Room> room_, std::shared_ptr<Room_View> view_) {
     // A room is read from its file whenever it is entered: say so when edits
     // were left behind, so nobody looks for them later.
     if (room && room_ != room && unsaved)
         tell(Varno::format_text(_("Edits to %s were not saved (F5 saves a room before leaving it)"), room->get_name()), false);
+    if (room && room_ != room) {
+        // Saved, the file holds the room as the history leaves it: keep the
+        // history for when the room is entered again.
+        kept_histories.erase(room->get_file_name());
+        if (!unsaved && (history.undo_steps() > 0 || history.redo_steps() > 0)) {
+            Kept_History& k = kept_histories[room->get_file_name()];
+            for (const auto& e : saved_entities(*room)) k.saved_order.push_back(e.get());
+            k.player = room->get_player().get();
+            k.stamp = File_Ops::file_stamp(room->save_path());
+            k.history = std::move(history);
+        }
+    }
     unsaved = false;
+    const bool same = room_ == room;
     room = std::move(room_);
     view = std::move(view_);
-    history.clear();
     camera_taken = false;
     overview_box = {};
+    if (same) return;
+    history.clear();
+    const auto it = room ? kept_histories.find(room->get_file_name()) : kept_histories.end();
+    if (it == kept_histories.end()) return;
+    Kept_History k = std::move(it->second);
+    kept_histories.erase(it);
+    const std::vector<std::shared_ptr<Entity_Base>> fresh = saved_entities(*room);
+    // Only a room read from the very file saved, entity for entity.
+    if (k.stamp != File_Ops::file_stamp(room->save_path()) || fresh.size() != k.saved_order.size()) return;
+    std::map<const Entity_Base*, std::shared_ptr<Entity_Base>> to;
+    for (std::size_t i = 0; i < fresh.size(); ++i) to[k.saved_order[i]] = fresh[i];
+    if (k.player && room->get_player()) to[k.player] = room->get_player();
+    k.history.remap([&](const std::shared_ptr<Entity_Base>& e) {
+        const auto found = to.find(e.get());
+        return found == to.end() ? e : found->second;
+    });
+    history = std::move(k.history);
 }
 
 void Room_Editor::record(const Edit_Change& change, bool in_drag) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -91,8 +92,10 @@ public:
     bool shows_whole_room() const { return whole_room; }
     void pan(float dx_cells, float dy_cells);
 
-    // The room edited from now on; a new room starts with no undo history.
-    // The room edited, and the view it is drawn in (the pointer's cell).
+    // The room edited, and the view it is drawn in (the pointer's cell). A
+    // room left with its edits saved keeps its undo history for when it is
+    // entered again while the game runs (and its file is still as saved);
+    // any other room starts with none.
     void set_room(std::shared_ptr<Room> room, std::shared_ptr<Room_View> view = nullptr);
 
     bool is_on() const { return editor_mode; }
@@ -215,6 +218,15 @@ private:
     mutable float last_now = 0;
     bool help_shown = false;
     bool room_runs = false;
+    // Undo histories of rooms left saved, by file name: the entities the
+    // saved file holds, in its order, and the file as it was written.
+    struct Kept_History {
+        Editor_History history;
+        std::vector<const Entity_Base*> saved_order;
+        const Entity_Base* player = nullptr;
+        Varno::File_Ops::File_Stamp stamp;
+    };
+    std::map<Varno::String, Kept_History> kept_histories;
     // The free camera; `camera_taken` is false until it has taken over from
     // play's camera, where it starts.
     bool camera_taken = false;

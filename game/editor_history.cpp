@@ -244,6 +244,22 @@ bool Editor_History::redo(Room& room) {
     return true;
 }
 
+void Editor_History::remap(const std::function<std::shared_ptr<Entity_Base>(const std::shared_ptr<Entity_Base>&)>& to) {
+    const auto each = [&](Edit_Change& change) {
+        if (auto* p = std::get_if<Place_Change>(&change)) p->entity = to(p->entity);
+        if (auto* l = std::get_if<List_Change>(&change)) l->entity = to(l->entity);
+        if (auto* w = std::get_if<Swap_Change>(&change)) {
+            w->before = to(w->before);
+            w->after = to(w->after);
+        }
+        if (auto* g = std::get_if<Grid_Change>(&change))
+            for (auto& p : g->clamped) p.entity = to(p.entity);
+    };
+    for (auto* steps : {&done, &undone})
+        for (Step& step : *steps)
+            for (Edit_Change& change : step) each(change);
+}
+
 void Editor_History::clear() {
     done.clear();
     undone.clear();

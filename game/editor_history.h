@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <variant>
 #include <vector>
@@ -90,6 +91,9 @@ public:
     bool redo(Room& room);
 
     void clear();
+    // Every entity the steps name, passed through `to` (a room read again
+    // from the file it was saved to has the same entities anew).
+    void remap(const std::function<std::shared_ptr<Entity_Base>(const std::shared_ptr<Entity_Base>&)>& to);
     std::size_t undo_steps() const { return done.size(); }
     std::size_t redo_steps() const { return undone.size(); }
 

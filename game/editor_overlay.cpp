@@ -382,7 +382,7 @@ const Color overview_player(1, 0.4f, 1, 0.5f);
 
 // One room's map in blocks, made again only when its cells change.
 struct Overview_Map {
-    const Room* room = nullptr;
+    std::weak_ptr<const Room> room;  // not a pointer: a new room may come at the old one's address
     std::uint64_t generation = ~std::uint64_t(0);
     Varno::Point2i size;
     int block = 1;  // cells a block, each way
@@ -393,8 +393,8 @@ struct Overview_Map {
 const Overview_Map& overview_map(const Room& room) {
     static Overview_Map map;
     const std::uint64_t generation = room.get_cells_revision();
-    if (map.room == &room && map.generation == generation && map.size == room.get_size()) return map;
-    map.room = &room;
+    if (map.room.lock().get() == &room && map.generation == generation && map.size == room.get_size()) return map;
+    map.room = room.weak_from_this();
     map.generation = generation;
     map.size = room.get_size();
     map.block = std::max(1, (std::max(map.size.x, map.size.y) + overview_blocks - 1) / overview_blocks);

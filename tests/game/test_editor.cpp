@@ -646,6 +646,38 @@ TEST_F(Editor_Test, UndoKeepsTheLast200StepsAndARoomChangeClearsIt) {
     EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
 }
 
+// Saved and left, a room keeps its undo history for when it is entered
+// again; a file changed while away (or edits let go) starts afresh.
+TEST_F(Editor_Test, UndoHistorySurvivesLeavingASavedRoomAndComingBack) {
+    for (const bool changed_while_away : {false, true}) {
+        SCOPED_TRACE(changed_while_away ? "changed while away" : "as saved");
+        start(editor_room(entity_xml("ladder", 3, 1) + entity_xml("box", 6, 4)));
+        room().set_selected(entity(1));
+        tap(SDLK_RIGHT);  // a nudge: the ladder stands at 4 but is saved at 3
+        press(SDL_BUTTON_LEFT, 6, 4);
+        move_to(7, 4);
+        release(SDL_BUTTON_LEFT, 7, 4);
+        tap(SDLK_F5);
+        write_room("room_b.xml", editor_room());
+        state->set_next_room("room_b", "in");
+        frame();
+        ASSERT_EQ(room().get_file_name(), "room_b.xml");
+        if (changed_while_away) write_room("room_start.xml", editor_room(entity_xml("box", 2, 4)));
+        state->set_next_room("room_start", "in");
+        frame();
+        ASSERT_EQ(room().get_file_name(), "room_start.xml");
+        EXPECT_EQ(state->get_editor().get_history().undo_steps(), changed_while_away ? 0u : 2u);
+        if (!changed_while_away) {
+            undo();  // the box's move, on the box read again from the file
+            EXPECT_EQ(entity(2)->get_start_position(), Point2f(6, 4));
+            EXPECT_TRUE(state->get_editor().has_unsaved());
+            redo();
+            EXPECT_EQ(entity(2)->get_start_position(), Point2f(7, 4));
+        }
+        get_Game().clear_states();
+    }
+}
+
 TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {
     start(editor_room());
     tap(SDLK_F3);

@@ -91,6 +91,13 @@ continue_from_title() { # shot
         done
     done
     [ -n "$entered" ] || fail "Return did not leave the title"
+    await_still "$1"
+}
+
+# Waits until the room holds still (its name card and the door's wipe gone,
+# the player landed), and leaves it in the shot named.
+await_still() { # shot
+    local settled=""
     sleep 0.3
     shot "$1"
     for _ in $(seq 40); do
@@ -103,7 +110,7 @@ continue_from_title() { # shot
         fi
         mv "$work/settle.png" "$work/$1.png"
     done
-    [ -n "$settled" ] || fail "the room never held still after the title"
+    [ -n "$settled" ] || fail "the room never held still"
 }
 
 # --- First run: keyboard only --------------------------------------------
@@ -111,11 +118,15 @@ start_game first
 read -r cell left top < <(view_layout)
 continue_from_title first_room
 xdotool keydown d
-sleep 11
+wait_until 30 "the third room in the progress" has_line "$progress" '^room room_02$'
 xdotool keyup d
-sleep 0.5
-shot third_room
-grep -q '^room room_02$' "$progress" || fail "progress does not name room_02: $(cat "$progress" 2>/dev/null)"
+# A room seen for the first time shows its name over the view for a while:
+# it comes (the progress is written before the room is first drawn), then goes.
+name_card() { above "$(bright "$1" $((left + 6 * cell)) $((top + cell)) $((9 * cell)) $((3 * cell)))" 0.005; }
+no_name_card() { ! name_card "$1"; }
+wait_for_shot 10 third_room "the third room's name card" name_card third_room
+wait_for_shot 15 third_room "the third room's name card gone" no_name_card third_room
+await_still third_room
 grep -q '^disk room_start$' "$progress" || fail "the disk of room_start is not in the progress"
 [ "$(pattern_change first_room third_room)" -gt $((cell * cell)) ] || fail "the third room looks like the first"
 quit_by_keys
@@ -123,7 +134,6 @@ no_errors_beyond_warnings "$work/stderr_first.txt"
 
 # --- Second run: Continue --------------------------------------------------
 start_game second
-sleep 5  # the fade
 continue_from_title continued
 echo "pattern change: third room vs continued $(pattern_change third_room continued)," \
     "first room vs continued $(pattern_change first_room continued)"
@@ -155,7 +165,6 @@ await_exit "after Quit"
 
 # --- Third run: J jumps, Space does not -----------------------------------
 start_game third
-sleep 5
 continue_from_title stand_a
 [ "$(pattern_change third_room stand_a)" -lt $((cell * cell / 4)) ] || fail "the third run did not continue in room_02"
 # Two looks into each press: a loaded machine may draw the rise late.

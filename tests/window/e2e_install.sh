@@ -93,8 +93,7 @@ cd "$work/elsewhere"
 pid=$!
 find_game_window
 
-sleep 6
-shot title
+await_faded_in title
 title_mean=$(mean title 0 0 "$win_w" "$win_h")
 echo "installed title brightness $title_mean"
 above "$title_mean" 0.02 || fail "the installed game's title stays black"
@@ -102,9 +101,8 @@ above "$title_mean" 0.02 || fail "the installed game's title stays black"
 # Enter on the title does nothing (keys are ignored there), so Play is clicked:
 # the pointer already rests on it.
 xdotool click 1
-sleep 2
-shot play
-kill -0 "$pid" 2>/dev/null || fail "the installed game died on Play"
+game_drawn() { [ "$(changed title play 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ]; }
+wait_for_shot 15 play "a game drawn after Play" game_drawn
 play_mean=$(mean play 0 0 "$win_w" "$win_h")
 echo "installed play brightness $play_mean"
 [ "$(changed title play 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ] || fail "Play did not start a game"
@@ -113,8 +111,8 @@ echo "installed play brightness $play_mean"
 # player's data folder, and the console says where.
 before=$(cd "$data" && find . -type f -exec md5sum {} + | LC_ALL=C sort)
 xdotool key F5
-sleep 0.5
 saved="$XDG_DATA_HOME/pelmora/rooms/room_start.xml"
+wait_until 10 "the console's line for the save" has_line "$work/stdout.txt" "^Room saved to $saved\$"
 [ -f "$saved" ] || fail "F5 wrote no $saved"
 grep -qx "Room saved to rooms/room_start" "$work/stdout.txt" || fail "no save line on the console"
 grep -qx "Room saved to $saved" "$work/stdout.txt" || fail "the console does not give the saved file's path"

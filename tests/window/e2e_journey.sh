@@ -57,8 +57,7 @@ echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 # The title: black at first, then the fade clears it over five seconds.
 sleep 0.3
 shot title_start
-sleep 6
-shot title
+await_faded_in title
 start_mean=$(mean title_start 0 0 "$win_w" "$win_h")
 title_mean=$(mean title 0 0 "$win_w" "$win_h")
 echo "title brightness at start $start_mean, after the fade $title_mean"
@@ -69,11 +68,19 @@ button_lit title 200 120 600 220 || fail "Play is not lit at (200,120)-(600,220)
 
 # Play: a game starts in room_start, with the disk counter's five empty slots
 # in the top-left corner of the letterboxed view.
-click_virtual 400 170
-sleep 2
-shot play
 read -r cell left top < <(view_layout)
 slot=$((cell / 4))
+# All five slots drawn, each with its light ring.
+counter_drawn() {
+    local i x y
+    for i in 0 1 2 3 4; do
+        x=$((left + slot + i * cell)) y=$((top + slot))
+        [ "$(changed title play "$x" "$y" "$cell" "$cell")" -gt $((cell * cell / 20)) ] || return 1
+        above "$(bright play "$x" "$y" "$cell" "$cell")" 0.12 || return 1
+    done
+}
+click_virtual 400 170
+wait_for_shot 15 play "the disk counter of a game begun" counter_drawn
 for i in 0 1 2 3 4; do
     x=$((left + slot + i * cell))
     y=$((top + slot))
@@ -101,8 +108,7 @@ echo "cells where the player was or is now: $moved"
 
 # Escape: the pause menu dims the game, with Resume ready for Enter.
 xdotool key Escape
-sleep 1
-shot paused
+wait_for_shot 10 paused "the pause menu with Resume lit" button_lit paused 250 140 550 188
 paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
 echo "paused brightness $paused_mean"
 above "$play_mean" "$paused_mean" || fail "Escape did not dim the game"
@@ -110,8 +116,11 @@ button_lit paused 250 140 550 188 || fail "no pause menu with Resume lit at (250
 
 # "Title screen" ends the game: the title is back with its first button lit.
 click_virtual 400 220
-sleep 1.5
-shot title_again
+title_back() {
+    button_lit title_again 200 120 600 220 &&
+        [ "$(changed title title_again 0 0 "$win_w" $((win_h * 3 / 4)))" -lt $((win_w * win_h / 4)) ]
+}
+wait_for_shot 10 title_again "the title back with Continue lit" title_back
 # The game was kept: Continue now comes first, lit under the pointer.
 button_lit title_again 200 120 600 220 || fail "the title did not come back with Continue lit"
 [ "$(changed title title_again 0 0 "$win_w" $((win_h * 3 / 4)))" -lt $((win_w * win_h / 4)) ] ||

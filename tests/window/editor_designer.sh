@@ -52,11 +52,10 @@ start_game() {
     "$bin" >>"$work/stdout.txt" 2>>"$work/stderr.txt" &
     pid=$!
     find_game_window
-    sleep 6
     # A new game: Play is the first button, or the second under Continue
     # once there is progress to continue.
-    if [ -f "$XDG_DATA_HOME/pelmora/progress.txt" ]; then click_virtual 400 250; else click_virtual 400 170; fi
-    sleep 2
+    local progress="$XDG_DATA_HOME/pelmora/progress.txt"
+    if [ -f "$progress" ]; then click_until_playing 400 250 "$progress"; else click_until_playing 400 170 "$progress"; fi
     read -r cell left top < <(view_layout)
     key F2
     # The room runs under the editor, so the doors take the player.

@@ -27,10 +27,8 @@ cd "$work"
 pid=$!
 find_game_window
 
-# The title fades in; Play sits in the middle of its 800 x 600 layout.
-sleep 6
-click_virtual 400 170
-sleep 2
+# Play sits in the middle of the title's 800 x 600 layout.
+click_until_playing 400 170 "$XDG_DATA_HOME/pelmora/progress.txt"
 
 # The view's cells and where the view starts in the window.
 read -r cell left top < <(view_layout)
@@ -52,8 +50,7 @@ echo "pixels changed in the turned cell: $n"
 [ "$n" -gt $(((cell - 8) * (cell - 8) / 2)) ] || fail "the turned cell does not show its new kind"
 
 xdotool key F5
-sleep 0.5
-grep -qx "Room saved to rooms/room_start" "$work/stdout.txt" || fail "no save line on the console"
+wait_until 10 "the console's line for the save" has_lines "$work/stdout.txt" '^Room saved to rooms/room_start$' 1
 diff <(cell_rows "$original") <(cell_rows rooms/room_start.xml) >"$work/cells.diff" && fail "the save changed no cell"
 differing=$(grep -c '^>' "$work/cells.diff" || true)
 [ "$differing" -eq 1 ] || fail "the save changed $differing rows, not one"
@@ -65,7 +62,7 @@ cmp <(fold -w1 "$work/row_before.txt") <(fold -w1 "$work/row_after.txt") -l >"$w
 xdotool key ctrl+z
 sleep 0.3
 xdotool key F5
-sleep 0.5
+wait_until 10 "the console's line for the second save" has_lines "$work/stdout.txt" '^Room saved to rooms/room_start$' 2
 diff <(cell_rows "$original") <(cell_rows rooms/room_start.xml) >/dev/null || fail "Ctrl+Z did not take the cell back"
 
 kill "$pid" 2>/dev/null || true

@@ -39,8 +39,8 @@ sleep 0.5
 # Escape, pressed and released, leaves the pause menu open over the game;
 # the recording leaves it out.
 xdotool key Escape
-sleep 1
-shot paused
+menu_open() { [ "$(changed play paused 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ]; }
+wait_for_shot 10 paused "the pause menu after Escape" menu_open
 dimmed=$(changed play paused 0 0 "$win_w" "$win_h")
 echo "pixels changed by the pause menu: $dimmed"
 [ "$dimmed" -gt $((win_w * win_h / 4)) ] || fail "the pause menu is not open after Escape"

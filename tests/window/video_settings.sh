@@ -68,7 +68,7 @@ toggle_fullscreen() { # glob of the geometry expected after
 
 start_game
 [ "${win_w}x${win_h}" = 1024x576 ] || fail "the window did not open at its saved 1024x576: ${win_w}x${win_h}"
-sleep 5  # the fade
+await_faded_in title
 click_virtual 400 350  # Video settings (no progress: the fourth row)
 sleep 0.5
 shot video_over_title

@@ -153,3 +153,81 @@ no_errors_beyond_warnings() { # stderr file
         fail "error output beyond warnings"
     fi
 }
+
+# Polls COMMAND every tenth of a second until it succeeds; after SECONDS it
+# fails, saying what was waited for. The game $pid, when set, must go on
+# running meanwhile.
+wait_until() { # seconds what command...
+    local what=$2 deadline
+    deadline=$(awk -v now="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.3f", now + s }')
+    shift 2
+    until "$@"; do
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then fail "pelmora exited while waiting for $what"; fi
+        if above "$(date +%s.%N)" "$deadline"; then fail "waited in vain for $what"; fi
+        sleep 0.1
+    done
+}
+
+# Takes the shot named, then runs COMMAND (which looks at it).
+shot_then() { # shot command...
+    shot "$1"
+    shift
+    "$@"
+}
+
+# wait_until with a fresh shot before each look; the last one is kept.
+wait_for_shot() { # seconds shot what command...
+    local seconds=$1 name=$2 what=$3
+    shift 3
+    wait_until "$seconds" "$what" shot_then "$name" "$@"
+}
+
+# Waits until the picture has stopped brightening, a fade-in over: the
+# window's mean brightness, no longer black, steady within 3 % across half a
+# second (while fading it grows by a tenth or more in that time). The last
+# look is left in the shot named.
+await_faded_in() { # shot
+    local before now
+    shot "$1"
+    before=$(mean "$1" 0 0 "$win_w" "$win_h")
+    for _ in $(seq 40); do
+        sleep 0.5
+        kill -0 "$pid" 2>/dev/null || fail "pelmora exited while fading in"
+        shot "$1"
+        now=$(mean "$1" 0 0 "$win_w" "$win_h")
+        if above "$now" 0.02 && awk -v a="$before" -v b="$now" 'BEGIN { d = b - a; exit !(d < 0.03 * b && -d < 0.03 * b) }'; then
+            return 0
+        fi
+        before=$now
+    done
+    fail "the picture still brightens after 20 s"
+}
+
+# Whether a file holds a line matching the pattern (grep -E).
+has_line() { # file pattern
+    [ -f "$1" ] && grep -qE "$2" "$1"
+}
+
+# Clicks a virtual point of the title until a game has begun: entering its
+# first room writes the progress file (newer then than the first click). A
+# loaded machine may miss a click while the window settles, so it is given
+# again, but only after a wait long enough that it never reaches the game.
+click_until_playing() { # vx vy progress_file
+    local mark="$work/.before_click"
+    touch "$mark"
+    sleep 0.05
+    for _ in 1 2 3; do
+        click_virtual "$1" "$2"
+        for _ in $(seq 40); do
+            [ "$3" -nt "$mark" ] && return 0
+            kill -0 "$pid" 2>/dev/null || fail "pelmora exited before a game began"
+            sleep 0.1
+        done
+    done
+    fail "clicking ($1,$2) began no game"
+}
+
+# Whether a file holds at least COUNT lines matching the pattern (grep -E).
+has_lines() { # file pattern count
+    [ -f "$1" ] && [ "$(grep -cE "$2" "$1")" -ge "$3" ]
+}

@@ -33,7 +33,7 @@ const Varno::Point2i view_pixels{21 * cell_pixels, 12 * cell_pixels};
 // 1366 x 768 scale.
 void BM_Star_Field_Step(benchmark::State& state) {
     Star_Field field;
-    std::pair<Varno::Point2f, Varno::Point2f> camera{{0, 0}, {21, 12}};
+    Varno::Rect2f camera{{0, 0}, {21, 12}};
     field.reset(camera);
     for (auto _ : state) {
         camera.first.x += 0.05f;

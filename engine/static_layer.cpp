@@ -73,7 +73,7 @@ std::pair<int, int> Static_Layer::run(int column, int y0, int y1) const {
     return {starts[base + std::size_t(c.y0 - row0)], starts[base + std::size_t(c.y1 - row0) + 1]};
 }
 
-std::pair<Point2f, Point2f> Static_Layer::bounds(int x0, int x1) const {
+Rect2f Static_Layer::bounds(int x0, int x1) const {
     std::array<float, 4> box{none, none, -none, -none};
     for (int x = std::max(x0, column0); x <= std::min(x1, column0 + grid_columns - 1); ++x) {
         const auto& b = column_box[std::size_t(x - column0)];

@@ -61,7 +61,7 @@ public:
     Cell_Span clip(const Cell_Span& span) const;
     // Bounds, in layer coordinates, of everything in columns x0 to x1 (all
     // their rows): lower corner of x0's, upper of x1's; empty ones count not.
-    std::pair<Point2f, Point2f> bounds(int x0, int x1) const;
+    Rect2f bounds(int x0, int x1) const;
 
     const std::vector<Quad>& quads() const { return items; }
     int columns() const { return grid_columns; }

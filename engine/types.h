@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace Varno {
 
@@ -48,6 +49,19 @@ struct Vector2f {
 
 // Points and vectors share one representation; the names say the role.
 using Point2f = Vector2f;
+
+// A rectangle by its upper-left and lower-right corners. Underneath it is
+// the pair of them (first, second), so what was written for a pair of points
+// reads it as before; new code says which corner it means.
+struct Rect2f : std::pair<Point2f, Point2f> {
+    using std::pair<Point2f, Point2f>::pair;
+    constexpr Rect2f() = default;
+    constexpr Rect2f(const std::pair<Point2f, Point2f>& corners) : std::pair<Point2f, Point2f>(corners) {}
+    constexpr const Point2f& upper_left() const { return first; }
+    constexpr const Point2f& lower_right() const { return second; }
+    constexpr float width() const { return second.x - first.x; }
+    constexpr float height() const { return second.y - first.y; }
+};
 
 struct Vector3f {
     float x = 0, y = 0, z = 0;

@@ -19,8 +19,6 @@
 
 namespace Varno {
 
-using Rect2f = std::pair<Point2f, Point2f>;  // upper-left, lower-right
-
 // The mapping of one 2D view; `viewport` is where the camera lands in
 // pixels, after any letterboxing for keep-aspect.
 struct View_2D {

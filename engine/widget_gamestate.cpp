@@ -20,7 +20,7 @@ constexpr Uint8 choice_axis = 1;
 
 }  // namespace
 
-Widget_Gamestate::Widget_Gamestate(const std::pair<Point2f, Point2f>& virtual_window_, bool keep_aspect_)
+Widget_Gamestate::Widget_Gamestate(const Rect2f& virtual_window_, bool keep_aspect_)
     : virtual_window(virtual_window_), keep_aspect(keep_aspect_) {}
 
 Point2f Widget_Gamestate::to_virtual(const Point2i& pixel) const {

@@ -17,7 +17,7 @@ namespace Varno {
 
 class Widget_Gamestate : public Gamestate_II {
 public:
-    explicit Widget_Gamestate(const std::pair<Point2f, Point2f>& virtual_window = {{0, 0}, {800, 600}},
+    explicit Widget_Gamestate(const Rect2f& virtual_window = {{0, 0}, {800, 600}},
                               bool keep_aspect = true);
 
     void perform_logic() override;
@@ -34,8 +34,8 @@ public:
     void on_joy_hat(const SDL_JoyHatEvent& event) override;
     void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
-    const std::pair<Point2f, Point2f>& get_virtual_window() const { return virtual_window; }
-    void set_virtual_window(const std::pair<Point2f, Point2f>& w) { virtual_window = w; }
+    const Rect2f& get_virtual_window() const { return virtual_window; }
+    void set_virtual_window(const Rect2f& w) { virtual_window = w; }
     bool get_keep_aspect() const { return keep_aspect; }
 
     // A window pixel as a virtual-window point.
@@ -49,7 +49,7 @@ protected:
     Widgets m_widgets;
 
 private:
-    std::pair<Point2f, Point2f> virtual_window;
+    Rect2f virtual_window;
     bool keep_aspect;
     // The stick's last step, so a held stick moves the choice once.
     int stick_step = 0;

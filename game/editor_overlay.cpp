@@ -27,6 +27,7 @@
 
 using Varno::Color;
 using Varno::Point2f;
+using Varno::Rect2f;
 using Varno::String;
 
 namespace {
@@ -257,7 +258,7 @@ void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const V
 void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const std::array<float, 4>& viewport) {
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();
-    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+    const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
                                            {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     Varno::get_Video().set_2d_view(view->get_camera(), port, false);
     draw_sprite(current_cell_pixels(), "outline", Point2f(float(cell.x), float(cell.y)), Varno::Vector2f(1, 1), up,
@@ -314,7 +315,7 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
     const float span_x = 21 / shrink, span_y = 12 / shrink;
     const float first = span_x - margin - slot * float(kinds.size());
     const Varno::View_2D saved = Varno::get_Video().get_view();
-    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+    const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
                                            {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     Varno::get_Video().set_2d_view({{0, 0}, {span_x * float(cp), span_y * float(cp)}}, port, false);
     const float c = float(cp);

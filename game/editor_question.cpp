@@ -11,11 +11,12 @@
 
 using Varno::Color;
 using Varno::Point2f;
+using Varno::Rect2f;
 
 namespace {
 
 const char* const question_font = "multitude";
-const std::pair<Point2f, Point2f> question_window{{0, 0}, {1366, 768}};
+const Rect2f question_window{{0, 0}, {1366, 768}};
 constexpr float card_left = 233, card_right = 1133, card_top = 240, card_bottom = 528;
 constexpr float message_top = 264, message_bottom = 420;
 constexpr float button_top = 444, button_bottom = 500, button_gap = 24;

@@ -93,8 +93,8 @@ public:
     float get_chord_timer() const { return chord_timer; }
     float get_jump_input() const { return jump_input; }
     const std::array<float, 4>& get_control_axes() const { return control_axes; }
-    const std::pair<Varno::Point2f, Varno::Point2f>& get_view_cells() const { return view_cells; }
-    const std::pair<Varno::Point2f, Varno::Point2f>& get_virtual_screen() const { return virtual_screen; }
+    const Varno::Rect2f& get_view_cells() const { return view_cells; }
+    const Varno::Rect2f& get_virtual_screen() const { return virtual_screen; }
     const Varno::String& get_next_room() const { return next_room; }
     bool is_editor_mode() const { return editor.is_on(); }
     bool is_dragging() const { return dragging; }
@@ -164,14 +164,14 @@ private:
     Varno::Fixed_Step stepper;  // how far logic has run on `clock`
     float last_mouse_time = -42;
     float off_room_time = -42;
-    std::pair<Varno::Point2f, Varno::Point2f> view_cells{{0, 0}, {21, 12}};
+    Varno::Rect2f view_cells{{0, 0}, {21, 12}};
     float jump_input = 0;
     std::array<float, 4> control_axes{};  // move x, move y, aim x, aim y: carried into each new player
     std::shared_ptr<Room> room;
     // After the room, so it goes first: it points at the room.
     std::shared_ptr<Room_View> view;
     Message_Panel message_panel;
-    std::pair<Varno::Point2f, Varno::Point2f> virtual_screen{{0, 0}, {1366, 768}};
+    Varno::Rect2f virtual_screen{{0, 0}, {1366, 768}};
     Varno::String next_room = "room_start";
     Varno::String next_door = "in";
     bool dragging = false;

@@ -9,6 +9,7 @@
 #include "game/play_state.h"
 
 using Varno::Point2f;
+using Varno::Rect2f;
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr float box_left = 192, box_right = 1174;
 constexpr float notice_top = 192;
 constexpr float entry_gap = 32;  // from the notice's top to the entry's, past the text height
 constexpr float entry_bottom = 576;
-const std::pair<Point2f, Point2f> prompt_window{{0, 0}, {1366, 768}};
+const Rect2f prompt_window{{0, 0}, {1366, 768}};
 
 float text_height() { return Varno::get_Fonts()[prompt_font].get_text_height(); }
 

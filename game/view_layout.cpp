@@ -63,7 +63,7 @@ bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my) {
 }
 
 Point2f view_to_room_pixels(const View_Layout& layout, const Room_View* view, int mx, int my) {
-    std::pair<Point2f, Point2f> camera{{0, 0}, {0, 0}};
+    Rect2f camera{{0, 0}, {0, 0}};
     if (view) camera = view->get_camera();
     const Point2f& a = camera.first;
     const Point2f& b = camera.second;

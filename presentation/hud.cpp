@@ -39,7 +39,7 @@ constexpr float spin_cue_fade_seconds = 0.8f;
 constexpr float spin_cue_top = 0.25f, spin_cue_text_cells = 0.5f;
 const char* const spin_cue_font = "system_36_800x600";
 
-std::pair<Point2f, Point2f> pixel_rect(float x0, float y0, float x1, float y1) {
+Rect2f pixel_rect(float x0, float y0, float x1, float y1) {
     return {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}};
 }
 void render_more_mark() {
@@ -58,7 +58,7 @@ void render_more_mark() {
 
 }  // namespace
 
-void render_disk_counter(Room& room, const std::pair<Point2f, Point2f>& view_cells,
+void render_disk_counter(Room& room, const Rect2f& view_cells,
                          const std::array<float, 4>& viewport) {
     const int p = current_cell_pixels();
     const float w = std::trunc(view_cells.second.x), h = std::trunc(view_cells.second.y);

@@ -52,7 +52,7 @@ bool in_view(const Entity_Base& entity, const Cell_Area& shown) {
 }
 
 // Texture coordinates of a picture of a zone sheet.
-std::pair<Point2f, Point2f> sheet_uv(int picture) {
+Rect2f sheet_uv(int picture) {
     using zone_sheet::columns, zone_sheet::rows;
     const float u = float(picture % columns) / columns, v = float(picture / columns) / rows;
     return {{u, v}, {u + 1.0f / columns, v + 1.0f / rows}};
@@ -189,15 +189,15 @@ void Room_View::update_camera(const Point2f& follow, int cell_pixels) {
               {std::floor(cp * (view_width + left)), std::floor(cp * (view_height + top))}};
 }
 
-void Room_View::set_camera(const std::pair<Point2f, Point2f>& c) { camera = c; }
+void Room_View::set_camera(const Rect2f& c) { camera = c; }
 
-const std::pair<Point2f, Point2f>& Room_View::get_camera() const { return camera; }
+const Rect2f& Room_View::get_camera() const { return camera; }
 
-void Room_View::render(const std::pair<Point2f, Point2f>& view_cells, const std::array<float, 4>& viewport) {
+void Room_View::render(const Rect2f& view_cells, const std::array<float, 4>& viewport) {
     if (!room) return;
     follow_cells();
     const int cp = current_cell_pixels();
-    const std::pair<Point2f, Point2f> port{
+    const Rect2f port{
         {std::trunc(viewport[0]), std::trunc(viewport[1])},
         {std::trunc(viewport[2]), std::trunc(viewport[3])}};
 

@@ -46,7 +46,7 @@ public:
 
     // view_cells: the part of the room shown, in cells (the lower-right corner
     // gives the star-field area); viewport: left, top, right, bottom in pixels.
-    void render(const std::pair<Varno::Point2f, Varno::Point2f>& view_cells,
+    void render(const Varno::Rect2f& view_cells,
                 const std::array<float, 4>& viewport);
 
     // Follows a point (the player's centre, in cells): the camera keeps it in
@@ -57,10 +57,10 @@ public:
     // stands) until set.
     void set_step_fraction(float fraction) { step_fraction = fraction; }
     float get_step_fraction() const { return step_fraction; }
-    void set_camera(const std::pair<Varno::Point2f, Varno::Point2f>& camera);
+    void set_camera(const Varno::Rect2f& camera);
     // Upper-left and lower-right of the visible part of the room, in pixels
     // at the current cell size; all zeros until first set.
-    const std::pair<Varno::Point2f, Varno::Point2f>& get_camera() const;
+    const Varno::Rect2f& get_camera() const;
 
     // The cell picture is built again before it is next drawn. A change of
     // the room's cells does this by itself (its cells revision).
@@ -76,7 +76,7 @@ private:
     int view_width = view_width_cells;
     int view_height = view_height_cells;
     Room* room;
-    std::pair<Varno::Point2f, Varno::Point2f> camera;
+    Varno::Rect2f camera;
     float step_fraction = 1;
     // The cells' picture, kept in square pieces: a piece is made when the
     // view comes near it and dropped when the view is far from it, so a

@@ -39,7 +39,7 @@ Star_Field& get_Star_Field() {
     return field;
 }
 
-void Star_Field::reset(const std::pair<Point2f, Point2f>& rect) {
+void Star_Field::reset(const Rect2f& rect) {
     centre = (rect.first + rect.second) / 2;
     stars.clear();
 }
@@ -58,7 +58,7 @@ void Star_Field::populate(const Point2i& area, int cell_pixels) {
     }
 }
 
-void Star_Field::step(const Point2i& area, int cell_pixels, const std::pair<Point2f, Point2f>& camera,
+void Star_Field::step(const Point2i& area, int cell_pixels, const Rect2f& camera,
                       float angular_speed) {
     const Point2f new_centre = (camera.first + camera.second) / 2;
     Point2f old_centre = centre;

@@ -31,13 +31,13 @@ public:
 
     // Centre on the rectangle and remove all stars (the next step makes a new
     // sky without moving it).
-    void reset(const std::pair<Varno::Point2f, Varno::Point2f>& rect);
+    void reset(const Varno::Rect2f& rect);
     // A new sky over an area of W x H pixels at p pixels a cell.
     void populate(const Varno::Point2i& area, int cell_pixels);
     // One logic step of 0.03 s: follow the room view's camera and turn with
     // the room's spin.
     void step(const Varno::Point2i& area, int cell_pixels,
-              const std::pair<Varno::Point2f, Varno::Point2f>& camera, float angular_speed);
+              const Varno::Rect2f& camera, float angular_speed);
     // Draws every star one cell in size; the caller sets the 2D view.
     void draw(int cell_pixels);
 

@@ -684,7 +684,7 @@ TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {
     const auto prompt = std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top());
     ASSERT_TRUE(prompt);
     EXPECT_EQ(prompt, state->get_prompt());
-    EXPECT_EQ(prompt->get_virtual_window(), (std::pair<Point2f, Point2f>{{0, 0}, {1366, 768}}));
+    EXPECT_EQ(prompt->get_virtual_window(), (Rect2f{{0, 0}, {1366, 768}}));
     EXPECT_TRUE(prompt->get_keep_aspect());
 
     const float h = get_Fonts()["multitude"].get_text_height();

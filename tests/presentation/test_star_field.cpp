@@ -12,7 +12,7 @@ using namespace Varno;
 
 namespace {
 const Point2i area{336, 192};  // 21 x 12 cells of 16 pixels: s = 1
-const std::pair<Point2f, Point2f> camera{{0, 0}, {336, 192}};
+const Rect2f camera{{0, 0}, {336, 192}};
 
 // The turn a star made about the pivot 160 pixels above the middle.
 float turn_of(const Star_Field::Star& before, const Star_Field::Star& after) {

@@ -46,7 +46,7 @@ protected:
         get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false);
         Headless::clear_draws();
     }
-    void render(Room& room, const std::pair<Point2f, Point2f>& camera = {{0, 0}, {336, 192}}) {
+    void render(Room& room, const Rect2f& camera = {{0, 0}, {336, 192}}) {
         Headless::clear_draws();
         view_of(room).set_camera(camera);
         view_of(room).render({{0, 0}, {21, 12}}, {0, 0, 336, 192});

@@ -66,12 +66,25 @@ panel_change() { # shot_a shot_b
 # Opened: far from the room as it was; closed: far from the panel as it was
 # (the room's name card may have faded meanwhile, so not the room's shot).
 await_panel() { # shot_before new_shot opened|closed
-    for _ in $(seq 60); do
+    # Generous: a sanitizer build on two busy cores draws slowly.
+    for _ in $(seq 300); do
         sleep 0.1
         shot "$2"
         [ "$(panel_change "$1" "$2")" -gt $((cell * cell)) ] && return
     done
     fail "the panel never $3 ($2)"
+}
+
+# The text as it rests: shots until two in a row show the same lines.
+await_still() { # name
+    shot "$1"
+    for _ in $(seq 100); do
+        sleep 0.1
+        shot "$1_next"
+        [ "$(text_change "$1" "$1_next")" -lt 8 ] && return
+        cp "$work/$1_next.png" "$work/$1.png"
+    done
+    fail "the panel's text never came to rest ($1)"
 }
 
 # Starts a game, opens the terminal's story, closes it and opens its
@@ -86,8 +99,7 @@ controls_text_shot() { # name use_key
     await_panel "$1_story" "$1_closed" closed
     xdotool key "$2"
     await_panel "$1_closed" "$1" opened
-    sleep 0.3
-    shot "$1"
+    await_still "$1"
     no_errors_beyond_warnings "$work/stderr_$1.txt"
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true

@@ -232,7 +232,7 @@ void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const V
                          const std::array<float, 4>& viewport) {
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();
-    const std::pair<Point2f, Point2f> port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+    const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
                                            {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     const auto& cam = view->get_camera();
     Varno::get_Video().set_2d_view(cam, port, false);

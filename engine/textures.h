@@ -28,6 +28,7 @@ public:
 private:
     friend class Textures;
     friend class Gl_Video;
+    friend class Gl_Atlas;
     Texture_ID id = 0;
     String name;
     String path;

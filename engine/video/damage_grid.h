@@ -1,0 +1,72 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The damage grid: which parts of a frame to draw again. The frame is cut
+// in tiles, each with a hash of everything drawn over it; tiles whose hash
+// differs from the kept frame's are cleared and drawn again under a
+// scissor. Every step is seen as pieces, each with the pixels it may touch
+// and a hash of what it draws: a run of quads gives one piece per quad; a
+// layer's step supplies its bounds and hash. Plain data: no GL here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/video/frame.h"
+
+namespace Varno {
+
+class Damage_Grid {
+public:
+    // Tiles, in pixels.
+    static constexpr int tile_pixels = 32;
+
+    // Hashes the gathered frame (`steps` over `vertices`, none sent yet
+    // when steps_drawn is 0) of `size` pixels; false when it is not one the
+    // grid can describe (then it is to be drawn whole).
+    bool hash(const std::vector<Step>& steps, const std::vector<Batch_Vertex>& vertices, std::size_t steps_drawn,
+              const Point2i& size);
+    // The rectangles to draw again, against the kept frame (`kept_frame`:
+    // the picture of `kept_steps` is there); false when the whole frame
+    // should be. Empty and true: nothing that shows changed.
+    bool plan(std::vector<Box>& out, bool kept_frame, const std::vector<Step>& steps,
+              const std::vector<Step>& kept_steps, const Point2i& size) const;
+    // The draws for those rectangles, in frame order: a clear of each, then
+    // the quads over it (copied together into copy(), neighbours alike one
+    // run) and the parts of layers over it (their runs added to
+    // layer_firsts/layer_counts).
+    void plan_runs(const std::vector<Box>& boxes, const std::vector<Step>& steps,
+                   const std::vector<Batch_Vertex>& vertices, std::vector<int>& layer_firsts,
+                   std::vector<int>& layer_counts);
+    const std::vector<Redraw_Run>& runs() const { return run_list; }
+    const std::vector<Batch_Vertex>& copy() const { return copied; }
+
+    // This frame's tiles become the kept frame's; `hashed` says whether
+    // they describe it.
+    void keep(bool hashed) {
+        kept_tiles.swap(tiles);
+        kept_valid = hashed;
+    }
+    // What is on screen is no longer known.
+    void forget_kept() { kept_valid = false; }
+    // A GL texture was made, changed or deleted: the kept frame may show
+    // other texels of it.
+    void texture_changed(unsigned int gl_name) { changed_textures.push_back(gl_name); }
+    void frame_done() { changed_textures.clear(); }
+
+private:
+    // Adds a piece drawn over `box` (within the frame and its scissor) to
+    // the tiles it touches; a black one leaves tiles of only black alone.
+    void piece(const Box& box, std::uint64_t hash, bool black);
+
+    int columns = 0, rows = 0;
+    std::vector<std::uint64_t> tiles, kept_tiles;
+    std::vector<unsigned char> black;  // the tile holds only black so far
+    bool kept_valid = false;           // kept_tiles describe the kept frame
+    std::vector<Box> quad_boxes;       // of every quad, the pixels it may touch
+    std::vector<unsigned int> changed_textures;
+    std::vector<Batch_Vertex> copied;
+    std::vector<Redraw_Run> run_list;
+};
+
+}  // namespace Varno

@@ -205,8 +205,9 @@ void Game::run_frame(bool shown) {
             video.set_color(Color());
             video.unapply_texture();
             state->render();
-            draw_notice();
         }
+        // The picture is the game's, taken before the notice is drawn: else
+        // each screenshot would carry the last one's "saved" notice.
         if (engine.screenshot_requested && !engine.screenshot_folder.empty()) {
             // Said on screen as well as on standard output: a game started
             // from a menu has no terminal.
@@ -227,6 +228,7 @@ void Game::run_frame(bool shown) {
             }
         }
         engine.screenshot_requested = false;
+        if (engine.draw_frames) draw_notice();
         get_Window().swap_buffers();
         // What the first frame did not need loads once it is shown.
         get_Sounds().resume_decoding();

@@ -38,7 +38,7 @@ for t in lines:
         visits.append((t["room"], t["step"], t["door"]))
 middle = visits[len(visits) // 2]
 last = lines[-1]["step"]
-shots = [("first", 5, "room_start", "in"), ("middle", middle[1] + 15, middle[0], middle[2]),
+shots = [("first", 5, "room_start", "in"), ("again", 8, "room_start", "in"), ("middle", middle[1] + 15, middle[0], middle[2]),
          ("drift", last - round(4.0 / 0.03), lines[-1]["room"], "")]
 for name, step, room, door in shots:
     print(name, step, room, door or "-")
@@ -66,7 +66,7 @@ pid=$!
 find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
-# The game's end, told on standard output, and its three screenshots.
+# The game's end, told on standard output, and its four screenshots.
 for _ in $(seq 1800); do
     grep -q 'the game ' stdout.txt && break
     kill -0 "$pid" 2>/dev/null || fail "pelmora --replay exited before the game ended"
@@ -75,7 +75,7 @@ done
 grep -q 'the game ended after' stdout.txt || fail "no end of the game: $(cat stdout.txt)"
 echo "$(grep 'the game ' stdout.txt) after $(($(date +%s) - start)) s"
 mapfile -t saved < <(sed -n 's/^Screenshot saved to //p' stdout.txt)
-[ "${#saved[@]}" -eq 3 ] || fail "${#saved[@]} screenshots saved, not 3: $(cat stdout.txt)"
+[ "${#saved[@]}" -eq 4 ] || fail "${#saved[@]} screenshots saved, not 4: $(cat stdout.txt)"
 
 # The title's thanks: text in the lower right corner (where the first title
 # has none) about as much as the credits in the lower left, once the title
@@ -104,9 +104,10 @@ cmp -s progress.before "$progress" || fail "the replay changed the saved game"
 
 # The game's screenshots, whole windows of the route's size.
 cp "${saved[0]}" first.png
-cp "${saved[1]}" middle.png
-cp "${saved[2]}" drift.png
-for name in first middle drift; do
+cp "${saved[1]}" again.png
+cp "${saved[2]}" middle.png
+cp "${saved[3]}" drift.png
+for name in first again middle drift; do
     [ "$(identify -format '%wx%h' "$name.png")" = 1366x768 ] || fail "$name.png is not 1366x768"
 done
 # Pixels more than a tenth apart, as a share of the picture.
@@ -129,6 +130,13 @@ for pair in "first ref_first" "middle ref_middle"; do
     above 0.05 "$d" || fail "$name.png does not show its room"
 done
 above "$(differ first.png ref_middle.png)" 0.1 || fail "the first room looks like the middle one"
+# A screenshot shows the game, not the dark red box of the notice the one
+# before it left along the top of the window.
+notice=$(convert again.png -crop 1366x30+0+0 +repage -fx '(r > 0.2 && r < 0.45 && g < 0.1 && b < 0.1) ? 1 : 0' \
+    -colorspace Gray -format '%[fx:mean]' info:)
+echo "the second screenshot's top band is $notice notice red"
+above 0.05 "$notice" || fail "the second screenshot carries the first one's notice"
+
 # The disk counter in the top-left corner of the view: five empty rings at
 # the start, five gold disks in the drift.
 read -r cell left top < <(view_layout)

@@ -17,7 +17,10 @@ constexpr const char* cursor_text = "_";
 // A picture in a line is this much of the line's height; its label fills
 // this much of the picture's, on its face (the upper part of a key cap).
 constexpr float picture_share = 0.9f;
-constexpr float label_height = 0.55f, face_middle = 0.42f, side_margin = 0.2f;
+constexpr float label_height = 0.55f, face_middle = 0.42f, side_margin = 0.1f;
+// A labelled picture stretches edges and all; its face is what lies between
+// its edges, 3 of its 16 pixels on each side.
+constexpr float picture_edge = 3.0f / 16.0f;
 const Color label_ink(1, 0.1f, 0.08f, 0.12f);
 
 bool is_continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -123,7 +126,8 @@ std::vector<String> wrap_text(const String& text, float max_width,
 float picture_width(const Text_Piece& piece, float side, const Font& font) {
     if (piece.label.empty()) return side;
     const float scale = side * label_height / std::max(1.0f, font.get_text_height());
-    return std::max(side, font.get_text_width(piece.label) * scale + 2 * side_margin * side);
+    const float face = font.get_text_width(piece.label) * scale + 2 * side_margin * side;
+    return std::max(side, face / (1 - 2 * picture_edge));
 }
 
 float render_picture(const Text_Piece& piece, const Point2f& ul, float side, const Font& font, float opacity) {

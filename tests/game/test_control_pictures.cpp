@@ -85,4 +85,38 @@ TEST(Control_Pictures, ATextDrawsItsPlaceholdersAsPictures) {
     EXPECT_EQ(texts, "Jump  or [what]?");
 }
 
+// A long label on a key cap sits on its face: the cap's picture stretches,
+// edges and all, so the cap grows until the label clears the stretched edges.
+TEST(Control_Pictures, ALongLabelStaysOnTheCapsFace) {
+    Varno::Headless::enable({800, 600});
+    for (const String label : {"K", "Space", "Backspace"}) {
+        SCOPED_TRACE(label);
+        Varno::Text_Box box(Varno::Point2f(0, 0), Varno::Point2f(600, 100), "multitude", "Jump: [jump].");
+        box.set_piece_source([&](const String& name, std::vector<Text_Piece>& out) {
+            out = {cap(label)};
+            return name == "jump";
+        });
+        Varno::Headless::clear_draws();
+        box.render();
+        float cap_left = 0, cap_right = -1, text_left = 1e9f, text_right = -1e9f;
+        for (const auto& d : Varno::Headless::draws()) {
+            if (d.texture == "key_cap") {
+                cap_left = std::min(d.corners[0].x, d.corners[2].x);
+                cap_right = std::max(d.corners[0].x, d.corners[2].x);
+            } else if (d.text == label) {
+                for (const auto& c : d.corners) {
+                    text_left = std::min(text_left, c.x);
+                    text_right = std::max(text_right, c.x);
+                }
+            }
+        }
+        ASSERT_LT(cap_left, cap_right);
+        ASSERT_LT(text_left, text_right);
+        // The picture's face lies between its edges, 3 of its 16 pixels each.
+        const float edge = (cap_right - cap_left) * 3 / 16;
+        EXPECT_GE(text_left, cap_left + edge);
+        EXPECT_LE(text_right, cap_right - edge);
+    }
+}
+
 }  // namespace

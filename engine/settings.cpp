@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/settings.h"
 
-#include "engine/i18n.h"#include "engine/identity.h"
+#include "engine/i18n.h"
+#include "engine/identity.h"
 
 #include <unistd.h>
 

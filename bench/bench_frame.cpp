@@ -12,11 +12,11 @@
 #include <sstream>
 
 #include "bench/bench_rooms.h"
-#include "engine/fixed_step.h"
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/sound.h"
-#include "engine/window.h"
+#include "engine/core/fixed_step.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/audio/sound.h"
+#include "engine/platform/window.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "game/simulate.h"

@@ -7,8 +7,8 @@
 #include <filesystem>
 
 #include "bench/bench_rooms.h"
-#include "engine/file_ops.h"
-#include "engine/headless.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/headless.h"
 
 int main(int argc, char** argv) {
     Varno::Headless::enable();

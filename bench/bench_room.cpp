@@ -8,8 +8,8 @@
 #include <fstream>
 
 #include "bench/bench_rooms.h"
-#include "engine/headless.h"
-#include "engine/sound.h"
+#include "engine/core/headless.h"
+#include "engine/audio/sound.h"
 #include "presentation/sound_effects.h"
 #include "world/logic_step.h"
 #include "world/room.h"

@@ -10,7 +10,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/file_ops.h"
+#include "engine/core/file_ops.h"
 #include "entities/spark.h"
 #include "presentation/sound_effects.h"
 #include "world/entity_factory.h"

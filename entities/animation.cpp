@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/textures.h"
+#include "engine/video/textures.h"
 
 using Varno::Point2i;
 using Varno::String;

@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "world/direction.h"
 
 class Animation {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/console.h"
+#include "engine/core/console.h"
 #include "entities/entity_kind.h"
 #include "world/room.h"
 

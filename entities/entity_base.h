@@ -15,7 +15,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "entities/entity_arena.h"
 #include "entities/entity_painter.h"
 #include "entities/property_map.h"

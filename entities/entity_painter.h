@@ -6,7 +6,7 @@
 // draws anything itself. Positions and sizes are in cells.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "world/direction.h"
 
 class Animation;

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/console.h"
-#include "engine/input.h"
+#include "engine/core/console.h"
+#include "engine/platform/input.h"
 #include "entities/bullet.h"
 #include "entities/checkpoint.h"
 #include "entities/door.h"

@@ -19,7 +19,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/keys.h"
+#include "engine/platform/keys.h"
 #include "entities/entity_base.h"
 
 class Player : public Entity_Base {

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include "entities/entity_kind.h"
 #include "world/room.h"
 

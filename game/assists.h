@@ -7,8 +7,8 @@
 // for aimed ones. Kept with the settings; the ending names those used.
 #pragma once
 
-#include "engine/settings.h"
-#include "engine/types.h"
+#include "engine/core/settings.h"
+#include "engine/core/types.h"
 
 struct Assists {
     static constexpr int normal_speed = 100;

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/assists_screen.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include <algorithm>
 
-#include "engine/game.h"
-#include "engine/popup_menu_state.h"
-#include "engine/settings.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/core/settings.h"
+#include "engine/platform/window.h"
 
 using Varno::Color;
 using Varno::Point2f;

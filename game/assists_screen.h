@@ -10,10 +10,10 @@
 
 #include <memory>
 
-#include "engine/gamestate.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
+#include "engine/core/gamestate.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
 #include "game/assists.h"
 
 class Assists_Screen : public Varno::Widget_Gamestate {

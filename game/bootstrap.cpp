@@ -5,15 +5,15 @@
 // when it is made, and start_up stores it again, so that main never depends
 // on the order of static initialisation.
 #include "game/bootstrap.h"
-#include "engine/identity.h"
+#include "engine/core/identity.h"
 
-#include "engine/command_line.h"
-#include "engine/game.h"
-#include "engine/joysticks.h"
-#include "engine/resources.h"
-#include "engine/sound.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/command_line.h"
+#include "engine/core/game.h"
+#include "engine/platform/joysticks.h"
+#include "engine/core/resources.h"
+#include "engine/audio/sound.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "game/command_line_table.h"
 #include "game/controls.h"
 #include "game/assists_screen.h"

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/check_assets.h"
 
-#include "engine/file_ops.h"
-#include "engine/process.h"
+#include "engine/core/file_ops.h"
+#include "engine/platform/process.h"
 
 #include <algorithm>
 #include <iostream>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "entities/animation.h"
 #include "presentation/sound_effects.h"
 #include "presentation/zone_look.h"

@@ -5,7 +5,7 @@
 // problem and exits 1, else 0.
 #pragma once
 
-#include "engine/resource_check.h"
+#include "engine/core/resource_check.h"
 
 // The names the game uses: the cell kinds, every entity kind's picture, the
 // pictures, fonts and colours of the view, HUD and title, and every sound

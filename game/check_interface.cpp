@@ -4,12 +4,12 @@
 
 #include <memory>
 
-#include "engine/fonts.h"
-#include "engine/game.h"
-#include "engine/popup_menu_state.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
+#include "engine/video/fonts.h"
+#include "engine/core/game.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
 #include "game/assists_screen.h"
 #include "game/controls_screen.h"
 #include "game/ending_state.h"

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 class Widget;

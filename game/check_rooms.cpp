@@ -12,15 +12,15 @@
 #include <map>
 #include <set>
 
-#include "engine/console.h"
-#include "engine/warnings.h"
-#include "engine/file_ops.h"
-#include "engine/headless.h"
-#include "engine/i18n.h"
-#include "engine/process.h"
+#include "engine/core/console.h"
+#include "engine/core/warnings.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/headless.h"
+#include "engine/core/i18n.h"
+#include "engine/platform/process.h"
 #include "game/controls.h"
-#include "engine/resources.h"
-#include "engine/text_box.h"
+#include "engine/core/resources.h"
+#include "engine/ui/text_box.h"
 #include "game/reach.h"
 #include "game/stations.h"
 #include "presentation/hud.h"

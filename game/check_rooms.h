@@ -18,8 +18,8 @@
 
 #include <vector>
 
-#include "engine/text_box.h"
-#include "engine/types.h"
+#include "engine/ui/text_box.h"
+#include "engine/core/types.h"
 #include "game/station.h"
 
 class Room;

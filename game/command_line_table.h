@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "engine/command_line.h"
+#include "engine/core/command_line.h"
 
 // Every mode of the game, in the order --help lists them.
 const std::vector<Varno::Command_Line_Mode_Entry>& game_command_line_modes();

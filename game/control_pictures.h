@@ -10,8 +10,8 @@
 
 #include <vector>
 
-#include "engine/input.h"
-#include "engine/text_box.h"
+#include "engine/platform/input.h"
+#include "engine/ui/text_box.h"
 #include "game/controls.h"
 
 // The pieces a placeholder ("jump", "walk", ...) stands for; false for a name
@@ -20,7 +20,7 @@ bool control_pieces(const Varno::String& id, const Controls& controls, const Var
                     std::vector<Varno::Text_Piece>& out);
 // A key's cap; the game's first use key, E, has a picture of its own.
 Varno::Text_Piece key_picture(int key);
-// A pad button (engine/joysticks.h numbering) as a pad of that kind shows it.
+// A pad button (engine/platform/joysticks.h numbering) as a pad of that kind shows it.
 Varno::Text_Piece pad_button_picture(int button, Varno::Pad_Kind kind);
 // The use control's picture for the device (the first pad button bound, the
 // last key: the ones the texts name).

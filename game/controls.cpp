@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/controls.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 
 #include <algorithm>
 #include <cctype>
 
 #include "SDL.h"
-#include "engine/warnings.h"
-#include "engine/joysticks.h"
+#include "engine/core/warnings.h"
+#include "engine/platform/joysticks.h"
 #include "game/input_script.h"
 #include "game/actions.h"
 

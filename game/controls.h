@@ -11,8 +11,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/settings.h"
-#include "engine/types.h"
+#include "engine/core/settings.h"
+#include "engine/core/types.h"
 
 struct Control {
     const char* id;     // the name in the settings file, after "key_" / "pad_"

@@ -2,16 +2,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/controls_screen.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include "engine/game.h"
-#include "engine/popup_menu_state.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "game/actions.h"
 #include "game/play_state.h"
 

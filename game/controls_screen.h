@@ -13,10 +13,10 @@
 #include <optional>
 #include <vector>
 
-#include "engine/gamestate.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
+#include "engine/core/gamestate.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
 #include "game/controls.h"
 
 class Controls_Screen : public Varno::Widget_Gamestate {

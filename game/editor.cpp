@@ -2,18 +2,18 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/editor.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 
-#include "engine/console.h"
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/input.h"
-#include "engine/window.h"
+#include "engine/core/console.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window.h"
 #include "entities/door.h"
 #include "entities/entity_base.h"
 #include "game/actions.h"

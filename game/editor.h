@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/file_ops.h"
-#include "engine/keys.h"
-#include "engine/gamestate.h"
-#include "engine/types.h"
+#include "engine/core/file_ops.h"
+#include "engine/platform/keys.h"
+#include "engine/core/gamestate.h"
+#include "engine/core/types.h"
 #include "game/editor_history.h"
 #include "game/editor_overlay.h"
 #include "game/editor_question.h"

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Room;
 class Entity_Base;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/editor_overlay.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -10,10 +10,10 @@
 #include <locale>
 #include <sstream>
 
-#include "engine/renderables.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/video/renderables.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "entities/entity_base.h"
 #include "game/editor.h"
 #include "game/editor_properties.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Room;
 class Room_View;

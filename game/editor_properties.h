@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Entity_Base;
 class Room;

@@ -4,9 +4,9 @@
 
 #include <cctype>
 
-#include "engine/game.h"
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/core/game.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 #include "game/play_state.h"
 
 using Varno::Color;

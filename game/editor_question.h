@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/types.h"
-#include "engine/widget_gamestate.h"
-#include "engine/widgets.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/core/types.h"
+#include "engine/ui/widget_gamestate.h"
+#include "engine/ui/widgets.h"
 
 class Play_State;
 

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/ending_state.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include <cmath>
 #include <cstdio>
 
-#include "engine/game.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "game/assists.h"
 #include "game/play_state.h"
 #include "presentation/space_scene.h"

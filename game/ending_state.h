@@ -7,13 +7,13 @@
 // greets the finished game with its thanks.
 #pragma once
 
-#include "engine/chronometer.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widgets.h"
+#include "engine/platform/chronometer.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widgets.h"
 
 class Play_State;
 

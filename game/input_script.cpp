@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/input_script.h"
 
-#include "engine/file_read.h"
+#include "engine/core/file_read.h"
 
 #include <algorithm>
 #include <charconv>

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/keys.h"
-#include "engine/types.h"
+#include "engine/platform/keys.h"
+#include "engine/core/types.h"
 
 // The latest step a script line may name: a year of play at 0.03 s a step,
 // far below what step arithmetic could overflow.

@@ -4,7 +4,7 @@
 // takes its button away, so this state is never shown; it only has to exist.
 #pragma once
 
-#include "engine/gamestate.h"
+#include "engine/core/gamestate.h"
 
 class Instructions_State : public Varno::Gamestate_Base {
 public:

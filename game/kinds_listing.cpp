@@ -4,7 +4,7 @@
 
 #include <iostream>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "entities/entity_kind.h"
 #include "world/entity_factory.h"
 

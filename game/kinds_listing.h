@@ -9,7 +9,7 @@
 // the simulation trace reports for it ("open", "on", "collected").
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 Varno::String kinds_listing();
 int run_kinds(int argc, char** argv);

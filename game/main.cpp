@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/game.h"
+#include "engine/core/game.h"
 #include "game/bootstrap.h"
 
 int main(int argc, char** argv) {

@@ -20,11 +20,11 @@
 #include <system_error>
 #include <vector>
 
-#include "engine/command_line.h"
-#include "engine/console.h"
-#include "engine/file_ops.h"
-#include "engine/file_read.h"
-#include "engine/headless.h"
+#include "engine/core/command_line.h"
+#include "engine/core/console.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/file_read.h"
+#include "engine/core/headless.h"
 #include "game/check_rooms.h"
 #include "game/command_line_table.h"
 #include "game/stations.h"

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "world/pack_file.h"
 
 namespace Packs {

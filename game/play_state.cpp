@@ -5,15 +5,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/console.h"
-#include "engine/game.h"
-#include "engine/joysticks.h"
-#include "engine/popup_menu_state.h"
-#include "engine/renderables.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/console.h"
+#include "engine/core/game.h"
+#include "engine/platform/joysticks.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "entities/player.h"
-#include "engine/input.h"
+#include "engine/platform/input.h"
 #include "game/control_pictures.h"
 #include "game/input_script.h"
 #include "game/stations.h"

@@ -15,10 +15,10 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/chronometer.h"
-#include "engine/fixed_step.h"
-#include "engine/gamestate.h"
-#include "engine/types.h"
+#include "engine/platform/chronometer.h"
+#include "engine/core/fixed_step.h"
+#include "engine/core/gamestate.h"
+#include "engine/core/types.h"
 #include "entities/player.h"
 #include "game/actions.h"
 #include "game/assists.h"

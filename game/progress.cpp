@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/progress.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -17,11 +17,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/file_read.h"
-#include "engine/notice.h"
-#include "engine/warnings.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/file_read.h"
+#include "engine/ui/notice.h"
+#include "engine/core/warnings.h"
 #include "game/stations.h"
 #include "world/room.h"
 #include "world/room_doors.h"

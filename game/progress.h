@@ -17,7 +17,7 @@
 
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "game/assists.h"
 
 struct Progress {

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/prompt_state.h"
 
-#include "engine/game.h"
-#include "engine/renderables.h"
-#include "engine/resources.h"
-#include "engine/video.h"
+#include "engine/core/game.h"
+#include "engine/video/renderables.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
 #include "game/play_state.h"
 
 using Varno::Point2f;

@@ -6,9 +6,9 @@
 // Enter takes the line and Escape leaves it untaken.
 #pragma once
 
-#include "engine/text_box.h"
-#include "engine/types.h"
-#include "engine/widget_gamestate.h"
+#include "engine/ui/text_box.h"
+#include "engine/core/types.h"
+#include "engine/ui/widget_gamestate.h"
 
 class Play_State;
 

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/record.h"
-#include "engine/joysticks.h"
+#include "engine/platform/joysticks.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -12,11 +12,11 @@
 #include <fstream>
 #include <iostream>
 
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/input.h"
-#include "engine/window.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/platform/input.h"
+#include "engine/platform/window.h"
 #include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"

@@ -42,8 +42,8 @@
 #include <set>
 
 #include "SDL.h"
-#include "engine/gamestate.h"
-#include "engine/types.h"
+#include "engine/core/gamestate.h"
+#include "engine/core/types.h"
 
 class Play_State;
 

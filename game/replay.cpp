@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/process.h"
-#include "engine/warnings.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/process.h"
+#include "engine/core/warnings.h"
 #include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"

@@ -30,7 +30,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "game/input_script.h"
 
 struct Replay_Options {

@@ -3,18 +3,18 @@
 
 #include "game/room_card.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <set>
 
-#include "engine/colors.h"
-#include "engine/file_ops.h"
-#include "engine/fonts.h"
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/video/colors.h"
+#include "engine/core/file_ops.h"
+#include "engine/video/fonts.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 #include "game/ending_state.h"
 #include "presentation/hud.h"
 #include "presentation/room_view.h"

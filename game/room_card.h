@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Room;
 

@@ -11,14 +11,14 @@
 #include <iostream>
 #include <memory>
 
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/process.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
-#include "engine/warnings.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/platform/process.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
+#include "engine/core/warnings.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
 #include "game/stations.h"

@@ -11,7 +11,7 @@
 
 #include <optional>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 struct Screenshot_Options {
     Varno::String room, file, door;

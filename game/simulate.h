@@ -17,7 +17,7 @@
 #include <optional>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "game/input_script.h"
 
 struct Simulate_Options {

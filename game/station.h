@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Room;
 

@@ -11,13 +11,13 @@
 #include <iostream>
 #include <system_error>
 
-#include "engine/command_line.h"
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/file_read.h"
-#include "engine/game.h"
-#include "engine/i18n.h"
-#include "engine/warnings.h"
+#include "engine/core/command_line.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/file_read.h"
+#include "engine/core/game.h"
+#include "engine/core/i18n.h"
+#include "engine/core/warnings.h"
 #include "game/command_line_table.h"
 #include "game/packs.h"
 #include "world/room.h"

@@ -13,9 +13,9 @@
 #include <memory>
 #include <vector>
 
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
 #include "game/stations.h"
 
 class Room;

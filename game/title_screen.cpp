@@ -4,14 +4,14 @@
 
 #include <algorithm>
 
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/i18n.h"
-#include "engine/popup_menu_state.h"
-#include "engine/renderables.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/core/i18n.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/video/renderables.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "game/ending_state.h"
 #include "game/progress.h"
 #include "game/stations.h"

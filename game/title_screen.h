@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/chronometer.h"
-#include "engine/fixed_step.h"
-#include "engine/title_state.h"
-#include "engine/types.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widgets.h"
+#include "engine/platform/chronometer.h"
+#include "engine/core/fixed_step.h"
+#include "engine/ui/title_state.h"
+#include "engine/core/types.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widgets.h"
 #include "game/instructions_state.h"
 #include "game/play_state.h"
 

@@ -4,8 +4,8 @@
 // maps onto the room: shared by play (aiming) and the room editor.
 #pragma once
 
-#include "engine/types.h"
-#include "engine/window.h"
+#include "engine/core/types.h"
+#include "engine/platform/window.h"
 
 class Room;
 class Room_View;

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/hud.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 #include <algorithm>
 #include <cmath>
 
-#include "engine/colors.h"
-#include "engine/fonts.h"
-#include "engine/text_box.h"
-#include "engine/video.h"
+#include "engine/video/colors.h"
+#include "engine/video/fonts.h"
+#include "engine/ui/text_box.h"
+#include "engine/video/video.h"
 #include "presentation/key_prompt.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"

@@ -9,8 +9,8 @@
 #include <memory>
 #include <utility>
 
-#include "engine/text_box.h"
-#include "engine/types.h"
+#include "engine/ui/text_box.h"
+#include "engine/core/types.h"
 
 class Room;
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/key_prompt.h"
 
-#include "engine/fonts.h"
+#include "engine/video/fonts.h"
 
 using namespace Varno;
 

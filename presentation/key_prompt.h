@@ -6,8 +6,8 @@
 // the picture of the pad's own button. The play state says which.
 #pragma once
 
-#include "engine/text_box.h"
-#include "engine/types.h"
+#include "engine/ui/text_box.h"
+#include "engine/core/types.h"
 
 // The use control's picture as the player has it; the E cap until told otherwise.
 void set_use_picture(const Varno::Text_Piece& picture);

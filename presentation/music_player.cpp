@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 
 namespace {
 const char* const end_music = "music";

@@ -8,7 +8,7 @@
 // loudness every frame (the drift-out fade) and ducks it under messages.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Music_Player {
 public:

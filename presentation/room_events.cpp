@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/room_events.h"
 
-#include "engine/joysticks.h"
+#include "engine/platform/joysticks.h"
 #include "presentation/sound_effects.h"
 
 namespace {

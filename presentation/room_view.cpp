@@ -6,10 +6,10 @@
 #include <cmath>
 #include <unordered_map>
 
-#include "engine/renderables.h"
-#include "engine/static_layer.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/video/renderables.h"
+#include "engine/video/static_layer.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "entities/entity_base.h"
 #include "entities/property_map.h"
 #include "presentation/view_painter.h"

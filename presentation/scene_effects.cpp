@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/video.h"
+#include "engine/video/video.h"
 #include "entities/player.h"
 #include "entities/switch_trigger.h"
 #include "world/room.h"

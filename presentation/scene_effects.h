@@ -13,7 +13,7 @@
 #include <random>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Room;
 class Switch_Trigger;

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/sound_effects.h"
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 
 void play_theme(const Varno::String& name, float fade_seconds) { Varno::play_music(name, true, fade_seconds); }
 

@@ -4,7 +4,7 @@
 // variants, are world/sounds.h.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "world/sounds.h"
 
 // Crossfades the music to a theme ("music_title", "music_ending"), looping.

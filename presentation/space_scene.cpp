@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 
 using namespace Varno;
 

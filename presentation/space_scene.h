@@ -6,7 +6,7 @@
 // away from it. Pictures only, in window pixels over the star field.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 // The station turns once in this many seconds; its picture moves on in
 // whole degrees, so most frames draw the same and the partial redraw has

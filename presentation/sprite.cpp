@@ -6,8 +6,8 @@
 #include <array>
 #include <cmath>
 
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 
 using namespace Varno;
 

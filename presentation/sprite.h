@@ -3,7 +3,7 @@
 // Draws one named texture over a rectangle of cells.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "entities/entity_painter.h"
 #include "world/direction.h"
 

@@ -6,10 +6,10 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/headless.h"
-#include "engine/random.h"
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 #include "presentation/room_view.h"
 #include "world/logic_step.h"
 #include "world/room.h"

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 class Random;

@@ -5,9 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/fonts.h"
-#include "engine/renderables.h"
-#include "engine/video.h"
+#include "engine/video/fonts.h"
+#include "engine/video/renderables.h"
+#include "engine/video/video.h"
 #include "entities/animation.h"
 #include "presentation/key_prompt.h"
 #include "presentation/sprite.h"

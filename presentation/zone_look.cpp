@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "presentation/zone_look.h"
 
-#include "engine/i18n.h"
+#include "engine/core/i18n.h"
 
 #include <cmath>
 #include <cstdint>

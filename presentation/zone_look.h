@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 struct Zone_Look {
     const char* id;

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "SDL.h"
-#include "engine/keys.h"
+#include "engine/platform/keys.h"
 
 inline SDL_Event key_event(Varno::Key sym, bool down = true) {
     SDL_Event e{};

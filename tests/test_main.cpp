@@ -4,11 +4,11 @@
 // no test sees the view, records or states another left behind, whatever
 // order the tests run in.
 #include <gtest/gtest.h>
-#include "engine/identity.h"
+#include "engine/core/identity.h"
 
-#include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/i18n.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless.h"
+#include "engine/core/i18n.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/headless.h"
-#include "engine/joysticks.h"
+#include "engine/core/headless.h"
+#include "engine/platform/joysticks.h"
 
 struct Virtual_Pad_Layout {
     const char* name;

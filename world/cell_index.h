@@ -27,7 +27,7 @@
 #include <memory>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 #include "entities/entity_base.h"
 
 class Cell_Index {

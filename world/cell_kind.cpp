@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "world/cell_kind.h"
 
-#include "engine/textures.h"
+#include "engine/video/textures.h"
 
 namespace {
 

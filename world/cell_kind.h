@@ -6,7 +6,7 @@
 
 #include <map>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 struct Cell_Kind {
     Varno::String texture_name;   // also the kind's name

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "world/pack_file.h"
 
-#include "engine/file_read.h"
-#include "engine/xml.h"
+#include "engine/core/file_read.h"
+#include "engine/core/xml.h"
 #include "world/room.h"
 
 using Varno::String;

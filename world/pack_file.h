@@ -5,7 +5,7 @@
 // shared station's description can be trusted as far as it goes.
 #pragma once
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 // The file that makes a folder of rooms a station; never a room itself.
 constexpr const char* pack_file_name = "pack.xml";

@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 class Play_Services {
 public:

@@ -8,7 +8,7 @@
 #include <locale>
 #include <sstream>
 
-#include "engine/console.h"
+#include "engine/core/console.h"
 #include "entities/door.h"
 #include "entities/entity_kind.h"
 #include "entities/player.h"

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine/file_ops.h"
-#include "engine/types.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/types.h"
 #include "entities/entity_base.h"
 #include "world/cell_index.h"
 #include "world/cell_kind.h"

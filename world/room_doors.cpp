@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "engine/file_ops.h"
+#include "engine/core/file_ops.h"
 #include "entities/door.h"
 #include "world/pack_file.h"
 #include "world/room.h"

@@ -12,10 +12,10 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/console.h"
-#include "engine/file_ops.h"
-#include "engine/file_read.h"
-#include "engine/xml.h"
+#include "engine/core/console.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/file_read.h"
+#include "engine/core/xml.h"
 #include "entities/entity_kind.h"
 #include "world/entity_factory.h"
 #include "world/room.h"

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 struct Room_Source;
 

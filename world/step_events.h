@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 struct Step_Event {
     enum class Kind : std::uint8_t {

@@ -13,8 +13,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/textures.h"
-#include "engine/types.h"
+#include "engine/video/textures.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 

@@ -12,9 +12,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/video.h"
+#include "engine/video/video.h"
 #include "engine/video/frame.h"
-#include "engine/video_backend.h"
+#include "engine/video/video_backend.h"
 
 namespace Varno {
 

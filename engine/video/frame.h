@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/static_layer.h"
-#include "engine/types.h"
+#include "engine/video/static_layer.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 

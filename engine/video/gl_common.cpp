@@ -6,8 +6,8 @@
 
 #include <algorithm>
 
-#include "engine/file_read.h"
-#include "engine/png_file.h"
+#include "engine/core/file_read.h"
+#include "engine/video/png_file.h"
 
 namespace Varno {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "SDL.h"
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 

@@ -11,7 +11,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/static_layer.h"
+#include "engine/video/static_layer.h"
 #include "engine/video/frame.h"
 
 namespace Varno {

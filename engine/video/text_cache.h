@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "engine/types.h"
+#include "engine/core/types.h"
 
 namespace Varno {
 

@@ -4,7 +4,7 @@
 // kept for a usage text, a flag registered again replaced in its place.
 #include <gtest/gtest.h>
 
-#include "engine/command_line.h"
+#include "engine/core/command_line.h"
 
 using namespace Varno;
 

@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/chronometer.h"
-#include "engine/console.h"
-#include "engine/engine.h"
-#include "engine/headless.h"
-#include "engine/input.h"
-#include "engine/sound.h"
-#include "engine/warnings.h"
+#include "engine/platform/chronometer.h"
+#include "engine/core/console.h"
+#include "engine/core/engine.h"
+#include "engine/core/headless.h"
+#include "engine/platform/input.h"
+#include "engine/audio/sound.h"
+#include "engine/core/warnings.h"
 
 using namespace Varno;
 

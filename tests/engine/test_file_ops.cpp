@@ -10,8 +10,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/file_ops.h"
-#include "engine/identity.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/identity.h"
 
 using namespace Varno;
 namespace fs = std::filesystem;

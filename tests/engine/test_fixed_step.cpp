@@ -4,11 +4,11 @@
 
 #include <memory>
 
-#include "engine/chronometer.h"
-#include "engine/fixed_step.h"
-#include "engine/game.h"
-#include "engine/gamestate.h"
-#include "engine/headless.h"
+#include "engine/platform/chronometer.h"
+#include "engine/core/fixed_step.h"
+#include "engine/core/game.h"
+#include "engine/core/gamestate.h"
+#include "engine/core/headless.h"
 
 using namespace Varno;
 

@@ -6,7 +6,7 @@
 
 #include <cmath>
 
-#include "engine/frame_pacer.h"
+#include "engine/platform/frame_pacer.h"
 
 using namespace Varno;
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/game.h"
-#include "engine/gamestate.h"
-#include "engine/headless.h"
+#include "engine/core/game.h"
+#include "engine/core/gamestate.h"
+#include "engine/core/headless.h"
 #include "tests/sdl_events.h"
 
 using namespace Varno;

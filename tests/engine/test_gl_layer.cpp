@@ -7,12 +7,12 @@
 // no off-screen OpenGL.
 #include <gtest/gtest.h>
 
-#include "engine/engine.h"
-#include "engine/gl_video.h"
-#include "engine/headless.h"
-#include "engine/static_layer.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/engine.h"
+#include "engine/video/gl_video.h"
+#include "engine/core/headless.h"
+#include "engine/video/static_layer.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 
 using namespace Varno;
 

@@ -6,11 +6,11 @@
 
 #include <functional>
 
-#include "engine/engine.h"
-#include "engine/offscreen_gl_video.h"
-#include "engine/resources.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/engine.h"
+#include "engine/video/offscreen_gl_video.h"
+#include "engine/core/resources.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 
 using namespace Varno;
 

@@ -7,10 +7,10 @@
 
 #include <map>
 
-#include "engine/i18n.h"
-#include "engine/settings.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
+#include "engine/core/i18n.h"
+#include "engine/core/settings.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
 
 using namespace Varno;
 

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/engine.h"
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/input.h"
-#include "engine/joysticks.h"
+#include "engine/core/engine.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/input.h"
+#include "engine/platform/joysticks.h"
 #include "tests/sdl_events.h"
 #include "tests/virtual_pads.h"
 

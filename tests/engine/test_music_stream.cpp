@@ -4,7 +4,7 @@
 // track repeats sample for sample with no seam, a track that does not loop
 // falls silent at its end, a crossfade hands over wholly to the new track,
 // and a file that is no Ogg Vorbis is refused without a sound.
-#include "engine/music_stream.h"
+#include "engine/audio/music_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "engine/ogg_info.h"
+#include "engine/audio/ogg_info.h"
 
 using Varno::Music_Stream;
 using Varno::String;

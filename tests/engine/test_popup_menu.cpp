@@ -11,14 +11,14 @@
 #include <functional>
 #include <sstream>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/popup_menu_state.h"
-#include "engine/settings.h"
-#include "engine/sound.h"
-#include "engine/title_state.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/core/settings.h"
+#include "engine/audio/sound.h"
+#include "engine/ui/title_state.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "tests/sdl_events.h"
 
 using namespace Varno;

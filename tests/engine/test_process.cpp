@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-#include "engine/process.h"
+#include "engine/platform/process.h"
 
 using namespace Varno;
 

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/file_ops.h"
-#include "engine/resource_check.h"
-#include "engine/resources.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/resource_check.h"
+#include "engine/core/resources.h"
 
 namespace fs = std::filesystem;
 using namespace Varno;

@@ -10,12 +10,12 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/engine.h"
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/resources.h"
-#include "engine/sound.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/core/resources.h"
+#include "engine/audio/sound.h"
 
 using namespace Varno;
 namespace fs = std::filesystem;

@@ -9,9 +9,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/headless.h"
-#include "engine/notice.h"
-#include "engine/settings.h"
+#include "engine/core/headless.h"
+#include "engine/ui/notice.h"
+#include "engine/core/settings.h"
 
 using namespace Varno;
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <vector>
 
-#include "engine/asset_lists.h"
-#include "engine/headless.h"
-#include "engine/mixer_library.h"
-#include "engine/ogg_info.h"
-#include "engine/sound.h"
+#include "engine/core/asset_lists.h"
+#include "engine/core/headless.h"
+#include "engine/audio/mixer_library.h"
+#include "engine/audio/ogg_info.h"
+#include "engine/audio/sound.h"
 
 using namespace Varno;
 

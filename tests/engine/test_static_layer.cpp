@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/static_layer.h"
+#include "engine/video/static_layer.h"
 
 using namespace Varno;
 

@@ -4,9 +4,9 @@
 
 #include <set>
 
-#include "engine/chronometer.h"
-#include "engine/headless.h"
-#include "engine/random.h"
+#include "engine/platform/chronometer.h"
+#include "engine/core/headless.h"
+#include "engine/core/random.h"
 
 using namespace Varno;
 

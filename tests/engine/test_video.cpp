@@ -2,13 +2,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/renderables.h"
-#include "engine/resources.h"
-#include "engine/self_test.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/video/renderables.h"
+#include "engine/core/resources.h"
+#include "engine/core/self_test.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 
 using namespace Varno;
 

@@ -4,13 +4,13 @@
 // the mapping of window pixels into a letterboxed virtual window.
 #include <gtest/gtest.h>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/sdl_input.h"
-#include "engine/text_box.h"
-#include "engine/text_button.h"
-#include "engine/widget_gamestate.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/sdl_input.h"
+#include "engine/ui/text_box.h"
+#include "engine/ui/text_button.h"
+#include "engine/ui/widget_gamestate.h"
+#include "engine/platform/window.h"
 #include "tests/sdl_events.h"
 
 using namespace Varno;

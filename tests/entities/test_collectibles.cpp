@@ -3,7 +3,7 @@
 // Disks and laserdisks: collection, the game-wide list, sparkles.
 #include <gtest/gtest.h>
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 #include "entities/disk.h"
 #include "entities/laserdisk.h"
 #include "entities/player.h"

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <cmath>
 
-#include "engine/input.h"
-#include "engine/joysticks.h"
-#include "engine/sound.h"
-#include "engine/video.h"
+#include "engine/platform/input.h"
+#include "engine/platform/joysticks.h"
+#include "engine/audio/sound.h"
+#include "engine/video/video.h"
 #include "entities/bullet.h"
 #include "entities/checkpoint.h"
 #include "entities/door.h"

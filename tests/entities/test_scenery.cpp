@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entities/scenery.h"
 
-#include "engine/video.h"
+#include "engine/video/video.h"
 #include "tests/world/world_fixture.h"
 #include "world/entity_factory.h"
 

@@ -3,7 +3,7 @@
 // Cannons and their rockets.
 #include <gtest/gtest.h>
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 #include "entities/cannon.h"
 #include "entities/rocket.h"
 #include "entities/spark.h"

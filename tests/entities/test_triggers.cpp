@@ -5,8 +5,8 @@
 
 #include <cmath>
 
-#include "engine/sound.h"
-#include "engine/text_box.h"
+#include "engine/audio/sound.h"
+#include "engine/ui/text_box.h"
 #include "entities/gate.h"
 #include "entities/gate_lever.h"
 #include "entities/lever.h"

@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <vector>
 
-#include "engine/command_line.h"
-#include "engine/file_ops.h"
-#include "engine/headless.h"
+#include "engine/core/command_line.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/headless.h"
 #include "game/bootstrap.h"
 #include "game/replay.h"
 #include "game/screenshot.h"

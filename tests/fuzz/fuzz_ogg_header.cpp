@@ -12,7 +12,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/ogg_info.h"
+#include "engine/audio/ogg_info.h"
 
 namespace {
 

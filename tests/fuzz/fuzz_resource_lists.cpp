@@ -14,10 +14,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/file_ops.h"
-#include "engine/headless.h"
-#include "engine/resources.h"
-#include "engine/sound.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/headless.h"
+#include "engine/core/resources.h"
+#include "engine/audio/sound.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/file_ops.h"
-#include "engine/headless.h"
-#include "engine/sound.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/headless.h"
+#include "engine/audio/sound.h"
 #include "presentation/room_view.h"
 #include "presentation/sound_effects.h"
 #include "world/play_services.h"

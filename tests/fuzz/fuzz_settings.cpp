@@ -9,8 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/headless.h"
-#include "engine/settings.h"
+#include "engine/core/headless.h"
+#include "engine/core/settings.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/ogg_info.h"
-#include "engine/sound.h"
+#include "engine/audio/ogg_info.h"
+#include "engine/audio/sound.h"
 
 namespace {
 

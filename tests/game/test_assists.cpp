@@ -10,11 +10,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/popup_menu_state.h"
-#include "engine/settings.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/core/settings.h"
+#include "engine/platform/window.h"
 #include "entities/player.h"
 #include "game/assists.h"
 #include "game/assists_screen.h"

@@ -5,7 +5,7 @@
 
 #include <map>
 
-#include "engine/text_box.h"
+#include "engine/ui/text_box.h"
 #include "game/check_rooms.h"
 #include "presentation/hud.h"
 #include "tests/world/world_fixture.h"

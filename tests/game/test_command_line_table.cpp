@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "engine/command_line.h"
-#include "engine/self_test.h"
+#include "engine/core/command_line.h"
+#include "engine/core/self_test.h"
 #include "game/bootstrap.h"
 
 namespace {

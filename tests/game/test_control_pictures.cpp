@@ -4,8 +4,8 @@
 // device used last: key caps, each pad family's own buttons, the sticks.
 #include <gtest/gtest.h>
 
-#include "engine/headless.h"
-#include "engine/text_box.h"
+#include "engine/core/headless.h"
+#include "engine/ui/text_box.h"
 #include "game/actions.h"
 #include "game/control_pictures.h"
 #include "presentation/key_prompt.h"

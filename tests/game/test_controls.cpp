@@ -12,11 +12,11 @@
 #include <iterator>
 #include <regex>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/joysticks.h"
-#include "engine/popup_menu_state.h"
-#include "engine/settings.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/joysticks.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/core/settings.h"
 #include "game/actions.h"
 #include "game/controls.h"
 #include "game/controls_screen.h"

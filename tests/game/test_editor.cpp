@@ -10,11 +10,11 @@
 #include <map>
 #include <set>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/resources.h"
-#include "engine/file_ops.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/core/resources.h"
+#include "engine/core/file_ops.h"
+#include "engine/platform/window.h"
 #include "entities/laserdisk.h"
 #include "entities/player.h"
 #include "entities/spark.h"

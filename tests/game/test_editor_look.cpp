@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/headless.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/headless.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "game/editor.h"
 #include "game/editor_overlay.h"
 #include "game/prompt_state.h"

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/window.h"
 #include "entities/cannon.h"
 #include "entities/disk_gate.h"
 #include "entities/door.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/input.h"
+#include "engine/platform/input.h"
 #include "game/input_script.h"
 
 using Kind = Script_Event::Kind;

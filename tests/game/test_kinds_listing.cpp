@@ -4,7 +4,7 @@
 // kinds themselves.
 #include <gtest/gtest.h>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "game/kinds_listing.h"
 
 TEST(Kinds_Listing, EveryKindWithItsDefaultSolidityDangerAndTracedStates) {

@@ -8,11 +8,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/input.h"
-#include "engine/popup_menu_state.h"
-#include "engine/sound.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/platform/input.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/audio/sound.h"
 #include "entities/player.h"
 #include "game/play_state.h"
 #include "tests/virtual_pads.h"

@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/sound.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/audio/sound.h"
+#include "engine/platform/window.h"
 #include "entities/player.h"
-#include "engine/popup_menu_state.h"
+#include "engine/ui/popup_menu_state.h"
 #include "game/controls.h"
 #include "game/ending_state.h"
 #include "game/play_state.h"

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <unistd.h>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "game/progress.h"
 
 namespace {

@@ -8,10 +8,10 @@
 #include <regex>
 #include <sstream>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/sound.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/audio/sound.h"
+#include "engine/platform/window.h"
 #include "entities/player.h"
 #include "game/play_state.h"
 #include "game/record.h"

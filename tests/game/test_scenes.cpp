@@ -8,10 +8,10 @@
 
 #include <map>
 
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/popup_menu_state.h"
-#include "engine/window.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/ui/popup_menu_state.h"
+#include "engine/platform/window.h"
 #include "entities/lever.h"
 #include "entities/player.h"
 #include "game/ending_state.h"

@@ -13,9 +13,9 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/file_ops.h"
-#include "engine/game.h"
-#include "engine/headless.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
 #include "game/check_rooms.h"
 #include "game/play_state.h"
 #include "game/progress.h"

@@ -13,13 +13,13 @@
 #include <vector>
 #include <unistd.h>
 
-#include "engine/command_line.h"
-#include "engine/game.h"
-#include "engine/headless.h"
-#include "engine/notice.h"
-#include "engine/sound.h"
-#include "engine/text_button.h"
-#include "engine/window.h"
+#include "engine/core/command_line.h"
+#include "engine/core/game.h"
+#include "engine/core/headless.h"
+#include "engine/ui/notice.h"
+#include "engine/audio/sound.h"
+#include "engine/ui/text_button.h"
+#include "engine/platform/window.h"
 #include "game/bootstrap.h"
 #include "game/ending_state.h"
 #include "game/play_state.h"

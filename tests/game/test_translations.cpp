@@ -10,9 +10,9 @@
 #include <set>
 #include <sstream>
 
-#include "engine/file_ops.h"
-#include "engine/i18n.h"
-#include "engine/popup_menu_state.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/i18n.h"
+#include "engine/ui/popup_menu_state.h"
 #include "entities/terminal.h"
 #include "game/check_interface.h"
 #include "world/room.h"

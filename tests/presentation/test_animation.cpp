@@ -3,7 +3,7 @@
 #include "entities/animation.h"
 #include "presentation/view_painter.h"
 
-#include "engine/video.h"
+#include "engine/video/video.h"
 #include "tests/world/world_fixture.h"
 
 using Varno::Point2f;

@@ -2,10 +2,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include <gtest/gtest.h>
 
-#include "engine/headless.h"
-#include "engine/video.h"
-#include "engine/window.h"
-#include "engine/text_box.h"
+#include "engine/core/headless.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
+#include "engine/ui/text_box.h"
 #include "presentation/hud.h"
 #include "tests/world/world_fixture.h"
 

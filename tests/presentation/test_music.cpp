@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 #include "presentation/music_player.h"
 #include "tests/world/world_fixture.h"
 

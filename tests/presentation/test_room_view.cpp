@@ -5,9 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "engine/headless.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/headless.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "presentation/room_view.h"
 #include "presentation/sprite.h"
 #include "tests/world/world_fixture.h"

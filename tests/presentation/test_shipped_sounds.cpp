@@ -9,9 +9,9 @@
 #include <cmath>
 #include <map>
 
-#include "engine/ogg_info.h"
-#include "engine/resource_check.h"
-#include "engine/resources.h"
+#include "engine/audio/ogg_info.h"
+#include "engine/core/resource_check.h"
+#include "engine/core/resources.h"
 #include "presentation/sound_effects.h"
 
 using Varno::String;

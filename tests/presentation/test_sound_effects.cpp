@@ -4,7 +4,7 @@
 
 #include <set>
 
-#include "engine/sound.h"
+#include "engine/audio/sound.h"
 #include "tests/world/world_fixture.h"
 
 using Varno::String;

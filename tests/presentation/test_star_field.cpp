@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "presentation/star_field.h"
 #include "tests/world/world_fixture.h"
 

@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/headless.h"
-#include "engine/video.h"
-#include "engine/window.h"
+#include "engine/core/headless.h"
+#include "engine/video/video.h"
+#include "engine/platform/window.h"
 #include "entities/rocket.h"
 #include "presentation/room_view.h"
 #include "presentation/zone_look.h"

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "engine/joysticks.h"
-#include "engine/sound.h"
-#include "engine/text_box.h"
+#include "engine/platform/joysticks.h"
+#include "engine/audio/sound.h"
+#include "engine/ui/text_box.h"
 #include "entities/door.h"
 #include "entities/player.h"
 #include "tests/world/world_fixture.h"

@@ -9,7 +9,7 @@
 
 #include <filesystem>
 
-#include "engine/file_ops.h"
+#include "engine/core/file_ops.h"
 #include "tests/file_size_limit.h"
 #include "tests/world/world_fixture.h"
 

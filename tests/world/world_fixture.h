@@ -14,7 +14,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/headless.h"
+#include "engine/core/headless.h"
 #include "entities/entity_base.h"
 #include "presentation/view_painter.h"
 #include "presentation/room_events.h"

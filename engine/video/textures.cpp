@@ -1,0 +1,140 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "engine/video/textures.h"
+
+#include <deque>
+#include <unordered_map>
+
+#include "engine/core/asset_lists.h"
+#include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
+#include "engine/core/warnings.h"
+
+namespace Varno {
+namespace {
+
+// The stand-in's size in pixels (its picture is made by the video backend).
+constexpr int placeholder_size = 8;
+
+// Names and the ids they were given, for the whole process: the game keeps
+// ids (cell kinds, animations) beyond any one engine's database.
+struct Texture_Names {
+    std::unordered_map<String, Texture_ID> ids;
+    std::deque<String> names;  // index = id - 1; a deque, so names stay put as it grows
+};
+
+Texture_Names& texture_names() {
+    static Texture_Names n;
+    return n;
+}
+
+Texture_ID id_for(const String& name) {
+    Texture_Names& n = texture_names();
+    // Looked up before inserting: a name already known costs no allocation.
+    if (const auto it = n.ids.find(name); it != n.ids.end()) return it->second;
+    const Texture_ID id = Texture_ID(n.names.size() + 1);
+    n.ids.emplace(name, id);
+    n.names.push_back(name);
+    return id;
+}
+
+const String* name_of(Texture_ID id) {
+    const Texture_Names& n = texture_names();
+    return id >= 1 && id <= n.names.size() ? &n.names[id - 1] : nullptr;
+}
+
+}  // namespace
+
+Texture_ID texture_id_for(const String& name) { return id_for(name); }
+
+const String& texture_name_of(Texture_ID id) {
+    static const String none;
+    const String* name = name_of(id);
+    return name ? *name : none;
+}
+
+Textures& get_Textures() { return get_Engine().textures; }
+
+void Textures::ensure_listed() {
+    if (listed) return;
+    listed = true;
+    for (const auto& w : read_asset_list("textures.txt")) {
+        if (w.size() < 2) {
+            warn_once("textures.txt: the entry \"" + w[0] + "\" names no file");
+            continue;
+        }
+        entries[w[0]] = {asset_path(w[1]), false};
+    }
+}
+
+Texture& Textures::missing(const String& name) {
+    auto texture = std::make_unique<Texture>();
+    texture->id = id_for(name);
+    texture->name = name;
+    texture->placeholder = true;
+    texture->width = texture->height = placeholder_size;
+    Texture& made = *texture;
+    if (index.size() <= made.id) index.resize(made.id + 1, nullptr);
+    index[made.id] = &made;
+    by_id[made.id] = std::move(texture);
+    return made;
+}
+
+Texture& Textures::operator[](const String& name) {
+    ensure_listed();
+    if (const Texture_ID id = id_for(name); id < index.size() && index[id]) return *index[id];
+    const auto entry = entries.find(name);
+    Texture* texture = nullptr;
+    if (entry == entries.end()) {
+        warn_once("texture \"" + name + "\" is not listed in assets/textures.txt; drawing a placeholder");
+        texture = &missing(name);
+    } else if (!File_Ops::file_exists(entry->second.first)) {
+        warn_once("texture \"" + name + "\": cannot find " + entry->second.first + "; drawing a placeholder");
+        texture = &missing(name);
+    } else {
+        texture = &missing(name);
+        texture->placeholder = false;
+        texture->width = texture->height = 0;
+        texture->path = entry->second.first;
+    }
+    return *texture;
+}
+
+Texture& Textures::by_id_slow(Texture_ID id) {
+    // An id given out for a name this database has not looked up yet.
+    if (const String* name = name_of(id); name && !name->empty()) return (*this)[*name];
+    if (!stand_in) {
+        // The shared stand-in has no name of its own in the lists.
+        stand_in = std::make_unique<Texture>();
+        stand_in->id = id_for("");
+        stand_in->placeholder = true;
+        stand_in->width = stand_in->height = placeholder_size;
+    }
+    return *stand_in;
+}
+
+void Textures::forget_gl_objects() {
+    Video_Backend& backend = get_Engine().video_backend();
+    for (auto& [id, texture] : by_id) {
+        backend.release_texture(texture->gl_name);
+        texture->gl_name = 0;
+        texture->in_atlas = false;
+    }
+    if (stand_in) {
+        backend.release_texture(stand_in->gl_name);
+        stand_in->gl_name = 0;
+        stand_in->in_atlas = false;
+    }
+    backend.forget_atlas();
+}
+
+void Textures::reload() {
+    forget_gl_objects();
+    listed = false;
+    entries.clear();
+    by_id.clear();
+    index.clear();
+    stand_in.reset();
+}
+
+}  // namespace Varno

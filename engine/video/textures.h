@@ -1,0 +1,79 @@
+// SPDX-FileCopyrightText: 2027 The Pelmora developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The texture database: names from assets/textures.txt ("name path.png").
+// A name that is not listed, or whose file is missing, warns once and gives
+// a stand-in, a magenta and black checker.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <vector>
+
+#include "engine/core/types.h"
+
+namespace Varno {
+
+using Texture_ID = unsigned int;
+
+class Texture {
+public:
+    Texture_ID get_id() const { return id; }
+    const String& get_name() const { return name; }
+    // Size of the picture in pixels (0 until known).
+    int get_width() const { return width; }
+    int get_height() const { return height; }
+    // True for the stand-in of a missing name.
+    bool is_placeholder() const { return placeholder; }
+
+private:
+    friend class Textures;
+    friend class Gl_Video;
+    friend class Gl_Atlas;
+    Texture_ID id = 0;
+    String name;
+    String path;
+    int width = 0, height = 0;
+    bool placeholder = false;
+    bool loaded = false;
+    unsigned int gl_name = 0;  // its own GL object, when it has one
+    // Where the picture sits in the video's shared atlas (texture
+    // coordinates of its corner and its size), when it sits there.
+    bool in_atlas = false;
+    float atlas_u = 0, atlas_v = 0, atlas_du = 1, atlas_dv = 1;
+};
+
+class Textures {
+public:
+    // Never fails; see the header comment for missing names.
+    Texture& operator[](const String& name);
+    // The texture with this id; id 0 or an unknown id gives the shared
+    // stand-in.
+    Texture& operator[](Texture_ID id) {
+        return id < index.size() && index[id] ? *index[id] : by_id_slow(id);
+    }
+    // Re-reads assets/textures.txt. An id stands for its name for the whole
+    // run, across reloads and engines, so ids kept by the game stay good.
+    void reload();
+    // GL objects are made again (after a lost context).
+    void forget_gl_objects();
+
+private:
+    void ensure_listed();
+    Texture& by_id_slow(Texture_ID id);
+    Texture& missing(const String& name);
+    bool listed = false;
+    std::map<String, std::pair<String, bool>> entries;  // name -> path, loaded once
+    std::map<Texture_ID, std::unique_ptr<Texture>> by_id;
+    std::vector<Texture*> index;  // by id, for the per-quad lookup; null where by_id has none
+    std::unique_ptr<Texture> stand_in;  // for id 0 and ids of no name
+};
+
+Textures& get_Textures();
+
+// The id a texture name stands for (given out on first use, kept for the
+// run), and the name back (empty for an id never given out). The name's
+// storage stays where it is for the run.
+Texture_ID texture_id_for(const String& name);
+const String& texture_name_of(Texture_ID id);
+
+}  // namespace Varno

@@ -22,8 +22,8 @@ void BM_Editor_Resize_Undo(benchmark::State& state) {
     double grown = 0, undone = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        const auto room = Room::from_text(&services, "resize.xml",
-                                          Bench::generated_room_text(resize_side, resize_side, 1000), "in");
+        const auto room =
+            Room::from_text(&services, "resize.xml", Bench::generated_room_text(resize_side, resize_side, 1000), "in");
         room->enter(nullptr);
         Room_Editor editor(nullptr);
         editor.set_room(room);

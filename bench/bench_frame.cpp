@@ -141,9 +141,9 @@ void BM_route_replay(benchmark::State& state) {
 }
 
 const bool registered = [] {
-    benchmark::RegisterBenchmark("BM_frame/station_densest",
-                                 [](benchmark::State& s) { play_frames(s, Bench::station_densest(), ""); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("BM_frame/station_densest", [](benchmark::State& s) {
+        play_frames(s, Bench::station_densest(), "");
+    })->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_frame/generated_200x200", [](benchmark::State& s) {
         std::ofstream("rooms/generated_200.xml", std::ios::binary) << Bench::generated_room_text(200, 200, 5000);
         play_frames(s, "generated_200", "in");

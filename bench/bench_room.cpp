@@ -137,8 +137,7 @@ void room_load_largest_file(benchmark::State& state) {
 // One entity with 200,000 keys: reading them must not be quadratic.
 void room_load_many_keys(benchmark::State& state) {
     Varno::String flags;
-    for (int i = 0; i < 200000; ++i)
-        flags += "<flag><key>k" + std::to_string(i) + "</key><value>v</value></flag>";
+    for (int i = 0; i < 200000; ++i) flags += "<flag><key>k" + std::to_string(i) + "</key><value>v</value></flag>";
     Varno::String text = Bench::generated_room_text(10, 10, 1);
     const Varno::String tail = "    </entities>\n</room>\n";
     text.resize(text.size() - tail.size());
@@ -149,15 +148,19 @@ void room_load_many_keys(benchmark::State& state) {
 
 const bool registered = [] {
     benchmark::RegisterBenchmark("BM_room_step/station_densest", room_step_station);
-    benchmark::RegisterBenchmark("BM_room_step/stress", room_step_stress)->Arg(1)->Arg(2)->Arg(4)->Arg(8)
+    benchmark::RegisterBenchmark("BM_room_step/stress", room_step_stress)
+        ->Arg(1)
+        ->Arg(2)
+        ->Arg(4)
+        ->Arg(8)
         ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("BM_room_load/station_largest", room_load_station)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("BM_room_load/generated_200x200",
-                                 [](benchmark::State& s) { room_load_generated(s, 200); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("BM_room_load/generated_1000x1000",
-                                 [](benchmark::State& s) { room_load_generated(s, 1000); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_room_load/generated_200x200", [](benchmark::State& s) {
+        room_load_generated(s, 200);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("BM_room_load/generated_1000x1000", [](benchmark::State& s) {
+        room_load_generated(s, 1000);
+    })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark("BM_room_load/largest_file_32mb", room_load_largest_file)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1);
@@ -177,8 +180,14 @@ void BM_Move_Entity(benchmark::State& state) {
     std::shared_ptr<Entity_Base> mover = room->get_player();
     Varno::Point2f from, to;
     switch (state.range(0)) {
-    case 0: from = {10.2f, 5.3f}; to = {10.5f, 5.6f}; break;
-    case 1: from = {20.1f, 12.8f}; to = {20.1f, 13.1f}; break;
+    case 0:
+        from = {10.2f, 5.3f};
+        to = {10.5f, 5.6f};
+        break;
+    case 1:
+        from = {20.1f, 12.8f};
+        to = {20.1f, 13.1f};
+        break;
     default: {
         // Beside the first solid entity of the room, moving into it.
         for (const auto& e : room->get_entities())

@@ -251,8 +251,7 @@ std::shared_ptr<Room> make_busy_room(Services& services, int entity_count, int s
     seed_game_random(7);
     auto room = Room::from_text(&services, "busy.xml", busy_room_text(entity_count), "in");
     room->enter(nullptr);
-    for (int i = 0; i < sparks; i += 10)
-        burst_sparks(room, Varno::Point2f(4.0f + (i % 30), 6.0f), 10, 4.0f, "sparks");
+    for (int i = 0; i < sparks; i += 10) burst_sparks(room, Varno::Point2f(4.0f + (i % 30), 6.0f), 10, 4.0f, "sparks");
     return room;
 }
 
@@ -266,7 +265,8 @@ void top_up_sparks(Room& room, int sparks) {
     static long next = 0;
     for (; have < sparks; have += 10, ++next) {
         const float x = 2.0f + static_cast<float>((next * 13) % std::max(1, size.x - 4));
-        const float y = 3.0f + static_cast<float>(((next * 7) % std::max(1, (size.y - 4) / ledge_spacing)) * ledge_spacing);
+        const float y =
+            3.0f + static_cast<float>(((next * 7) % std::max(1, (size.y - 4) / ledge_spacing)) * ledge_spacing);
         burst_sparks(self, Varno::Point2f(x, y), 10, 4.0f, "sparks");
     }
 }

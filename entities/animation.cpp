@@ -23,8 +23,7 @@ Animation::Animation(const String& texture_name_, const Vector2f& frame_size_, c
     loop_length = seconds_per_frame * static_cast<float>(frames.size());
 }
 
-Animation::Animation(const String& texture_name_)
-    : Animation(texture_name_, Vector2f(1, 1), Point2i(1, 1)) {}
+Animation::Animation(const String& texture_name_) : Animation(texture_name_, Vector2f(1, 1), Point2i(1, 1)) {}
 
 void Animation::advance(float seconds) {
     clock += seconds;

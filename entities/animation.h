@@ -16,9 +16,8 @@ public:
     static constexpr float default_seconds_per_frame = 0.2f;
 
     // An empty frame list becomes the single frame (0, 0).
-    Animation(const Varno::String& texture_name, const Varno::Vector2f& frame_size,
-              const Varno::Point2i& sheet_size, std::vector<Varno::Point2i> frames = {},
-              float seconds_per_frame = default_seconds_per_frame);
+    Animation(const Varno::String& texture_name, const Varno::Vector2f& frame_size, const Varno::Point2i& sheet_size,
+              std::vector<Varno::Point2i> frames = {}, float seconds_per_frame = default_seconds_per_frame);
     // Name only: one 1 x 1 frame of a 1 x 1 sheet.
     explicit Animation(const Varno::String& texture_name);
 

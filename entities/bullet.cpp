@@ -33,12 +33,8 @@ void Bullet::on_collide(Direction side) {
     // Never lands: the fall step of its first flight step stays for good.
     switch (side) {
     case up:
-    case down:
-        velocity.y *= bounce_factor;
-        break;
+    case down: velocity.y *= bounce_factor; break;
     case left:
-    case right:
-        velocity.x *= bounce_factor;
-        break;
+    case right: velocity.x *= bounce_factor; break;
     }
 }

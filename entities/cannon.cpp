@@ -44,8 +44,8 @@ bool Cannon::set_property(const String& key, const String& value) {
 }
 
 void Cannon::render(Entity_Painter& painter) {
-    painter.sprite(direction == left ? "cannon_left" : "cannon", position, size, up, Point2f(0, 0),
-                Vector2f(1, 1), 1.0f);
+    painter.sprite(direction == left ? "cannon_left" : "cannon", position, size, up, Point2f(0, 0), Vector2f(1, 1),
+                   1.0f);
 }
 
 void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
@@ -66,8 +66,8 @@ void Cannon::step(float seconds, Entity_List& spawned, Entity_List& removed) {
 Entity_Kind Cannon::kind() {
     // Seconds and cells a second: beyond an hour or a thousand cells a
     // second a value is a slip of the keyboard.
-    return define_kind<Cannon>({.keys = {"interval", "delay", "power"},
-                                .rules = {decimal_rule("interval", min_interval, 3600, "the kind's own"),
-                                          decimal_rule("delay", 0, 3600, "none"),
-                                          decimal_rule("power", 0, 1000, "the kind's own")}});
+    return define_kind<Cannon>(
+        {.keys = {"interval", "delay", "power"},
+         .rules = {decimal_rule("interval", min_interval, 3600, "the kind's own"),
+                   decimal_rule("delay", 0, 3600, "none"), decimal_rule("power", 0, 1000, "the kind's own")}});
 }

@@ -30,12 +30,14 @@ void Checkpoint::reach(const Entity_Base& player) {
 
 void Checkpoint::render(Entity_Painter& painter) {
     // The sheet holds the dark beacon on its left half and the lit one on its right.
-    painter.sprite("checkpoint", position, size, up, Point2f(reached ? 0.5f : 0.0f, 0), Vector2f(0.5f, 1),
-                1.0f);
+    painter.sprite("checkpoint", position, size, up, Point2f(reached ? 0.5f : 0.0f, 0), Vector2f(0.5f, 1), 1.0f);
 }
 
 Entity_Kind Checkpoint::kind() {
     return define_kind<Checkpoint>({
-        .state = [](const Checkpoint& c) { return Kind_State{{"on", c.is_reached()}}; },
+        .state =
+            [](const Checkpoint& c) {
+                return Kind_State{{"on", c.is_reached()}};
+            },
     });
 }

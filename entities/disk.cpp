@@ -24,8 +24,7 @@ std::shared_ptr<Entity_Base> Disk::clone() const { return make_entity<Disk>(*thi
 
 void Disk::set_room(const std::shared_ptr<Room>& room_) {
     Entity_Base::set_room(room_);
-    if (room_ && room_->get_play_state() && room_->get_play_state()->is_collected(room_->get_name()))
-        collected = true;
+    if (room_ && room_->get_play_state() && room_->get_play_state()->is_collected(room_->get_name())) collected = true;
 }
 
 void Disk::render(Entity_Painter& painter) {
@@ -50,6 +49,9 @@ void Disk::step(float seconds, Entity_List& spawned, Entity_List&) {
 
 Entity_Kind Disk::kind() {
     return define_kind<Disk>({
-        .state = [](const Disk& disk) { return Kind_State{{"collected", disk.is_collected()}}; },
+        .state =
+            [](const Disk& disk) {
+                return Kind_State{{"collected", disk.is_collected()}};
+            },
     });
 }

@@ -67,6 +67,9 @@ Entity_Kind Disk_Gate::kind() {
     return define_kind<Disk_Gate>({
         .keys = {"number"},
         .rules = {whole_rule("number", 1, 1000000, "the kind's own")},
-        .state = [](const Disk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+        .state =
+            [](const Disk_Gate& gate) {
+                return Kind_State{{"open", gate.is_open()}};
+            },
     });
 }

@@ -10,7 +10,9 @@
 
 using Varno::Point2f;
 
-Door::Door() : Entity_Base("door", "", Point2f(), Varno::Vector2f(1, 1), false, Varno::Point2i(1, 1)) { at_rest = true; }
+Door::Door() : Entity_Base("door", "", Point2f(), Varno::Vector2f(1, 1), false, Varno::Point2i(1, 1)) {
+    at_rest = true;
+}
 
 Door::~Door() = default;
 
@@ -20,12 +22,9 @@ void Door::render(Entity_Painter&) {}
 
 bool Door::player_leaves(const Entity_Base& player) const {
     switch (edge_of_room()) {
-    case 0:
-        return std::fabs(player.get_position().x - position.x) <= exit_reach;
-    case 1:
-        return std::fabs((player.get_position().x + player.get_size().x) - (position.x + size.x)) <= exit_reach;
-    default:
-        return false;
+    case 0: return std::fabs(player.get_position().x - position.x) <= exit_reach;
+    case 1: return std::fabs((player.get_position().x + player.get_size().x) - (position.x + size.x)) <= exit_reach;
+    default: return false;
     }
 }
 

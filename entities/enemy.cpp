@@ -40,9 +40,7 @@ bool has_floor_at(const Room& room, const Point2i& cell) {
     return false;
 }
 
-Enemy::Enemy() : Entity_Base("enemy", enemy_animation(), Varno::Point2f(0, 0), Vector2f(1, 1), true) {
-    deadly = true;
-}
+Enemy::Enemy() : Entity_Base("enemy", enemy_animation(), Varno::Point2f(0, 0), Vector2f(1, 1), true) { deadly = true; }
 
 Enemy::~Enemy() = default;
 
@@ -62,8 +60,7 @@ void Enemy::step(float seconds, Entity_List& spawned, Entity_List& removed) {
         const auto& player = owner ? owner->get_player() : nullptr;
         if (player) {
             const Varno::Vector2f apart = player->get_center() - get_center();
-            if (std::fabs(apart.x) <= hearing_cells && std::fabs(apart.y) <= hearing_cells)
-                emit_sound(Sound::crawler);
+            if (std::fabs(apart.x) <= hearing_cells && std::fabs(apart.y) <= hearing_cells) emit_sound(Sound::crawler);
         }
     }
     frame = now;

@@ -44,17 +44,15 @@ int read_whole_number(const String& text) {
     return static_cast<int>(std::clamp<long long>(value, INT_MIN, INT_MAX));
 }
 
-float read_decimal_number(const String& text) {
-    return static_cast<float>(std::atof(text.c_str()));
-}
+float read_decimal_number(const String& text) { return static_cast<float>(std::atof(text.c_str())); }
 
 Entity_Base::Entity_Base(const String& type_name_, const String& texture_name, const Point2f& position_,
                          const Vector2f& size_, bool dynamic_, const Point2i& sheet_size)
     : Entity_Base(type_name_, std::make_shared<Animation>(texture_name, size_, sheet_size), position_, size_,
                   dynamic_) {}
 
-Entity_Base::Entity_Base(const String& type_name_, std::shared_ptr<Animation> animation_,
-                         const Point2f& position_, const Vector2f& size_, bool dynamic_)
+Entity_Base::Entity_Base(const String& type_name_, std::shared_ptr<Animation> animation_, const Point2f& position_,
+                         const Vector2f& size_, bool dynamic_)
     : dynamic(dynamic_),
       position(position_),
       previous_position(position_),

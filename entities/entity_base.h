@@ -36,12 +36,11 @@ class Entity_Base : public std::enable_shared_from_this<Entity_Base> {
 public:
     // An entity that builds its own one-animation picture from a texture name;
     // the frame is the entity's size.
-    Entity_Base(const Varno::String& type_name, const Varno::String& texture_name,
-                const Varno::Point2f& position, const Varno::Vector2f& size, bool dynamic,
-                const Varno::Point2i& sheet_size);
+    Entity_Base(const Varno::String& type_name, const Varno::String& texture_name, const Varno::Point2f& position,
+                const Varno::Vector2f& size, bool dynamic, const Varno::Point2i& sheet_size);
     // An entity that shares the given animation.
-    Entity_Base(const Varno::String& type_name, std::shared_ptr<Animation> animation,
-                const Varno::Point2f& position, const Varno::Vector2f& size, bool dynamic);
+    Entity_Base(const Varno::String& type_name, std::shared_ptr<Animation> animation, const Varno::Point2f& position,
+                const Varno::Vector2f& size, bool dynamic);
 
     // Virtual operations, in this order.
     virtual ~Entity_Base() = 0;

@@ -81,7 +81,8 @@ bool check_property(const Property_Rule& rule, const String& value, String& prob
             return false;
         }
         if (v < rule.low || v > rule.high) {
-            problem = value + " is " + (v < rule.low ? "below " + number_text(rule.low) : "above " + number_text(rule.high));
+            problem =
+                value + " is " + (v < rule.low ? "below " + number_text(rule.low) : "above " + number_text(rule.high));
             return false;
         }
         return true;

@@ -45,6 +45,6 @@ public:
     virtual void use_key(const Varno::Point2f& position, float opacity) = 0;
     // A short text in a named font, centred on `centre`, at a scale of the
     // font's size.
-    virtual void label(const Varno::String& font, const Varno::String& text, const Varno::Point2f& centre,
-                       float scale, const Varno::Color& color) = 0;
+    virtual void label(const Varno::String& font, const Varno::String& text, const Varno::Point2f& centre, float scale,
+                       const Varno::Color& color) = 0;
 };

@@ -81,8 +81,8 @@ void Gate::render_tiles(Entity_Painter& painter, const String& texture) const {
         if (!on_screen(position.x + i, shown.x0, shown.x1)) continue;
         for (int j = j0; j < j1; ++j) {
             if (!on_screen(position.y + j, shown.y0, shown.y1)) continue;
-            painter.sprite(texture, Point2f(position.x + i, position.y + j), Vector2f(1, 1), turn,
-                        Point2f(0, 0), Vector2f(1, 1), 1.0f);
+            painter.sprite(texture, Point2f(position.x + i, position.y + j), Vector2f(1, 1), turn, Point2f(0, 0),
+                           Vector2f(1, 1), 1.0f);
         }
     }
 }
@@ -92,6 +92,9 @@ Entity_Kind Gate::kind() {
         .keys = {"default"},
         .rules = {choice_rule("default", {"closed", "open"}, "closed")},
         .reset_with_room = [](Gate& gate) { gate.reset_to_default(); },
-        .state = [](const Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+        .state =
+            [](const Gate& gate) {
+                return Kind_State{{"open", gate.is_open()}};
+            },
     });
 }

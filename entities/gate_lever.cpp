@@ -44,6 +44,9 @@ void Gate_Lever::activate(Activation how) {
 Entity_Kind Gate_Lever::kind() {
     return define_kind<Gate_Lever>({
         .reset_with_room = [](Gate_Lever& lever) { lever.set_switched_on(false); },
-        .state = [](const Gate_Lever& lever) { return Kind_State{{"on", lever.is_switched_on()}}; },
+        .state =
+            [](const Gate_Lever& lever) {
+                return Kind_State{{"on", lever.is_switched_on()}};
+            },
     });
 }

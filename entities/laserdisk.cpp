@@ -53,7 +53,10 @@ void Laserdisk::step(float seconds, Entity_List& spawned, Entity_List&) {
 Entity_Kind Laserdisk::kind() {
     return define_kind<Laserdisk>({
         .reset_with_room = [](Laserdisk& disk) { disk.make_collectable(); },
-        .state = [](const Laserdisk& disk) { return Kind_State{{"collected", disk.is_collected()}}; },
+        .state =
+            [](const Laserdisk& disk) {
+                return Kind_State{{"collected", disk.is_collected()}};
+            },
         .edited =
             [](Room& room, const Laserdisk& disk, bool back) {
                 if (back)

@@ -29,6 +29,9 @@ Entity_Kind Laserdisk_Gate::kind() {
     return define_kind<Laserdisk_Gate>({
         .keys = {"default"},
         .rules = {choice_rule("default", {"closed", "open"}, "closed")},
-        .state = [](const Laserdisk_Gate& gate) { return Kind_State{{"open", gate.is_open()}}; },
+        .state =
+            [](const Laserdisk_Gate& gate) {
+                return Kind_State{{"open", gate.is_open()}};
+            },
     });
 }

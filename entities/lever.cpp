@@ -44,6 +44,9 @@ void Lever::activate(Activation how) {
 Entity_Kind Lever::kind() {
     return define_kind<Lever>({
         .reset_with_room = [](Lever& lever) { lever.set_switched_on(false); },
-        .state = [](const Lever& lever) { return Kind_State{{"on", lever.is_switched_on()}}; },
+        .state =
+            [](const Lever& lever) {
+                return Kind_State{{"on", lever.is_switched_on()}};
+            },
     });
 }

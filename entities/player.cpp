@@ -26,15 +26,15 @@ using Varno::Vector2f;
 namespace {
 
 constexpr float ladder_block_seconds = 0.25f;
-constexpr float deadly_inset = 0.2f;        // a deadly touch must be a clear one
-constexpr float sideways_stick = 0.85f;     // stick push that steps off a ladder sideways
-constexpr float aim_at_rest = 0.01f;        // aim below this on both axes counts as none
-constexpr float climb_stick = 0.25f;        // stick push that grabs a ladder
-constexpr float ladder_reach = 0.5f;        // how far the player's side may be from the ladder's
+constexpr float deadly_inset = 0.2f;     // a deadly touch must be a clear one
+constexpr float sideways_stick = 0.85f;  // stick push that steps off a ladder sideways
+constexpr float aim_at_rest = 0.01f;     // aim below this on both axes counts as none
+constexpr float climb_stick = 0.25f;     // stick push that grabs a ladder
+constexpr float ladder_reach = 0.5f;     // how far the player's side may be from the ladder's
 constexpr float below_feet = 0.01f;
-constexpr float shot_aim = 0.5f;            // the aim a shot needs
+constexpr float shot_aim = 0.5f;  // the aim a shot needs
 constexpr float bullet_speed = 30.0f;
-constexpr float rumble_fade = 10.0f;        // per second while alive
+constexpr float rumble_fade = 10.0f;  // per second while alive
 constexpr float head_bump_rumble = 0.5f;
 constexpr float landing_rumble = 0.3f;
 constexpr float side_bump_rumble = 0.6f;
@@ -217,8 +217,7 @@ void Player::on_collide(Direction side) {
     Entity_Base::on_collide(side);
     if (side >= up && side <= right) bump_sides |= bit(side);
     // Climbing down onto the floor ends the climb.
-    if (side == down && no_gravity && (move_y > 0 || (held(direction_keys.down) && !aim_key_held)))
-        no_gravity = false;
+    if (side == down && no_gravity && (move_y > 0 || (held(direction_keys.down) && !aim_key_held))) no_gravity = false;
 }
 
 Vector2f Player::leap(const Vector2f& base, const Vector2f& push) const {
@@ -315,8 +314,8 @@ void Player::on_contacts(Entity_Span contacts) {
     }
 
     if (touching) {
-        const bool sideways = std::fabs(move_x) >= sideways_stick || held(direction_keys.left) ||
-                              held(direction_keys.right);
+        const bool sideways =
+            std::fabs(move_x) >= sideways_stick || held(direction_keys.left) || held(direction_keys.right);
         if (sideways && std::fabs(aim_x) <= aim_at_rest && std::fabs(aim_y) <= aim_at_rest) {
             if (no_gravity) {
                 velocity.x = walk_speed * key_direction_x();
@@ -326,8 +325,8 @@ void Player::on_contacts(Entity_Span contacts) {
         } else {
             const bool up_held = held(direction_keys.up);
             const bool standing_put = on_ground && move_y >= 0 && !up_held && !can_descend;
-            const bool near_ladder = std::fabs(min_x - position.x) <= ladder_reach ||
-                                     std::fabs(position.x + size.x - max_x) <= ladder_reach;
+            const bool near_ladder =
+                std::fabs(min_x - position.x) <= ladder_reach || std::fabs(position.x + size.x - max_x) <= ladder_reach;
             if (!standing_put && near_ladder &&
                 (move_y <= -climb_stick || up_held || move_y >= climb_stick || held(direction_keys.down)))
                 no_gravity = true;
@@ -399,8 +398,8 @@ void Player::render(Entity_Painter& painter) {
     constexpr float near_dot = 0.5f, far_dot = 0.25f;
     const auto dot = [&](const Point2f& at, bool near) {
         const float side = near ? near_dot : far_dot;
-        painter.sprite(near ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2),
-                    Vector2f(side, side), up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+        painter.sprite(near ? "dot_6" : "dot_4", Point2f(at.x - side / 2, at.y - side / 2), Vector2f(side, side), up,
+                       Point2f(0, 0), Vector2f(1, 1), 1.0f);
     };
     const std::size_t n = path.centres.size();
     for (std::size_t i = preview_dot_every - 1; i < n; i += preview_dot_every) dot(path.centres[i], i < n / 3);

@@ -29,9 +29,9 @@ String& Property_Map::operator[](const String& key) {
     std::size_t place = entries.size();
     if (file_keys != reading) {
         const auto later = entries.begin() + static_cast<std::ptrdiff_t>(file_keys);
-        place = static_cast<std::size_t>(std::lower_bound(later, entries.end(), key, [](const Entry& e, const String& k) {
-                                             return e.first < k;
-                                         }) - entries.begin());
+        place = static_cast<std::size_t>(
+            std::lower_bound(later, entries.end(), key, [](const Entry& e, const String& k) { return e.first < k; }) -
+            entries.begin());
     }
     entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(place), Entry(key, String()));
     reindex(place);

@@ -65,8 +65,7 @@ Spark::~Spark() = default;
 std::shared_ptr<Entity_Base> Spark::clone() const { return make_entity<Spark>(*this); }
 
 void Spark::render(Entity_Painter& painter) {
-    painter.sprite(*texture_name, position, size, direction, texture_offset,
-                Vector2f(spark_size, spark_size), 1.0f);
+    painter.sprite(*texture_name, position, size, direction, texture_offset, Vector2f(spark_size, spark_size), 1.0f);
 }
 
 void Spark::on_collide(Direction side) {

@@ -18,8 +18,8 @@ public:
     static constexpr float spark_size = 0.25f;
 
     // `index` 0 to 15 picks the picture on the sheet.
-    Spark(const std::shared_ptr<Room>& room, const Varno::Point2f& position,
-          const Varno::String& texture_name, int index);
+    Spark(const std::shared_ptr<Room>& room, const Varno::Point2f& position, const Varno::String& texture_name,
+          int index);
     ~Spark() override;
     std::shared_ptr<Entity_Base> clone() const override;
     void render(Entity_Painter& painter) override;
@@ -37,5 +37,5 @@ private:
 void burst_sparks(const std::shared_ptr<Room>& room, const Varno::Point2f& center, int count, float speed,
                   const Varno::String& texture_name);
 // The same, but into the spawned list of the step in progress.
-void spawn_sparks(Entity_List& spawned, const std::shared_ptr<Room>& room, const Varno::Point2f& center,
-                  int count, float speed, const Varno::String& texture_name);
+void spawn_sparks(Entity_List& spawned, const std::shared_ptr<Room>& room, const Varno::Point2f& center, int count,
+                  float speed, const Varno::String& texture_name);

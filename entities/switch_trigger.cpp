@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "entities/switch_trigger.h"
 
-
 using Varno::Point2f;
 using Varno::Vector2f;
 
@@ -16,6 +15,6 @@ Switch_Trigger::~Switch_Trigger() = default;
 
 void Switch_Trigger::render(Entity_Painter& painter) {
     Trigger::render(painter);
-    painter.sprite(switched_on ? on_picture : off_picture, position, size, direction, Point2f(0, 0),
-                Vector2f(1, 1), 1.0f);
+    painter.sprite(switched_on ? on_picture : off_picture, position, size, direction, Point2f(0, 0), Vector2f(1, 1),
+                   1.0f);
 }

@@ -11,8 +11,7 @@
 
 class Switch_Trigger : public Trigger {
 public:
-    Switch_Trigger(const Varno::String& type_name, const Varno::String& off_picture,
-                   const Varno::String& on_picture);
+    Switch_Trigger(const Varno::String& type_name, const Varno::String& off_picture, const Varno::String& on_picture);
     ~Switch_Trigger() override;
 
     void render(Entity_Painter& painter) override;

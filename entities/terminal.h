@@ -22,8 +22,8 @@ public:
 
     Terminal();
     // For kinds that are terminals with another picture (the NPC).
-    Terminal(const Varno::String& type_name, std::shared_ptr<Animation> animation,
-             const Varno::String& prompt_texture, const Varno::Vector2f& size);
+    Terminal(const Varno::String& type_name, std::shared_ptr<Animation> animation, const Varno::String& prompt_texture,
+             const Varno::Vector2f& size);
     ~Terminal() override;
 
     // The room-file keys the editor lists for it.

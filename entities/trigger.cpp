@@ -12,8 +12,7 @@ using Varno::Vector2f;
 
 Trigger::Trigger(const String& type_name_, std::shared_ptr<Animation> animation_, const String& prompt_texture_,
                  const Vector2f& size_)
-    : Entity_Base(type_name_, std::move(animation_), Point2f(0, 0), size_, false),
-      prompt_texture(prompt_texture_) {}
+    : Entity_Base(type_name_, std::move(animation_), Point2f(0, 0), size_, false), prompt_texture(prompt_texture_) {}
 
 Trigger::~Trigger() = default;
 
@@ -54,6 +53,6 @@ void Trigger::render(Entity_Painter& painter) {
         painter.use_key(Point2f(position.x, position.y - prompt_rise), opacity);
         return;
     }
-    painter.sprite(prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up,
-                Point2f(0, 0), Vector2f(1, 1), opacity);
+    painter.sprite(prompt_texture, Point2f(position.x, position.y - prompt_rise), Vector2f(1, 1), up, Point2f(0, 0),
+                   Vector2f(1, 1), opacity);
 }

@@ -33,8 +33,8 @@ public:
     static constexpr float prompt_opacity_near = 0.5f;
     static constexpr float prompt_opacity_active = 1.0f;
 
-    Trigger(const Varno::String& type_name, std::shared_ptr<Animation> animation,
-            const Varno::String& prompt_texture, const Varno::Vector2f& size);
+    Trigger(const Varno::String& type_name, std::shared_ptr<Animation> animation, const Varno::String& prompt_texture,
+            const Varno::Vector2f& size);
     ~Trigger() override;
 
     void render(Entity_Painter& painter) override;

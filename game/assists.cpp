@@ -39,7 +39,8 @@ String assists_used_text(const Assists_Used& used) {
     if (!used.any()) return String();
     String parts;
     const auto add = [&](const String& part) { parts += (parts.empty() ? "" : ", ") + part; };
-    if (used.slowest_speed < Assists::normal_speed) add(Varno::format_number(_("game speed %d %%"), used.slowest_speed));
+    if (used.slowest_speed < Assists::normal_speed)
+        add(Varno::format_number(_("game speed %d %%"), used.slowest_speed));
     if (used.harmless) add(_("harmless spikes and foes"));
     if (used.preview_all_jumps) add(_("every jump's flight shown"));
     // TRANSLATORS: the ending's line on the help a game had; %s lists it.

@@ -34,8 +34,7 @@ const char* const explanation =
 
 }  // namespace
 
-Assists_Screen::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, Assists_Screen& screen_,
-                                             int which_)
+Assists_Screen::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, Assists_Screen& screen_, int which_)
     : Text_Button(ul, lr, heading_font, ""), screen(screen_), which(which_) {}
 
 void Assists_Screen::Choice_Button::on_accept() {
@@ -82,8 +81,8 @@ Assists_Screen::Assists_Screen()
       harmless_button(row_ul(1), row_lr(1), *this, harmless_item),
       preview_button(row_ul(2), row_lr(2), *this, preview_item),
       focus_button(row_ul(3), row_lr(3), *this, focus_item),
-      note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, Varno::Label{explanation}, Color(0.8f, 1, 1, 1),
-           false, 1),
+      note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, Varno::Label{explanation},
+           Color(0.8f, 1, 1, 1), false, 1),
       back_button(Point2f(300, 530), Point2f(500, 578), *this, back_item),
       button_look(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
                   Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
@@ -104,7 +103,8 @@ String Assists_Screen::choice_text(int which) const {
     switch (which) {
     case speed_item: return Varno::format_number(_("Game speed %d %%"), assists.game_speed);
     case harmless_item: return assists.harmless ? _("Spikes and foes: push back") : _("Spikes and foes: deadly");
-    case preview_item: return assists.preview_all_jumps ? _("Flight shown: every jump") : _("Flight shown: aimed jumps");
+    case preview_item:
+        return assists.preview_all_jumps ? _("Flight shown: every jump") : _("Flight shown: aimed jumps");
     case focus_item:
         return Varno::get_Window().get_pause_on_focus_loss() ? _("Pause when the window is left: on")
                                                              : _("Pause when the window is left: off");

@@ -21,13 +21,53 @@ namespace {
 
 // Names drawn by the view, the HUD, the player and the effects rather than
 // through an entity kind's own picture.
-const char* const drawn_textures[] = {
-    "space", "wall", "block", "outline", "stars", "terminal", "disk_small", "disk_small_outline",
-    "action_button", "key_cap", "lever_left", "lever_right", "gate_lever_left", "gate_lever_right", "computer", "npc",
-    "enemy", "player", "dot_4", "dot_6", "gate_open", "gate_closed", "disk_gate_closed", "laserdisk_gate_open",
-    "laserdisk_gate_closed", "disk", "disk_collected", "laserdisk", "cannon", "cannon_left", "rocket", "bullet",
-    "barrel", "box", "spikes", "ladder", "arrow_up", "arrow_down", "arrow_left", "arrow_right", "sparks",
-    "player_sparks", "glow", "checkpoint", "logo", "station", "planet"};
+const char* const drawn_textures[] = {"space",
+                                      "wall",
+                                      "block",
+                                      "outline",
+                                      "stars",
+                                      "terminal",
+                                      "disk_small",
+                                      "disk_small_outline",
+                                      "action_button",
+                                      "key_cap",
+                                      "lever_left",
+                                      "lever_right",
+                                      "gate_lever_left",
+                                      "gate_lever_right",
+                                      "computer",
+                                      "npc",
+                                      "enemy",
+                                      "player",
+                                      "dot_4",
+                                      "dot_6",
+                                      "gate_open",
+                                      "gate_closed",
+                                      "disk_gate_closed",
+                                      "laserdisk_gate_open",
+                                      "laserdisk_gate_closed",
+                                      "disk",
+                                      "disk_collected",
+                                      "laserdisk",
+                                      "cannon",
+                                      "cannon_left",
+                                      "rocket",
+                                      "bullet",
+                                      "barrel",
+                                      "box",
+                                      "spikes",
+                                      "ladder",
+                                      "arrow_up",
+                                      "arrow_down",
+                                      "arrow_left",
+                                      "arrow_right",
+                                      "sparks",
+                                      "player_sparks",
+                                      "glow",
+                                      "checkpoint",
+                                      "logo",
+                                      "station",
+                                      "planet"};
 const char* const fonts[] = {"title", "system_36_800x600", "multitude_native", "multitude", "multitude_small"};
 const char* const colors[] = {"title_bg", "title_text", "multitude_text", "terminal_font"};
 
@@ -44,7 +84,8 @@ Varno::Resource_Names game_resource_names() {
     for (const Zone_Look& zone : all_zone_looks())
         for (const char* t : {zone.sheet, zone.far_layer, zone.near_layer}) add(names.textures, t);
     for (const String& kind : prototype_names())
-        if (const auto& animation = prototypes().at(kind)->get_animation()) add(names.textures, animation->get_texture_name());
+        if (const auto& animation = prototypes().at(kind)->get_animation())
+            add(names.textures, animation->get_texture_name());
     for (const char* f : fonts) add(names.fonts, f);
     for (const char* c : colors) add(names.colors, c);
     names.sounds = game_sound_names();

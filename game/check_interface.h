@@ -15,7 +15,7 @@
 namespace Varno {
 class Widget;
 class Widget_Gamestate;
-}
+}  // namespace Varno
 
 // A label drawn lower than this, in units of the 800 x 600 screen (pixels of
 // the smallest window), is too small to read.

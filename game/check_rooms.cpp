@@ -39,7 +39,6 @@ namespace {
 
 const char* const template_file = "template.xml";
 
-
 String describe(const Entity_Base& e) {
     return e.get_type_name() + " at (" + std::to_string(int(e.get_start_position().x)) + ", " +
            std::to_string(int(e.get_start_position().y)) + ")";
@@ -224,46 +223,47 @@ void check_messages(const Station& station, const Station_Room& here, std::vecto
         if (!terminal) continue;
         for (const auto& [key, english] : {std::pair<String, String>("message", terminal->get_message()),
                                            std::pair<String, String>("alt", terminal->get_alt())})
-          for (const Varno::Language& language : Varno::languages()) {
-            if (key == "alt" && english.empty()) continue;
-            // Every language's text as the game shows it; one the catalogs
-            // lack is the English, checked once.
-            const bool in_english = language.code == String("en");
-            const String text = in_english ? english
-                                           : Varno::tr_room_in(language.code,
-                                                               terminal->text_context(here.room->get_name(), key),
-                                                               english);
-            if (!in_english && text == english) continue;
-            // The controls' names in that language too ("left stick").
-            const Scoped_Language speaking(language.code);
-            const String what = in_english ? key : key + " (" + language.code + ")";
-            // As a player reads it: the controls named by the first keys, and
-            // by the pad's buttons; each problem once.
-            std::set<String> seen;
-            for (const bool pad : {false, true}) {
-                Varno::Input_Device device;
-                device.pad = pad;
-                device.pad_kind = Varno::Pad_Kind::xbox;
-                const Varno::Text_Box::Piece_Source pieces = [&](const String& name, std::vector<Varno::Text_Piece>& p) {
-                    return control_pieces(name, default_controls(), device, p);
-                };
-                for (const String& p : message_fit_problems(*box, text, pieces))
-                    if (seen.insert(p).second)
-                        out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " " + p});
+            for (const Varno::Language& language : Varno::languages()) {
+                if (key == "alt" && english.empty()) continue;
+                // Every language's text as the game shows it; one the catalogs
+                // lack is the English, checked once.
+                const bool in_english = language.code == String("en");
+                const String text =
+                    in_english
+                        ? english
+                        : Varno::tr_room_in(language.code, terminal->text_context(here.room->get_name(), key), english);
+                if (!in_english && text == english) continue;
+                // The controls' names in that language too ("left stick").
+                const Scoped_Language speaking(language.code);
+                const String what = in_english ? key : key + " (" + language.code + ")";
+                // As a player reads it: the controls named by the first keys, and
+                // by the pad's buttons; each problem once.
+                std::set<String> seen;
+                for (const bool pad : {false, true}) {
+                    Varno::Input_Device device;
+                    device.pad = pad;
+                    device.pad_kind = Varno::Pad_Kind::xbox;
+                    const Varno::Text_Box::Piece_Source pieces = [&](const String& name,
+                                                                     std::vector<Varno::Text_Piece>& p) {
+                        return control_pieces(name, default_controls(), device, p);
+                    };
+                    for (const String& p : message_fit_problems(*box, text, pieces))
+                        if (seen.insert(p).second)
+                            out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " " + p});
+                }
+                if (!in_english && placeholders(text) != placeholders(english))
+                    out.push_back({station.path_of(here.file),
+                                   describe(*e) + ": " + what + " does not name the controls its English names"});
+                for (std::size_t open = text.find('['); open != String::npos; open = text.find('[', open + 1)) {
+                    const std::size_t close = text.find(']', open);
+                    if (close == String::npos) break;
+                    const String name = text.substr(open, close - open + 1);
+                    if (fill_in_controls(name, default_controls()) == name && name.size() > 2 &&
+                        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 1) == name.size() - 1)
+                        out.push_back({station.path_of(here.file),
+                                       describe(*e) + ": " + what + " names \"" + name + "\", which is no control"});
+                }
             }
-            if (!in_english && placeholders(text) != placeholders(english))
-                out.push_back({station.path_of(here.file), describe(*e) + ": " + what +
-                                                               " does not name the controls its English names"});
-            for (std::size_t open = text.find('['); open != String::npos; open = text.find('[', open + 1)) {
-                const std::size_t close = text.find(']', open);
-                if (close == String::npos) break;
-                const String name = text.substr(open, close - open + 1);
-                if (fill_in_controls(name, default_controls()) == name && name.size() > 2 &&
-                    name.find_first_not_of("abcdefghijklmnopqrstuvwxyz_", 1) == name.size() - 1)
-                    out.push_back({station.path_of(here.file), describe(*e) + ": " + what + " names \"" + name +
-                                                                   "\", which is no control"});
-            }
-        }
     }
 }
 
@@ -278,13 +278,14 @@ std::vector<String> message_fit_problems(const Varno::Text_Box& box, const Strin
     const int room_for = font.get_text_height() > 0 ? int(height / font.get_text_height()) : 0;
     // The box's own layout, a paragraph at a time, so that a line the wrap
     // made can be told from one the writer broke.
-    Varno::Text_Box probe(box.get_upper_left(), box.get_lower_right(), box.get_font_name(), "", box.get_color(),
-                          false, box.get_justification(), box.get_tab_width());
+    Varno::Text_Box probe(box.get_upper_left(), box.get_lower_right(), box.get_font_name(), "", box.get_color(), false,
+                          box.get_justification(), box.get_tab_width());
     probe.set_piece_source(pieces);
     int lines = 0;
     for (const String& paragraph : split_lines(text)) {
         for (const String& word : words_of(paragraph))
-            if (probe.line_width(word) > width) problems.push_back("has the word \"" + word + "\", wider than the panel");
+            if (probe.line_width(word) > width)
+                problems.push_back("has the word \"" + word + "\", wider than the panel");
         probe.set_text(paragraph);
         const std::vector<String> laid = split_lines(probe.layout_text());
         lines += int(laid.size());
@@ -350,7 +351,8 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
             out.push_back({station.path_of(file), line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : line});
         }
         room->attach_entities();
-        if (file != template_file) station.rooms.push_back({file, file.substr(0, file.size() - 4), station.path_of(file), room});
+        if (file != template_file)
+            station.rooms.push_back({file, file.substr(0, file.size() - 4), station.path_of(file), room});
     }
     Varno::set_console_echo(true);
     Varno::File_Ops::set_rooms_dir("");
@@ -360,9 +362,10 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
         out.push_back({station.path_of(station.start_room + ".xml"), "missing: a new game starts there"});
     else if (!arrival_door(*first->room, station.start_door) ||
              prop(*arrival_door(*first->room, station.start_door), "door_name") != station.start_door)
-        out.push_back({station.path_of(first->file), "has no door \"" + station.start_door +
-                                                         "\", where a new game starts"});
-    else if (int x = 0, y = 0; arrives_in_wall(*first->room, *arrival_door(*first->room, station.start_door), true, x, y))
+        out.push_back(
+            {station.path_of(first->file), "has no door \"" + station.start_door + "\", where a new game starts"});
+    else if (int x = 0, y = 0;
+             arrives_in_wall(*first->room, *arrival_door(*first->room, station.start_door), true, x, y))
         out.push_back({station.path_of(first->file), "door \"" + station.start_door +
                                                          "\": a new game starts in the solid cell (" +
                                                          std::to_string(x) + ", " + std::to_string(y) + ")"});
@@ -376,8 +379,7 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
         check_doors(station, r, out);
         check_messages(station, r, out);
         if (first && !reached.count(r.name))
-            out.push_back({station.path_of(r.file), "cannot be reached through doors from " +
-                                                        station.start_room});
+            out.push_back({station.path_of(r.file), "cannot be reached through doors from " + station.start_room});
         for (const auto& e : r.room->get_entities())
             if (const auto* gate = dynamic_cast<const Disk_Gate*>(e.get()); gate && gate->get_number() > disks)
                 out.push_back({station.path_of(r.file), describe(*e) + " asks for " +
@@ -402,8 +404,10 @@ int run_check_rooms(int argc, char** argv) {
         // Found before the player's folders are shut: an id names one of theirs.
         Station_Entry station;
         String problem;
-        if (!dir.empty()) problem = "give a folder or --pack, not both";
-        else if (!find_station(parsed->value("--pack"), station, problem)) problem = "--pack: " + problem;
+        if (!dir.empty())
+            problem = "give a folder or --pack, not both";
+        else if (!find_station(parsed->value("--pack"), station, problem))
+            problem = "--pack: " + problem;
         if (!problem.empty()) {
             std::cerr << "pelmora --check-rooms: " << Varno::printable(problem) << "\n"
                       << "usage: pelmora --check-rooms [DIR] [--pack DIR|ID] [--reach]\n";

@@ -75,8 +75,8 @@ bool control_pieces(const String& id, const Controls& controls, const Varno::Inp
         }
         return true;
     }
-    const auto row = std::find_if(controls.rows.begin(), controls.rows.end(),
-                                  [&](const Control& c) { return id == c.id; });
+    const auto row =
+        std::find_if(controls.rows.begin(), controls.rows.end(), [&](const Control& c) { return id == c.id; });
     if (row == controls.rows.end()) return false;
     if (!device.pad) {
         // The last key of a row that has several: Use is X and E, and E is

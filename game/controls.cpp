@@ -236,8 +236,8 @@ String fill_in_controls(const String& text, const Controls& controls, bool pad) 
         const std::size_t close = open == String::npos ? String::npos : text.find(']', open);
         if (close == String::npos) break;
         const String id = text.substr(open + 1, close - open - 1);
-        const auto row = std::find_if(controls.rows.begin(), controls.rows.end(),
-                                      [&](const Control& c) { return id == c.id; });
+        const auto row =
+            std::find_if(controls.rows.begin(), controls.rows.end(), [&](const Control& c) { return id == c.id; });
         String name;
         // Two rows named at once: "A and D" on the keys, the stick on a pad.
         static const struct {
@@ -250,14 +250,18 @@ String fill_in_controls(const String& text, const Controls& controls, bool pad) 
                 const String a = fill_in_controls(pair.first, controls, pad);
                 const String b = fill_in_controls(pair.second, controls, pad);
                 // TRANSLATORS: two keys in a room's text: "A and D".
-                if (a != pair.first && b != pair.second) name = a == b ? a : Varno::format_text(_("%1$s and %2$s"), {a, b});
+                if (a != pair.first && b != pair.second)
+                    name = a == b ? a : Varno::format_text(_("%1$s and %2$s"), {a, b});
             }
         if (name.empty() && row != controls.rows.end()) {
             // The last key of a row that has several: Use is X and E, and E
             // is the one its prompt shows.
-            if (!pad && !row->keys.empty()) name = key_label(row->keys.back());
-            else if (pad && row->stick) name = buttons_label(*row);
-            else if (pad && !row->buttons.empty()) name = button_label(row->buttons.front());
+            if (!pad && !row->keys.empty())
+                name = key_label(row->keys.back());
+            else if (pad && row->stick)
+                name = buttons_label(*row);
+            else if (pad && !row->buttons.empty())
+                name = button_label(row->buttons.front());
         }
         if (name.empty()) {
             // Not ours: the bracket stays, and the text goes on after it.

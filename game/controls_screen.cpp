@@ -40,8 +40,8 @@ int dead_zone_percent(float dead_zone) { return int(std::lround(dead_zone * 100)
 
 }  // namespace
 
-Controls_Screen::Cell_Button::Cell_Button(const Point2f& ul, const Point2f& lr, Controls_Screen& screen_,
-                                          int which_, bool pad_)
+Controls_Screen::Cell_Button::Cell_Button(const Point2f& ul, const Point2f& lr, Controls_Screen& screen_, int which_,
+                                          bool pad_)
     : Text_Button(ul, lr, row_font, ""), screen(screen_), which(which_), pad(pad_) {}
 
 void Controls_Screen::Cell_Button::on_accept() {
@@ -55,9 +55,12 @@ void Controls_Screen::Cell_Button::on_accept() {
 }
 
 bool Controls_Screen::Cell_Button::adjust(int step) {
-    if (which == dead_zone_item) screen.step_dead_zone(step);
-    else if (which == rumble_item) screen.step_rumble(step);
-    else return false;
+    if (which == dead_zone_item)
+        screen.step_dead_zone(step);
+    else if (which == rumble_item)
+        screen.step_rumble(step);
+    else
+        return false;
     return true;
 }
 
@@ -66,8 +69,10 @@ Controls_Screen::Controls_Screen()
       controls(load_controls()),
       under(Varno::get_Game().top()),
       heading(Point2f(0, 8), Point2f(800, 52), heading_font, Varno::Label{N_("Controls")}, Color(), false, 1),
-      key_head(Point2f(key_left, 54), Point2f(key_right, 76), row_font, Varno::Label{N_("Key")}, Color(0.7f, 1, 1, 1), false, 1),
-      pad_head(Point2f(pad_left, 54), Point2f(pad_right, 76), row_font, Varno::Label{N_("Pad")}, Color(0.7f, 1, 1, 1), false, 1),
+      key_head(Point2f(key_left, 54), Point2f(key_right, 76), row_font, Varno::Label{N_("Key")}, Color(0.7f, 1, 1, 1),
+               false, 1),
+      pad_head(Point2f(pad_left, 54), Point2f(pad_right, 76), row_font, Varno::Label{N_("Pad")}, Color(0.7f, 1, 1, 1),
+               false, 1),
       dead_zone_button(Point2f(label_left, 452), Point2f(395, 480), *this, dead_zone_item, false),
       rumble_button(Point2f(405, 452), Point2f(pad_right, 480), *this, rumble_item, false),
       notice(Point2f(0, 486), Point2f(800, 530), row_font, "", Color(), false, 1),
@@ -85,13 +90,13 @@ Controls_Screen::Controls_Screen()
     for (std::size_t i = 0; i < controls.rows.size(); ++i) {
         const float top = row_top(i);
         labels.push_back(std::make_unique<Varno::Text_Box>(Point2f(label_left, top),
-                                                            Point2f(label_right, top + row_height), row_font,
-                                                            _(controls.rows[i].label), Color(), false, 0));
+                                                           Point2f(label_right, top + row_height), row_font,
+                                                           _(controls.rows[i].label), Color(), false, 0));
         m_widgets.lend_Widget(*labels.back());
         for (const bool pad : {false, true}) {
             cells.push_back(std::make_unique<Cell_Button>(Point2f(pad ? pad_left : key_left, top),
-                                                          Point2f(pad ? pad_right : key_right, top + row_height),
-                                                          *this, int(i), pad));
+                                                          Point2f(pad ? pad_right : key_right, top + row_height), *this,
+                                                          int(i), pad));
             cells.back()->lend_Renderer(&button_look);
             m_widgets.lend_Widget(*cells.back());
         }
@@ -121,7 +126,8 @@ void Controls_Screen::refresh() {
         // A row that shares an input it may not share is marked.
         const bool clash = !conflicting_rows(controls, i).empty();
         // TRANSLATORS: after an action whose key or button another action has too.
-        labels[i]->set_text(clash ? Varno::format_text(_("%s  (clash)"), _(controls.rows[i].label)) : _(controls.rows[i].label));
+        labels[i]->set_text(clash ? Varno::format_text(_("%s  (clash)"), _(controls.rows[i].label))
+                                  : _(controls.rows[i].label));
         labels[i]->set_color(clash ? warning_color : Color());
     }
     dead_zone_button.set_text(Varno::format_number(_("Stick dead zone %d %%"), dead_zone_percent(controls.dead_zone)));
@@ -190,8 +196,7 @@ void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
     if (waiting) {
         if (event.type != SDL_KEYDOWN) return;
         const Waiting w = *waiting;
-        const bool give_up = event.keysym.sym == SDLK_ESCAPE &&
-                             (w.pad || controls.rows[w.row].action != Action::pause);
+        const bool give_up = event.keysym.sym == SDLK_ESCAPE && (w.pad || controls.rows[w.row].action != Action::pause);
         waiting.reset();
         if (give_up || w.pad) {
             notice.set_text(_("Nothing changed"));

@@ -121,7 +121,8 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_, std::shared_ptr<Room_Vie
     // A room is read from its file whenever it is entered: say so when edits
     // were left behind, so nobody looks for them later.
     if (room && room_ != room && unsaved)
-        tell(Varno::format_text(_("Edits to %s were not saved (F5 saves a room before leaving it)"), room->get_name()), false);
+        tell(Varno::format_text(_("Edits to %s were not saved (F5 saves a room before leaving it)"), room->get_name()),
+             false);
     if (room && room_ != room) {
         // Saved, the file holds the room as the history leaves it: keep the
         // history for when the room is entered again.
@@ -164,7 +165,6 @@ void Room_Editor::record(const Edit_Change& change, bool in_drag) {
     unsaved = true;
     index_stale = true;
 }
-
 
 Point2i Room_Editor::cell_at(int mx, int my, const View_Layout& layout) const {
     const Point2f p = view_to_room_pixels(layout, view.get(), mx, my);
@@ -280,11 +280,16 @@ void Room_Editor::save(float now, std::function<void()> then) {
         const String path = room->save_path();
         const std::weak_ptr<Room> asked = room;
         // TRANSLATORS: the answers, Overwrite and Stay, stay in English: their first letters are their keys.
-        put_question(Varno::format_text(_("%s was changed on disk since this room was read.\nOverwrite it with this room, or stay and keep it?"), path),
-                     {{"Overwrite", [this, asked, now, then] {
+        put_question(Varno::format_text(_("%s was changed on disk since this room was read.\nOverwrite it with this "
+                                          "room, or stay and keep it?"),
+                                        path),
+                     {{"Overwrite",
+                       [this, asked, now, then] {
                            if (asked.lock() == room && write_room(now) && then) then();
                        }},
-                      {"Stay", [this, path] { tell(Varno::format_text(_("Not saved: %s is left as it was on disk"), path), false); }}});
+                      {"Stay", [this, path] {
+                           tell(Varno::format_text(_("Not saved: %s is left as it was on disk"), path), false);
+                       }}});
         return;
     }
     if (write_room(now) && then) then();
@@ -311,10 +316,10 @@ bool Room_Editor::write_room(float now) {
     } else {
         // TRANSLATORS: %1$s is the file, %2$s why (the system's reason in English).
         line = Varno::format_text(_("Could not save %1$s: %2$s; the old file is unchanged"),
-                                 {path.empty() ? room->get_file_name() : path,
-                                  read_only ? _("the file is read-only")
-                                  : error   ? String(std::strerror(error))
-                                            : _("the room file could not be written")});
+                                  {path.empty() ? room->get_file_name() : path,
+                                   read_only ? _("the file is read-only")
+                                   : error   ? String(std::strerror(error))
+                                             : _("the room file could not be written")});
         write_to_console(line);
     }
     notice = Save_Notice{line, saved, now};
@@ -338,10 +343,12 @@ bool Room_Editor::ask_before_leaving(std::function<void()> go, std::function<voi
     if (is_asking()) return true;
     const std::weak_ptr<Room> asked = room;
     put_question(Varno::format_text(_("The room %s has edits that are not saved."), room->get_name()),
-                 {{"Save", [this, asked, go] {
+                 {{"Save",
+                   [this, asked, go] {
                        if (asked.lock() == room) save(last_now, go);
                    }},
-                  {"Discard", [this, go] {
+                  {"Discard",
+                   [this, go] {
                        unsaved = false;
                        history.clear();
                        if (go) go();
@@ -397,7 +404,8 @@ bool Room_Editor::on_key(const SDL_KeyboardEvent& key) {
         return true;
     }
     if (!editor_mode || !room) return false;
-    if ((sym == SDLK_c || sym == SDLK_x || sym == SDLK_v) && key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
+    if ((sym == SDLK_c || sym == SDLK_x || sym == SDLK_v) &&
+        key_held(key.keysym.mod, KMOD_CTRL, SDLK_LCTRL, SDLK_RCTRL)) {
         if (sym == SDLK_c && !copy_region()) tell(_("Shift and a drag mark a region to copy"), false);
         if (sym == SDLK_x && !cut_region()) tell(_("Shift and a drag mark a region to cut"), false);
         if (sym == SDLK_v) {
@@ -437,7 +445,8 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
             palette_index = (palette_index + (sym == Editor_Key::palette_next ? 1 : kinds.size() - 1)) % kinds.size();
         return true;
     case Editor_Key::place:
-        if (!pointer_in_view || !place(cell)) tell(Varno::format_text(_("Point at a cell of the grid to place a %s"), palette_kind()), false);
+        if (!pointer_in_view || !place(cell))
+            tell(Varno::format_text(_("Point at a cell of the grid to place a %s"), palette_kind()), false);
         return true;
     case Editor_Key::row_up:
     case Editor_Key::row_down:
@@ -458,7 +467,7 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
             ask(Prompt_Use::property,
                 // TRANSLATORS: %1$s is the entity's kind, %2$s the property, as the room file names them.
                 Varno::format_text(_("%1$s %2$s: type the value, Enter sets it, Escape leaves it"),
-                                  {selected->get_type_name(), key}),
+                                   {selected->get_type_name(), key}),
                 it == p.end() ? String() : it->second);
         }
         return true;
@@ -479,8 +488,12 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
     case Editor_Key::pan_up:
     case Editor_Key::pan_down: {
         const float by = pan_cells * get_zoom();
-        pan(sym == Editor_Key::pan_left ? -by : sym == Editor_Key::pan_right ? by : 0,
-            sym == Editor_Key::pan_up ? -by : sym == Editor_Key::pan_down ? by : 0);
+        pan(sym == Editor_Key::pan_left    ? -by
+            : sym == Editor_Key::pan_right ? by
+                                           : 0,
+            sym == Editor_Key::pan_up     ? -by
+            : sym == Editor_Key::pan_down ? by
+                                          : 0);
         return true;
     }
     case Editor_Key::zoom_out:
@@ -488,8 +501,8 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
     case Editor_Key::zoom_in:
     case SDLK_KP_PLUS:
         whole_room = false;
-        zoom_steps = std::clamp(zoom_steps + (sym == Editor_Key::zoom_in || sym == SDLK_KP_PLUS ? -1 : 1), 0,
-                                max_zoom_steps);
+        zoom_steps =
+            std::clamp(zoom_steps + (sym == Editor_Key::zoom_in || sym == SDLK_KP_PLUS ? -1 : 1), 0, max_zoom_steps);
         return true;
     case Editor_Key::whole_room: whole_room = !whole_room; return true;
     case Editor_Key::to_player:
@@ -498,7 +511,8 @@ bool Room_Editor::on_editor_key(Varno::Key sym, bool shift) {
         return true;
     case Editor_Key::run_room:
         room_runs = !room_runs;
-        tell(room_runs ? _("The room runs: G holds it still again") : _("The room is held still while editing: G lets it run"),
+        tell(room_runs ? _("The room runs: G holds it still again")
+                       : _("The room is held still while editing: G lets it run"),
              true);
         return true;
     case Editor_Key::try_here:
@@ -593,7 +607,8 @@ bool Room_Editor::make_room(const String& name, String& refused) {
     if (!room) return false;
     if (!is_safe_room_name(name + ".xml") || name != name.substr(0, name.find_last_not_of(" \t") + 1) ||
         name.find_first_not_of(" \t") != 0) {
-        refused = Varno::format_text(_("\"%s\" cannot name a room: no /, \\, .., :, spaces at the ends or empty names"), name);
+        refused = Varno::format_text(_("\"%s\" cannot name a room: no /, \\, .., :, spaces at the ends or empty names"),
+                                     name);
         return false;
     }
     if (name == "template" || room_file_exists(name)) {
@@ -922,9 +937,8 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
         selected->set_position(moved);
         selected->set_start_position(moved);
         if (selected->get_position() != position || selected->get_start_position() != start)
-            record(Place_Change{selected, position, start, selected->get_position(),
-                                               selected->get_start_position()},
-                                  true);
+            record(Place_Change{selected, position, start, selected->get_position(), selected->get_start_position()},
+                   true);
         return;
     }
 
@@ -985,11 +999,13 @@ String click_line(const Room& room, const std::shared_ptr<Entity_Base>& under, c
 
 std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     Overlay_Extras extras;
-    extras.mode = resize_mode ? _("EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends")
-                              : _("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
-                                    (room_runs ? _("room running (G holds it)") : _("room held still (G runs it)"));
+    extras.mode = resize_mode
+                      ? _("EDITOR: RESIZE  arrows add a column or row at that edge, Shift+arrows take one away, R ends")
+                      : _("EDITOR  F1 help  F2 leaves  F5 save  Ctrl+Z undo  Ctrl+Y redo  ") +
+                            (room_runs ? _("room running (G holds it)") : _("room held still (G runs it)"));
     extras.click = click_line(*room, cell ? entity_at(*cell) : nullptr, cell, painting_kind());
-    extras.palette = Varno::format_text(_("palette [ ]: %s  P places it on the cell under the pointer"), palette_kind());
+    extras.palette =
+        Varno::format_text(_("palette [ ]: %s  P places it on the cell under the pointer"), palette_kind());
     extras.property_row = property_row;
     // The far ends are read from their files, again only when a door of
     // this room or one of those files changed: a stat a door a frame.
@@ -1025,8 +1041,8 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
         const auto [a, b] = get_region();
         draw_region_outline(view.get(), a, b, viewport);
     }
-    draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()),
-                       viewport, cell_choice);
+    draw_palette_strip(prototype_names(), palette_index % std::max<std::size_t>(1, prototype_names().size()), viewport,
+                       cell_choice);
     // Rooms larger than what the view shows get their map (the help covers
     // that corner while it is up).
     overview_box = {};
@@ -1036,8 +1052,8 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
         const Point2i size = room->get_size();
         if (!whole_room && (float(size.x) > (cam.second.x - cam.first.x) / cp + 0.01f ||
                             float(size.y) > (cam.second.y - cam.first.y) / cp + 0.01f))
-            overview_box =
-                draw_room_overview(*room, *view, viewport, Point2f(float(layout.view_width), float(layout.view_height)));
+            overview_box = draw_room_overview(*room, *view, viewport,
+                                              Point2f(float(layout.view_width), float(layout.view_height)));
     }
     // The panel keeps to the half of the view the pointer is not in, and
     // stays put while a pointer that came to it across its edge is on it.

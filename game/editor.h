@@ -254,7 +254,7 @@ private:
     Varno::Point2i region_drag_from;
     struct Clipboard {
         Varno::Point2i size;
-        std::vector<const Cell_Kind*> cells;  // row by row
+        std::vector<const Cell_Kind*> cells;                 // row by row
         std::vector<std::shared_ptr<Entity_Base>> entities;  // at places relative to the region's corner
     } clipboard;
     // Copies the region into `out`; with `take`, also empties it into `changes`.

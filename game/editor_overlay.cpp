@@ -58,7 +58,8 @@ String pair_text(float x, float y) { return number(x) + ", " + number(y); }
 void draw_panel(float left, float top, float right, float bottom) {
     using Vertex = Varno::Vertex2f_Color;
     Varno::get_Video().unapply_texture();
-    Varno::Quadrilateral<Vertex> quad(Vertex(Point2f(left, top), panel_color), Vertex(Point2f(left, bottom), panel_color),
+    Varno::Quadrilateral<Vertex> quad(Vertex(Point2f(left, top), panel_color),
+                                      Vertex(Point2f(left, bottom), panel_color),
                                       Vertex(Point2f(right, bottom), panel_color),
                                       Vertex(Point2f(right, top), panel_color));
     Varno::get_Video().render(quad);
@@ -115,9 +116,10 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
         const Varno::Point2i size = room.get_size();
         const bool inside = cell->x >= 0 && cell->y >= 0 && cell->x < size.x && cell->y < size.y;
         const Cell_Kind* kind = room.get_cell(*cell);
-        lines.push_back(Varno::format_text(inside ? _("cell %1$s, %2$s: %3$s") : _("cell %1$s, %2$s: %3$s (outside the grid)"),
-                                           {std::to_string(cell->x), std::to_string(cell->y),
-                                            kind ? kind->texture_name : String("?")}));
+        lines.push_back(
+            Varno::format_text(inside ? _("cell %1$s, %2$s: %3$s") : _("cell %1$s, %2$s: %3$s (outside the grid)"),
+                               {std::to_string(cell->x), std::to_string(cell->y),
+                                kind ? kind->texture_name : String("?")}));
     } else {
         lines.push_back(_("cell: pointer outside the view"));
     }
@@ -126,8 +128,9 @@ std::vector<String> editor_overlay_lines(const Room& room, const Varno::Point2i*
     } else {
         const Point2f& at = selected->get_position();
         const Point2f& start = selected->get_start_position();
-        lines.push_back(Varno::format_text(_("selected: %1$s at %2$s (saved at %3$s)  PgUp/PgDn row, Enter types, , . steps"),
-                                           {selected->get_type_name(), pair_text(at.x, at.y), pair_text(start.x, start.y)}));
+        lines.push_back(
+            Varno::format_text(_("selected: %1$s at %2$s (saved at %3$s)  PgUp/PgDn row, Enter types, , . steps"),
+                               {selected->get_type_name(), pair_text(at.x, at.y), pair_text(start.x, start.y)}));
         const std::vector<String> rows = property_rows(*selected);
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const auto& p = selected->get_properties();
@@ -177,8 +180,8 @@ void draw_save_notice(const Save_Notice& notice, float now, float below) {
     const Varno::Font& font = Varno::get_Fonts()[notice_font];
     const float notice_centre_x = view.origin.x + std::floor(view.size.x / 2);
     const float half = std::floor(font.get_text_width(notice.text) / 2);
-    const float notice_top = below > 0 ? std::floor(below / view.zoom) + notice_padding + 4
-                                       : view.origin.y + notice_offset_top;
+    const float notice_top =
+        below > 0 ? std::floor(below / view.zoom) + notice_padding + 4 : view.origin.y + notice_offset_top;
     draw_panel(notice_centre_x - half - notice_padding, notice_top - notice_padding,
                notice_centre_x + half + notice_padding, notice_top + font.get_text_height() + notice_padding);
     font.render_text(notice.text, Point2f(notice_centre_x - half, notice_top), notice.ok ? saved_color : failed_color,
@@ -189,7 +192,8 @@ void draw_editor_help(const std::vector<std::pair<String, String>>& rows, float 
     if (rows.empty()) return;
     const Text_Pixel_View view;
     const Varno::Font& font = Varno::get_Fonts()[overlay_font];
-    const float top_limit = std::max(view.origin.y + overlay_left, std::floor(band_top / view.zoom) + overlay_padding * 2);
+    const float top_limit =
+        std::max(view.origin.y + overlay_left, std::floor(band_top / view.zoom) + overlay_padding * 2);
     const float bottom_limit = std::floor(band_bottom / view.zoom) - overlay_padding * 2;
     const float line = font.get_text_height();
     // One column when it fits the band, else two side by side.
@@ -233,7 +237,7 @@ void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const V
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();
     const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
-                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+                      {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     const auto& cam = view->get_camera();
     Varno::get_Video().set_2d_view(cam, port, false);
     Varno::get_Video().unapply_texture();
@@ -259,7 +263,7 @@ void draw_cell_outline(const Room_View* view, const Varno::Point2i& cell, const 
     if (!view) return;
     const Varno::View_2D saved = Varno::get_Video().get_view();
     const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
-                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+                      {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     Varno::get_Video().set_2d_view(view->get_camera(), port, false);
     draw_sprite(current_cell_pixels(), "outline", Point2f(float(cell.x), float(cell.y)), Varno::Vector2f(1, 1), up,
                 Point2f(0, 0), Varno::Vector2f(1, 1), 1.0f);
@@ -316,7 +320,7 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
     const float first = span_x - margin - slot * float(kinds.size());
     const Varno::View_2D saved = Varno::get_Video().get_view();
     const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
-                                           {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+                      {std::trunc(viewport[2]), std::trunc(viewport[3])}};
     Varno::get_Video().set_2d_view({{0, 0}, {span_x * float(cp), span_y * float(cp)}}, port, false);
     const float c = float(cp);
     draw_panel((first - 0.15f) * c, (top - 0.15f) * c, (span_x - margin + 0.05f) * c, (top + 1.15f) * c);
@@ -359,8 +363,8 @@ void draw_palette_strip(const std::vector<String>& kinds, std::size_t current, c
         const Point2f at(cells_first + slot * float(i), cells_top);
         Varno::get_Video().set_color(Color());
         if (cells[i]->texture_name != "space")
-            draw_sprite(cp, cells[i]->texture_name, at, Varno::Vector2f(1, 1), up, Point2f(0, 0),
-                        Varno::Vector2f(1, 1), 1.0f);
+            draw_sprite(cp, cells[i]->texture_name, at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1),
+                        1.0f);
         draw_sprite(cp, "outline", at, Varno::Vector2f(1, 1), up, Point2f(0, 0), Varno::Vector2f(1, 1),
                     int(i) == cell_choice ? 1.0f : 0.35f);
     }
@@ -406,7 +410,8 @@ const Overview_Map& overview_map(const Room& room) {
         for (int x = 0; x < map.size.x; ++x) {
             const Cell_Kind* kind = room.get_cell(x, y);
             const std::uint8_t v = kind->solid ? 2 : kind->texture_name == "space" ? 0 : 1;
-            std::uint8_t& b = map.blocks[std::size_t(y / map.block) * std::size_t(map.columns) + std::size_t(x / map.block)];
+            std::uint8_t& b =
+                map.blocks[std::size_t(y / map.block) * std::size_t(map.columns) + std::size_t(x / map.block)];
             b = std::max(b, v);
         }
     return map;
@@ -425,8 +430,8 @@ std::array<float, 4> draw_room_overview(const Room& room, const Room_View& view,
     const Overview_Map& map = overview_map(room);
     if (map.size.x <= 0 || map.size.y <= 0) return {};
     // Square cells, as large as the box allows.
-    const float cell = std::min(view_size.x * overview_width / float(map.size.x),
-                                view_size.y * overview_height / float(map.size.y));
+    const float cell =
+        std::min(view_size.x * overview_width / float(map.size.x), view_size.y * overview_height / float(map.size.y));
     const float left = std::floor(view_size.x * overview_left), top = std::floor(view_size.y * overview_top);
     const float right = left + cell * float(map.size.x), bottom = top + cell * float(map.size.y);
     const Varno::View_2D saved = Varno::get_Video().get_view();

@@ -26,8 +26,8 @@ const Color message_color(1, 1, 1, 1);
 
 Varno::Widget_Renderer_Tricolor answer_look() {
     return Varno::Widget_Renderer_Tricolor(Color(0.6f, 0.15f, 0.2f, 0.3f), Color(0.6f, 1, 1, 1),
-                                           Color(0.8f, 0.25f, 0.4f, 0.6f), Color(1, 1, 1, 1),
-                                           Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1));
+                                           Color(0.8f, 0.25f, 0.4f, 0.6f), Color(1, 1, 1, 1), Color(1, 0, 0.5f, 0),
+                                           Color(1, 1, 1, 1));
 }
 
 // Drawn behind the message: the card the whole question sits on.

@@ -54,7 +54,8 @@ Ending_State::Close_Button::Close_Button(Ending_State& screen_)
     : Text_Button(Point2f(250, 470), Point2f(550, 530), text_font, Varno::Label{N_("Continue")}), screen(screen_) {}
 
 Ending_State::Ending_State(const Play_State& game)
-    : heading(Point2f(0, 40), Point2f(800, 200), heading_font, Varno::Label{N_("The End")}, Varno::get_Colors()["title_text"], false, 1),
+    : heading(Point2f(0, 40), Point2f(800, 200), heading_font, Varno::Label{N_("The End")},
+              Varno::get_Colors()["title_text"], false, 1),
       summary(Point2f(0, 230), Point2f(800, 440), text_font, summary_for(game), Color(), false, 1),
       close_button(*this),
       button_look(Color(0, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),

@@ -27,24 +27,53 @@ constexpr int max_mouse_button = 8;
 const std::vector<std::pair<Varno::String, int>>& key_names() {
     static const std::vector<std::pair<Varno::String, int>> keys = [] {
         std::vector<std::pair<Varno::String, int>> k = {
-            {"backspace", SDLK_BACKSPACE}, {"tab", SDLK_TAB}, {"clear", SDLK_CLEAR},
-            {"return", SDLK_RETURN}, {"pause", SDLK_PAUSE}, {"escape", SDLK_ESCAPE},
-            {"space", SDLK_SPACE}, {"delete", SDLK_DELETE},
-            {"[.]", SDLK_KP_PERIOD}, {"[/]", SDLK_KP_DIVIDE}, {"[*]", SDLK_KP_MULTIPLY},
-            {"[-]", SDLK_KP_MINUS}, {"[+]", SDLK_KP_PLUS}, {"enter", SDLK_KP_ENTER},
-            {"equals", SDLK_KP_EQUALS}, {"up", SDLK_UP}, {"down", SDLK_DOWN},
-            {"right", SDLK_RIGHT}, {"left", SDLK_LEFT}, {"insert", SDLK_INSERT},
-            {"home", SDLK_HOME}, {"end", SDLK_END}, {"page up", SDLK_PAGEUP},
-            {"page down", SDLK_PAGEDOWN}, {"numlock", SDLK_NUMLOCKCLEAR},
-            {"caps lock", SDLK_CAPSLOCK}, {"scroll lock", SDLK_SCROLLLOCK},
-            {"right shift", SDLK_RSHIFT}, {"left shift", SDLK_LSHIFT},
-            {"right ctrl", SDLK_RCTRL}, {"left ctrl", SDLK_LCTRL},
-            {"right alt", SDLK_RALT}, {"left alt", SDLK_LALT},
-            {"right meta", SDLK_RGUI}, {"left meta", SDLK_LGUI},
-            {"left super", SDLK_LGUI}, {"right super", SDLK_RGUI},
-            {"alt gr", SDLK_MODE}, {"compose", SDLK_APPLICATION}, {"help", SDLK_HELP},
-            {"print screen", SDLK_PRINTSCREEN}, {"sys req", SDLK_SYSREQ}, {"break", SDLK_PAUSE},
-            {"menu", SDLK_MENU}, {"power", SDLK_POWER}, {"euro", SDLK_CURRENCYUNIT}, {"undo", SDLK_UNDO},
+            {"backspace", SDLK_BACKSPACE},
+            {"tab", SDLK_TAB},
+            {"clear", SDLK_CLEAR},
+            {"return", SDLK_RETURN},
+            {"pause", SDLK_PAUSE},
+            {"escape", SDLK_ESCAPE},
+            {"space", SDLK_SPACE},
+            {"delete", SDLK_DELETE},
+            {"[.]", SDLK_KP_PERIOD},
+            {"[/]", SDLK_KP_DIVIDE},
+            {"[*]", SDLK_KP_MULTIPLY},
+            {"[-]", SDLK_KP_MINUS},
+            {"[+]", SDLK_KP_PLUS},
+            {"enter", SDLK_KP_ENTER},
+            {"equals", SDLK_KP_EQUALS},
+            {"up", SDLK_UP},
+            {"down", SDLK_DOWN},
+            {"right", SDLK_RIGHT},
+            {"left", SDLK_LEFT},
+            {"insert", SDLK_INSERT},
+            {"home", SDLK_HOME},
+            {"end", SDLK_END},
+            {"page up", SDLK_PAGEUP},
+            {"page down", SDLK_PAGEDOWN},
+            {"numlock", SDLK_NUMLOCKCLEAR},
+            {"caps lock", SDLK_CAPSLOCK},
+            {"scroll lock", SDLK_SCROLLLOCK},
+            {"right shift", SDLK_RSHIFT},
+            {"left shift", SDLK_LSHIFT},
+            {"right ctrl", SDLK_RCTRL},
+            {"left ctrl", SDLK_LCTRL},
+            {"right alt", SDLK_RALT},
+            {"left alt", SDLK_LALT},
+            {"right meta", SDLK_RGUI},
+            {"left meta", SDLK_LGUI},
+            {"left super", SDLK_LGUI},
+            {"right super", SDLK_RGUI},
+            {"alt gr", SDLK_MODE},
+            {"compose", SDLK_APPLICATION},
+            {"help", SDLK_HELP},
+            {"print screen", SDLK_PRINTSCREEN},
+            {"sys req", SDLK_SYSREQ},
+            {"break", SDLK_PAUSE},
+            {"menu", SDLK_MENU},
+            {"power", SDLK_POWER},
+            {"euro", SDLK_CURRENCYUNIT},
+            {"undo", SDLK_UNDO},
         };
         const Varno::Key keypad[10] = {SDLK_KP_0, SDLK_KP_1, SDLK_KP_2, SDLK_KP_3, SDLK_KP_4,
                                        SDLK_KP_5, SDLK_KP_6, SDLK_KP_7, SDLK_KP_8, SDLK_KP_9};
@@ -112,8 +141,7 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
         if (n == 5 && w[2] == "axis") {
             e.kind = Kind::pad_axis;
             if (!parse_int_in(w[3], 0, 255, e.code)) return "bad pad axis '" + w[3] + "'";
-            if (!parse_float(w[4], e.value) || e.value < -1 || e.value > 1)
-                return "axis value must be from -1 to 1";
+            if (!parse_float(w[4], e.value) || e.value < -1 || e.value > 1) return "axis value must be from -1 to 1";
             return {};
         }
         if (n == 4 && w[2] == "kind") {
@@ -131,15 +159,13 @@ Varno::String parse_event(const std::vector<Varno::String>& w, Script_Event& e) 
         if (n == 6 && (w[2] == "down" || w[2] == "up")) {
             e.kind = w[2] == "down" ? Kind::mouse_down : Kind::mouse_up;
             if (!parse_int_in(w[3], 1, max_mouse_button, e.code)) return "bad mouse button '" + w[3] + "'";
-            if (!parse_int_in(w[4], 0, max_mouse_coordinate, e.x) ||
-                !parse_int_in(w[5], 0, max_mouse_coordinate, e.y))
+            if (!parse_int_in(w[4], 0, max_mouse_coordinate, e.x) || !parse_int_in(w[5], 0, max_mouse_coordinate, e.y))
                 return "bad mouse position";
             return {};
         }
         if (n == 5 && w[2] == "move") {
             e.kind = Kind::mouse_move;
-            if (!parse_int_in(w[3], 0, max_mouse_coordinate, e.x) ||
-                !parse_int_in(w[4], 0, max_mouse_coordinate, e.y))
+            if (!parse_int_in(w[3], 0, max_mouse_coordinate, e.x) || !parse_int_in(w[4], 0, max_mouse_coordinate, e.y))
                 return "bad mouse position";
             return {};
         }
@@ -280,11 +306,8 @@ SDL_Event Script_Event_Builder::build(const Script_Event& e) {
         last_x = e.x;
         last_y = e.y;
         break;
-    case Kind::action:
-        ev = make_action_event(e.code, e.value);
-        break;
-    case Kind::pad_kind:
-        break;  // no event: whoever plays the script tells the pads
+    case Kind::action: ev = make_action_event(e.code, e.value); break;
+    case Kind::pad_kind: break;  // no event: whoever plays the script tells the pads
     }
     return ev;
 }
@@ -292,7 +315,7 @@ SDL_Event Script_Event_Builder::build(const Script_Event& e) {
 namespace {
 // Marks the user events that carry a scripted action.
 constexpr int action_event_code = 0x5ac7;
-}
+}  // namespace
 
 SDL_Event make_action_event(int action, float confidence) {
     SDL_Event ev{};
@@ -338,12 +361,9 @@ std::optional<Varno::String> format_script_line(long step, const SDL_Event& ev) 
     case SDL_MOUSEBUTTONUP:
         // Only the buttons a script can name.
         if (ev.button.button < 1 || ev.button.button > max_mouse_button) return std::nullopt;
-        return at + "mouse " + (ev.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") +
-               std::to_string(ev.button.button) + " " + std::to_string(ev.button.x) + " " +
-               std::to_string(ev.button.y);
-    case SDL_MOUSEMOTION:
-        return at + "mouse move " + std::to_string(ev.motion.x) + " " + std::to_string(ev.motion.y);
-    default:
-        return std::nullopt;
+        return at + "mouse " + (ev.type == SDL_MOUSEBUTTONDOWN ? "down " : "up ") + std::to_string(ev.button.button) +
+               " " + std::to_string(ev.button.x) + " " + std::to_string(ev.button.y);
+    case SDL_MOUSEMOTION: return at + "mouse move " + std::to_string(ev.motion.x) + " " + std::to_string(ev.motion.y);
+    default: return std::nullopt;
     }
 }

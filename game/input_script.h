@@ -30,13 +30,23 @@
 constexpr long max_script_step = 1'000'000'000;
 
 struct Script_Event {
-    enum class Kind { key_down, key_up, pad_button_down, pad_button_up, pad_axis,
-                      mouse_down, mouse_up, mouse_move, action, pad_kind };
+    enum class Kind {
+        key_down,
+        key_up,
+        pad_button_down,
+        pad_button_up,
+        pad_axis,
+        mouse_down,
+        mouse_up,
+        mouse_move,
+        action,
+        pad_kind
+    };
     long step = 0;
     Kind kind = Kind::key_down;
-    int code = 0;       // key symbol, pad button or axis, mouse button, action, Pad_Kind
-    float value = 0;    // axis deflection or action confidence
-    int x = 0, y = 0;   // mouse position in window pixels
+    int code = 0;      // key symbol, pad button or axis, mouse button, action, Pad_Kind
+    float value = 0;   // axis deflection or action confidence
+    int x = 0, y = 0;  // mouse position in window pixels
 };
 
 struct Script_Parse_Result {

@@ -50,7 +50,9 @@ bool is_room_file_name(const String& name) {
 }
 
 // Whether a file of this name belongs in a station.
-bool is_pack_member(const String& name) { return name == pack_file_name || name == preview_file_name || is_room_file_name(name); }
+bool is_pack_member(const String& name) {
+    return name == pack_file_name || name == preview_file_name || is_room_file_name(name);
+}
 
 struct Read_Archive {
     archive* a = archive_read_new();
@@ -162,9 +164,9 @@ bool unpack(archive* a, const String& dir, const Import_Limits& limits, String& 
             }
             unpacked += std::size_t(n);
             if (unpacked > limits.bytes) {
-                problem = "unpacks to more than " +
-                          (limits.bytes >= (1u << 20) ? std::to_string(limits.bytes >> 20) + " MB"
-                                                      : std::to_string(limits.bytes) + " bytes");
+                problem =
+                    "unpacks to more than " + (limits.bytes >= (1u << 20) ? std::to_string(limits.bytes >> 20) + " MB"
+                                                                          : std::to_string(limits.bytes) + " bytes");
                 ok = false;
                 break;
             }
@@ -341,7 +343,8 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
     const String final_path = packs + "/" + pack.id;
     std::error_code error;
     const bool taken = fs::symlink_status(final_path, error).type() != fs::file_type::not_found;
-    if (taken && !replace) return refuse("is the station \"" + pack.id + "\", already installed (--replace replaces it)");
+    if (taken && !replace)
+        return refuse("is the station \"" + pack.id + "\", already installed (--replace replaces it)");
     String old_path;
     if (taken) {
         if (fs::symlink_status(final_path, error).type() != fs::file_type::directory)

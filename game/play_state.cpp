@@ -53,7 +53,8 @@ struct Axis_Binding {
     int action;
 };
 constexpr Axis_Binding axis_bindings[] = {
-    {5, Action::jump}, {2, Action::jump}, {0, Action::move_x}, {1, Action::move_y}, {4, Action::aim_x}, {3, Action::aim_y},
+    {5, Action::jump},   {2, Action::jump},  {0, Action::move_x},
+    {1, Action::move_y}, {4, Action::aim_x}, {3, Action::aim_y},
 };
 
 // The arrow keys walk and climb as well, outside editor mode.
@@ -389,8 +390,8 @@ void Play_State::render() {
     // The use prompts follow the device the player picked up last.
     set_use_picture(use_control_picture(controls, last_input_device()));
     const View_Layout layout = view_layout_for(Window::g_screen_size);
-    const std::array<float, 4> viewport{float(layout.left), float(layout.top),
-                                        float(layout.left + layout.width), float(layout.top + layout.height)};
+    const std::array<float, 4> viewport{float(layout.left), float(layout.top), float(layout.left + layout.width),
+                                        float(layout.top + layout.height)};
     if (view) {
         view->render(view_cells, viewport);
         message_panel.render(*room, viewport);
@@ -406,8 +407,7 @@ void Play_State::render() {
     // A terminal's text has the middle of the view to itself.
     if (!room->is_message_shown()) render_room_card(room_card, stepper.get_processed(), viewport);
 
-    get_Video().set_2d_view(virtual_screen,
-                            {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
+    get_Video().set_2d_view(virtual_screen, {{viewport[0], viewport[1]}, {viewport[2], viewport[3]}}, false);
     // The fade covers the whole view; until the player drifts off it is fully
     // clear, and a clear quad changes no pixel.
     const Color fade(fade_amount(off_room_time), 0, 0, 0);
@@ -584,8 +584,7 @@ void Play_State::on_event(const Varno_Input_ID& id, float confidence, int action
             editor.on_action(action, confidence, stepper.get_processed());
             // Editor mode decides what the arrow keys do.
             if (action == Action::editor_toggle) update_direction_keys();
-        }
-        else
+        } else
             Gamestate_II::on_event(id, confidence, action);
         break;
     }

@@ -299,11 +299,12 @@ Loaded_Progress load_progress() {
             p.door = station.start_door();
         } else if (!p.door.empty()) {
             const std::vector<Door_Names> doors = doors_in_room_file(p.room);
-            const bool there = std::any_of(doors.begin(), doors.end(),
-                                           [&](const Door_Names& d) { return d.door_name == p.door; });
+            const bool there =
+                std::any_of(doors.begin(), doors.end(), [&](const Door_Names& d) { return d.door_name == p.door; });
             if (!there) {
-                result.note = Varno::format_text(_("Saved door \"%s\" is gone: Continue starts at the room's first door"),
-                                                 shown_name(p.door));
+                result.note =
+                    Varno::format_text(_("Saved door \"%s\" is gone: Continue starts at the room's first door"),
+                                       shown_name(p.door));
                 warn("progress file " + path + " names the door " + printable(p.door) + " of " + printable(p.room) +
                      ", which that room does not have; Continue starts at its first door");
                 p.door.clear();

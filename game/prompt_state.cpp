@@ -51,8 +51,8 @@ private:
 Gamestate_Prompt_Text::Gamestate_Prompt_Text(Play_State* owner_, const Varno::String& message,
                                              const Varno::String& initial_text)
     : Widget_Gamestate(prompt_window, true),
-      notice_box(Point2f(box_left, notice_top), Point2f(box_right, notice_top + text_height()), prompt_font,
-                 message, prompt_text_color, false, 0, prompt_tab_width),
+      notice_box(Point2f(box_left, notice_top), Point2f(box_right, notice_top + text_height()), prompt_font, message,
+                 prompt_text_color, false, 0, prompt_tab_width),
       entry_box(Point2f(box_left, notice_top + entry_gap + text_height()), Point2f(box_right, entry_bottom),
                 prompt_font, initial_text, prompt_text_color, true, 0, prompt_tab_width),
       owner(owner_) {

@@ -32,8 +32,8 @@ namespace {
 constexpr int max_flight_steps = 300;  // 9 s in the air is a fall that never ends
 constexpr int max_walk_steps = 2000;
 constexpr int max_climb_steps = 1000;
-constexpr int stall_steps = 3;         // steps without moving that end a walk or a climb
-constexpr int sample_every = 4;        // walking or climbing steps between tries: about half a cell
+constexpr int stall_steps = 3;   // steps without moving that end a walk or a climb
+constexpr int sample_every = 4;  // walking or climbing steps between tries: about half a cell
 constexpr int ladder_aims = 16;
 constexpr std::size_t max_floors = 3000;  // floors tried in every way, per search
 constexpr float still = 1e-4f;
@@ -163,7 +163,8 @@ bool box_overlap(const Point2f& a, const Vector2f& as, const Entity_Base& b) {
 
 std::unique_ptr<Explorer::Run> Explorer::start(const Room_State& state, const Pose* pose) {
     auto run = std::make_unique<Run>();
-    for (int i = 0; i < disks_before; ++i) run->services.collected.push_back("(disk taken before " + std::to_string(i) + ")");
+    for (int i = 0; i < disks_before; ++i)
+        run->services.collected.push_back("(disk taken before " + std::to_string(i) + ")");
     if (state.disk) run->services.collected.push_back(room.name);
     run->room = Room::from_text(&run->services, room.file, text, door);
     run->room->enter(nullptr);
@@ -547,8 +548,8 @@ Reach_Report check_reach(const Station& station) {
     text << "way round: " << way << (finished ? ", out into space" : ", stuck") << " with " << disks << " disks\n";
     int disk_rooms = 0;
     for (const auto& r : station.rooms) disk_rooms += has_disk(r);
-    if (finished && (disks != disk_rooms || (station.fills_disk_counter ? disks != disk_counter_slots
-                                                                         : disks > disk_counter_slots))) {
+    if (finished && (disks != disk_rooms ||
+                     (station.fills_disk_counter ? disks != disk_counter_slots : disks > disk_counter_slots))) {
         const Station_Room* last = station.find(route.back());
         report.problems.push_back({last ? station.path_of(last->file) : station.dir,
                                    "the way round takes " + std::to_string(disks) + " disks; the station has " +

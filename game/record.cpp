@@ -179,15 +179,18 @@ int run_record(int argc, char** argv) {
         struct stat st {};
         const bool regular = ::fstat(fd, &st) == 0 && (S_ISREG(st.st_mode) || S_ISCHR(st.st_mode));
         ::close(fd);
-        if (regular) file.open(name, std::ios::binary | std::ios::trunc);
-        else errno = EINVAL;
+        if (regular)
+            file.open(name, std::ios::binary | std::ios::trunc);
+        else
+            errno = EINVAL;
     }
     if (!file) {
         const int error = errno;
         stop_game();
         std::cerr << "pelmora --record: cannot write '" << name << "'"
                   << (error == EINVAL ? String(": it is not a regular file")
-                                      : error ? ": " + String(std::strerror(error)) : String())
+                      : error         ? ": " + String(std::strerror(error))
+                                      : String())
                   << "\n";
         return 2;
     }
@@ -208,7 +211,8 @@ int run_record(int argc, char** argv) {
     const int flush_error = errno;
     if (file) file.close();
     if (!file) {
-        const int error = recorder.first_write_error() ? recorder.first_write_error() : (flush_error ? flush_error : errno);
+        const int error =
+            recorder.first_write_error() ? recorder.first_write_error() : (flush_error ? flush_error : errno);
         std::cerr << "pelmora --record: writing '" << name << "' failed"
                   << (error ? String(": ") + std::strerror(error) : String()) << "\n";
         return 1;

@@ -35,13 +35,14 @@ using namespace Varno;
 namespace {
 
 constexpr const char* usage =
-    "usage: pelmora --replay FILE [--pack DIR|ID] [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] "
+    "usage: pelmora --replay FILE [--pack DIR|ID] [--speed N] [--steps N] [--window WxH] [--trace FILE|-] "
+    "[--screenshots DIR] "
     "[--stay]\n";
 constexpr int max_speed = 100;
 // Game seconds, not wall seconds: a faster replay shortens them too.
-constexpr double title_seconds = 2;    // the title before Play is clicked
-constexpr double ending_seconds = 4;   // the ending screen before Enter
-constexpr double thanks_seconds = 6;   // the title's thanks (its fade takes five) before the exit
+constexpr double title_seconds = 2;   // the title before Play is clicked
+constexpr double ending_seconds = 4;  // the ending screen before Enter
+constexpr double thanks_seconds = 6;  // the title's thanks (its fade takes five) before the exit
 constexpr double frame_seconds = 1.0 / 60;
 // After a script's last event, the game runs on this long before the replay
 // gives up on its ending.
@@ -279,8 +280,8 @@ int run_replay(int argc, char** argv) {
     const bool ended = game && game->has_ended();
     if (game) {
         const auto& room = game->get_room();
-        std::cout << "pelmora --replay: " << (ended ? "the game ended" : "the game did not end") << " after "
-                  << step << " steps in " << (room ? room->get_name() : String("no room")) << " with "
+        std::cout << "pelmora --replay: " << (ended ? "the game ended" : "the game did not end") << " after " << step
+                  << " steps in " << (room ? room->get_name() : String("no room")) << " with "
                   << game->get_collected().size() << " disks" << std::endl;
     }
     if (ended) {

@@ -39,8 +39,7 @@ void quad(float x0, float y0, float x1, float y1, const Color& top, const Color&
 }
 
 // Scaled to `height` window pixels, with a dark copy under it for the stars.
-void shadowed_text(const String& text, const char* font_name, float height, float centre_x, float top,
-                   Color color) {
+void shadowed_text(const String& text, const char* font_name, float height, float centre_x, float top, Color color) {
     const Font& font = get_Fonts()[font_name];
     const float scale = font.get_text_height() > 0 ? height / font.get_text_height() : 1;
     const float left = std::trunc(centre_x - font.get_text_width(text) * scale / 2);
@@ -57,7 +56,8 @@ String title_from_file_name(const String& room_name) {
     String words = room_name.rfind("room_", 0) == 0 && room_name.size() > 5 ? room_name.substr(5) : room_name;
     std::replace(words.begin(), words.end(), '_', ' ');
     while (!words.empty() && words.back() == ' ') words.pop_back();
-    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0]))) words = Varno::format_text(_("Room %s"), words);
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0])))
+        words = Varno::format_text(_("Room %s"), words);
     if (!words.empty()) words[0] = char(std::toupper(static_cast<unsigned char>(words[0])));
     return words;
 }
@@ -86,8 +86,8 @@ void render_room_card(const Room_Card& card, float now, const std::array<float, 
     const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
     const Scoped_View_2D keep_view;
     Video& video = get_Video();
-    video.set_2d_view({{0, 0}, {x1 - x0, y1 - y0}}, {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}},
-                      false);
+    video.set_2d_view({{0, 0}, {x1 - x0, y1 - y0}},
+                      {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}}, false);
     video.unapply_texture();
     video.set_color(Color());
     const float p = float(current_cell_pixels());
@@ -130,8 +130,8 @@ void render_door_wipe(float elapsed, bool from_left, const std::array<float, 4>&
     const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
     const Scoped_View_2D keep_view;
     Video& video = get_Video();
-    video.set_2d_view({{0, 0}, {x1 - x0, y1 - y0}}, {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}},
-                      false);
+    video.set_2d_view({{0, 0}, {x1 - x0, y1 - y0}},
+                      {{std::trunc(x0), std::trunc(y0)}, {std::trunc(x1), std::trunc(y1)}}, false);
     video.unapply_texture();
     video.set_color(Color());
     const float w = x1 - x0, h = y1 - y0;

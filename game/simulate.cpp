@@ -178,8 +178,8 @@ String trace_line(long step, Play_State& state, const std::vector<String>& sound
     if (const auto player = state.get_player()) {
         s += "{\"x\":" + json_number(player->get_position().x) + ",\"y\":" + json_number(player->get_position().y) +
              ",\"vx\":" + json_number(player->get_velocity().x) + ",\"vy\":" + json_number(player->get_velocity().y) +
-             ",\"on_ground\":" + json_bool(player->is_on_ground()) + ",\"ladder\":" +
-             json_bool(player->is_on_ladder()) + ",\"alive\":" + json_bool(player->is_alive()) + "}";
+             ",\"on_ground\":" + json_bool(player->is_on_ground()) +
+             ",\"ladder\":" + json_bool(player->is_on_ladder()) + ",\"alive\":" + json_bool(player->is_alive()) + "}";
     } else {
         s += "null";
     }
@@ -266,7 +266,8 @@ std::optional<Simulate_Options> parse_simulate_options(int argc, char** argv, St
 }
 
 String check_room_and_door(const String& room, const String& door, bool door_asked) {
-    if (!room_file_exists(room)) return "--room: there is no room '" + room + "' (no " + room + ".xml in " + File_Ops::rooms_dir() + ")";
+    if (!room_file_exists(room))
+        return "--room: there is no room '" + room + "' (no " + room + ".xml in " + File_Ops::rooms_dir() + ")";
     if (!door_asked || door.empty()) return String();
     const std::vector<Door_Names> doors = doors_in_room_file(room);
     if (std::none_of(doors.begin(), doors.end(), [&](const Door_Names& d) { return d.door_name == door; }))
@@ -354,8 +355,8 @@ int run_simulate(int argc, char** argv) {
     if (trace_failed) {
         const int error = trace_error;
         std::cerr << "pelmora --simulate: writing the trace to "
-                  << (trace == &std::cout ? String("standard output") : "'" + options->trace_file + "'")
-                  << " failed" << (error ? String(": ") + std::strerror(error) : String()) << "\n";
+                  << (trace == &std::cout ? String("standard output") : "'" + options->trace_file + "'") << " failed"
+                  << (error ? String(": ") + std::strerror(error) : String()) << "\n";
         return 1;
     }
     return Process::exit_code(0);

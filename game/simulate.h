@@ -26,7 +26,7 @@ struct Simulate_Options {
     long steps = -1;
     Varno::String input_file;
     std::vector<Varno::String> collected;  // rooms whose disks count as taken at the start
-    Varno::String trace_file;  // "-" is standard output; empty for no trace
+    Varno::String trace_file;              // "-" is standard output; empty for no trace
     bool trace_entities = false;
     Varno::Point2i window{1366, 768};
 };
@@ -39,8 +39,7 @@ class Play_State;
 // One trace line: a JSON object with the step, the room, the player, the
 // collected disks, the lever state, the message and end flags and the sounds
 // played; with `entities`, also every entity of the room in list order.
-Varno::String trace_line(long step, Play_State& state, const std::vector<Varno::String>& sounds,
-                         bool entities);
+Varno::String trace_line(long step, Play_State& state, const std::vector<Varno::String>& sounds, bool entities);
 
 int run_simulate(int argc, char** argv);
 

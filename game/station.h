@@ -30,7 +30,7 @@ struct Station_Room {
 };
 
 struct Station {
-    std::vector<Station_Room> rooms;              // by file name; the template is not one of them
+    std::vector<Station_Room> rooms;               // by file name; the template is not one of them
     std::map<Varno::String, Varno::String> paths;  // file name -> the file it was read from
     Varno::String dir;                             // where a file it lacks would be
     Varno::String start_room, start_door;          // where a new game starts

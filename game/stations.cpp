@@ -49,10 +49,14 @@ bool is_room_file(const fs::path& p) {
 String xml_text(const String& text) {
     String out;
     for (const char c : text) {
-        if (c == '&') out += "&amp;";
-        else if (c == '<') out += "&lt;";
-        else if (c == '>') out += "&gt;";
-        else out += c;
+        if (c == '&')
+            out += "&amp;";
+        else if (c == '<')
+            out += "&lt;";
+        else if (c == '>')
+            out += "&gt;";
+        else
+            out += c;
     }
     return out;
 }
@@ -74,8 +78,10 @@ String first_room_text() {
     for (int y = 0; y < first_room_height; ++y) {
         String row;
         for (int x = 0; x < first_room_width; ++x) {
-            if (x >= ledge_end && y > 0) row += '.';
-            else row += (y == 0 || y >= 10 || x == 0) ? '_' : '-';
+            if (x >= ledge_end && y > 0)
+                row += '.';
+            else
+                row += (y == 0 || y >= 10 || x == 0) ? '_' : '-';
         }
         data += "        " + row + "\n";
     }
@@ -112,8 +118,10 @@ String id_from(const String& name) {
     for (const char c : name) {
         const char low = (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
         const bool ok = (low >= 'a' && low <= 'z') || (low >= '0' && low <= '9');
-        if (ok) id += low;
-        else if (!id.empty() && id.back() != '-') id += '-';
+        if (ok)
+            id += low;
+        else if (!id.empty() && id.back() != '-')
+            id += '-';
     }
     while (!id.empty() && id.back() == '-') id.pop_back();
     if (id.size() > 64) id.resize(64);
@@ -216,7 +224,8 @@ std::vector<Station_Entry> list_stations() {
     std::sort(ids.begin(), ids.end());
     for (const String& id : ids) {
         Station_Entry s = station_in(packs + "/" + id);
-        if (s.problem.empty() && !s.has_pack) s.problem = packs + "/" + id + "/" + pack_file_name + " is missing";
+        if (s.problem.empty() && !s.has_pack)
+            s.problem = packs + "/" + id + "/" + pack_file_name + " is missing";
         else if (s.has_pack && s.pack.id != id)
             s.problem = packs + "/" + id + "/" + pack_file_name + " says its id is \"" + s.pack.id +
                         "\", not its folder's name";
@@ -290,14 +299,14 @@ bool make_station(const String& dir, const String& id, const String& name, Strin
     }
     // New rooms the editor makes start from the station's own template: the
     // shipped one, unless it cannot be read.
-    const Varno::File_Read::Result shipped_template = Varno::File_Read::read(
-        Varno::File_Ops::shipped_rooms_dir() + "/" + template_file, Varno::File_Read::max_list_bytes, "a room file");
+    const Varno::File_Read::Result shipped_template =
+        Varno::File_Read::read(Varno::File_Ops::shipped_rooms_dir() + "/" + template_file,
+                               Varno::File_Read::max_list_bytes, "a room file");
     std::vector<String> written;
-    for (const auto& [file, text] : {std::pair<String, String>(pack_file_name, pack_text(id, name)),
-                                     std::pair<String, String>("room_start.xml", first_room_text()),
-                                     std::pair<String, String>(template_file, shipped_template.ok()
-                                                                                  ? shipped_template.text
-                                                                                  : String())}) {
+    for (const auto& [file, text] :
+         {std::pair<String, String>(pack_file_name, pack_text(id, name)),
+          std::pair<String, String>("room_start.xml", first_room_text()),
+          std::pair<String, String>(template_file, shipped_template.ok() ? shipped_template.text : String())}) {
         if (text.empty()) continue;
         errno = 0;
         if (!Varno::File_Ops::write_file_atomically(dir + "/" + file, text)) {
@@ -323,7 +332,9 @@ String free_station_id() {
 }
 
 Station_Scope::Station_Scope()
-    : saved(current()), saved_dir(Varno::File_Ops::station_dir()), saved_writable(Varno::File_Ops::station_writable()) {}
+    : saved(current()),
+      saved_dir(Varno::File_Ops::station_dir()),
+      saved_writable(Varno::File_Ops::station_writable()) {}
 
 Station_Scope::~Station_Scope() {
     choose_station(saved, saved_writable);
@@ -404,7 +415,6 @@ int run_new_pack(int argc, char** argv) {
         std::cerr << "pelmora --new-pack: " << problem << "\nNothing was made.\n";
         return 1;
     }
-    std::cout << "Made the station " << quoted(id) << " in " << dir << "; play it with: pelmora --pack " << dir
-              << "\n";
+    std::cout << "Made the station " << quoted(id) << " in " << dir << "; play it with: pelmora --pack " << dir << "\n";
     return 0;
 }

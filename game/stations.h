@@ -74,8 +74,7 @@ std::optional<Station_Entry> last_played_station();
 // and a first room whose open right side leads out into space, so it can be
 // played to its end at once. `dir` must not exist or be empty. False, with
 // `problem`, when nothing was made.
-bool make_station(const Varno::String& dir, const Varno::String& id, const Varno::String& name,
-                  Varno::String& problem);
+bool make_station(const Varno::String& dir, const Varno::String& id, const Varno::String& name, Varno::String& problem);
 // An id not yet taken in the player's packs folder: "my-station", "my-station-2", ...
 Varno::String free_station_id();
 

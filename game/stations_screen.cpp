@@ -70,7 +70,8 @@ String station_progress_line(const Station_Entry& station, int rooms) {
     const String path = station_progress_path(station);
     if (path.empty()) return station.shipped || station.has_pack ? _("Not started") : _("Keeps no progress");
     if (!Varno::File_Ops::file_exists(path)) return _("Not started");
-    const Varno::File_Read::Result file = Varno::File_Read::read(path, Varno::File_Read::max_list_bytes, "a progress file");
+    const Varno::File_Read::Result file =
+        Varno::File_Read::read(path, Varno::File_Read::max_list_bytes, "a progress file");
     Progress p;
     String error;
     if (!file.ok() || !parse_progress(file.text, p, error))
@@ -85,11 +86,10 @@ String station_progress_line(const Station_Entry& station, int rooms) {
 Stations_Screen::Row_Button::Row_Button(Stations_Screen& screen_, std::size_t slot_)
     : Text_Button(Point2f(list_left, first_row_top + row_pitch * float(slot_)),
                   Point2f(list_right, first_row_top + row_pitch * float(slot_) + row_height), row_font, ""),
-      screen(screen_), slot(slot_) {}
+      screen(screen_),
+      slot(slot_) {}
 
-void Stations_Screen::Row_Button::on_accept() {
-    screen.choose(std::size_t(screen.page) * rows_per_page + slot);
-}
+void Stations_Screen::Row_Button::on_accept() { screen.choose(std::size_t(screen.page) * rows_per_page + slot); }
 
 void Stations_Screen::Row_Button::render_content() {
     const std::size_t index = std::size_t(screen.page) * rows_per_page + slot;
@@ -106,8 +106,7 @@ void Stations_Screen::Row_Button::render_content() {
     const bool current = s.dir == current_station().dir && s.shipped == current_station().shipped;
     const float width = lr.x - x - thumb_inset;
     font.render_text(fitted_to(font, s.title(), width * 0.8f) + (current ? "  " + _("(chosen)") : String()),
-                     Point2f(x, ul.y + 8),
-                     text, 0);
+                     Point2f(x, ul.y + 8), text, 0);
     const std::vector<String> lines = [&] {
         std::vector<String> out;
         std::size_t start = 0;
@@ -152,9 +151,9 @@ Stations_Screen::Stations_Screen()
     for (const Station_Entry& s : stations) {
         const int count = station_room_count(s);
         // TRANSLATORS: a station's author, then its number of rooms.
-        String line = Varno::format_text(count == 1 ? _("by %1$s, %2$s room") : _("by %1$s, %2$s rooms"),
-                                         {s.pack.author.empty() ? _("an unnamed author") : s.pack.author,
-                                          std::to_string(count)});
+        String line =
+            Varno::format_text(count == 1 ? _("by %1$s, %2$s room") : _("by %1$s, %2$s rooms"),
+                               {s.pack.author.empty() ? _("an unnamed author") : s.pack.author, std::to_string(count)});
         line += "\n" + (s.problem.empty() ? station_progress_line(s, count)
                                           : Varno::format_text(_("Cannot be played: %s"), short_paths(s.problem)));
         details.push_back(line);
@@ -270,9 +269,10 @@ void Stations_Screen::draw_thumbnail(std::size_t index, const Point2f& ul, const
         const Color plate(0.6f, 0, 0, 0);
         video.unapply_texture();
         video.set_color(Color());
-        video.render(Varno::Quadrilateral<Varno::Vertex2f_Color>(
-            Varno::Vertex2f_Color(ul, plate), Varno::Vertex2f_Color(Point2f(ul.x, lr.y), plate),
-            Varno::Vertex2f_Color(lr, plate), Varno::Vertex2f_Color(Point2f(lr.x, ul.y), plate)));
+        video.render(Varno::Quadrilateral<Varno::Vertex2f_Color>(Varno::Vertex2f_Color(ul, plate),
+                                                                 Varno::Vertex2f_Color(Point2f(ul.x, lr.y), plate),
+                                                                 Varno::Vertex2f_Color(lr, plate),
+                                                                 Varno::Vertex2f_Color(Point2f(lr.x, ul.y), plate)));
         return;
     }
     const Varno::Point2i a = to_window(ul), b = to_window(lr);

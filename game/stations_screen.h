@@ -65,8 +65,8 @@ private:
     };
     class Action_Button : public Varno::Text_Button {
     public:
-        Action_Button(const Varno::Point2f& ul, const Varno::Point2f& lr, const char* text,
-                      Stations_Screen& screen, int which);
+        Action_Button(const Varno::Point2f& ul, const Varno::Point2f& lr, const char* text, Stations_Screen& screen,
+                      int which);
         void on_accept() override;
 
     private:

@@ -101,16 +101,12 @@ Title_Screen::Title_Screen()
         if (const std::optional<Station_Entry> last = last_played_station()) choose_station(*last, true);
 
     place(title, 0, -30, 800, first_top - 8);
-    for (Varno::Text_Button* b : {static_cast<Varno::Text_Button*>(&continue_button),
-                                  static_cast<Varno::Text_Button*>(&play_button),
-                                  static_cast<Varno::Text_Button*>(&stations_button),
-                                  static_cast<Varno::Text_Button*>(&instructions_button),
-                                  static_cast<Varno::Text_Button*>(&controls_button),
-                                  static_cast<Varno::Text_Button*>(&assists_button),
-                                  static_cast<Varno::Text_Button*>(&configure_video_button),
-                                  static_cast<Varno::Text_Button*>(&effects_button),
-                                  static_cast<Varno::Text_Button*>(&music_button),
-                                  static_cast<Varno::Text_Button*>(&quit_button)})
+    for (Varno::Text_Button* b :
+         {static_cast<Varno::Text_Button*>(&continue_button), static_cast<Varno::Text_Button*>(&play_button),
+          static_cast<Varno::Text_Button*>(&stations_button), static_cast<Varno::Text_Button*>(&instructions_button),
+          static_cast<Varno::Text_Button*>(&controls_button), static_cast<Varno::Text_Button*>(&assists_button),
+          static_cast<Varno::Text_Button*>(&configure_video_button), static_cast<Varno::Text_Button*>(&effects_button),
+          static_cast<Varno::Text_Button*>(&music_button), static_cast<Varno::Text_Button*>(&quit_button)})
         b->lend_Renderer(&button_renderer);
     // No instructions screen is shown.
     m_widgets.unlend_Widget(instructions_button);
@@ -118,8 +114,7 @@ Title_Screen::Title_Screen()
 
     // Kept in English and translated as drawn, so a change of language shows at once.
     developers = {N_("Design, code, art and sound: the Pelmora team"),
-                  N_("Made with SDL2, SDL_mixer, SDL_ttf, libpng,"),
-                  N_("pugixml, OpenGL and the DejaVu fonts")};
+                  N_("Made with SDL2, SDL_mixer, SDL_ttf, libpng,"), N_("pugixml, OpenGL and the DejaVu fonts")};
     thanks = {N_("everyone who played the station to its end"), N_("the people who make those libraries")};
 }
 
@@ -175,9 +170,7 @@ void Title_Screen::Continue_Button::on_accept() {
         Varno::get_Game().push_state(std::make_shared<Play_State>(saved.progress));
 }
 
-void Title_Screen::Stations_Button::on_accept() {
-    Varno::get_Game().push_state(std::make_shared<Stations_Screen>());
-}
+void Title_Screen::Stations_Button::on_accept() { Varno::get_Game().push_state(std::make_shared<Stations_Screen>()); }
 
 String Title_Screen::station_line() const {
     const Station_Entry& s = current_station();
@@ -229,7 +222,8 @@ void Title_Screen::on_uncover() {
     if (std::dynamic_pointer_cast<Stations_Screen>(popped)) lay_out();
     // Back from the settings screens: the screen simply goes on. The new
     // sky, the pointer warp, the fade and "opening" greet the end of a game.
-    if (std::dynamic_pointer_cast<Varno::Widget_Gamestate>(popped) && !std::dynamic_pointer_cast<Ending_State>(popped)) {
+    if (std::dynamic_pointer_cast<Varno::Widget_Gamestate>(popped) &&
+        !std::dynamic_pointer_cast<Ending_State>(popped)) {
         Varno::get_Video().set_clear_color(Varno::get_Colors()["title_bg"]);
         clock.start();
         return;
@@ -309,7 +303,8 @@ void Title_Screen::render() {
     const Color white(1, 1, 1, 1);
 
     // What became of the saved game, in amber along the top, above the name.
-    if (!progress_note.empty()) font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
+    if (!progress_note.empty())
+        font.render_text(progress_note, Point2f(width / 2, f * 0.5f), Color(1, 1, 0.8f, 0.4f), 1);
     // The station Continue and Play start, when it is not the game's own.
     if (const String line = station_line(); !line.empty())
         font.render_text(line, Point2f(width / 2, first_top - f - 4),
@@ -320,7 +315,8 @@ void Title_Screen::render() {
                      white, 0);
     if (game_finished)
         // TRANSLATORS: the closing credits' last line: "and" and the second thanks line.
-        font.render_text(_("Special Thanks to:") + "\n" + _(thanks[0]) + "\n" + Varno::format_text(_("and %s"), _(thanks[1])),
+        font.render_text(_("Special Thanks to:") + "\n" + _(thanks[0]) + "\n" +
+                             Varno::format_text(_("and %s"), _(thanks[1])),
                          Point2f(width - f, title_credits_height - 4 * f), white, 2);
 
     const Color black(title_fade_alpha(fade_mark, stepper.get_processed()), 0, 0, 0);

@@ -11,8 +11,8 @@ class Room;
 class Room_View;
 
 struct View_Layout {
-    int scale;        // n: whole multiples of 16-pixel cells
-    int cell_pixels;  // 16 n
+    int scale;                    // n: whole multiples of 16-pixel cells
+    int cell_pixels;              // 16 n
     int view_width, view_height;  // the view in pixels
     // Letterboxed viewport: centred, clamped to the window on an axis that
     // does not fit.

@@ -58,8 +58,7 @@ void render_more_mark() {
 
 }  // namespace
 
-void render_disk_counter(Room& room, const Rect2f& view_cells,
-                         const std::array<float, 4>& viewport) {
+void render_disk_counter(Room& room, const Rect2f& view_cells, const std::array<float, 4>& viewport) {
     const int p = current_cell_pixels();
     const float w = std::trunc(view_cells.second.x), h = std::trunc(view_cells.second.y);
     get_Video().set_2d_view({{0, 0}, {w * float(p), h * float(p)}},
@@ -79,8 +78,8 @@ void render_disk_counter(Room& room, const Rect2f& view_cells,
     }
     for (int i = 0; i < disk_counter_slots; ++i) {
         const char* texture = std::size_t(i) < disks ? "disk_small" : "disk_small_outline";
-        draw_sprite(p, texture, Point2f(disk_slot_inset + float(i), disk_slot_inset), Vector2f(1, 1),
-                    Direction::up, Point2f(0, 0), Vector2f(1, 1), 1.0f);
+        draw_sprite(p, texture, Point2f(disk_slot_inset + float(i), disk_slot_inset), Vector2f(1, 1), Direction::up,
+                    Point2f(0, 0), Vector2f(1, 1), 1.0f);
     }
 }
 
@@ -104,13 +103,11 @@ void Message_Panel::render(const Room& room, const std::array<float, 4>& viewpor
     const float x0 = viewport[0], y0 = viewport[1], x1 = viewport[2], y1 = viewport[3];
     const float a = (y1 - y0) / 4, b = (x1 - x0) / 7;
     const Scoped_View_2D keep_view;
-    get_Video().set_2d_view({{0, 0}, {panel_width, panel_height}},
-                            pixel_rect(x0 + b, y0 + a, x1 - b, y1 - a), false);
+    get_Video().set_2d_view({{0, 0}, {panel_width, panel_height}}, pixel_rect(x0 + b, y0 + a, x1 - b, y1 - a), false);
     render_image("terminal", Point2f(0, 0), Point2f(panel_image_width, panel_image_height), false, Color());
     box->render();
     if (room.message_has_more()) render_more_mark();
 }
-
 
 void render_spin_cue(Room& room, const std::array<float, 4>& viewport) {
     const float left = room.get_spin_cue();

@@ -18,8 +18,7 @@ class Room;
 // change nothing).
 constexpr int disk_counter_slots = 5;
 
-void render_disk_counter(Room& room, const Varno::Rect2f& view_cells,
-                         const std::array<float, 4>& viewport);
+void render_disk_counter(Room& room, const Varno::Rect2f& view_cells, const std::array<float, 4>& viewport);
 
 // The terminal's panel with the room's message, in the middle five sevenths
 // of the viewport's width and the middle half of its height. The play state

@@ -15,14 +15,9 @@ constexpr int rumble_pad = 0;
 void play_room_events(const Step_Events& events) {
     for (const Step_Event& e : events) {
         switch (e.kind) {
-        case Step_Event::Kind::sound:
-            play_sound_named(e.sound);
-            break;
-        case Step_Event::Kind::rumble:
-            Varno::get_Joysticks().set_xinput_vibration(rumble_pad, e.left, e.right);
-            break;
-        default:
-            break;
+        case Step_Event::Kind::sound: play_sound_named(e.sound); break;
+        case Step_Event::Kind::rumble: Varno::get_Joysticks().set_xinput_vibration(rumble_pad, e.left, e.right); break;
+        default: break;
         }
     }
 }

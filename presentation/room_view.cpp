@@ -57,7 +57,7 @@ Rect2f sheet_uv(int picture) {
     const float u = float(picture % columns) / columns, v = float(picture / columns) / rows;
     return {{u, v}, {u + 1.0f / columns, v + 1.0f / rows}};
 }
-}
+}  // namespace
 
 int integer_scale_for(const Point2i& window_size) {
     const float k = std::min(window_size.x / float(view_width_cells * base_cell_pixels),
@@ -165,9 +165,9 @@ void Room_View::build_chunk(Static_Layer& layer, int chunk_x, int chunk_y) const
             if (!kind || kind->texture_name == "space") continue;
             auto found = textures.find(kind);
             if (found == textures.end())
-                found = textures
-                            .emplace(kind, kind->texture_name.empty() ? 0 : get_Textures()[kind->texture_name].get_id())
-                            .first;
+                found =
+                    textures.emplace(kind, kind->texture_name.empty() ? 0 : get_Textures()[kind->texture_name].get_id())
+                        .first;
             const float fx = float(x), fy = float(y);
             // White: the colour of the cell material.
             layer.add(x, y, {{fx, fy}, {fx + 1, fy + 1}, {0, 0}, {1, 1}, Color(1, 1, 1, 1), found->second});
@@ -197,9 +197,8 @@ void Room_View::render(const Rect2f& view_cells, const std::array<float, 4>& vie
     if (!room) return;
     follow_cells();
     const int cp = current_cell_pixels();
-    const Rect2f port{
-        {std::trunc(viewport[0]), std::trunc(viewport[1])},
-        {std::trunc(viewport[2]), std::trunc(viewport[3])}};
+    const Rect2f port{{std::trunc(viewport[0]), std::trunc(viewport[1])},
+                      {std::trunc(viewport[2]), std::trunc(viewport[3])}};
 
     // The stars fill the whole view, whatever part of the room is shown.
     const float area_w = float(cp) * std::trunc(view_cells.second.x);
@@ -292,14 +291,12 @@ namespace {
 
 using namespace zone_sheet;
 
-
 void sheet_quad(Texture& sheet, int picture, float x, float y, float cp, const Color& colour) {
     const auto [t0, t1] = sheet_uv(picture);
     const float x0 = std::floor(cp * x), y0 = std::floor(cp * y);
     const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y0 + cp), Point2f(x0 + cp, y0 + cp),
                                          Point2f(x0 + cp, y0)};
-    const std::array<Point2f, 4> uv{Point2f(t0.x, t0.y), Point2f(t0.x, t1.y), Point2f(t1.x, t1.y),
-                                    Point2f(t1.x, t0.y)};
+    const std::array<Point2f, 4> uv{Point2f(t0.x, t0.y), Point2f(t0.x, t1.y), Point2f(t1.x, t1.y), Point2f(t1.x, t0.y)};
     get_Video().draw_quad(corners, uv, {colour, colour, colour, colour}, &sheet);
 }
 
@@ -341,9 +338,8 @@ void Room_View::build_zone_cells() {
     std::vector<Point2f> spikes;
     for (const auto& entity : room->get_entities())
         if (entity && entity->is_deadly() && !entity->is_dynamic()) spikes.push_back(entity->get_start_position());
-    std::sort(spikes.begin(), spikes.end(), [](const Point2f& a, const Point2f& b) {
-        return a.y != b.y ? a.y < b.y : a.x < b.x;
-    });
+    std::sort(spikes.begin(), spikes.end(),
+              [](const Point2f& a, const Point2f& b) { return a.y != b.y ? a.y < b.y : a.x < b.x; });
     for (std::size_t i = 0; i < spikes.size();) {
         std::size_t j = i + 1;
         while (j < spikes.size() && spikes[j].y == spikes[i].y && spikes[j].x == spikes[j - 1].x + 1) ++j;
@@ -355,14 +351,12 @@ void Room_View::build_zone_cells() {
     // "placed" leaves out the pieces the cells would give.
     std::vector<Scenery_Piece> scenery;
     if (room->room_property("scenery") != "placed")
-        scenery = place_scenery(probe, size.x, size.y, seed, [&](int x, int y) {
-            return busy[std::size_t(y) * size.x + x] != 0;
-        });
+        scenery = place_scenery(probe, size.x, size.y, seed,
+                                [&](int x, int y) { return busy[std::size_t(y) * size.x + x] != 0; });
     fireflies.clear();
     if (zone->fireflies)
-        fireflies = place_fireflies(probe, size.x, size.y, [&](int x, int y) {
-            return busy[std::size_t(y) * size.x + x] != 0;
-        });
+        fireflies = place_fireflies(probe, size.x, size.y,
+                                    [&](int x, int y) { return busy[std::size_t(y) * size.x + x] != 0; });
     std::vector<int> still(std::size_t(std::max(0, size.x)) * std::size_t(std::max(0, size.y)), -1);
     for (const Scenery_Piece& piece : scenery) {
         if (piece.frames > 1)
@@ -385,9 +379,8 @@ void Room_View::build_zone_cells() {
             }
             int end = x + 1;
             while (end < size.x && probe(end, y) == 0) ++end;
-            const auto above = std::find_if(open_runs.begin(), open_runs.end(), [&](std::size_t i) {
-                return windows[i][0] == x && windows[i][2] == end;
-            });
+            const auto above = std::find_if(open_runs.begin(), open_runs.end(),
+                                            [&](std::size_t i) { return windows[i][0] == x && windows[i][2] == end; });
             if (above != open_runs.end()) {
                 windows[*above][3] = y + 1;
                 next_runs.push_back(*above);
@@ -454,10 +447,9 @@ void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
                         const float du = piece.u1 - piece.u0, dv = piece.v1 - piece.v0;
                         const float u0 = piece.u0 + du * (x0 - px) / pw, u1 = piece.u0 + du * (x1 - px) / pw;
                         const float v0 = piece.v0 + dv * (y0 - py) / ph, v1 = piece.v0 + dv * (y1 - py) / ph;
-                        get_Video().draw_quad(
-                            {Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
-                            {Point2f(u0, v0), Point2f(u0, v1), Point2f(u1, v1), Point2f(u1, v0)},
-                            {white, white, white, white}, &texture);
+                        get_Video().draw_quad({Point2f(x0, y0), Point2f(x0, y1), Point2f(x1, y1), Point2f(x1, y0)},
+                                              {Point2f(u0, v0), Point2f(u0, v1), Point2f(u1, v1), Point2f(u1, v0)},
+                                              {white, white, white, white}, &texture);
                     }
             }
     }
@@ -500,14 +492,14 @@ void Room_View::draw_zone_scenery(int cp, const Cell_Area& shown) {
     Texture& glow = get_Textures()["glow"];
     get_Video().set_additive(true);
     for (const std::vector<Scenery_Piece>* list : {&lights, &placed_lights})
-    for (const Scenery_Piece& piece : *list) {
-        if (!visible(float(piece.x), float(piece.y), 2)) continue;
-        if (piece.blinks && scenery_frame(piece, t) != piece.picture) continue;
-        Color c = piece.lamp_light ? zone->lamp : zone->accent;
-        const bool lamp = piece.picture == zone_sheet::lamp;
-        c.a = lamp ? 0.22f : 0.16f;
-        glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.5f : 1.0f, fcp, c);
-    }
+        for (const Scenery_Piece& piece : *list) {
+            if (!visible(float(piece.x), float(piece.y), 2)) continue;
+            if (piece.blinks && scenery_frame(piece, t) != piece.picture) continue;
+            Color c = piece.lamp_light ? zone->lamp : zone->accent;
+            const bool lamp = piece.picture == zone_sheet::lamp;
+            c.a = lamp ? 0.22f : 0.16f;
+            glow_quad(glow, piece.x + 0.5f, piece.y + (lamp ? 0.85f : 0.5f), lamp ? 1.5f : 1.0f, fcp, c);
+        }
     // Fireflies: a warm speck in a soft halo of the zone's light, dark
     // between glows.
     for (const Firefly& fly : fireflies) {

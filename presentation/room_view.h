@@ -46,8 +46,7 @@ public:
 
     // view_cells: the part of the room shown, in cells (the lower-right corner
     // gives the star-field area); viewport: left, top, right, bottom in pixels.
-    void render(const Varno::Rect2f& view_cells,
-                const std::array<float, 4>& viewport);
+    void render(const Varno::Rect2f& view_cells, const std::array<float, 4>& viewport);
 
     // Follows a point (the player's centre, in cells): the camera keeps it in
     // the middle of the view unless that would show beyond the room's edge.

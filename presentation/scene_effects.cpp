@@ -26,7 +26,8 @@ constexpr float spark_gravity = 14.0f;
 constexpr float spark_drag = 0.8f;
 
 // The dust of the station's floors, light to dark, and the lever's sparks.
-const Color dust_colors[] = {Color(1, 0.92f, 0.90f, 0.86f), Color(1, 0.80f, 0.79f, 0.78f), Color(1, 0.66f, 0.66f, 0.70f)};
+const Color dust_colors[] = {Color(1, 0.92f, 0.90f, 0.86f), Color(1, 0.80f, 0.79f, 0.78f),
+                             Color(1, 0.66f, 0.66f, 0.70f)};
 const Color spark_colors[] = {Color(1, 1.0f, 0.93f, 0.69f), Color(1, 1.0f, 0.77f, 0.28f), Color(1, 0.95f, 0.55f, 0.19f),
                               Color(1, 0.93f, 0.96f, 0.98f)};
 
@@ -101,8 +102,7 @@ void Scene_Effects::observe(const Room& room, float seconds) {
         p.age += seconds;
         if (is_dust) p.size += 0.35f * seconds;
     }
-    list.erase(std::remove_if(list.begin(), list.end(), [](const Particle& p) { return p.age >= p.life; }),
-               list.end());
+    list.erase(std::remove_if(list.begin(), list.end(), [](const Particle& p) { return p.age >= p.life; }), list.end());
 
     const auto* player = dynamic_cast<const Player*>(room.get_player().get());
     const bool alive = player && player->is_alive();

@@ -23,11 +23,11 @@ public:
     enum class Kind { dust, spark };
     struct Particle {
         Kind kind = Kind::dust;
-        Varno::Point2f position;  // centre, in cells
-        Varno::Vector2f velocity; // cells per second
+        Varno::Point2f position;   // centre, in cells
+        Varno::Vector2f velocity;  // cells per second
         float age = 0, life = 1;
-        float size = 0.2f;        // side, in cells
-        int shade = 0;            // which of the kind's colours
+        float size = 0.2f;  // side, in cells
+        int shade = 0;      // which of the kind's colours
     };
 
     static constexpr std::size_t max_particles = 320;

@@ -11,9 +11,8 @@
 
 using namespace Varno;
 
-void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& position,
-                 const Vector2f& size, Direction direction, const Point2f& texture_offset,
-                 const Vector2f& texture_size, float opacity) {
+void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& position, const Vector2f& size,
+                 Direction direction, const Point2f& texture_offset, const Vector2f& texture_size, float opacity) {
     if (texture_name.empty()) return;
 
     const float s = static_cast<float>(cell_pixels);

@@ -58,8 +58,7 @@ void Star_Field::populate(const Point2i& area, int cell_pixels) {
     }
 }
 
-void Star_Field::step(const Point2i& area, int cell_pixels, const Rect2f& camera,
-                      float angular_speed) {
+void Star_Field::step(const Point2i& area, int cell_pixels, const Rect2f& camera, float angular_speed) {
     const Point2f new_centre = (camera.first + camera.second) / 2;
     Point2f old_centre = centre;
     centre = new_centre;

@@ -36,8 +36,7 @@ public:
     void populate(const Varno::Point2i& area, int cell_pixels);
     // One logic step of 0.03 s: follow the room view's camera and turn with
     // the room's spin.
-    void step(const Varno::Point2i& area, int cell_pixels,
-              const Varno::Rect2f& camera, float angular_speed);
+    void step(const Varno::Point2i& area, int cell_pixels, const Varno::Rect2f& camera, float angular_speed);
     // Draws every star one cell in size; the caller sets the 2D view.
     void draw(int cell_pixels);
 

@@ -38,8 +38,7 @@ void View_Painter::sprite(const String& texture, const Point2f& position, const 
     draw_sprite(pixels, texture, position, size, turn, texture_offset, texture_size, opacity);
 }
 
-void View_Painter::frame(const Animation& animation, const Point2f& position, bool mirror, Direction turn,
-                         bool bind) {
+void View_Painter::frame(const Animation& animation, const Point2f& position, bool mirror, Direction turn, bool bind) {
     draw_frame(animation, position, pixels, mirror, turn, bind);
 }
 
@@ -100,23 +99,16 @@ void draw_frame(const Animation& animation, const Point2f& position, int cell_pi
     // the top of the sheet cell points the picture's way.
     Point2f t[4];
     switch (direction) {
-    case down:
-        t[0] = {uR, vB}, t[1] = {uR, vT}, t[2] = {uL, vT}, t[3] = {uL, vB};
-        break;
-    case left:
-        t[0] = {uR, vT}, t[1] = {uL, vT}, t[2] = {uL, vB}, t[3] = {uR, vB};
-        break;
-    case right:
-        t[0] = {uL, vB}, t[1] = {uR, vB}, t[2] = {uR, vT}, t[3] = {uL, vT};
-        break;
-    default:
-        t[0] = {uL, vT}, t[1] = {uL, vB}, t[2] = {uR, vB}, t[3] = {uR, vT};
-        break;
+    case down: t[0] = {uR, vB}, t[1] = {uR, vT}, t[2] = {uL, vT}, t[3] = {uL, vB}; break;
+    case left: t[0] = {uR, vT}, t[1] = {uL, vT}, t[2] = {uL, vB}, t[3] = {uR, vB}; break;
+    case right: t[0] = {uL, vB}, t[1] = {uR, vB}, t[2] = {uR, vT}, t[3] = {uL, vT}; break;
+    default: t[0] = {uL, vT}, t[1] = {uL, vB}, t[2] = {uR, vB}, t[3] = {uR, vT}; break;
     }
 
-    Varno::Quadrilateral<Varno::Vertex2f_Texture> quad(
-        Varno::Vertex2f_Texture(Point2f(x0, y0), t[0]), Varno::Vertex2f_Texture(Point2f(x0, y1), t[1]),
-        Varno::Vertex2f_Texture(Point2f(x1, y1), t[2]), Varno::Vertex2f_Texture(Point2f(x1, y0), t[3]));
+    Varno::Quadrilateral<Varno::Vertex2f_Texture> quad(Varno::Vertex2f_Texture(Point2f(x0, y0), t[0]),
+                                                       Varno::Vertex2f_Texture(Point2f(x0, y1), t[1]),
+                                                       Varno::Vertex2f_Texture(Point2f(x1, y1), t[2]),
+                                                       Varno::Vertex2f_Texture(Point2f(x1, y0), t[3]));
     auto& video = Varno::get_Video();
     if (bind) {
         video.apply_texture(texture_id);

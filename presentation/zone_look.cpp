@@ -200,10 +200,10 @@ std::vector<Scenery_Piece> place_scenery(const Cell_Probe& probe, int width, int
             } else if (floor && !ceiling) {
                 kind = pick < 8 ? Scenery_Kind::floor_a : Scenery_Kind::floor_b;
             } else if (!floor && !ceiling) {
-                static const Scenery_Kind on_walls[] = {Scenery_Kind::screen, Scenery_Kind::fan,
+                static const Scenery_Kind on_walls[] = {Scenery_Kind::screen,  Scenery_Kind::fan,
                                                         Scenery_Kind::warning, Scenery_Kind::sconce,
-                                                        Scenery_Kind::wall_a, Scenery_Kind::wall_b,
-                                                        Scenery_Kind::sign, Scenery_Kind::vent};
+                                                        Scenery_Kind::wall_a,  Scenery_Kind::wall_b,
+                                                        Scenery_Kind::sign,    Scenery_Kind::vent};
                 kind = on_walls[pick % 8];
             } else {
                 continue;  // a one-cell gap between floor and ceiling stays clear
@@ -231,7 +231,8 @@ Layer_Field near_layer_field(int zone) {
     const float z = float(zone);
     Layer_Field field{512, 256, {}};
     for (const float y : {40 + 7 * z, 180 - 5 * z}) field.pieces.push_back({0, y, 512, y + 8, t, 0, 2 * t, 8 * t});
-    for (const float x : {60 + 13 * z, 300 + 9 * z}) field.pieces.push_back({x, 0, x + 8, 256, 0, 9 * t, 8 * t, 10 * t});
+    for (const float x : {60 + 13 * z, 300 + 9 * z})
+        field.pieces.push_back({x, 0, x + 8, 256, 0, 9 * t, 8 * t, 10 * t});
     const float modules[3][2] = {{140 + 20 * z, 90}, {380 - 11 * z, 140 + 5 * z}, {220, 20 + 9 * z}};
     for (const auto& m : modules) field.pieces.push_back({m[0], m[1], m[0] + 32, m[1] + 16, 0, 16 * t, 1, 1});
     return field;

@@ -23,8 +23,8 @@ struct Zone_Look {
     const char* sheet;
     const char* far_layer;
     const char* near_layer;
-    Varno::Color lamp;    // lamps' light
-    Varno::Color accent;  // screens' and signs' light
+    Varno::Color lamp;       // lamps' light
+    Varno::Color accent;     // screens' and signs' light
     bool fireflies = false;  // fireflies drift over the back walls
 };
 
@@ -40,9 +40,25 @@ constexpr int block_base = 0, wall_base = 48, block_corner_base = 96, wall_corne
 // Neighbour mask bits: the neighbour continues the cell.
 constexpr int up = 1, right = 2, down = 4, left = 8;
 enum Decor : int {
-    lamp = 0, lamp_dim, sconce, screen_0, screen_1, screen_2, fan_0, fan_1,
-    fan_2, vent, sign, floor_a, floor_b, wall_a, wall_b, warning_on,
-    warning_off, cable, decor_count
+    lamp = 0,
+    lamp_dim,
+    sconce,
+    screen_0,
+    screen_1,
+    screen_2,
+    fan_0,
+    fan_1,
+    fan_2,
+    vent,
+    sign,
+    floor_a,
+    floor_b,
+    wall_a,
+    wall_b,
+    warning_on,
+    warning_off,
+    cable,
+    decor_count
 };
 }  // namespace zone_sheet
 
@@ -80,8 +96,8 @@ struct Scenery_Piece {
     int frames = 1;
     float seconds_per_frame = 0;
     float phase = 0;
-    bool blinks = false;   // a warning light: lit on its first picture only
-    bool light = false;    // glows
+    bool blinks = false;     // a warning light: lit on its first picture only
+    bool light = false;      // glows
     bool lamp_light = true;  // the zone's lamp colour, else its accent
 };
 

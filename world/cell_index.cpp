@@ -239,8 +239,7 @@ void Cell_Index::Layer::visit(const Point2i& first, const Point2i& span, Take&& 
     }
 }
 
-Entity_Span Cell_Index::gather(const Point2i& first, const Point2i& span, Entity_Refs& buffer,
-                               bool with_moving) const {
+Entity_Span Cell_Index::gather(const Point2i& first, const Point2i& span, Entity_Refs& buffer, bool with_moving) const {
     if (span.x < 0 || span.y < 0) return {};
     // A single run is handed back as it is; anything more is gathered in the
     // buffer and sorted.

@@ -82,8 +82,7 @@ private:
     Entity_Span gather(const Varno::Point2i& first, const Varno::Point2i& span, Entity_Refs& buffer,
                        bool with_moving) const;
     // Cut to the index's reach; false when nothing is left.
-    static bool reach(const Varno::Point2i& grid, long long x0, long long x1, long long y0, long long y1,
-                      Range& out);
+    static bool reach(const Varno::Point2i& grid, long long x0, long long x1, long long y0, long long y1, Range& out);
     // Where an indexed entity's box registers it; false when nowhere.
     static bool range_of(const Entity_Base& entity, const Varno::Point2i& grid, Range& out);
 
@@ -143,8 +142,8 @@ private:
         std::vector<Cell> cell_runs;             // by cell number, the first `used` live
         std::vector<Varno::Point2i> list_cells;  // the same cells' places
         std::size_t used = 0;
-        Entity_Refs refs;                        // every cell's run, one after another
-        std::vector<std::int32_t> placed;        // the cell of each registration, in order
+        Entity_Refs refs;                  // every cell's run, one after another
+        std::vector<std::int32_t> placed;  // the cell of each registration, in order
         std::vector<Wide> wide;
     };
 

@@ -140,6 +140,5 @@ bool boxes_overlap_inset(const Entity_Base& a, const Entity_Base& b) {
     constexpr float inset = 0.2f;
     const Point2f A = a.get_previous_position(), B = b.get_previous_position();
     const Vector2f As = a.get_size(), Bs = b.get_size();
-    return B.x < A.x + As.x - inset && B.x + Bs.x > A.x + inset && B.y < A.y + As.y - inset &&
-           B.y + Bs.y > A.y + inset;
+    return B.x < A.x + As.x - inset && B.x + Bs.x > A.x + inset && B.y < A.y + As.y - inset && B.y + Bs.y > A.y + inset;
 }

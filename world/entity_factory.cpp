@@ -33,25 +33,11 @@ const Factory& factory() {
     static const Factory built = [] {
         // Every placeable kind, one line each, in this order.
         Entity_Kind kinds[] = {
-            Door::kind(),
-            define_kind<Barrel>(),
-            define_kind<Box>(),
-            define_kind<Ladder>(),
-            define_kind<Enemy>(),
-            define_kind<Spike>(),
-            Terminal::kind(),
-            Disk::kind(),
-            Laserdisk::kind(),
-            Lever::kind(),
-            Gate_Lever::kind(),
-            NPC::kind(),
-            Gate::kind(),
-            Disk_Gate::kind(),
-            Laserdisk_Gate::kind(),
-            Cannon::kind(),
-            define_kind<Arrow>(),
-            Checkpoint::kind(),
-            Decoration::kind(),
+            Door::kind(),         define_kind<Barrel>(), define_kind<Box>(),     define_kind<Ladder>(),
+            define_kind<Enemy>(), define_kind<Spike>(),  Terminal::kind(),       Disk::kind(),
+            Laserdisk::kind(),    Lever::kind(),         Gate_Lever::kind(),     NPC::kind(),
+            Gate::kind(),         Disk_Gate::kind(),     Laserdisk_Gate::kind(), Cannon::kind(),
+            define_kind<Arrow>(), Checkpoint::kind(),    Decoration::kind(),
         };
         Factory f;
         for (Entity_Kind& kind : kinds) {

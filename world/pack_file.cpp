@@ -46,9 +46,9 @@ bool read_pack_text(const String& text, Pack_Info& out, String& problem) {
     out.description = field("description");
     out.start_room = field("start_room");
     out.start_door = field("start_door");
-    for (const auto& [value, name] : {std::pair{&out.name, "name"}, std::pair{&out.author, "author"},
-                                      std::pair{&out.version, "version"}, std::pair{&out.start_room, "start_room"},
-                                      std::pair{&out.start_door, "start_door"}, std::pair{&out.id, "id"}})
+    for (const auto& [value, name] :
+         {std::pair{&out.name, "name"}, std::pair{&out.author, "author"}, std::pair{&out.version, "version"},
+          std::pair{&out.start_room, "start_room"}, std::pair{&out.start_door, "start_door"}, std::pair{&out.id, "id"}})
         if (value->empty()) {
             problem = String("has no <") + name + ">";
             return false;

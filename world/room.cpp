@@ -193,8 +193,7 @@ void Room::enter(const std::shared_ptr<Room>& previous) {
     }
     auto fresh = make_entity<Player>(shared_from_this());
     player = fresh;
-    if (door && previous)
-        spawn.y = door->get_position().y + door->get_size().y - previous->get_exit_offset();
+    if (door && previous) spawn.y = door->get_position().y + door->get_size().y - previous->get_exit_offset();
     fresh->set_position(spawn);
 
     const auto old = previous ? std::dynamic_pointer_cast<Player>(previous->get_player()) : nullptr;

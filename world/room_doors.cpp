@@ -60,7 +60,8 @@ std::vector<Door_Names> doors_in_room_file(const String& room_name) {
     Room_File_Data data;
     String problem;
     // Quietly: the room says what is wrong with its file when it is entered.
-    if (!read_room_file_at(Varno::File_Ops::room_read_path(room_name + room_ending), data, problem, false)) return doors;
+    if (!read_room_file_at(Varno::File_Ops::room_read_path(room_name + room_ending), data, problem, false))
+        return doors;
     for (const Room_File_Entry& entry : data.entries) {
         if (entry.kind != "door") continue;
         Door_Names d;

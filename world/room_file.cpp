@@ -52,8 +52,7 @@ class Entry_Warnings {
 public:
     Entry_Warnings(const String& source_, bool say_) : source(source_), say(say_) {}
     ~Entry_Warnings() {
-        if (more > 0)
-            warn("Room file " + source + ": " + std::to_string(more) + " more warnings like these not shown");
+        if (more > 0) warn("Room file " + source + ": " + std::to_string(more) + " more warnings like these not shown");
     }
     Entry_Warnings(const Entry_Warnings&) = delete;
     Entry_Warnings& operator=(const Entry_Warnings&) = delete;
@@ -81,7 +80,7 @@ String lawful(const String& text, const String& source, int entry_number, Entry_
     String out = Varno::xml_lawful_text(text, &dropped);
     if (dropped)
         say("Room file " + source + ": entity " + std::to_string(entry_number) +
-             ": characters XML does not allow (control characters, broken UTF-8) left out of \"" + out + "\"");
+            ": characters XML does not allow (control characters, broken UTF-8) left out of \"" + out + "\"");
     return out;
 }
 
@@ -161,10 +160,9 @@ void rebuild(Node out, Node source, const std::vector<const char*>& known, const
 void write_flag(Node flags, Node source, const String& key, const String& value) {
     layout(flags, "                ");
     Node flag = flags.append_element("flag");
-    rebuild(flag, source, {"key", "value"}, "                    ", "                ",
-            [&](Node out, int k, Node) {
-                text_element(out, "                    ", k == 0 ? "key" : "value", k == 0 ? key : value);
-            });
+    rebuild(flag, source, {"key", "value"}, "                    ", "                ", [&](Node out, int k, Node) {
+        text_element(out, "                    ", k == 0 ? "key" : "value", k == 0 ? key : value);
+    });
     layout(flags, "\n");
 }
 
@@ -172,35 +170,34 @@ void write_entity(Node list, const Entity_Base& e, Node source) {
     layout(list, "        ");
     Node entity = list.append_element("entity");
     const Property_Map& properties = e.get_properties();
-    rebuild(entity, source, {"name", "x", "y", "flags"}, "            ", "        ",
-            [&](Node out, int k, Node from) {
-                if (k == 0) return text_element(out, "            ", "name", e.get_type_name());
-                if (k == 1) return text_element(out, "            ", "x", position_text(e.get_start_position().x));
-                if (k == 2) return text_element(out, "            ", "y", position_text(e.get_start_position().y));
-                layout(out, "            ");
-                Node flags = out.append_element("flags");
+    rebuild(entity, source, {"name", "x", "y", "flags"}, "            ", "        ", [&](Node out, int k, Node from) {
+        if (k == 0) return text_element(out, "            ", "name", e.get_type_name());
+        if (k == 1) return text_element(out, "            ", "x", position_text(e.get_start_position().x));
+        if (k == 2) return text_element(out, "            ", "y", position_text(e.get_start_position().y));
+        layout(out, "            ");
+        Node flags = out.append_element("flags");
+        layout(flags, "\n");
+        std::vector<bool> written(properties.size());
+        // The file's flags in its order, where the entity still has them.
+        for (Node c = from.first_child(); c; c = c.next_sibling()) {
+            if (c.is_element("flag")) {
+                const auto it = properties.find(Varno::xml_lawful_text(text_of(c, "key")));
+                const std::size_t i = static_cast<std::size_t>(it - properties.begin());
+                if (it == properties.end() || written[i]) continue;
+                written[i] = true;
+                write_flag(flags, c, it->first, it->second);
+            } else {
+                layout(flags, "                ");
+                flags.append_copy(c);
                 layout(flags, "\n");
-                std::vector<bool> written(properties.size());
-                // The file's flags in its order, where the entity still has them.
-                for (Node c = from.first_child(); c; c = c.next_sibling()) {
-                    if (c.is_element("flag")) {
-                        const auto it = properties.find(Varno::xml_lawful_text(text_of(c, "key")));
-                        const std::size_t i = static_cast<std::size_t>(it - properties.begin());
-                        if (it == properties.end() || written[i]) continue;
-                        written[i] = true;
-                        write_flag(flags, c, it->first, it->second);
-                    } else {
-                        layout(flags, "                ");
-                        flags.append_copy(c);
-                        layout(flags, "\n");
-                    }
-                }
-                std::size_t i = 0;
-                for (const auto& [key, value] : properties)
-                    if (!written[i++]) write_flag(flags, Node(), key, value);
-                layout(flags, "            ");
-                layout(out, "\n");
-            });
+            }
+        }
+        std::size_t i = 0;
+        for (const auto& [key, value] : properties)
+            if (!written[i++]) write_flag(flags, Node(), key, value);
+        layout(flags, "            ");
+        layout(out, "\n");
+    });
     layout(list, "\n");
 }
 
@@ -295,8 +292,8 @@ bool read_room_file(const String& text, const String& source, Room_File_Data& ou
                 read.at = Point2f(position_number(text_of(entry, "x")), position_number(text_of(entry, "y")));
                 if (!(std::fabs(read.at.x) <= Room::max_side && std::fabs(read.at.y) <= Room::max_side)) {
                     warn_entry("Room file " + source + ": entity " + std::to_string(entry_number) + " at " +
-                             text_of(entry, "x") + ", " + text_of(entry, "y") + " lies outside any room (at most " +
-                             std::to_string(Room::max_side) + " cells a side); kept in the file, not placed");
+                               text_of(entry, "x") + ", " + text_of(entry, "y") + " lies outside any room (at most " +
+                               std::to_string(Room::max_side) + " cells a side); kept in the file, not placed");
                     continue;
                 }
                 for (Node flag = entry.child("flags").first_child(); flag; flag = flag.next_sibling()) {
@@ -354,7 +351,8 @@ void Room::load(const String* text) {
         // What a killed save left beside the file goes before anything else.
         Varno::File_Ops::remove_stale_temporaries(save_path());
         const String path = read_path();
-        const Varno::File_Read::Result file = Varno::File_Read::read(path, Varno::File_Read::max_room_bytes, "a room file");
+        const Varno::File_Read::Result file =
+            Varno::File_Read::read(path, Varno::File_Read::max_room_bytes, "a room file");
         if (file.ok()) {
             loaded = read_document(file.text, true, path);
             from_broken_file = !loaded;
@@ -394,14 +392,15 @@ bool Room::read_document(const String& source_text, bool, const String& source_n
         const std::shared_ptr<Entity_Base> entity = create_entity(entry.kind, entry.at);
         if (!entity) {
             warn_entry("Room file " + source_name + ": entity " + std::to_string(entry.number) + " of unknown kind \"" +
-                 entry.kind + "\" kept in the file, not placed");
+                       entry.kind + "\" kept in the file, not placed");
             continue;
         }
         for (const auto& [key, value] : entry.flags) {
             entity->apply_property(key, value);
             // Read as always; named when it makes no sense to the kind.
             String why;
-            if (const Property_Rule* rule = find_property_rule(entry.kind, key); rule && !check_property(*rule, value, why))
+            if (const Property_Rule* rule = find_property_rule(entry.kind, key);
+                rule && !check_property(*rule, value, why))
                 warn_entry("Room file " + source_name + ": entity " + std::to_string(entry.number) + " (" + entry.kind +
                            ") " + key + ": " + why);
         }
@@ -458,7 +457,9 @@ bool Room::save(bool drop_left_out) {
     }
     const String path = save_path();
     if (path.empty()) {
-        warn("No folder to save the room in: no rooms/ in the working folder and no user data folder (XDG_DATA_HOME or HOME); not saved");
+        warn(
+            "No folder to save the room in: no rooms/ in the working folder and no user data folder (XDG_DATA_HOME or "
+            "HOME); not saved");
         return false;
     }
     const String dir = Varno::File_Ops::rooms_write_dir();
@@ -545,7 +546,8 @@ bool Room::save(bool drop_left_out) {
                         Node grid = parent.append_element("cells");
                         rebuild(grid, from, {"width", "height", "data"}, "        ", "    ",
                                 [&](Node cells_out, int j, Node) {
-                                    if (j == 0) return text_element(cells_out, "        ", "width", std::to_string(width));
+                                    if (j == 0)
+                                        return text_element(cells_out, "        ", "width", std::to_string(width));
                                     if (j == 1)
                                         return text_element(cells_out, "        ", "height", std::to_string(height));
                                     String codes = "\n";

@@ -21,8 +21,8 @@ struct Room_File_Entry {
     Varno::String kind;
     Varno::Point2f at;
     std::vector<std::pair<Varno::String, Varno::String>> flags;
-    int child = -1;   // its place among the entities' children in the source
-    int number = 0;   // which entity of the file it is, counting from 1
+    int child = -1;  // its place among the entities' children in the source
+    int number = 0;  // which entity of the file it is, counting from 1
 };
 
 struct Room_File_Data {
@@ -44,8 +44,8 @@ struct Room_File_Data {
 // Parses a room file's text. False when it cannot be a room at all;
 // `problem` then says why (the caller adds what it does instead). With
 // `warn`, what is left out of a usable file is named on the console.
-bool read_room_file(const Varno::String& text, const Varno::String& source, Room_File_Data& out,
-                    Varno::String& problem, bool warn = true);
+bool read_room_file(const Varno::String& text, const Varno::String& source, Room_File_Data& out, Varno::String& problem,
+                    bool warn = true);
 
 // Reads `path` through the size-limited reader, then as above.
 bool read_room_file_at(const Varno::String& path, Room_File_Data& out, Varno::String& problem, bool warn = true);

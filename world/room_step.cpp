@@ -20,9 +20,7 @@ namespace {
 
 // First and last covered cell of a box along one axis; a box whose far edge
 // lies exactly on a boundary does not cover the cell beyond it.
-std::pair<int, int> covered(float start, float length) {
-    return {cell_floor(start), cell_ceil(start + length) - 1};
-}
+std::pair<int, int> covered(float start, float length) { return {cell_floor(start), cell_ceil(start + length) - 1}; }
 
 // An entity that is in no one's contacts and reads none of its own (a spark)
 // has its contact handling, with an empty list, at its move: nothing in
@@ -77,9 +75,7 @@ bool Room::entities_to_draw(float x0, float y0, float x1, float y1, float margin
     if (sleepers.empty()) return true;
     // A cell more on every side than the pictures can reach.
     const float reach = margin + still_picture_reach + 1;
-    const auto cell = [](float v) {
-        return static_cast<int>(std::clamp(v, -2.0f * max_side, 2.0f * max_side));
-    };
+    const auto cell = [](float v) { return static_cast<int>(std::clamp(v, -2.0f * max_side, 2.0f * max_side)); };
     const Point2i first(cell(std::floor(x0 - reach)), cell(std::floor(y0 - reach)));
     const Point2i last(cell(std::ceil(x1 + reach)), cell(std::ceil(y1 + reach)));
     const Entity_Span found = cell_index.near_still(first, Point2i(last.x - first.x, last.y - first.y), draw_buffer);
@@ -87,7 +83,9 @@ bool Room::entities_to_draw(float x0, float y0, float x1, float y1, float margin
     // Sorted by identity, so the copies of one entity lie together.
     for (std::size_t i = 0; i < found.size(); ++i)
         if (i == 0 || found[i] != found[i - 1]) out.push_back(found[i]);
-    const auto by_key = [](const Entity_Base* a, const Entity_Base* b) { return a->get_list_key() < b->get_list_key(); };
+    const auto by_key = [](const Entity_Base* a, const Entity_Base* b) {
+        return a->get_list_key() < b->get_list_key();
+    };
     std::sort(out.begin() + static_cast<std::ptrdiff_t>(moving), out.end(), by_key);
     std::inplace_merge(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(moving), out.end(), by_key);
     return true;

@@ -8,18 +8,41 @@ namespace {
 
 struct Sound_Entry {
     const char* name;
-    int variants;  // 0: the name alone; n: a number 1 to n appended
+    int variants;             // 0: the name alone; n: a number 1 to n appended
     bool own_random = false;  // variants picked apart from game_random
 };
 
 constexpr Sound_Entry sound_table[] = {
-    {"jump", 3},       {"boom", 3},      {"talk", 3},       {"trigger_up", 0}, {"trigger_down", 0},
-    {"land", 3},       {"disk", 0},      {"gate_open", 0},  {"gate_close", 0}, {"rocket", 3},
-    {"chord", 27},     {"music", 0},     {"opening", 0},
-    {"step_metal", 4, true}, {"step_carpet", 4, true}, {"step_grating", 4, true}, {"step_soil", 4, true},
-    {"ladder", 4, true}, {"crawler", 4, true}, {"cannon", 3, true}, {"disk_gate_open", 0},
-    {"disk_gate_close", 0}, {"laserdisk_gate_open", 0}, {"laserdisk_gate_close", 0}, {"door", 0},
-    {"respawn", 0}, {"message_open", 0}, {"message_close", 0}, {"menu_move", 0}, {"menu_select", 0},
+    {"jump", 3},
+    {"boom", 3},
+    {"talk", 3},
+    {"trigger_up", 0},
+    {"trigger_down", 0},
+    {"land", 3},
+    {"disk", 0},
+    {"gate_open", 0},
+    {"gate_close", 0},
+    {"rocket", 3},
+    {"chord", 27},
+    {"music", 0},
+    {"opening", 0},
+    {"step_metal", 4, true},
+    {"step_carpet", 4, true},
+    {"step_grating", 4, true},
+    {"step_soil", 4, true},
+    {"ladder", 4, true},
+    {"crawler", 4, true},
+    {"cannon", 3, true},
+    {"disk_gate_open", 0},
+    {"disk_gate_close", 0},
+    {"laserdisk_gate_open", 0},
+    {"laserdisk_gate_close", 0},
+    {"door", 0},
+    {"respawn", 0},
+    {"message_open", 0},
+    {"message_close", 0},
+    {"menu_move", 0},
+    {"menu_select", 0},
     {"menu_back", 0},
 };
 
@@ -28,7 +51,7 @@ struct Zone_Sounds {
     int footstep;
 };
 constexpr Zone_Sounds zone_sounds[] = {
-    {"crew", Sound::step_carpet}, {"hub", Sound::step_metal},     {"engineering", Sound::step_grating},
+    {"crew", Sound::step_carpet}, {"hub", Sound::step_metal},      {"engineering", Sound::step_grating},
     {"garden", Sound::step_soil}, {"archive", Sound::step_carpet}, {"hull", Sound::step_metal},
 };
 const char* const themes[] = {"music_title", "music_ending"};
@@ -102,7 +125,6 @@ String zone_music(const String& zone) {
         if (zone == z.zone) return String("music_") + z.zone;
     return String();
 }
-
 
 std::vector<String> game_music_names() {
     std::vector<String> names;

@@ -14,14 +14,39 @@
 
 namespace Sound {
 enum : int {
-    jump = 0, boom = 1, talk = 2, trigger_up = 3, trigger_down = 4, land = 5, disk = 6,
-    gate_open = 7, gate_close = 8, rocket = 9, chord = 10, music = 11, opening = 12,
+    jump = 0,
+    boom = 1,
+    talk = 2,
+    trigger_up = 3,
+    trigger_down = 4,
+    land = 5,
+    disk = 6,
+    gate_open = 7,
+    gate_close = 8,
+    rocket = 9,
+    chord = 10,
+    music = 11,
+    opening = 12,
     // Added sounds. Those with variants pick them with a generator of their
     // own, so hearing them never changes what game_random gives the game.
-    step_metal = 13, step_carpet = 14, step_grating = 15, step_soil = 16, ladder = 17, crawler = 18,
-    cannon = 19, disk_gate_open = 20, disk_gate_close = 21, laserdisk_gate_open = 22,
-    laserdisk_gate_close = 23, door = 24, respawn = 25, message_open = 26, message_close = 27,
-    menu_move = 28, menu_select = 29, menu_back = 30
+    step_metal = 13,
+    step_carpet = 14,
+    step_grating = 15,
+    step_soil = 16,
+    ladder = 17,
+    crawler = 18,
+    cannon = 19,
+    disk_gate_open = 20,
+    disk_gate_close = 21,
+    laserdisk_gate_open = 22,
+    laserdisk_gate_close = 23,
+    door = 24,
+    respawn = 25,
+    message_open = 26,
+    message_close = 27,
+    menu_move = 28,
+    menu_select = 29,
+    menu_back = 30
 };
 }
 

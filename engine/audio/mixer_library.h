@@ -24,7 +24,9 @@ struct Mixer_Library {
     decltype(&Mix_HookMusic) HookMusic;
 
     Mix_Chunk* LoadWAV(const char* path) const { return LoadWAV_RW(SDL_RWFromFile(path, "rb"), 1); }
-    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const { return PlayChannelTimed(channel, chunk, loops, -1); }
+    int PlayChannel(int channel, Mix_Chunk* chunk, int loops) const {
+        return PlayChannelTimed(channel, chunk, loops, -1);
+    }
 };
 
 // Loaded on the first call and kept for the process; null when the library or

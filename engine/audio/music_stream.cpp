@@ -23,8 +23,8 @@ struct Music_Stream::Voice {
     bool done = false;  // ended or faded out: closed by the game's thread
     float gain = 0;
     float target = 1;
-    float step = 1;     // gain change per output frame
-    double ratio = 1;   // file frames per output frame
+    float step = 1;    // gain change per output frame
+    double ratio = 1;  // file frames per output frame
     double fraction = 0;
     float current[2] = {0, 0};
     float next[2] = {0, 0};

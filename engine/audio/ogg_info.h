@@ -13,7 +13,7 @@
 namespace Varno {
 
 struct Ogg_Info {
-    int rate = 0;      // samples a second
+    int rate = 0;  // samples a second
     int channels = 0;
     float seconds = 0;
 };

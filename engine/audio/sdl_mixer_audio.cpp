@@ -220,7 +220,8 @@ void Sdl_Mixer_Audio::set_volumes(float effects_, float music_) {
     music = std::clamp(music_, 0.0f, 1.0f);
     stream.set_gain(music_gain * music);
     if (!open) return;
-    for (int ch = 0; ch < total_channels; ++ch) mix().Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
+    for (int ch = 0; ch < total_channels; ++ch)
+        mix().Volume(ch, to_volume(gains[std::size_t(ch)] * channel_volume(ch)));
 }
 
 }  // namespace Varno

@@ -183,7 +183,8 @@ void play_music(const String& name, bool loop, float fade_seconds) {
     Sounds& sounds = get_Sounds();
     const String path = sounds.path_of(name);
     const bool readable = !path.empty() && File_Read::check(path, File_Read::max_asset_bytes).ok();
-    if (!readable) warn_once("music " + name + (path.empty() ? String(" is not listed") : " cannot be read from " + path));
+    if (!readable)
+        warn_once("music " + name + (path.empty() ? String(" is not listed") : " cannot be read from " + path));
     audio().played(name, 1, true, readable);
     if (sounds.deferring) {
         // Opening the device now would hold up the first frame.

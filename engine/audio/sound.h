@@ -86,7 +86,7 @@ private:
         bool stop = false;
     };
     std::optional<Waiting_Music> waiting_music;  // the sound device opens after the first frame
-    std::map<String, String> entries;  // name -> path
+    std::map<String, String> entries;            // name -> path
     std::map<String, std::unique_ptr<Sound_Buffer>> buffers;
 };
 

@@ -93,7 +93,7 @@ public:
     std::deque<String> console_lines;  // kept with keep_records
     std::vector<String> warnings;      // kept with keep_records
     std::set<String> warned;           // each problem is told once
-    Game game;  // last, so its states go first
+    Game game;                         // last, so its states go first
 };
 
 // The current engine; the first use assembles one from the environment (the

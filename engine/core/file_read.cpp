@@ -49,8 +49,8 @@ Result open_checked(const String& path, std::size_t limit, const String& what, i
         r.problem = kind_of(st.st_mode);
     } else if (st.st_size < 0 || static_cast<unsigned long long>(st.st_size) > limit) {
         r.status = Status::too_large;
-        r.problem = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " " +
-                    what + " may have";
+        r.problem = "is " + std::to_string(st.st_size) + " bytes, more than the " + std::to_string(limit) + " " + what +
+                    " may have";
     } else {
         r.status = Status::ok;
         return r;

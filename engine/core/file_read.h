@@ -18,7 +18,7 @@ enum class Status {
     missing,      // nothing there (a dangling symbolic link included)
     not_regular,  // a folder, FIFO, device or socket
     too_large,
-    unreadable,   // no permission, or the read failed
+    unreadable,  // no permission, or the read failed
 };
 
 struct Result {
@@ -32,7 +32,7 @@ struct Result {
 
 // Limits of the files the game reads.
 constexpr std::size_t max_room_bytes = std::size_t(32) << 20;
-constexpr std::size_t max_list_bytes = std::size_t(1) << 20;    // settings, asset lists, progress
+constexpr std::size_t max_list_bytes = std::size_t(1) << 20;     // settings, asset lists, progress
 constexpr std::size_t max_script_bytes = std::size_t(64) << 20;  // input scripts
 constexpr std::size_t max_asset_bytes = std::size_t(64) << 20;   // pictures, fonts, sounds
 

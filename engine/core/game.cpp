@@ -68,7 +68,6 @@ String claim_screenshot_name(const String& folder) {
     return String();
 }
 
-
 // The device the player used last, for prompts that show its buttons.
 void note_device(const SDL_Event& event) {
     Input_Device& last = get_Engine().last_device;
@@ -77,9 +76,7 @@ void note_device(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN:
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEWHEEL:
-        last = Input_Device();
-        break;
+    case SDL_MOUSEWHEEL: last = Input_Device(); break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYHATMOTION:
     case SDL_JOYAXISMOTION: {
@@ -168,7 +165,8 @@ void Game::run_frame(bool shown) {
             get_Window().on_resize_event();
         if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_F12) get_Engine().screenshot_requested = true;
         // Alt+Enter: into or out of fullscreen; the key goes no further.
-        if (event.type == SDL_KEYDOWN && (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
+        if (event.type == SDL_KEYDOWN &&
+            (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) &&
             (event.key.keysym.mod & KMOD_ALT) && !(event.key.keysym.mod & (KMOD_CTRL | KMOD_GUI))) {
             if (!event.key.repeat) get_Window().toggle_fullscreen();
             continue;
@@ -217,7 +215,8 @@ void Game::run_frame(bool shown) {
                 const String why = std::strerror(errno);
                 std::cerr << game_identity().name << ": could not save a screenshot in " << engine.screenshot_folder
                           << ": " << why << std::endl;
-                show_notice(format_text(_("Could not save a screenshot in %1$s: %2$s"), {engine.screenshot_folder, why}));
+                show_notice(
+                    format_text(_("Could not save a screenshot in %1$s: %2$s"), {engine.screenshot_folder, why}));
             } else if (save_screenshot(name)) {
                 std::cout << "Screenshot saved to " << name << std::endl;
                 show_notice(format_text(_("Screenshot saved to %s"), name));
@@ -336,7 +335,8 @@ int varnolib_main(int argc, char** argv) {
 int start_game(const std::optional<Point2i>& window_size) {
     const String data = File_Ops::data_dir();
     if (!assets_readable(data)) {
-        std::cerr << game_identity().name << ": cannot find a readable assets/ folder (looked beside the executable, in "
+        std::cerr << game_identity().name
+                  << ": cannot find a readable assets/ folder (looked beside the executable, in "
                   << PELMORA_DATA_FROM_BINARY << " from it and in " << PELMORA_INSTALL_DATA_DIR << ")" << std::endl;
         return 1;
     }

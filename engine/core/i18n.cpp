@@ -123,7 +123,9 @@ String accented(char c) {
 const std::vector<Language>& languages() {
     static const std::vector<Language> list = {{"en", "English"},
                                                {"de", "Deutsch"},
-                                               {"fr", "Fran\xC3\xA7" "ais"},
+                                               {"fr",
+                                                "Fran\xC3\xA7"
+                                                "ais"},
                                                {"es", "Espa\xC3\xB1ol"},
                                                {"ru", "\xD0\xA0\xD1\x83\xD1\x81\xD1\x81\xD0\xBA\xD0\xB8\xD0\xB9"}};
     return list;

@@ -95,8 +95,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
         }
         const String path = asset_path(it->second[0]);
         if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
-                                                                                          : path + " " + file.problem));
+            problems.push_back(
+                label + ": " +
+                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
             continue;
         }
         if (const Png_Picture picture = read_png(path); picture.rgba.empty())
@@ -118,8 +119,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
         const String path = font_file(spec);
         const long size = std::strtol(it->second.back().c_str(), nullptr, 10);
         if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
-                                                                                          : path + " " + file.problem));
+            problems.push_back(
+                label + ": " +
+                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
         } else if (size < 1) {
             problems.push_back(label + ": bad point size " + it->second.back());
         } else if (TTF_Font* font = TTF_OpenFont(path.c_str(), int(size))) {
@@ -144,7 +146,8 @@ std::vector<String> check_resources(const Resource_Names& names) {
 
     const auto sounds = listed("sounds.txt");
     Load_Mixer mixer;
-    if (!mixer.ready && !names.sounds.empty()) problems.push_back("cannot open the mixer to load sounds: " + mixer.error);
+    if (!mixer.ready && !names.sounds.empty())
+        problems.push_back("cannot open the mixer to load sounds: " + mixer.error);
     for (const String& name : names.sounds) {
         const String label = "sound \"" + name + "\"";
         const auto it = sounds.find(name);
@@ -154,8 +157,9 @@ std::vector<String> check_resources(const Resource_Names& names) {
         }
         const String path = asset_path(it->second[0]);
         if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(label + ": " + (file.status == File_Read::Status::missing ? "no file " + path
-                                                                                          : path + " " + file.problem));
+            problems.push_back(
+                label + ": " +
+                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
         } else if (!mixer.ready) {
             continue;
         } else if (Mix_Chunk* chunk = mixer.mix->LoadWAV(path.c_str())) {

@@ -26,8 +26,8 @@ std::vector<String> check_resources(const Resource_Names& names);
 struct Sound_Level {
     float loudness = 0;  // RMS of the loudest 50 ms, as a fraction of full scale
     float peak = 0;
-    float first = 0;     // the first sample
-    float last = 0;      // the RMS of the last 5 ms
+    float first = 0;  // the first sample
+    float last = 0;   // the RMS of the last 5 ms
 };
 
 // Loads a sound file through the mixer, as the game does, and measures it;

@@ -46,9 +46,7 @@ bool parse_percent(const String& word, int& out) {
     return true;
 }
 
-bool all_digits(const String& word) {
-    return !word.empty() && word.find_first_not_of("0123456789") == String::npos;
-}
+bool all_digits(const String& word) { return !word.empty() && word.find_first_not_of("0123456789") == String::npos; }
 
 // One binding word: a key by SDL's name ("Space", "Left_Shift") or a pad
 // button by SDL's ("a", "start"). Files written before bindings had names
@@ -169,8 +167,8 @@ Settings parse_settings(const String& text, const String& origin) {
                     if (!code) {
                         if (unknown_names.insert(w).second)
                             warn_once(origin + " line " + std::to_string(number) + ": no " +
-                                  (is_key ? "key" : "pad button") + " is called \"" + w + "\" (" + key +
-                                  "); its default is used");
+                                      (is_key ? "key" : "pad button") + " is called \"" + w + "\" (" + key +
+                                      "); its default is used");
                         known = false;
                         break;
                     }
@@ -219,9 +217,10 @@ std::vector<std::pair<String, String>> option_lines(const Settings& s) {
 
 // Keys whose lines the game writes itself; "sound" is the old switch the volumes replaced.
 bool is_own_key(const String& key, const Settings& s) {
-    static const char* const own[] = {"window_size", "fullscreen", "scaling", "frame_limit", "effects_volume",
-                                      "music_volume", "dead_zone", "rumble", "pause_on_focus_loss", "sound",
-                                      "game_speed", "assist_harmless", "assist_flight_preview", "language"};
+    static const char* const own[] = {"window_size",           "fullscreen",   "scaling",    "frame_limit",
+                                      "effects_volume",        "music_volume", "dead_zone",  "rumble",
+                                      "pause_on_focus_loss",   "sound",        "game_speed", "assist_harmless",
+                                      "assist_flight_preview", "language"};
     for (const char* k : own)
         if (key == k) return true;
     return s.bindings.count(key) > 0;

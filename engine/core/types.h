@@ -35,9 +35,21 @@ struct Vector2f {
     constexpr Vector2f operator-() const { return {-x, -y}; }
     constexpr Vector2f operator*(float s) const { return {x * s, y * s}; }
     constexpr Vector2f operator/(float s) const { return {x / s, y / s}; }
-    Vector2f& operator+=(const Vector2f& o) { x += o.x; y += o.y; return *this; }
-    Vector2f& operator-=(const Vector2f& o) { x -= o.x; y -= o.y; return *this; }
-    Vector2f& operator*=(float s) { x *= s; y *= s; return *this; }
+    Vector2f& operator+=(const Vector2f& o) {
+        x += o.x;
+        y += o.y;
+        return *this;
+    }
+    Vector2f& operator-=(const Vector2f& o) {
+        x -= o.x;
+        y -= o.y;
+        return *this;
+    }
+    Vector2f& operator*=(float s) {
+        x *= s;
+        y *= s;
+        return *this;
+    }
     friend constexpr bool operator==(const Vector2f&, const Vector2f&) = default;
     float magnitude() const { return std::sqrt(x * x + y * y); }
     // The zero vector normalizes to itself, never to NaN.
@@ -95,10 +107,8 @@ struct Quaternion {
     }
     Quaternion operator-() const { return {w, -x, -y, -z}; }
     Quaternion operator*(const Quaternion& o) const {
-        return {w * o.w - x * o.x - y * o.y - z * o.z,
-                w * o.x + x * o.w + y * o.z - z * o.y,
-                w * o.y - x * o.z + y * o.w + z * o.x,
-                w * o.z + x * o.y - y * o.x + z * o.w};
+        return {w * o.w - x * o.x - y * o.y - z * o.z, w * o.x + x * o.w + y * o.z - z * o.y,
+                w * o.y - x * o.z + y * o.w + z * o.x, w * o.z + x * o.y - y * o.x + z * o.w};
     }
     Vector3f operator*(const Vector3f& v) const {
         const Vector3f u(x, y, z);
@@ -111,8 +121,7 @@ struct Quaternion {
 struct Color {
     float a = 1, r = 1, g = 1, b = 1;
     constexpr Color() = default;
-    constexpr Color(float alpha, float red, float green, float blue)
-        : a(alpha), r(red), g(green), b(blue) {}
+    constexpr Color(float alpha, float red, float green, float blue) : a(alpha), r(red), g(green), b(blue) {}
     friend constexpr bool operator==(const Color&, const Color&) = default;
 };
 

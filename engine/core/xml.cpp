@@ -159,8 +159,8 @@ XML_Tree::XML_Tree() : impl(std::make_unique<Impl>()) {}
 XML_Tree::~XML_Tree() = default;
 
 bool XML_Tree::parse(const String& text, String& problem) {
-    constexpr unsigned options = pugi::parse_default | pugi::parse_comments | pugi::parse_pi |
-                                 pugi::parse_declaration | pugi::parse_doctype;
+    constexpr unsigned options =
+        pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_declaration | pugi::parse_doctype;
     const pugi::xml_parse_result result = impl->document.load_buffer(text.data(), text.size(), options);
     if (result) return true;
     // The parser reports a byte offset; people read lines.

@@ -32,9 +32,7 @@ public:
     }
     bool is_running() const { return running; }
     // Running time, the stopped spans left out.
-    float seconds() const {
-        return static_cast<float>(running ? counted + (engine_seconds() - started_at) : counted);
-    }
+    float seconds() const { return static_cast<float>(running ? counted + (engine_seconds() - started_at) : counted); }
 
 private:
     bool running = false;

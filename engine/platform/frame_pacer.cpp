@@ -82,9 +82,7 @@ double Frame_Pacer::target_rate() const {
     return display_rate > 0 ? display_rate : fallback_display_rate;
 }
 
-double Frame_Pacer::display_period() const {
-    return 1.0 / (display_rate > 0 ? display_rate : fallback_display_rate);
-}
+double Frame_Pacer::display_period() const { return 1.0 / (display_rate > 0 ? display_rate : fallback_display_rate); }
 
 void Frame_Pacer::restart() { start_probe(warmup_frames); }
 

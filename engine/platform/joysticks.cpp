@@ -24,19 +24,19 @@ constexpr const char* mapping_file = "gamecontrollerdb.txt";
 
 // The game's numbering of SDL's controller buttons, by SDL's order.
 constexpr int game_buttons[SDL_CONTROLLER_BUTTON_MAX] = {
-    0,      // a (south)
-    1,      // b (east)
-    2,      // x (west)
-    3,      // y (north)
-    6,      // back
-    10,     // guide
-    7,      // start
-    8,  9,  // left, right stick
-    4,  5,  // left, right shoulder
+    0,           // a (south)
+    1,           // b (east)
+    2,           // x (west)
+    3,           // y (north)
+    6,           // back
+    10,          // guide
+    7,           // start
+    8,       9,  // left, right stick
+    4,       5,  // left, right shoulder
     dpad_up, dpad_down, dpad_left, dpad_right,
-    15,              // misc
-    16, 17, 18, 19,  // paddles
-    20,              // touchpad
+    15,                                 // misc
+    16,      17,        18,        19,  // paddles
+    20,                                 // touchpad
 };
 
 class Sdl_Rumble : public Rumble_Device {
@@ -132,9 +132,7 @@ struct Joysticks::Pad {
     Sint16 stick[2] = {0, 0};
 };
 
-int game_button(SDL_GameControllerButton b) {
-    return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX ? game_buttons[b] : -1;
-}
+int game_button(SDL_GameControllerButton b) { return b >= 0 && b < SDL_CONTROLLER_BUTTON_MAX ? game_buttons[b] : -1; }
 
 SDL_GameControllerButton controller_button(int number) {
     for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)

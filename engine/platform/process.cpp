@@ -153,8 +153,8 @@ int finish_standard_output(int result) {
     const bool flushed = std::fflush(stdout) == 0;
     const int error = errno;
     if (!flushed || std::ferror(stdout) || !std::cout) {
-        std::fprintf(stderr, "%s: writing to standard output failed%s%s\n", game_identity().name.c_str(), error ? ": " : "",
-                     error ? std::strerror(error) : "");
+        std::fprintf(stderr, "%s: writing to standard output failed%s%s\n", game_identity().name.c_str(),
+                     error ? ": " : "", error ? std::strerror(error) : "");
         if (result == 0) result = 1;
     }
     return result;

@@ -72,7 +72,8 @@ std::vector<SDL_Event> Sdl_Input::take_events() {
             add_wheel_buttons(event.wheel, events);
             continue;
         }
-        if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) && event.button.button >= SDL_BUTTON_X1)
+        if ((event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) &&
+            event.button.button >= SDL_BUTTON_X1)
             event.button.button = Uint8(event.button.button - SDL_BUTTON_X1 + mouse_side_first);
         mouse_to_pixels(event);
         events.push_back(event);

@@ -38,7 +38,8 @@ void draw_notice() {
     const Color back(0.85f, 0.35f, 0.05f, 0.05f);
     const String untextured;
     video.draw_quad({Point2f(left, 0), Point2f(left + w, 0), Point2f(left + w, h), Point2f(left, h)},
-                    {Point2f(0, 0), Point2f(1, 0), Point2f(1, 1), Point2f(0, 1)}, {back, back, back, back}, &untextured);
+                    {Point2f(0, 0), Point2f(1, 0), Point2f(1, 1), Point2f(0, 1)}, {back, back, back, back},
+                    &untextured);
     font.render_text(text, Point2f(screen.x / 2, margin), Color(1, 1, 0.95f, 0.8f), 1);
     video.set_view(before);
 }

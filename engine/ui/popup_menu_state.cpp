@@ -101,8 +101,7 @@ void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Ga
     dim_window();
 }
 
-Popup_Menu_State::Configure_Video_Button::Configure_Video_Button(const Point2f& upper_left,
-                                                                 const Point2f& lower_right)
+Popup_Menu_State::Configure_Video_Button::Configure_Video_Button(const Point2f& upper_left, const Point2f& lower_right)
     : Text_Button(upper_left, lower_right, menu_font, Label{N_("Video settings")}) {}
 
 void Popup_Menu_State::Configure_Video_Button::on_accept() {
@@ -181,8 +180,8 @@ Popup_Menu_State::Quit_Button::Quit_Button(const Point2f& upper_left, const Poin
 
 void Popup_Menu_State::Quit_Button::on_accept() { get_Game().request_quit(); }
 
-Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr, Label text,
-                                           Popup_Menu_State& menu_, int which_)
+Popup_Menu_State::Menu_Button::Menu_Button(const Point2f& ul, const Point2f& lr, Label text, Popup_Menu_State& menu_,
+                                           int which_)
     : Text_Button(ul, lr, menu_font, text), menu(menu_), which(which_) {}
 
 void Popup_Menu_State::Menu_Button::on_accept() {
@@ -203,8 +202,8 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
       note_box(Point2f(0, note_top), Point2f(800, note_bottom), note_font, note, note_color, false, 1, 4),
       resume_button(button_ul(0), restart_ ? Point2f((menu_left + menu_right) / 2 - 5, button_lr(0).y) : button_lr(0),
                     Label{N_("Resume")}, *this, resume_item),
-      restart_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(0).y), button_lr(0), Label{N_("Restart room")}, *this,
-                     restart_item),
+      restart_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(0).y), button_lr(0), Label{N_("Restart room")},
+                     *this, restart_item),
       restart(std::move(restart_)),
       title_button(button_ul(1), button_lr(1), Label{N_("Title screen")}, *this, title_item),
       controls_button(button_ul(2), Point2f((menu_left + menu_right) / 2 - 5, button_lr(2).y)),
@@ -219,9 +218,8 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
     note_box.set_vertical_justification(1);
     if (!note.empty()) m_widgets.lend_Widget(note_box);
     for (Text_Button* b : {static_cast<Text_Button*>(&resume_button), static_cast<Text_Button*>(&restart_button),
-                           static_cast<Text_Button*>(&title_button),
-                           static_cast<Text_Button*>(&controls_button), static_cast<Text_Button*>(&assists_button),
-                           static_cast<Text_Button*>(&video_button),
+                           static_cast<Text_Button*>(&title_button), static_cast<Text_Button*>(&controls_button),
+                           static_cast<Text_Button*>(&assists_button), static_cast<Text_Button*>(&video_button),
                            static_cast<Text_Button*>(&effects_button), static_cast<Text_Button*>(&music_button),
                            static_cast<Text_Button*>(&quit_button)}) {
         // Restarting is the game's to offer: a menu without it has no such button.
@@ -314,8 +312,9 @@ Video_Settings_State::Video_Settings_State()
     const std::vector<Point2i>& sizes = offered_sizes();
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const float top = size_rows_top + size_row_pitch * float(i);
-        size_buttons.push_back(std::make_unique<Choice_Button>(
-            Point2f(menu_left, top), Point2f(menu_right, top + size_row_height), "", *this, int(i)));
+        size_buttons.push_back(std::make_unique<Choice_Button>(Point2f(menu_left, top),
+                                                               Point2f(menu_right, top + size_row_height), "", *this,
+                                                               int(i)));
         size_buttons.back()->lend_Renderer(&button_look);
         m_widgets.lend_Widget(*size_buttons.back());
     }
@@ -429,8 +428,7 @@ void Video_Settings_State::Choice_Button::on_accept() {
     case fullscreen_item: screen.apply(size.x, size.y, !get_Window().is_fullscreen()); break;
     case undo_item: screen.undo(); break;
     case scaling_item:
-        get_Window().set_scaling(get_Window().get_scaling() == Scaling::fill ? Scaling::whole_pixels
-                                                                              : Scaling::fill);
+        get_Window().set_scaling(get_Window().get_scaling() == Scaling::fill ? Scaling::whole_pixels : Scaling::fill);
         remember_video();
         screen.refresh_labels();
         break;
@@ -449,4 +447,3 @@ void Video_Settings_State::Choice_Button::on_accept() {
 }
 
 }  // namespace Varno
-

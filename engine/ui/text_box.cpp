@@ -144,10 +144,15 @@ float render_picture(const Text_Piece& piece, const Point2f& ul, float side, con
     return ul.x + width;
 }
 
-Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_,
-                   const String& text_, const Color& color_, bool editable_, int justification_, int tab_width_)
-    : Widget(upper_left, lower_right), font_name(font_name_), text(text_), color(color_), editable(editable_),
-      justification(justification_ < 0 || justification_ > 2 ? 0 : justification_), tab_width(tab_width_) {}
+Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_, const String& text_,
+                   const Color& color_, bool editable_, int justification_, int tab_width_)
+    : Widget(upper_left, lower_right),
+      font_name(font_name_),
+      text(text_),
+      color(color_),
+      editable(editable_),
+      justification(justification_ < 0 || justification_ > 2 ? 0 : justification_),
+      tab_width(tab_width_) {}
 
 Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_, Label label_,
                    const Color& color_, bool editable_, int justification_, int tab_width_)
@@ -195,11 +200,18 @@ bool Text_Box::on_text(const char* utf8) {
     while (*p) {
         unsigned code = 0;
         int extra = 0;
-        if (*p < 0x80) code = *p;
-        else if ((*p & 0xE0) == 0xC0) code = *p & 0x1F, extra = 1;
-        else if ((*p & 0xF0) == 0xE0) code = *p & 0x0F, extra = 2;
-        else if ((*p & 0xF8) == 0xF0) code = *p & 0x07, extra = 3;
-        else { ++p; continue; }
+        if (*p < 0x80)
+            code = *p;
+        else if ((*p & 0xE0) == 0xC0)
+            code = *p & 0x1F, extra = 1;
+        else if ((*p & 0xF0) == 0xE0)
+            code = *p & 0x0F, extra = 2;
+        else if ((*p & 0xF8) == 0xF0)
+            code = *p & 0x07, extra = 3;
+        else {
+            ++p;
+            continue;
+        }
         int i = 1;
         for (; i <= extra && (p[i] & 0xC0) == 0x80; ++i) code = (code << 6) | (p[i] & 0x3F);
         if (i <= extra) {  // cut short
@@ -207,7 +219,8 @@ bool Text_Box::on_text(const char* utf8) {
             continue;
         }
         p += extra + 1;
-        const bool overlong = (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
+        const bool overlong =
+            (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
         if (code < 32 || code == 127 || (code >= 0x80 && code < 0xA0)) continue;
         label = nullptr;

@@ -17,9 +17,9 @@ class Font;
 // A piece of a line of text: words, or a small picture (a key cap, a pad
 // button) standing for a placeholder, with an optional label written on it.
 struct Text_Piece {
-    String text;     // drawn as words when there is no texture
+    String text;  // drawn as words when there is no texture
     String texture;
-    String label;    // written on the picture, in the line's font
+    String label;  // written on the picture, in the line's font
     friend bool operator==(const Text_Piece&, const Text_Piece&) = default;
 };
 // How wide a picture piece is at a height: square, or wider for a long label.
@@ -95,7 +95,6 @@ private:
 
 // Splits text into lines no wider than max_width by the measure given;
 // words wider than a line are broken. Explicit newlines are kept.
-std::vector<String> wrap_text(const String& text, float max_width,
-                              const std::function<float(const String&)>& width_of);
+std::vector<String> wrap_text(const String& text, float max_width, const std::function<float(const String&)>& width_of);
 
 }  // namespace Varno

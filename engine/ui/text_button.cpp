@@ -12,8 +12,8 @@ constexpr float label_margin = 8;
 // Buttons with no renderer of their own still show their state.
 const Widget_Renderer_Tricolor& default_button_look() {
     static const Widget_Renderer_Tricolor look(Color(0.6f, 0.1f, 0.1f, 0.15f), Color(0.8f, 1, 1, 1),
-                                               Color(0.8f, 0.2f, 0.2f, 0.3f), Color(1, 1, 1, 1),
-                                               Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1));
+                                               Color(0.8f, 0.2f, 0.2f, 0.3f), Color(1, 1, 1, 1), Color(1, 0, 0.5f, 0),
+                                               Color(1, 1, 1, 1));
     return look;
 }
 }  // namespace
@@ -24,8 +24,7 @@ Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, 
     lend_Renderer(&default_button_look());
 }
 
-Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_,
-                         Label label_)
+Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name_, Label label_)
     : Text_Button(upper_left, lower_right, font_name_, String()) {
     set_label(label_);
 }

@@ -12,8 +12,7 @@ namespace Varno {
 
 class Text_Button : public Widget {
 public:
-    Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name,
-                const String& text);
+    Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, const String& text);
     // A fixed label, drawn in the language of the moment.
     Text_Button(const Point2f& upper_left, const Point2f& lower_right, const String& font_name, Label label);
 

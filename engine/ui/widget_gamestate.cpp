@@ -58,8 +58,7 @@ void Widget_Gamestate::on_mouse_motion(const SDL_MouseMotionEvent& event) {
 }
 
 void Widget_Gamestate::on_mouse_button(const SDL_MouseButtonEvent& event) {
-    m_widgets.on_mouse_button(to_virtual(Point2i(event.x, event.y)), event.button,
-                              event.type == SDL_MOUSEBUTTONDOWN);
+    m_widgets.on_mouse_button(to_virtual(Point2i(event.x, event.y)), event.button, event.type == SDL_MOUSEBUTTONDOWN);
 }
 
 void Widget_Gamestate::on_joy_axis(const SDL_JoyAxisEvent& event) {

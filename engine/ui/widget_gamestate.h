@@ -17,8 +17,7 @@ namespace Varno {
 
 class Widget_Gamestate : public Gamestate_II {
 public:
-    explicit Widget_Gamestate(const Rect2f& virtual_window = {{0, 0}, {800, 600}},
-                              bool keep_aspect = true);
+    explicit Widget_Gamestate(const Rect2f& virtual_window = {{0, 0}, {800, 600}}, bool keep_aspect = true);
 
     void perform_logic() override;
     void render() override;

@@ -22,8 +22,7 @@ void Gl_Atlas::make() {
     if (gl_name) return;
     std::vector<unsigned char> clear(std::size_t(atlas_size) * atlas_size * 4, 0);
     // The white patch in the first corner.
-    for (int y = 0; y < white_patch; ++y)
-        std::fill_n(&clear[std::size_t(y) * atlas_size * 4], white_patch * 4, 255);
+    for (int y = 0; y < white_patch; ++y) std::fill_n(&clear[std::size_t(y) * atlas_size * 4], white_patch * 4, 255);
     gl_name = make_gl_texture(atlas_size, atlas_size, clear.data());
     changed(gl_name);
     const float centre = (white_patch / 2.0f) / atlas_size;
@@ -108,8 +107,8 @@ bool Gl_Atlas::trim_to_seen(const Texture& texture, std::array<Point2f, 4>& c, s
     const float fy0 = t[0].y * float(seen.h), fy1 = t[2].y * float(seen.h);
     const int x0 = int(fx0), x1 = int(fx1), y0 = int(fy0), y1 = int(fy1);
     if (float(x0) != fx0 || float(x1) != fx1 || float(y0) != fy0 || float(y1) != fy1) return true;
-    const std::uint64_t key = std::uint64_t(x0) | std::uint64_t(y0) << 16 | std::uint64_t(x1) << 32 |
-                              std::uint64_t(y1) << 48;
+    const std::uint64_t key =
+        std::uint64_t(x0) | std::uint64_t(y0) << 16 | std::uint64_t(x1) << 32 | std::uint64_t(y1) << 48;
     auto part = seen.parts.find(key);
     if (part == seen.parts.end()) {
         std::array<int, 4> box{x1, y1, x0, y0};

@@ -30,8 +30,7 @@ void Gl_Batcher::draw(bool upside_down, const Layer_Drawer& draw_layer) {
         }
         if (!previous) glEnable(GL_SCISSOR_TEST);
         if (!previous || !(step.scissor == previous->scissor))
-            glScissor(step.scissor.x, upside_down ? step.scissor.top : step.scissor.y, step.scissor.w,
-                      step.scissor.h);
+            glScissor(step.scissor.x, upside_down ? step.scissor.top : step.scissor.y, step.scissor.w, step.scissor.h);
         if (!previous || (step.texture != 0) != (previous->texture != 0)) {
             if (step.texture)
                 glEnable(GL_TEXTURE_2D);

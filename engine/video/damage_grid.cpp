@@ -20,14 +20,12 @@ constexpr std::size_t most_rectangles = 24;
 // Past this share of the window a whole frame is drawn.
 constexpr double most_damage = 0.7;
 
-
 }  // namespace
 
 bool Damage_Grid::hash(const std::vector<Step>& steps, const std::vector<Batch_Vertex>& vertices,
                        std::size_t steps_drawn, const Point2i& size) {
     // Only a frame wholly drawn now, from one clear of the whole frame.
-    if (steps_drawn != 0 || steps.empty() || !steps.front().clear || steps.front().screen != size)
-        return false;
+    if (steps_drawn != 0 || steps.empty() || !steps.front().clear || steps.front().screen != size) return false;
     const int W = size.x, H = size.y;
     columns = (W + tile_pixels - 1) / tile_pixels;
     rows = (H + tile_pixels - 1) / tile_pixels;
@@ -51,8 +49,8 @@ bool Damage_Grid::hash(const std::vector<Step>& steps, const std::vector<Batch_V
         Box port{std::max(window.x0, s.x), std::max(window.y0, s.top), std::min(window.x1, s.x + s.w),
                  std::min(window.y1, s.top + s.h)};
         if (port.empty()) continue;
-        const std::uint64_t how = mix(mix(mix(0x13198a2e03707344ull, step.texture), step.additive ? 1 : 0),
-                                      hash_bytes(0, &s, sizeof s));
+        const std::uint64_t how =
+            mix(mix(mix(0x13198a2e03707344ull, step.texture), step.additive ? 1 : 0), hash_bytes(0, &s, sizeof s));
         if (step.layer) {
             // A layer's part in view is one piece: its box and its hash.
             const Box box{std::max(port.x0, step.bounds[0]), std::max(port.y0, step.bounds[1]),
@@ -116,12 +114,9 @@ bool Damage_Grid::plan(std::vector<Box>& out, bool kept_frame, const std::vector
                 continue;
             }
             int end = tx + 1;
-            while (end < columns &&
-                   tiles[row + std::size_t(end)] != kept_tiles[row + std::size_t(end)])
-                ++end;
-            const auto above = std::find_if(out.begin(), out.end(), [&](const Box& b) {
-                return b.x0 == tx && b.x1 == end && b.y1 == ty;
-            });
+            while (end < columns && tiles[row + std::size_t(end)] != kept_tiles[row + std::size_t(end)]) ++end;
+            const auto above = std::find_if(out.begin(), out.end(),
+                                            [&](const Box& b) { return b.x0 == tx && b.x1 == end && b.y1 == ty; });
             if (above != out.end())
                 above->y1 = ty + 1;
             else
@@ -214,9 +209,8 @@ void Damage_Grid::plan_runs(const std::vector<Box>& boxes, const std::vector<Ste
                 if (b.empty() || b.x1 <= r.x0 || b.x0 >= r.x1 || b.y1 <= r.y0 || b.y0 >= r.y1) continue;
                 const Redraw_Run& last = runs.back();
                 if (last.count == 0 || last.layer_step >= 0 || last.texture != step.texture ||
-                    last.additive != step.additive ||
-                    last.scissor.x0 != clip.x0 || last.scissor.y0 != clip.y0 || last.scissor.x1 != clip.x1 ||
-                    last.scissor.y1 != clip.y1)
+                    last.additive != step.additive || last.scissor.x0 != clip.x0 || last.scissor.y0 != clip.y0 ||
+                    last.scissor.x1 != clip.x1 || last.scissor.y1 != clip.y1)
                     runs.push_back({clip, step.texture, int(copy.size()), 0, -1, step.additive});
                 runs.back().count += 4;
                 copy.insert(copy.end(), vertices.begin() + q, vertices.begin() + q + 4);

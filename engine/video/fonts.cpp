@@ -181,8 +181,7 @@ Font& Fonts::operator[](const String& name) {
         }
     }
     if (!font->ttf) warn_once("font \"" + name + "\": no font file could be opened; text is not drawn");
-    font->text_height = font->ttf ? float(TTF_FontHeight(static_cast<TTF_Font*>(font->ttf)))
-                                  : float(font->point_size);
+    font->text_height = font->ttf ? float(TTF_FontHeight(static_cast<TTF_Font*>(font->ttf))) : float(font->point_size);
     return *(fonts[name] = std::move(font));
 }
 
@@ -209,8 +208,7 @@ float Font::get_text_width(const String& text) const {
 }
 
 void Font::render_text(const String& text, const Point2f& position, const Color& color, int justification) const {
-    render_text(text, Point3f(position.x, position.y, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), color,
-                justification);
+    render_text(text, Point3f(position.x, position.y, 0), Vector3f(1, 0, 0), Vector3f(0, 1, 0), color, justification);
 }
 
 void Font::render_text(const String& text, const Point3f& position, const Vector3f& right, const Vector3f& down,

@@ -29,8 +29,8 @@ public:
                      int justification = 0) const;
     // The same on a plane: a text pixel to the right moves by `right`, one
     // down by `down` (so (4,0,0) and (0,4,0) draw four times the size).
-    void render_text(const String& text, const Point3f& position, const Vector3f& right,
-                     const Vector3f& down, const Color& color = Color(), int justification = 0) const;
+    void render_text(const String& text, const Point3f& position, const Vector3f& right, const Vector3f& down,
+                     const Color& color = Color(), int justification = 0) const;
 
 private:
     friend class Fonts;

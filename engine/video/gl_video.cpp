@@ -35,9 +35,7 @@ bool env_set(const char* name) {
 
 // Without a display SDL falls back to an offscreen driver and the game would
 // run unseen. A driver the user names is taken as asked for.
-bool display_available() {
-    return env_set("SDL_VIDEODRIVER") || env_set("DISPLAY") || env_set("WAYLAND_DISPLAY");
-}
+bool display_available() { return env_set("SDL_VIDEODRIVER") || env_set("DISPLAY") || env_set("WAYLAND_DISPLAY"); }
 
 bool unseen_video_driver() {
     if (env_set("SDL_VIDEODRIVER")) return false;
@@ -244,9 +242,8 @@ void Gl_Video::set_window_icon() {
         if (!icon.rgba.empty()) break;
     }
     if (icon.rgba.empty()) return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()),
-                                                              icon.width, icon.height, 32, icon.width * 4,
-                                                              SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(icon.rgba.data()), icon.width,
+                                                              icon.height, 32, icon.width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return;
     SDL_SetWindowIcon(window, surface);
     SDL_FreeSurface(surface);
@@ -423,8 +420,8 @@ void Gl_Video::make_frame_target(const Point2i& size) {
     // Framebuffer objects with blits: OpenGL 3.0, or the extension before it.
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* extensions = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-    const bool has = (version && std::atoi(version) >= 3) ||
-                     (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
+    const bool has =
+        (version && std::atoi(version) >= 3) || (extensions && std::strstr(extensions, "GL_ARB_framebuffer_object"));
     if (!has) return;
     Frame_Target t;
     t.gen_framebuffers = reinterpret_cast<decltype(t.gen_framebuffers)>(gl_function("glGenFramebuffers"));
@@ -536,7 +533,8 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
         const auto [first, last] = d.layer.run(x, d.span.y0, d.span.y1);
         if (first == last) continue;
         // Neighbouring columns in full make one run.
-        if (int(batch.layer_firsts.size()) > runs_first && batch.layer_firsts.back() + batch.layer_counts.back() == first * 4) {
+        if (int(batch.layer_firsts.size()) > runs_first &&
+            batch.layer_firsts.back() + batch.layer_counts.back() == first * 4) {
             batch.layer_counts.back() += (last - first) * 4;
         } else {
             batch.layer_firsts.push_back(first * 4);

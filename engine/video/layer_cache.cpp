@@ -80,7 +80,8 @@ const Gl_Layer_Cache::Copy* Gl_Layer_Cache::build(const Static_Layer& layer, int
     c.vertices.shrink_to_fit();
     const auto& quads = layer.quads();
     c.color = quads.empty() ? Color() : quads.front().color;
-    c.one_color = std::all_of(quads.begin(), quads.end(), [&](const Static_Layer::Quad& q) { return q.color == c.color; });
+    c.one_color =
+        std::all_of(quads.begin(), quads.end(), [&](const Static_Layer::Quad& q) { return q.color == c.color; });
     c.floats_per_vertex = c.one_color ? 4 : 8;
     const std::size_t total = quads.size() * 4 * std::size_t(c.floats_per_vertex);
     // Into the buffer a piece at a time, so a large room is never held twice.
@@ -135,10 +136,10 @@ const Gl_Layer_Cache::Copy* Gl_Layer_Cache::build(const Static_Layer& layer, int
     return &c;
 }
 
-void Gl_Layer_Cache::draw(const Step& step, const std::vector<Batch_Vertex>& after, const std::vector<int>& layer_firsts,
-                          const std::vector<int>& layer_counts, int runs_first, int runs_count) {
-    const auto copy = std::find_if(copies.begin(), copies.end(),
-                                   [&](const Copy& c) { return c.layer == step.layer; });
+void Gl_Layer_Cache::draw(const Step& step, const std::vector<Batch_Vertex>& after,
+                          const std::vector<int>& layer_firsts, const std::vector<int>& layer_counts, int runs_first,
+                          int runs_count) {
+    const auto copy = std::find_if(copies.begin(), copies.end(), [&](const Copy& c) { return c.layer == step.layer; });
     if (copy == copies.end() || copy->generation != step.generation) return;
     const GLsizei stride = GLsizei(sizeof(float)) * copy->floats_per_vertex;
     const float* base = nullptr;

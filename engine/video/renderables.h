@@ -35,9 +35,13 @@ public:
     Material() = default;
     explicit Material(const String& texture, const Color& color = Color())
         : texture(texture), diffuse(color), ambient(color) {}
-    Material(const Color& ambient_, const Color& diffuse_, const Color& specular_, const Color& emissive_,
-             float power_, const String& texture_)
-        : texture(texture_), diffuse(diffuse_), ambient(ambient_), specular(specular_), emissive(emissive_),
+    Material(const Color& ambient_, const Color& diffuse_, const Color& specular_, const Color& emissive_, float power_,
+             const String& texture_)
+        : texture(texture_),
+          diffuse(diffuse_),
+          ambient(ambient_),
+          specular(specular_),
+          emissive(emissive_),
           power(power_) {}
 
     void set_Texture(const String& name) {
@@ -120,7 +124,7 @@ private:
 
 // Draws the texture stretched over the rectangle; hflip mirrors it left to
 // right.
-void render_image(const String& texture_name, const Point2f& upper_left, const Point2f& lower_right,
-                  bool hflip = false, const Color& color = Color());
+void render_image(const String& texture_name, const Point2f& upper_left, const Point2f& lower_right, bool hflip = false,
+                  const Color& color = Color());
 
 }  // namespace Varno

@@ -48,9 +48,7 @@ public:
     Texture& operator[](const String& name);
     // The texture with this id; id 0 or an unknown id gives the shared
     // stand-in.
-    Texture& operator[](Texture_ID id) {
-        return id < index.size() && index[id] ? *index[id] : by_id_slow(id);
-    }
+    Texture& operator[](Texture_ID id) { return id < index.size() && index[id] ? *index[id] : by_id_slow(id); }
     // Re-reads assets/textures.txt. An id stands for its name for the whole
     // run, across reloads and engines, so ids kept by the game stay good.
     void reload();
@@ -64,7 +62,7 @@ private:
     bool listed = false;
     std::map<String, std::pair<String, bool>> entries;  // name -> path, loaded once
     std::map<Texture_ID, std::unique_ptr<Texture>> by_id;
-    std::vector<Texture*> index;  // by id, for the per-quad lookup; null where by_id has none
+    std::vector<Texture*> index;        // by id, for the per-quad lookup; null where by_id has none
     std::unique_ptr<Texture> stand_in;  // for id 0 and ids of no name
 };
 

@@ -15,9 +15,7 @@ namespace {
 
 Color operator*(const Color& a, const Color& b) { return Color(a.a * b.a, a.r * b.r, a.g * b.g, a.b * b.b); }
 
-Rect2f whole_window() {
-    return {{0, 0}, {float(Window::g_screen_size.x), float(Window::g_screen_size.y)}};
-}
+Rect2f whole_window() { return {{0, 0}, {float(Window::g_screen_size.x), float(Window::g_screen_size.y)}}; }
 
 }  // namespace
 
@@ -154,8 +152,7 @@ void Video::draw_layer(const Static_Layer& layer, const Cell_Span& span) {
     const auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
     const float ox = transform.tx - c0.x + v0.x, oy = transform.ty - c0.y + v0.y;
     const float reach = layer.whole_extent() * std::fabs(transform.sx) + std::fabs(transform.tx) +
-                        std::fabs(transform.ty) + std::fabs(c0.x) + std::fabs(c0.y) + std::fabs(v0.x) +
-                        std::fabs(v0.y);
+                        std::fabs(transform.ty) + std::fabs(c0.x) + std::fabs(c0.y) + std::fabs(v0.x) + std::fabs(v0.y);
     const bool by_whole_pixels = cw != 0 && ch != 0 && (v1.x - v0.x) / cw == 1 && (v1.y - v0.y) / ch == 1 &&
                                  transform.sx == transform.sy && transform.sx >= 1 && whole(transform.sx) &&
                                  whole(transform.tx) && whole(transform.ty) && whole(c0.x) && whole(c0.y) &&

@@ -131,8 +131,8 @@ public:
     Texture* texture_for(const Material* material) const;
     // A line of text in a box, in an open TTF font (null: none could be
     // opened).
-    void draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color,
-                        const String& text, const String& font);
+    void draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color, const String& text,
+                        const String& font);
 
     // Pixel position of a point under the current view and transform.
     Point2f to_pixels(const Point2f& p) const;

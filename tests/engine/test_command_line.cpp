@@ -34,8 +34,8 @@ TEST(Command_Line, ModesAreFoundByTheirExactFlagAndListedInTheOrderRegistered) {
         const char* flag;
         int result;  // 0: no mode
     };
-    for (const Case& c : {Case{"--one", 1}, Case{"--two", 22}, Case{"--three", 3}, Case{"--TWO", 0},
-                          Case{"--tw", 0}, Case{"two", 0}, Case{"", 0}}) {
+    for (const Case& c : {Case{"--one", 1}, Case{"--two", 22}, Case{"--three", 3}, Case{"--TWO", 0}, Case{"--tw", 0},
+                          Case{"two", 0}, Case{"", 0}}) {
         const Command_Line_Mode mode = find_command_line_mode(c.flag);
         EXPECT_EQ(bool(mode), c.result != 0) << c.flag;
         if (mode) {
@@ -51,8 +51,10 @@ TEST(Command_Line, ModesAreFoundByTheirExactFlagAndListedInTheOrderRegistered) {
 // option takes the next word, positionals fill in the order listed, and
 // anything else is refused with the word it was.
 TEST(Command_Line, ModeOptionsAreParsedFromTheTable) {
-    const std::vector<Command_Line_Option> table = {
-        {"FILE", "the file"}, {"--steps N", "steps"}, {"--stay", "stay"}, {"--collected ROOM,...", "rooms"}};
+    const std::vector<Command_Line_Option> table = {{"FILE", "the file"},
+                                                    {"--steps N", "steps"},
+                                                    {"--stay", "stay"},
+                                                    {"--collected ROOM,...", "rooms"}};
     struct Case {
         std::vector<std::string> args;
         std::string error;  // empty: parses

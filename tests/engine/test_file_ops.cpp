@@ -113,11 +113,11 @@ TEST_F(Atomic_Write, LinksAreNeverWrittenThroughAndStaleTemporariesOfGoneProcess
     };
     const std::string prefix = ".room.xml.tmp-";
     const Case cases[] = {
-        {prefix + "4194999-abcdefgh", true},                              // no such process
-        {prefix + std::to_string(::getppid()) + "-abcdefgh", false},      // a live one
-        {prefix + "4194999-abc", false},                                  // not a name a write gives
+        {prefix + "4194999-abcdefgh", true},                          // no such process
+        {prefix + std::to_string(::getppid()) + "-abcdefgh", false},  // a live one
+        {prefix + "4194999-abc", false},                              // not a name a write gives
         {prefix + "x4194999-abcdefgh", false},
-        {".other.xml.tmp-4194999-abcdefgh", false},                       // another file's
+        {".other.xml.tmp-4194999-abcdefgh", false},  // another file's
     };
     for (const Case& c : cases) std::ofstream(dir / c.name) << "half";
     fs::create_symlink(outside, dir / (prefix + "4194998-abcdefgh"));  // never made by a write
@@ -188,7 +188,8 @@ TEST_F(Atomic_Write, ScreenshotsGoToThePicturesFolderElseTheUserDataFolder) {
     for (const Case& c : cases) {
         const Scoped_Env pictures_env("XDG_PICTURES_DIR", c.env);
         fs::remove(home / ".config/user-dirs.dirs");
-        if (!c.user_dirs.empty()) std::ofstream(home / ".config/user-dirs.dirs") << "# written by a tool\n" << c.user_dirs << "\n";
+        if (!c.user_dirs.empty())
+            std::ofstream(home / ".config/user-dirs.dirs") << "# written by a tool\n" << c.user_dirs << "\n";
         EXPECT_EQ(File_Ops::screenshots_dir(), c.expected) << c.env << " / " << c.user_dirs;
     }
     {

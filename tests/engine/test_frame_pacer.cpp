@@ -13,21 +13,21 @@ using namespace Varno;
 namespace {
 
 struct Display {
-    double rate = 60;         // the refresh the screen really has
-    double reported = 60;     // what the pacer is told (0: unknown)
-    bool vsync = false;       // the swap waits for the next refresh
+    double rate = 60;      // the refresh the screen really has
+    double reported = 60;  // what the pacer is told (0: unknown)
+    bool vsync = false;    // the swap waits for the next refresh
     double swap_cost = 0.0005;
 };
 
 struct Pacing {
-    double fps = 0;      // frames shown per second, over the measured span
-    double slept = 0;    // seconds asked to sleep, over the measured span
+    double fps = 0;    // frames shown per second, over the measured span
+    double slept = 0;  // seconds asked to sleep, over the measured span
 };
 
 // Runs frames of `work` seconds for `seconds`; measures the part after `from`.
 // `vsync_toggle_at` (when >= 0) turns the display's vsync on or off at that time.
 Pacing simulate(Frame_Pacer& pacer, Display display, double work, double seconds, double from = 3,
-             double vsync_toggle_at = -1) {
+                double vsync_toggle_at = -1) {
     pacer.set_display_rate(display.reported);
     pacer.restart();
     Pacing run;
@@ -75,8 +75,7 @@ TEST(Frame_Pacer_Test, FramesComeAtTheRateWhetherOrNotTheSwapWaits) {
         {"limit 30 with vsync at 60", {60, 60, true}, Frame_Limit::fps30, 0.004, 30, true},
         {"limit 120 with vsync at 60: the display's 60", {60, 60, true}, Frame_Limit::fps120, 0.004, 60, false},
         {"limit off: as fast as frames go", {60, 60, false}, Frame_Limit::off, 0.0045, 200, false},
-        {"frames slower than the rate: never slept", {60, 60, false}, Frame_Limit::display, 0.025, 1 / 0.0255,
-         false},
+        {"frames slower than the rate: never slept", {60, 60, false}, Frame_Limit::display, 0.025, 1 / 0.0255, false},
     };
     for (const Case& c : cases) {
         Frame_Pacer pacer;

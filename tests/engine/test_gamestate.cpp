@@ -182,9 +182,9 @@ TEST(Input_Mapping, AxisDeflectionWithDeadZone) {
     };
     const float dead_zone = 0.25f;
     const Case cases[] = {
-        {0, 0.0f},       {8000, 0.0f},  // 0.244: inside the dead zone
-        {-8000, 0.0f},   {8192, 8192 / 32767.0f}, {32767, 1.0f},
-        {-32768, -1.0f},  // just below -1 before clamping
+        {0, 0.0f},     {8000, 0.0f},  // 0.244: inside the dead zone
+        {-8000, 0.0f}, {8192, 8192 / 32767.0f},
+        {32767, 1.0f}, {-32768, -1.0f},  // just below -1 before clamping
     };
     for (const Case& c : cases) {
         Varno_Input_ID id;

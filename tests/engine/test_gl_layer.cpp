@@ -47,8 +47,9 @@ protected:
         for (int x = 0; x < w; ++x)
             for (int y = 0; y < h; ++y)
                 if (rows[std::size_t(y)][std::size_t(x)] == '#')
-                    layer.add(x, y, {{float(x), float(y)}, {float(x + 1), float(y + 1)}, {0, 0}, {1, 1},
-                                     Color(1, 1, 1, 1), id});
+                    layer.add(
+                        x, y,
+                        {{float(x), float(y)}, {float(x + 1), float(y + 1)}, {0, 0}, {1, 1}, Color(1, 1, 1, 1), id});
         layer.end();
     }
 

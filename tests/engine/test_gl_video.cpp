@@ -41,7 +41,8 @@ void draw_scene(Painter& p, int i) {
     gl.clear(i >= 9 && i < 11 ? blue : black, Point2i(W, H));
     Texture& checker = get_Textures()["no_such_picture_a"];
     p.quad(20, 20, 60, 60, Color(1, 1, 1, 1), &checker);
-    if (i < 12) p.quad(100.0f + 0.75f * float(i / 2), 30, 130.0f + 0.75f * float(i / 2), 47.5f, Color(0.8f, 1, 0.5f, 0));
+    if (i < 12)
+        p.quad(100.0f + 0.75f * float(i / 2), 30, 130.0f + 0.75f * float(i / 2), 47.5f, Color(0.8f, 1, 0.5f, 0));
     // From frame 5 a second picture comes (the atlas changes).
     if (i >= 5) p.quad(200, 100, 232, 132, Color(0.6f, 1, 1, 1), &get_Textures()["no_such_picture_b"]);
     // A view over part of the window, its quad leaving it.

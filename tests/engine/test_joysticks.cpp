@@ -70,8 +70,8 @@ TEST(Joysticks_Test, ButtonNamesAndRawNumbers) {
     struct Case {
         int game;
         const char* name;
-    } cases[] = {{0, "a"}, {1, "b"}, {3, "y"}, {4, "leftshoulder"}, {6, "back"}, {7, "start"},
-                 {10, "guide"}, {11, "dpup"}, {14, "dpright"}, {20, "touchpad"}};
+    } cases[] = {{0, "a"},     {1, "b"},      {3, "y"},     {4, "leftshoulder"}, {6, "back"},
+                 {7, "start"}, {10, "guide"}, {11, "dpup"}, {14, "dpright"},     {20, "touchpad"}};
     for (const Case& c : cases) {
         EXPECT_EQ(pad_button_name(c.game), c.name);
         EXPECT_EQ(pad_button_from_name(c.name).value_or(-1), c.game) << c.name;
@@ -134,7 +134,7 @@ TEST_F(Pads_Test, UnmappedPadIsARawJoystickWithItsHatAsTheDpad) {
     EXPECT_EQ(log->axis(2), 32767);
     EXPECT_EQ(log->axis(4), 1000);
     EXPECT_EQ(log->presses(7), 1);
-    EXPECT_EQ(log->presses(13), 1);  // d-pad left
+    EXPECT_EQ(log->presses(13), 1);   // d-pad left
     EXPECT_EQ(log->axis(0), -32767);  // and the left stick with it
     raw.set_hat(0, SDL_HAT_CENTERED);
     step();
@@ -150,9 +150,10 @@ TEST_F(Pads_Test, UnmappedPadIsARawJoystickWithItsHatAsTheDpad) {
 
 TEST_F(Pads_Test, UserMappingFileAndRumbleWithTheStrengthSetting) {
     // A pad SDL has no mapping for, mapped by the player's own file.
-    Virtual_Pad pad({"Odd Pad", 0x1234, 0x5678, 4, 6, 0, false,
-                     "a:b5,b:b4,start:b0,leftx:a1,lefty:a0,rightx:a2,righty:a3,"});
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("pelmora_pads_" + std::to_string(getpid()));
+    Virtual_Pad pad(
+        {"Odd Pad", 0x1234, 0x5678, 4, 6, 0, false, "a:b5,b:b4,start:b0,leftx:a1,lefty:a0,rightx:a2,righty:a3,"});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pelmora_pads_" + std::to_string(getpid()));
     std::filesystem::create_directories(dir / "pelmora");
     std::ofstream(dir / "pelmora" / "gamecontrollerdb.txt") << "# mine\n" << pad.mapping() << "\n";
     const char* old = std::getenv("XDG_CONFIG_HOME");

@@ -63,7 +63,8 @@ TEST(Music_Stream, ALoopRepeatsSampleForSampleAndAOneShotEndsInSilence) {
         ASSERT_FALSE(silent(out, 0, std::size_t(length)));
         if (loop) {
             // Round the loop point and again: the very same samples, no gap.
-            for (int i = 0; i < 2 * length + 500; ++i) ASSERT_EQ(out[std::size_t(i + length)], out[std::size_t(i)]) << i;
+            for (int i = 0; i < 2 * length + 500; ++i)
+                ASSERT_EQ(out[std::size_t(i + length)], out[std::size_t(i)]) << i;
             EXPECT_TRUE(stream.playing());
         } else {
             EXPECT_TRUE(silent(out, std::size_t(length), out.size()));
@@ -87,7 +88,8 @@ TEST(Music_Stream, ACrossfadeEndsWithTheNewTrackAloneAndTheGainSlidesWithoutAJum
     bool differs_while_fading = false;
     for (int i = 0; i < fade_frames; ++i) differs_while_fading |= mixed[std::size_t(i)] != clean[std::size_t(i)];
     EXPECT_TRUE(differs_while_fading);
-    for (int i = fade_frames + 1; i < 3 * fade_frames; ++i) ASSERT_EQ(mixed[std::size_t(i)], clean[std::size_t(i)]) << i;
+    for (int i = fade_frames + 1; i < 3 * fade_frames; ++i)
+        ASSERT_EQ(mixed[std::size_t(i)], clean[std::size_t(i)]) << i;
 
     // Ducked to nothing: there within the slide's 20 ms, never in one step.
     alone.set_gain(0);

@@ -160,18 +160,27 @@ TEST_F(Menu_Test, VolumesScaleTheirOwnSoundsAndAreRemembered) {
     };
     const Case cases[] = {
         {"left arrow lowers effects", [&] { effects.adjust(-1); }, 90, 100},
-        {"a click on music's left half", [&] {
+        {"a click on music's left half",
+         [&] {
              music.on_mouse_button(Point2f(20, 30), SDL_BUTTON_LEFT, true);
              music.on_mouse_button(Point2f(20, 30), SDL_BUTTON_LEFT, false);
-         }, 90, 90},
+         },
+         90, 90},
         {"down to nothing", [&] { effects.set_percent(-30); }, 0, 90},
         {"Enter raises", [&] { effects.on_accept(); }, 10, 90},
-        {"past full stays full", [&] { music.set_percent(100); music.on_accept(); }, 10, 100},
-        {"a click on the right half raises", [&] {
+        {"past full stays full",
+         [&] {
+             music.set_percent(100);
+             music.on_accept();
+         },
+         10, 100},
+        {"a click on the right half raises",
+         [&] {
              music.set_percent(50);
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, true);
              music.on_mouse_button(Point2f(150, 30), SDL_BUTTON_LEFT, false);
-         }, 10, 60},
+         },
+         10, 60},
     };
     for (const Case& c : cases) {
         c.act();

@@ -28,7 +28,8 @@ protected:
         fs::copy_file(source / "art" / "dot_4.png", dir / "assets" / "dot.png");
         std::ifstream sounds(source / "sounds.txt");
         for (std::string name, file; sounds >> name >> file;) {
-            if (name == "disk") fs::copy_file(source / file, dir / "assets" / ("disk" + fs::path(file).extension().string()));
+            if (name == "disk")
+                fs::copy_file(source / file, dir / "assets" / ("disk" + fs::path(file).extension().string()));
             std::getline(sounds, name);
         }
         std::ofstream(dir / "assets" / "fake.png") << "not really a picture";

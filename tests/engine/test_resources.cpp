@@ -37,10 +37,10 @@ protected:
               "wall wall.png   # a comment after the entry\n"
               "gone does_not_exist.png\n"
               "lonely\n");
-        write("fonts.txt",
-              "title " + std::string(default_font_path) + " 30\n"
-              "broken missing.ttf 12\n"
-              "badsize x.ttf many\n");
+        write("fonts.txt", "title " + std::string(default_font_path) +
+                               " 30\n"
+                               "broken missing.ttf 12\n"
+                               "badsize x.ttf many\n");
         write("colors.txt",
               "title_bg 1 0.5 0.25 0\n"
               "short 1 0.5\n"
@@ -92,9 +92,7 @@ TEST_F(Resources_Test, AnIdKeepsItsNameInAFreshEngine) {
 }
 
 TEST_F(Resources_Test, MissingTextureWarnsOnceAndGivesAPlaceholder) {
-    const struct {
-        const char* name;
-    } cases[] = {{"never_listed_texture"}, {"gone"}, {"lonely"}};
+    const struct { const char* name; } cases[] = {{"never_listed_texture"}, {"gone"}, {"lonely"}};
     for (const auto& c : cases) {
         Texture& t = get_Textures()[c.name];
         EXPECT_TRUE(t.is_placeholder()) << c.name;

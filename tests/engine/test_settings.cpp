@@ -28,7 +28,7 @@ TEST(Settings_Test, ParsesGoodLinesAndSkipsBadOnes) {
         {"# comment\n  sound off  # trailing\n", std::nullopt, false, 0, 0},
         {"effects_volume 35\nmusic_volume 0\n", std::nullopt, false, 35, 0},
         {"effects_volume 101\nmusic_volume -5\nmusic_volume 7 7\n", std::nullopt, false, 100, 100},
-        {"window_size 12 720\n", std::nullopt, false, 100, 100},           // too small
+        {"window_size 12 720\n", std::nullopt, false, 100, 100},  // too small
         {"window_size 1280 -720\n", std::nullopt, false, 100, 100},
         {"window_size 1280 720 9\nfullscreen maybe\n", std::nullopt, false, 100, 100},
         {"volume 11\njunk\n", std::nullopt, false, 100, 100},
@@ -61,9 +61,10 @@ TEST(Settings_Test, ControlsScalingAndPadLinesRoundTripAndBadOnesWarnWithTheFile
     EXPECT_EQ(back.bindings, s.bindings);
 
     Headless::clear_warnings();
-    const Settings bad = parse_settings("scaling stretchy\ndead_zone 95\nkey_jump spaceship\npad_jump 1 2 3 4 5\n"
-                                        "key_ 3\nrumble 50\nframe_limit 75\n",
-                                        "/some/settings.txt");
+    const Settings bad = parse_settings(
+        "scaling stretchy\ndead_zone 95\nkey_jump spaceship\npad_jump 1 2 3 4 5\n"
+        "key_ 3\nrumble 50\nframe_limit 75\n",
+        "/some/settings.txt");
     EXPECT_EQ(bad.scaling, Scaling::whole_pixels);
     EXPECT_EQ(bad.frame_limit, Frame_Limit::display);
     EXPECT_FALSE(bad.dead_zone);
@@ -145,7 +146,8 @@ TEST(Settings_Test, WhatIsNoRegularFileGivesTheDefaultsAndSaysSo) {
     }
     // A byte-order mark before the first line is no part of it.
     fs::remove_all(file);
-    std::ofstream(file) << "\xEF\xBB\xBF" "effects_volume 20\n";
+    std::ofstream(file) << "\xEF\xBB\xBF"
+                           "effects_volume 20\n";
     Headless::clear_warnings();
     EXPECT_EQ(load_settings().effects_volume, 20);
     EXPECT_TRUE(Headless::warnings().empty());
@@ -218,16 +220,17 @@ TEST(Settings_Test, ARewriteKeepsThePlayersLines) {
     s.effects_volume = 40;
     s.bindings["key_jump"] = {32};
     s.bindings["key_dance"] = {'d', 'e'};  // a binding of another version, kept by name
-    const String previous = "# my settings\n"
-                            "\n"
-                            "fullscreen 0   # for streaming\n"
-                            "shader crt\n"
-                            "sound off\n"
-                            "key_dance D E\n"
-                            "effects_volume 90\n"
-                            "effects_volume 10\n"
-                            "scaling stretchy\n"
-                            "   # indented note\n";
+    const String previous =
+        "# my settings\n"
+        "\n"
+        "fullscreen 0   # for streaming\n"
+        "shader crt\n"
+        "sound off\n"
+        "key_dance D E\n"
+        "effects_volume 90\n"
+        "effects_volume 10\n"
+        "scaling stretchy\n"
+        "   # indented note\n";
     EXPECT_EQ(format_settings(s, previous),
               "# my settings\n"
               "\n"
@@ -237,11 +240,13 @@ TEST(Settings_Test, ARewriteKeepsThePlayersLines) {
               "effects_volume 40\n"
               "scaling whole\n"
               "   # indented note\n"
-              "frame_limit " + String(frame_limit_word(s.frame_limit)) + "\n"
-              "music_volume 100\n"
-              "rumble 100\n"
-              "pause_on_focus_loss 1\n"
-              "key_jump Space\n");
+              "frame_limit " +
+                  String(frame_limit_word(s.frame_limit)) +
+                  "\n"
+                  "music_volume 100\n"
+                  "rumble 100\n"
+                  "pause_on_focus_loss 1\n"
+                  "key_jump Space\n");
     // What it writes reads back as the settings it was given.
     const Settings back = parse_settings(format_settings(s, previous));
     EXPECT_TRUE(back.fullscreen);

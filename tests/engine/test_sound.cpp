@@ -146,11 +146,9 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
     };
     const Case cases[] = {
         {"WAV, 22.05 kHz mono", "RIFF" + le32(36) + "WAVE" + fmt(1, 22050) + "data" + le32(0), 22050, 1},
-        {"WAV, another chunk first", "RIFF" + le32(50) + "WAVE" + "LIST" + le32(3) + "abc" + std::string(1, '\0') +
-                                         fmt(2, 44100),
-         44100, 2},
-        {"Ogg Vorbis, 44.1 kHz mono", ogg_page + "\x01vorbis" + le32(0) + std::string(1, '\1') + le32(44100), 44100,
-         1},
+        {"WAV, another chunk first",
+         "RIFF" + le32(50) + "WAVE" + "LIST" + le32(3) + "abc" + std::string(1, '\0') + fmt(2, 44100), 44100, 2},
+        {"Ogg Vorbis, 44.1 kHz mono", ogg_page + "\x01vorbis" + le32(0) + std::string(1, '\1') + le32(44100), 44100, 1},
         {"WAV cut short", "RIFF" + le32(36) + "WAVEfmt ", 0, 0},
         {"WAV with a nonsense rate", "RIFF" + le32(36) + "WAVE" + fmt(1, 7), 0, 0},
         {"not a sound", "hello, this is text", 0, 0},
@@ -181,8 +179,8 @@ TEST(Sound_Test, OggLengthComesFromTheLastPageThatEndsAPacket) {
         return "OggS" + std::string(2, '\0') + le(granule, 8) + std::string(13, '\0') + std::string(body, '\0');
     };
     const uint64_t none = ~uint64_t(0);
-    const std::string first = "OggS" + std::string(2, '\0') + le(0, 8) + std::string(12, '\0') +
-                              std::string(1, '\1') + std::string(1, '\x1e') + "\x01vorbis" + le(0, 4) + std::string(1, '\1') + le(44100, 4);
+    const std::string first = "OggS" + std::string(2, '\0') + le(0, 8) + std::string(12, '\0') + std::string(1, '\1') +
+                              std::string(1, '\x1e') + "\x01vorbis" + le(0, 4) + std::string(1, '\1') + le(44100, 4);
     struct Case {
         const char* what;
         std::string bytes;
@@ -190,9 +188,8 @@ TEST(Sound_Test, OggLengthComesFromTheLastPageThatEndsAPacket) {
     };
     const Case cases[] = {
         {"the last page", first + page(22050, 4000) + page(88200, 4000), 2.0f},
-        {"pages of one long packet after it", first + page(44100, 100) + page(none, 60000) + page(none, 60000) +
-                                                 page(none, 60000),
-         1.0f},
+        {"pages of one long packet after it",
+         first + page(44100, 100) + page(none, 60000) + page(none, 60000) + page(none, 60000), 1.0f},
         {"only the first page", first, 0.0f},
     };
     for (const Case& c : cases) {

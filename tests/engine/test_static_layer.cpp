@@ -30,11 +30,10 @@ TEST(Static_Layer, ColumnRunsCoverTheRowsAsked) {
         int column, y0, y1;
         std::pair<int, int> run;
     } cases[] = {
-        {0, 0, 3, {0, 2}}, {0, 1, 3, {1, 2}}, {0, 0, 1, {0, 1}}, {0, 1, 1, {1, 1}},  // empty cell
-        {1, 0, 3, {2, 2}},                                                           // empty column
-        {2, 0, 3, {2, 5}}, {2, 1, 1, {2, 4}}, {2, 2, 3, {4, 5}},
-        {2, -5, 9, {2, 5}},                                                          // clipped to the grid
-        {3, 0, 3, {0, 0}}, {-1, 0, 3, {0, 0}}, {0, 3, 2, {0, 0}},                  // outside, or reversed
+        {0, 0, 3, {0, 2}}, {0, 1, 3, {1, 2}},  {0, 0, 1, {0, 1}}, {0, 1, 1, {1, 1}},   // empty cell
+        {1, 0, 3, {2, 2}},                                                             // empty column
+        {2, 0, 3, {2, 5}}, {2, 1, 1, {2, 4}},  {2, 2, 3, {4, 5}}, {2, -5, 9, {2, 5}},  // clipped to the grid
+        {3, 0, 3, {0, 0}}, {-1, 0, 3, {0, 0}}, {0, 3, 2, {0, 0}},                      // outside, or reversed
     };
     for (const auto& c : cases)
         EXPECT_EQ(layer.run(c.column, c.y0, c.y1), c.run) << c.column << " " << c.y0 << ".." << c.y1;

@@ -152,16 +152,17 @@ TEST_F(Widgets_Test, EditableBoxTakesTypedText) {
     };
     const Step steps[] = {
         {text_event("C"), "abC"},
-        {key_event(SDLK_c, false), "abC"},                   // keys type nothing: text comes as text
+        {key_event(SDLK_c, false), "abC"},  // keys type nothing: text comes as text
         {key_event(SDLK_BACKSPACE), "ab"},
-        {text_event("\xc3\xa9"), "ab\xc3\xa9"},            // é, two bytes
-        {key_event(SDLK_BACKSPACE), "ab"},                   // removes the whole character
+        {text_event("\xc3\xa9"), "ab\xc3\xa9"},  // é, two bytes
+        {key_event(SDLK_BACKSPACE), "ab"},       // removes the whole character
         {text_event(" "), "ab "},
         {key_event(SDLK_x), "ab "},
-        {text_event("\xe2\x82\xac\xf0\x9f\x9a\x80"), "ab \xe2\x82\xac\xf0\x9f\x9a\x80"},  // composed: several characters at once
+        {text_event("\xe2\x82\xac\xf0\x9f\x9a\x80"),
+         "ab \xe2\x82\xac\xf0\x9f\x9a\x80"},  // composed: several characters at once
         {key_event(SDLK_BACKSPACE), "ab \xe2\x82\xac"},
         {key_event(SDLK_BACKSPACE), "ab "},
-        {text_event("x\x01\xc3"), "ab x"},                   // control characters and a cut-off byte are dropped
+        {text_event("x\x01\xc3"), "ab x"},  // control characters and a cut-off byte are dropped
         {key_event(SDLK_RETURN), "ab x"},
         {key_event(SDLK_F5), "ab x"},
     };

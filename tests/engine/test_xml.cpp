@@ -37,9 +37,14 @@ TEST(XML, IntegersReadLikeAtoiWithoutOverflow) {
         const char* text;
         int expected;
     } cases[] = {
-        {"42", 42},          {"  -7", -7},          {"+5", 5},
-        {"12abc", 12},       {"abc", 0},            {"3.9", 3},
-        {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"42", 42},
+        {"  -7", -7},
+        {"+5", 5},
+        {"12abc", 12},
+        {"abc", 0},
+        {"3.9", 3},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     for (const auto& c : cases) {
         const XML_Document doc = XML_Document::from_text(std::string("<v>") + c.text + "</v>");

@@ -31,8 +31,7 @@ int sparks_of(const Entity_List& list, const String& texture) {
 // The room's sounds since its events were last taken.
 int times_played(const Room& room, const String& name) {
     int n = 0;
-    for (const auto& s : room.get_events())
-        n += s.kind == Step_Event::Kind::sound && s.sound == name;
+    for (const auto& s : room.get_events()) n += s.kind == Step_Event::Kind::sound && s.sound == name;
     return n;
 }
 

@@ -15,8 +15,8 @@ TEST(Entity_Arena, EntitiesLieInTheOrderTheyAreMade) {
     // Within a slab each comes right after the one before; a new slab may lie anywhere.
     int following = 0;
     for (std::size_t i = 1; i < sparks.size(); ++i) {
-        const auto gap = reinterpret_cast<std::uintptr_t>(sparks[i].get()) -
-                         reinterpret_cast<std::uintptr_t>(sparks[i - 1].get());
+        const auto gap =
+            reinterpret_cast<std::uintptr_t>(sparks[i].get()) - reinterpret_cast<std::uintptr_t>(sparks[i - 1].get());
         if (gap > 0 && gap < 2 * sizeof(Spark)) ++following;
     }
     EXPECT_GE(following, 35);

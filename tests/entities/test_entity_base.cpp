@@ -62,7 +62,7 @@ TEST_F(Base_Test, FallSpeedIsFixedAtTakeOffAndGrowsWithSpeedTowardPlusX) {
     for (int i = 0; i < 9; ++i) step(still);
     EXPECT_FLOAT_EQ(still->get_fall_step().y, fixed);
     EXPECT_NEAR(still->get_velocity().y, 10 * fixed, 1e-4f);  // about 9.6 cells/s^2
-    EXPECT_GT(still->get_velocity().x, 0.00432f);               // drifts toward +x while falling
+    EXPECT_GT(still->get_velocity().x, 0.00432f);             // drifts toward +x while falling
 
     // Landing clears the flight; the next take-off computes a new fall step.
     still->on_collide(down);
@@ -124,9 +124,14 @@ TEST_F(Base_Test, CollideRulesPerSide) {
         Vector2f before, after;
         bool grounded;
     } cases[] = {
-        {up, {1, -2}, {1, 0}, false},   {up, {1, 2}, {1, 2}, false},   {down, {1, 2}, {1, 0}, true},
-        {down, {1, -2}, {1, -2}, true}, {left, {-1, 2}, {0, 2}, false}, {left, {1, 2}, {1, 2}, false},
-        {right, {1, 2}, {0, 2}, false}, {right, {-1, 2}, {-1, 2}, false},
+        {up, {1, -2}, {1, 0}, false},
+        {up, {1, 2}, {1, 2}, false},
+        {down, {1, 2}, {1, 0}, true},
+        {down, {1, -2}, {1, -2}, true},
+        {left, {-1, 2}, {0, 2}, false},
+        {left, {1, 2}, {1, 2}, false},
+        {right, {1, 2}, {0, 2}, false},
+        {right, {-1, 2}, {-1, 2}, false},
         {static_cast<Direction>(7), {1, 2}, {1, 2}, false},
     };
     for (const auto& c : cases) {
@@ -262,7 +267,7 @@ TEST_F(Base_Test, DrawnPositionGlidesAlongTheLastStepOnly) {
     } cases[] = {
         {{0.2f, 0}, false, 5.1f},
         {{-1.5f, 0}, false, 4.25f},
-        {{3, 0}, false, 8},    // a jump is drawn where it lands
+        {{3, 0}, false, 8},       // a jump is drawn where it lands
         {{0.2f, 0}, true, 5.2f},  // the move was in an earlier step
     };
     for (const Case& c : cases) {

@@ -25,9 +25,7 @@ std::shared_ptr<Kind> made(const String& type, const std::vector<std::pair<Strin
 }
 
 // Sprites are cut to the current view: a 21 x 12 view of 16-pixel cells.
-void view_from_origin() {
-    Varno::get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false);
-}
+void view_from_origin() { Varno::get_Video().set_2d_view({{0, 0}, {336, 192}}, {{0, 0}, {336, 192}}, false); }
 
 }  // namespace
 
@@ -136,10 +134,9 @@ TEST(Gate, TilesOnePerCellTurnedByDirectionWhenUprightAndOnTheirSideWhenLying) {
         int tiles;
         Point2f first_texture_corner;  // of the vertex at the tile's top left
     } cases[] = {
-        {"1", "3", "down", 3, {1, 1}},
-        {"1", "3", "up", 3, {0, 0}},
-        {"3", "1", "down", 3, {1, 0}},   // lying: turned left whatever the direction
-        {"2.5", "1", "up", 2, {1, 0}},   // "width" reads as a whole number
+        {"1", "3", "down", 3, {1, 1}}, {"1", "3", "up", 3, {0, 0}},
+        {"3", "1", "down", 3, {1, 0}},  // lying: turned left whatever the direction
+        {"2.5", "1", "up", 2, {1, 0}},  // "width" reads as a whole number
         {"0", "1", "up", 0, {0, 0}},
     };
     for (const auto& c : cases) {
@@ -162,9 +159,9 @@ TEST(Laserdisk_Gate, OpensAfterTheLastLaserdiskAndStaysOpenAfterADeath) {
     auto rows = grid(10, 5);
     rows[4] = String(10, '_');
     Stub_Services services;
-    auto room = room_from(rows, &services,
-                          entity_xml("laserdisk_gate", 0, 0) + entity_xml("laserdisk", 3, 3) +
-                              entity_xml("laserdisk", 6, 3));
+    auto room =
+        room_from(rows, &services,
+                  entity_xml("laserdisk_gate", 0, 0) + entity_xml("laserdisk", 3, 3) + entity_xml("laserdisk", 6, 3));
     room->enter(nullptr);
     auto gate = all_of<Laserdisk_Gate>(*room)[0];
     auto disks = all_of<Laserdisk>(*room);
@@ -216,11 +213,9 @@ TEST(Gate, DrawsOnlyTheTilesInView) {
         const char* side;
         int tiles;
     } cases[] = {
-        {{0, 0}, "3", 9},
-        {{-1000, -1000}, "100000", 21 * 12},
-        {{-3, -2}, "30", 21 * 12},
-        {{20.5f, 11.5f}, "5", 1},  // one corner tile reaches into the view
-        {{21, 0}, "5", 0},         // its left edge on the view's right edge
+        {{0, 0}, "3", 9},          {{-1000, -1000}, "100000", 21 * 12},
+        {{-3, -2}, "30", 21 * 12}, {{20.5f, 11.5f}, "5", 1},  // one corner tile reaches into the view
+        {{21, 0}, "5", 0},                                    // its left edge on the view's right edge
         {{-5, 3}, "5", 0},
     };
     for (const auto& c : cases) {

@@ -275,7 +275,8 @@ TEST_F(Player_Test, LadderJumpsFollowTheAimAndNoAimDropsTheJump) {
 
 TEST_F(Player_Test, TheAimKeyTurnsTheAimOnALadderAndTheJumpLeapsAlongIt) {
     build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
-    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)}) Varno::Headless::set_key_held(k, false);
+    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)})
+        Varno::Headless::set_key_held(k, false);
     place({5, 3.5f});
     step_room(*room, dt);
     player->move_y = -1;
@@ -326,7 +327,8 @@ TEST_F(Player_Test, TheAimKeyTurnsTheAimOnALadderAndTheJumpLeapsAlongIt) {
 
 TEST_F(Player_Test, ADirectionKeyPressedAloneDropsTheKeyAimAndClimbsOrStepsOff) {
     build(entity_xml("ladder", 5, 3) + entity_xml("ladder", 5, 4) + entity_xml("ladder", 5, 5));
-    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)}) Varno::Headless::set_key_held(k, false);
+    for (const int k : {int('a'), int('d'), int('w'), int('s'), int(SDLK_LSHIFT)})
+        Varno::Headless::set_key_held(k, false);
     struct Case {
         int key;
         bool on_ladder_after;
@@ -460,7 +462,9 @@ TEST_F(Player_Test, HarmlessHazardsPutThePlayerBackWhereItLastStood) {
     Varno::clear_played_sounds();
     room->step(dt);
     EXPECT_TRUE(player->is_alive());
-    const auto near = [](const Point2f& a, const Point2f& b) { return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 0.02f; };
+    const auto near = [](const Point2f& a, const Point2f& b) {
+        return std::fabs(a.x - b.x) + std::fabs(a.y - b.y) < 0.02f;
+    };
     EXPECT_TRUE(near(player->get_position(), stood));
     EXPECT_EQ(sounds_starting("boom"), 0);
     EXPECT_TRUE(room->get_lever_state());
@@ -562,14 +566,14 @@ TEST(Door_Exit, ThresholdsByEdge) {
         float player_x;
         bool leaves;
     } cases[] = {
-        {{0, 5}, 0.2f, true},   {{0, 5}, 0.3f, false},   {{19, 5}, 18.8f, true},
+        {{0, 5}, 0.2f, true},    {{0, 5}, 0.3f, false},   {{19, 5}, 18.8f, true},
         {{19, 5}, 18.7f, false}, {{18, 5}, 18.0f, false}, {{0, 0}, 0.1f, true},
     };
     for (const auto& c : cases) {
         Stub_Services services;
         auto room = room_from(grid(20, 15), &services,
-                              entity_xml("door", int(c.door.x), int(c.door.y), {{"target_room", "next"},
-                                                                                  {"target_door", "in"}}));
+                              entity_xml("door", int(c.door.x), int(c.door.y),
+                                         {{"target_room", "next"}, {"target_door", "in"}}));
         room->enter(nullptr);
         auto door = room->find_door("");
         auto player = room->get_player();

@@ -35,8 +35,7 @@ std::vector<std::shared_ptr<Rocket>> rockets_in(const Entity_List& list) {
 // The room's sounds since its events were last taken.
 int times_played(const Room& room, const String& prefix) {
     int n = 0;
-    for (const auto& s : room.get_events())
-        n += s.kind == Step_Event::Kind::sound && s.sound.rfind(prefix, 0) == 0;
+    for (const auto& s : room.get_events()) n += s.kind == Step_Event::Kind::sound && s.sound.rfind(prefix, 0) == 0;
     return n;
 }
 
@@ -74,11 +73,8 @@ TEST(Cannon, IntervalHasAFloorAndDelayIsNeverNegative) {
         float read_interval, read_delay;
         int most_shots;  // in 3 s
     } cases[] = {
-        {"0", "0", 0.25f, 0, 12},
-        {"-4", "0", 0.25f, 0, 12},
-        {"0.1", "-1000", 0.25f, 0, 12},
-        {"0.3", "0", 0.3f, 0, 10},
-        {"1", "0.5", 1, 0.5f, 3},
+        {"0", "0", 0.25f, 0, 12},  {"-4", "0", 0.25f, 0, 12}, {"0.1", "-1000", 0.25f, 0, 12},
+        {"0.3", "0", 0.3f, 0, 10}, {"1", "0.5", 1, 0.5f, 3},
     };
     auto room = entered(grid(10, 10));
     for (const auto& c : cases) {
@@ -107,9 +103,9 @@ TEST(Cannon, LaunchVelocityByDirectionAndPower) {
         Vector2f launch;
         const char* texture;
     } cases[] = {
-        {"up", nullptr, {10, -4}, "cannon"},     {"right", nullptr, {10, -4}, "cannon"},
-        {"down", nullptr, {-10, -4}, "cannon"},  {"left", nullptr, {-10, -4}, "cannon_left"},
-        {"right", "0", {10, 0}, "cannon"},       {"left", "2", {-10, -8}, "cannon_left"},
+        {"up", nullptr, {10, -4}, "cannon"},    {"right", nullptr, {10, -4}, "cannon"},
+        {"down", nullptr, {-10, -4}, "cannon"}, {"left", nullptr, {-10, -4}, "cannon_left"},
+        {"right", "0", {10, 0}, "cannon"},      {"left", "2", {-10, -8}, "cannon_left"},
         {"up", "half", {10, 0}, "cannon"},
     };
     auto room = entered(grid(10, 10));
@@ -163,7 +159,8 @@ TEST(Rocket, ExplodesAfterItsFlightTimeInOpenSpace) {
     EXPECT_LT(rocket->get_flight_time() - logic_step, Rocket::flight_limit);
     EXPECT_EQ(last_spawned.size(), 16u);
     int rocket_sparks = 0;
-    for (const auto& e : last_spawned) rocket_sparks += std::dynamic_pointer_cast<Spark>(e)->get_texture_name() == "rocket";
+    for (const auto& e : last_spawned)
+        rocket_sparks += std::dynamic_pointer_cast<Spark>(e)->get_texture_name() == "rocket";
     EXPECT_EQ(rocket_sparks, 8);
     EXPECT_EQ(times_played(*room, "rocket"), 1);
 }

@@ -28,7 +28,8 @@ std::vector<String> floor_room() {
     return rows;
 }
 
-std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& entities, Play_Services* services = nullptr) {
+std::shared_ptr<Room> entered(const std::vector<String>& rows, const String& entities,
+                              Play_Services* services = nullptr) {
     auto room = room_from(rows, services, entities);
     room->enter(nullptr);
     return room;
@@ -39,8 +40,7 @@ std::shared_ptr<Player> player_of(const Room& room) { return std::dynamic_pointe
 // The room's sounds since its events were last taken.
 int times_played(const Room& room, const String& name) {
     int n = 0;
-    for (const auto& s : room.get_events())
-        n += s.kind == Step_Event::Kind::sound && s.sound == name;
+    for (const auto& s : room.get_events()) n += s.kind == Step_Event::Kind::sound && s.sound == name;
     return n;
 }
 
@@ -132,8 +132,9 @@ TEST(Gate_Lever, EachUseSwapsAnOpenAndAClosedGateAndLeavesOtherGateKinds) {
 }
 
 TEST(Terminal, AlternatesMessageAndAltAndWithoutAltAlwaysShowsTheMessage) {
-    auto room = entered(floor_room(), entity_xml("terminal", 2, 3, {{"message", "one &amp; &lt;two&gt;"}, {"alt", "alt"}}) +
-                                          entity_xml("terminal", 5, 3));
+    auto room =
+        entered(floor_room(), entity_xml("terminal", 2, 3, {{"message", "one &amp; &lt;two&gt;"}, {"alt", "alt"}}) +
+                                  entity_xml("terminal", 5, 3));
     auto terminals = all_of<Terminal>(*room);
     auto player = player_of(*room);
 
@@ -141,7 +142,7 @@ TEST(Terminal, AlternatesMessageAndAltAndWithoutAltAlwaysShowsTheMessage) {
         int terminal;
         const char* shown;
         bool more;  // the panel's mark that the next use shows another text
-    } uses[] = {{0, "one & <two>", true}, {0, "alt", false},          {0, "one & <two>", true},
+    } uses[] = {{0, "one & <two>", true}, {0, "alt", false},           {0, "one & <two>", true},
                 {0, "alt", false},        {1, "Hello, world!", false}, {1, "Hello, world!", false}};
     for (const auto& u : uses) {
         SCOPED_TRACE(u.shown);

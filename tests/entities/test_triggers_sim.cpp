@@ -13,8 +13,8 @@ namespace {
 
 std::vector<std::string> simulate_lines(const std::string& fixture, int steps, const std::string& args = "") {
     const std::string dir = std::string(PELMORA_TEST_DIR) + "/sim/" + fixture;
-    const std::string command = "cd '" + dir + "' && PELMORA_HEADLESS=1 '" + PELMORA_BINARY +
-                                "' --simulate " + args + " --steps " + std::to_string(steps) +
+    const std::string command = "cd '" + dir + "' && PELMORA_HEADLESS=1 '" + PELMORA_BINARY + "' --simulate " + args +
+                                " --steps " + std::to_string(steps) +
                                 " --input input.txt --trace - --trace-entities 2>/dev/null";
     std::vector<std::string> lines;
     FILE* out = popen(command.c_str(), "r");
@@ -45,10 +45,14 @@ float player_x(const std::string& line) {
 TEST(Switches_Played, LeverTurnsTheSpinAndGateLeverSwapsTheGates) {
     const auto lines = simulate_lines("pieces_switches", 75);
     ASSERT_EQ(lines.size(), 75u);
-    const std::string levers_off = R"("type":"lever","x":4,"y":4,"solid":false,"on":false},{"type":"lever","x":12,"y":0,"solid":false,"on":false})";
-    const std::string levers_on = R"("type":"lever","x":4,"y":4,"solid":false,"on":true},{"type":"lever","x":12,"y":0,"solid":false,"on":true})";
-    const std::string gates_start = R"("type":"gate","x":10,"y":2,"solid":true,"open":false},{"type":"gate","x":11,"y":2,"solid":false,"open":true})";
-    const std::string gates_swapped = R"("type":"gate","x":10,"y":2,"solid":false,"open":true},{"type":"gate","x":11,"y":2,"solid":true,"open":false})";
+    const std::string levers_off =
+        R"("type":"lever","x":4,"y":4,"solid":false,"on":false},{"type":"lever","x":12,"y":0,"solid":false,"on":false})";
+    const std::string levers_on =
+        R"("type":"lever","x":4,"y":4,"solid":false,"on":true},{"type":"lever","x":12,"y":0,"solid":false,"on":true})";
+    const std::string gates_start =
+        R"("type":"gate","x":10,"y":2,"solid":true,"open":false},{"type":"gate","x":11,"y":2,"solid":false,"open":true})";
+    const std::string gates_swapped =
+        R"("type":"gate","x":10,"y":2,"solid":false,"open":true},{"type":"gate","x":11,"y":2,"solid":true,"open":false})";
 
     // The use key goes down at step 33 at the lever and at step 63 at the gate lever.
     for (std::size_t step = 0; step < lines.size(); ++step) {

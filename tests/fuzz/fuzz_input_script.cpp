@@ -32,8 +32,7 @@ bool same_event(const SDL_Event& a, const SDL_Event& b) {
     case SDL_KEYUP: return a.key.keysym.sym == b.key.keysym.sym;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: return a.jbutton.button == b.jbutton.button;
-    case SDL_JOYAXISMOTION:
-        return a.jaxis.axis == b.jaxis.axis && game_axis(a.jaxis.value) == game_axis(b.jaxis.value);
+    case SDL_JOYAXISMOTION: return a.jaxis.axis == b.jaxis.axis && game_axis(a.jaxis.value) == game_axis(b.jaxis.value);
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
         return a.button.button == b.button.button && a.button.x == b.button.x && a.button.y == b.button.y;
@@ -56,7 +55,7 @@ void check_round_trip(long step, const SDL_Event& event) {
 
 SDL_Event raw_event(const std::uint8_t* p) {
     static const Uint32 types[] = {SDL_KEYDOWN,       SDL_KEYUP,           SDL_JOYBUTTONDOWN, SDL_JOYBUTTONUP,
-                                  SDL_JOYAXISMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION};
+                                   SDL_JOYAXISMOTION, SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP, SDL_MOUSEMOTION};
     SDL_Event e{};
     e.type = types[p[0] % std::size(types)];
     const int a = p[1] | (p[2] << 8);
@@ -64,9 +63,9 @@ SDL_Event raw_event(const std::uint8_t* p) {
     const int c = p[5] | (p[6] << 8);
     switch (e.type) {
     case SDL_KEYDOWN:
-    case SDL_KEYUP: // Old-style numbers and SDL's scancode-based keys.
-        e.key.keysym.sym = (a & 1) ? Varno::Key((a >> 1) % 400)
-                                   : Varno::Key(SDLK_SCANCODE_MASK | ((a >> 1) % SDL_NUM_SCANCODES));
+    case SDL_KEYUP:  // Old-style numbers and SDL's scancode-based keys.
+        e.key.keysym.sym =
+            (a & 1) ? Varno::Key((a >> 1) % 400) : Varno::Key(SDLK_SCANCODE_MASK | ((a >> 1) % SDL_NUM_SCANCODES));
         break;
     case SDL_JOYBUTTONDOWN:
     case SDL_JOYBUTTONUP: e.jbutton.button = Uint8(a); break;

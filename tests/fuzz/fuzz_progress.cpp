@@ -22,8 +22,8 @@ namespace {
 }
 
 bool same(const Progress& a, const Progress& b) {
-    return a.room == b.room && a.door == b.door && a.collected == b.collected &&
-           a.seconds_played == b.seconds_played && a.deaths == b.deaths && a.unknown_lines == b.unknown_lines;
+    return a.room == b.room && a.door == b.door && a.collected == b.collected && a.seconds_played == b.seconds_played &&
+           a.deaths == b.deaths && a.unknown_lines == b.unknown_lines;
 }
 
 void check_round_trip(const Progress& p) {

@@ -58,8 +58,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories(scratch / "rooms");
     std::error_code ignored;
     std::filesystem::copy_file(std::filesystem::path(PELMORA_SOURCE_DIR) / "rooms" / "template.xml",
-                               scratch / "rooms" / "template.xml",
-                               std::filesystem::copy_options::overwrite_existing, ignored);
+                               scratch / "rooms" / "template.xml", std::filesystem::copy_options::overwrite_existing,
+                               ignored);
     std::filesystem::current_path(scratch);
     static const std::filesystem::path to_remove = scratch;
     std::atexit([] {
@@ -91,7 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Varno::Headless::clear_warnings();
     Varno::clear_played_sounds();
     std::error_code ignored;
-    for (const char* f : {"rooms/fuzz.xml", "rooms/fuzz.xml.broken"})
-        std::filesystem::remove(f, ignored);
+    for (const char* f : {"rooms/fuzz.xml", "rooms/fuzz.xml.broken"}) std::filesystem::remove(f, ignored);
     return 0;
 }

@@ -42,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ofstream(scratch, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
     const std::optional<Varno::Sound_File_Format> format = Varno::sound_file_format(scratch.string());
-    if (format && (format->channels < 1 || format->channels > 2 || format->frequency < 8000 ||
-                   format->frequency > 192000))
+    if (format &&
+        (format->channels < 1 || format->channels > 2 || format->frequency < 8000 || format->frequency > 192000))
         finding("a format outside what the check lets through");
     return 0;
 }

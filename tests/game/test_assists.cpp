@@ -92,9 +92,8 @@ protected:
         Window::g_screen_size = Point2i(1366, 768);
         auto rows = grid(10, 6);
         rows[5] = String(10, '_');
-        write_room("room_start.xml",
-                   room_xml(rows, entity_xml("door", 0, 3, {{"door_name", "in"}, {"height", "2"}}),
-                            "<name>room_start</name>"));
+        write_room("room_start.xml", room_xml(rows, entity_xml("door", 0, 3, {{"door_name", "in"}, {"height", "2"}}),
+                                              "<name>room_start</name>"));
     }
     void TearDown() override {
         Headless::reset();

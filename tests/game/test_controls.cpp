@@ -139,11 +139,8 @@ TEST_F(Controls_Test, AFileOfTheNumberedFormKeepsItsReboundKeysAndIsWrittenBackB
         int action;
         std::vector<int> keys, buttons;
     } cases[] = {
-        {Action::jump, {SDLK_UP, SDLK_j}, {1, 3}},
-        {Action::left, {SDLK_LEFT}, {}},
-        {Action::save, {SDLK_F1}, {}},
-        {Action::use, {SDLK_LSHIFT}, {2, 3, 1}},
-        {Action::pause, {SDLK_ESCAPE}, {6}},
+        {Action::jump, {SDLK_UP, SDLK_j}, {1, 3}}, {Action::left, {SDLK_LEFT}, {}},     {Action::save, {SDLK_F1}, {}},
+        {Action::use, {SDLK_LSHIFT}, {2, 3, 1}},   {Action::pause, {SDLK_ESCAPE}, {6}},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(keys_of(old, c.action), c.keys) << c.action;
@@ -186,7 +183,7 @@ TEST_F(Controls_Test, UpAndDownKeepToTheKeyOrThePadColumn) {
         {SDLK_RIGHT, 1, {pad_x, row_y(4)}},
         {SDLK_DOWN, 1, {pad_x, row_y(5)}},
         {SDLK_UP, 5, {pad_x, row_y(0)}},
-        {SDLK_UP, 1, {410, 538}},  // round to the bottom: Back, the nearer of the two
+        {SDLK_UP, 1, {410, 538}},                     // round to the bottom: Back, the nearer of the two
         {SDLK_UP, 2, {pad_x, row_y(int(last_row))}},  // past Rumble into the pad column
         {SDLK_LEFT, 1, {key_x, row_y(int(last_row))}},
     };
@@ -281,9 +278,10 @@ TEST(Controls, RoomTextsNameThePlayersOwnControls) {
 TEST(Controls, NoShippedRoomTextNamesAKeyButtonOrTheMouse) {
     // Every "message" and "alt" of the rooms the game ships.
     const std::regex text_flag("<key>(message|alt)</key>\\s*<value>([^<]*)</value>");
-    const std::regex literal("\\b(Space|Shift|mouse|click|stick|button|[ADWSEXF] (and|or) [ADWSEXF])\\b|\\([A-Z]\\)|"
-                             "with [A-Z][.,]",
-                             std::regex::icase);
+    const std::regex literal(
+        "\\b(Space|Shift|mouse|click|stick|button|[ADWSEXF] (and|or) [ADWSEXF])\\b|\\([A-Z]\\)|"
+        "with [A-Z][.,]",
+        std::regex::icase);
     const std::regex placeholder("\\[([a-z_]+)\\]");
     int texts = 0, naming = 0;
     for (const auto& entry : std::filesystem::directory_iterator(std::string(PELMORA_TEST_DIR) + "/../rooms")) {

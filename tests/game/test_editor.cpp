@@ -189,8 +189,11 @@ TEST_F(Editor_Test, WheelStepsTheKindInsideTheGridOnly) {
     struct Case {
         int button;
         char expected;
-    } cases[] = {{Varno::mouse_wheel_down, '-'}, {Varno::mouse_wheel_down, '-'}, {Varno::mouse_wheel_up, '.'},
-                 {Varno::mouse_wheel_up, '_'},   {Varno::mouse_wheel_up, '_'}};
+    } cases[] = {{Varno::mouse_wheel_down, '-'},
+                 {Varno::mouse_wheel_down, '-'},
+                 {Varno::mouse_wheel_up, '.'},
+                 {Varno::mouse_wheel_up, '_'},
+                 {Varno::mouse_wheel_up, '_'}};
     for (const auto& c : cases) {
         click(c.button, 3, 1);
         EXPECT_EQ(code(3, 1), c.expected);
@@ -693,8 +696,11 @@ TEST_F(Editor_Test, PromptTakesALineAndEscapeReleasedWritesItToTheConsole) {
         Point2f upper_left, lower_right;
         String text;
         bool editable;
-    } boxes[] = {{prompt->get_notice_box(), {192, 192}, {1174, 192 + h},
-                  "Enter string, then hit ESC to output to console.", false},
+    } boxes[] = {{prompt->get_notice_box(),
+                  {192, 192},
+                  {1174, 192 + h},
+                  "Enter string, then hit ESC to output to console.",
+                  false},
                  {prompt->get_entry_box(), {192, 224 + h}, {1174, 576}, "", true}};
     for (const auto& b : boxes) {
         EXPECT_EQ(b.box.get_upper_left(), b.upper_left);
@@ -751,10 +757,17 @@ TEST_F(Editor_Test, OverlayShowsTheCellUnderThePointerAndTheSelection) {
     const std::vector<String> lines = editor_overlay_lines(room(), &block, entity(1).get(), extras);
     // The kind's rows first, the keys every kind reads, then the rest.
     const std::vector<String> expected = {
-        "mode", "click", "palette", "cell 1, 2: block",
+        "mode",
+        "click",
+        "palette",
+        "cell 1, 2: block",
         "selected: ladder at 3, 1 (saved at 3, 1)  PgUp/PgDn row, Enter types, , . steps",
-        "> direction = left", "  width: (not set)", "  height: (not set)", "  tag = b",
-        "doors of room_start:", "  door in: no target room, not an exit"};
+        "> direction = left",
+        "  width: (not set)",
+        "  height: (not set)",
+        "  tag = b",
+        "doors of room_start:",
+        "  door in: no target room, not an exit"};
     EXPECT_EQ(lines, expected);
     EXPECT_EQ(editor_overlay_lines(room(), &beyond, nullptr, {})[3], "cell 12, 0: block (outside the grid)");
     EXPECT_EQ(editor_overlay_lines(room(), nullptr, nullptr, {})[4], "selected: none");

@@ -45,8 +45,8 @@ protected:
         return r;
     }
     static bool inside(const Rect2f& inner, const Rect2f& outer) {
-        return inner.first.x >= outer.first.x && inner.first.y >= outer.first.y &&
-               inner.second.x <= outer.second.x && inner.second.y <= outer.second.y;
+        return inner.first.x >= outer.first.x && inner.first.y >= outer.first.y && inner.second.x <= outer.second.x &&
+               inner.second.y <= outer.second.y;
     }
 };
 

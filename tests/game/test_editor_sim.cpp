@@ -44,9 +44,9 @@ protected:
     std::string simulate(const std::string& input, int steps, int disk_bytes = 0) {
         const std::string out = (dir / "stdout.txt").string();
         const std::string limit = disk_bytes ? "prlimit --fsize=" + std::to_string(disk_bytes) + " " : "";
-        const std::string command = "cd '" + dir.string() + "' && PELMORA_HEADLESS=1 " + limit + "'" +
-                                    PELMORA_BINARY + "' --simulate --steps " + std::to_string(steps) + " --input " +
-                                    input + " 2>&1 | cat >'" + out + "'";
+        const std::string command = "cd '" + dir.string() + "' && PELMORA_HEADLESS=1 " + limit + "'" + PELMORA_BINARY +
+                                    "' --simulate --steps " + std::to_string(steps) + " --input " + input +
+                                    " 2>&1 | cat >'" + out + "'";
         const int status = std::system(command.c_str());
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << read_all(out);
         return read_all(out);

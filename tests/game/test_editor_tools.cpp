@@ -235,7 +235,8 @@ TEST_F(Editor_Tools, TypedValuesAreTakenAsTheReaderTakesThem) {
         {2, "width", "2", [](Entity_Base& e) { EXPECT_EQ(e.get_size().x, 2); }},
         {2, "direction", "left", [](Entity_Base& e) { EXPECT_EQ(e.get_direction(), left); }},
         {4, "number", "3", [](Entity_Base& e) { EXPECT_EQ(dynamic_cast<Disk_Gate&>(e).get_number(), 3); }},
-        {6, "interval", "0.75", [](Entity_Base& e) { EXPECT_FLOAT_EQ(dynamic_cast<Cannon&>(e).get_interval(), 0.75f); }},
+        {6, "interval", "0.75",
+         [](Entity_Base& e) { EXPECT_FLOAT_EQ(dynamic_cast<Cannon&>(e).get_interval(), 0.75f); }},
         {8, "default", "open", [](Entity_Base& e) { EXPECT_TRUE(dynamic_cast<Gate&>(e).is_open()); }},
     };
     for (const auto& c : cases) {
@@ -276,11 +277,11 @@ TEST_F(Editor_Tools, ValuesOutsideTheKindsRulesAreRefusedAndDeleteRemovesOne) {
         int x;
         String key, text, said;
     } cases[] = {
-        {2, "width", "2.9", "not a whole number"},        {2, "height", "lots", "not a whole number"},
-        {8, "height", "-3", "-3 is below 1"},              {2, "direction", "Left", "not one of up, down, left, right"},
-        {2, "direction", "4", "not one of"},               {4, "number", "3 disks", "not a whole number"},
-        {4, "number", "0", "0 is below 1"},                {6, "interval", "0.1", "0.1 is below 0.25"},
-        {6, "delay", "-1", "-1 is below 0"},               {8, "default", "ajar", "not one of closed, open"},
+        {2, "width", "2.9", "not a whole number"}, {2, "height", "lots", "not a whole number"},
+        {8, "height", "-3", "-3 is below 1"},      {2, "direction", "Left", "not one of up, down, left, right"},
+        {2, "direction", "4", "not one of"},       {4, "number", "3 disks", "not a whole number"},
+        {4, "number", "0", "0 is below 1"},        {6, "interval", "0.1", "0.1 is below 0.25"},
+        {6, "delay", "-1", "-1 is below 0"},       {8, "default", "ajar", "not one of closed, open"},
     };
     for (const auto& c : cases) {
         click(c.x, 1);
@@ -335,8 +336,8 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
     EXPECT_TRUE(drew_text_with("door out -> room_b/north: ONE-WAY, it leads to nowhere"));
     // The far room's file changes on disk: the next frame's overlay says so,
     // with no waiting for a timer.
-    write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north", "room_start", "out"),
-                                       "room_b"));
+    write_room("room_b.xml",
+               tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north", "room_start", "out"), "room_b"));
     frame();
     EXPECT_TRUE(drew_text_with("door out -> room_b/north: linked both ways"));
     write_room("room_b.xml", tool_room(door(9, 3, "east", "room_start", "out") + door(9, 1, "north"), "room_b"));
@@ -350,12 +351,13 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
         {{"out", "room_b", "south"}, Link_State::no_door},
         {{"out", "room_b", "north"}, Link_State::one_way},
         {{"out", "room_b", "east"}, Link_State::both_ways},
-        {{"out", "room_b", ""}, Link_State::one_way},  // the first door of room_b, "in", leads nowhere
+        {{"out", "room_b", ""}, Link_State::one_way},        // the first door of room_b, "in", leads nowhere
         {{"other", "room_b", "east"}, Link_State::one_way},  // east leads to "out", not here
     };
     const std::vector<Door_Names> own = {{"in", "", ""}, {"out", "", ""}, {"other", "", ""}};
     for (const auto& c : cases)
-        EXPECT_EQ(check_door_link("room_start", own, c.door).state, c.expected) << c.door.target_room << "/" << c.door.target_door;
+        EXPECT_EQ(check_door_link("room_start", own, c.door).state, c.expected)
+            << c.door.target_room << "/" << c.door.target_door;
 }
 
 TEST_F(Editor_Tools, WalkingOutWithUnsavedEditsAsksSaveDiscardOrStay) {
@@ -408,7 +410,7 @@ TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {
     struct Case {
         String name;
         bool made;
-    } cases[] = {{"room_start", false}, {"../escape", false}, {"a/b", false}, {" ", false},
+    } cases[] = {{"room_start", false}, {"../escape", false}, {"a/b", false},    {" ", false},
                  {" padded", false},    {"template", false},  {"room_new", true}};
     for (const auto& c : cases) {
         Headless::clear_console();
@@ -417,8 +419,8 @@ TEST_F(Editor_Tools, NewRoomsComeFromTheTemplateUnderANameNoRoomHas) {
         type(c.name);
         tap(SDLK_RETURN);
         frame(logic_step_seconds);
-        EXPECT_EQ(std::filesystem::exists(dir / "rooms" / (c.name + ".xml")), c.made || c.name == "room_start" ||
-                                                                                   c.name == "template")
+        EXPECT_EQ(std::filesystem::exists(dir / "rooms" / (c.name + ".xml")),
+                  c.made || c.name == "room_start" || c.name == "template")
             << c.name;
         EXPECT_EQ(room().get_name(), c.made ? c.name : String("room_start")) << c.name;
         if (!c.made) {
@@ -444,8 +446,8 @@ TEST_F(Editor_Tools, ResizingAtAnyEdgeKeepsEntitiesInTheirCells) {
         Point2i size;
         Point2f ladder;
     } cases[] = {
-        {SDLK_LEFT, 0, {11, 6}, {4, 1}},          {SDLK_UP, 0, {11, 7}, {4, 2}},
-        {SDLK_RIGHT, 0, {12, 7}, {4, 2}},         {SDLK_DOWN, 0, {12, 8}, {4, 2}},
+        {SDLK_LEFT, 0, {11, 6}, {4, 1}},           {SDLK_UP, 0, {11, 7}, {4, 2}},
+        {SDLK_RIGHT, 0, {12, 7}, {4, 2}},          {SDLK_DOWN, 0, {12, 8}, {4, 2}},
         {SDLK_LEFT, KMOD_LSHIFT, {11, 8}, {3, 2}}, {SDLK_UP, KMOD_LSHIFT, {11, 7}, {3, 1}},
         {SDLK_DOWN, KMOD_LSHIFT, {11, 6}, {3, 1}}, {SDLK_RIGHT, KMOD_LSHIFT, {10, 6}, {3, 1}},
     };

@@ -35,18 +35,23 @@ TEST(Input_Script, ParsesEveryEventKindInStepOrder) {
 
 // Editors on some systems start a UTF-8 file with a byte-order mark.
 TEST(Input_Script, AByteOrderMarkStartsNoLine) {
-    const auto r = parse_input_script("\xEF\xBB\xBF" "4 key down a\n");
+    const auto r = parse_input_script(
+        "\xEF\xBB\xBF"
+        "4 key down a\n");
     ASSERT_EQ(r.error_line, 0) << r.error;
     ASSERT_EQ(r.events.size(), 1u);
     EXPECT_EQ(r.events[0].step, 4);
     // Only at the very start: further in it is as wrong as any other byte.
-    EXPECT_EQ(parse_input_script("4 key down a\n\xEF\xBB\xBF" "5 key down a\n").error_line, 2);
+    EXPECT_EQ(parse_input_script("4 key down a\n\xEF\xBB\xBF"
+                                 "5 key down a\n")
+                  .error_line,
+              2);
 }
 
 TEST(Input_Script, BadLinesNameTheirLine) {
-    const char* bad[] = {"x key down a", "-1 key down a", "0 key down nosuchkey", "0 pad axis 0 1.5",
-                         "0 pad axis 0 nan", "0 mouse down 1 10", "0 mouse move 70000 1", "0 action 3",
-                         "0 jump", "0 pad button down 300", "0 pad kind gamecube"};
+    const char* bad[] = {"x key down a",     "-1 key down a",         "0 key down nosuchkey", "0 pad axis 0 1.5",
+                         "0 pad axis 0 nan", "0 mouse down 1 10",     "0 mouse move 70000 1", "0 action 3",
+                         "0 jump",           "0 pad button down 300", "0 pad kind gamecube"};
     for (const char* line : bad) {
         const auto r = parse_input_script(std::string("0 key down a\n# ok\n") + line + "\n");
         EXPECT_EQ(r.error_line, 3) << line;
@@ -73,12 +78,18 @@ TEST(Input_Script, RecordedLinesReadBackAsTheSameEvents) {
     Script_Event_Builder b;
     // '#' and keys that have only a number once wrote lines that read back
     // as a comment or as a digit key.
-    const Script_Event events[] = {{4, Kind::key_down, SDLK_F5}, {4, Kind::key_up, SDLK_SPACE},
-                                   {4, Kind::key_down, SDLK_HASH}, {4, Kind::key_up, SDLK_2},
-                                   {4, Kind::key_down, 2}, {4, Kind::key_down, 9},
-                                   {4, Kind::key_down, SDLK_NUMLOCKCLEAR}, {4, Kind::key_up, 165},
-                                   {4, Kind::key_down, SDLK_AUDIONEXT}, {4, Kind::key_down, SDLK_RGUI},
-                                   {5, Kind::pad_axis, 3, -0.25f}, {6, Kind::pad_button_up, 2},
+    const Script_Event events[] = {{4, Kind::key_down, SDLK_F5},
+                                   {4, Kind::key_up, SDLK_SPACE},
+                                   {4, Kind::key_down, SDLK_HASH},
+                                   {4, Kind::key_up, SDLK_2},
+                                   {4, Kind::key_down, 2},
+                                   {4, Kind::key_down, 9},
+                                   {4, Kind::key_down, SDLK_NUMLOCKCLEAR},
+                                   {4, Kind::key_up, 165},
+                                   {4, Kind::key_down, SDLK_AUDIONEXT},
+                                   {4, Kind::key_down, SDLK_RGUI},
+                                   {5, Kind::pad_axis, 3, -0.25f},
+                                   {6, Kind::pad_button_up, 2},
                                    {7, Kind::mouse_down, 3, 0, 12, 34}};
     for (const auto& e : events) {
         const auto line = format_script_line(e.step, b.build(e));
@@ -103,10 +114,23 @@ TEST(Input_Script, KeyNamesReadBackAsWritten) {
         int key;  // 0: not a key name
     };
     // Numbers below 323 are the key numbers scripts were first written with.
-    const Case cases[] = {{"hash", SDLK_HASH}, {"2", SDLK_2}, {"02", 2}, {"09", 9}, {"300", SDLK_NUMLOCKCLEAR},
-                          {"273", SDLK_UP}, {"286", SDLK_F5}, {"311", SDLK_LGUI}, {"297", 0},
-                          {"f5", SDLK_F5}, {"left shift", SDLK_LSHIFT}, {"#", 0}, {"0", SDLK_0},
-                          {"00", 0}, {"+5", 0}, {"-5", 0}, {"2000000", 0},
+    const Case cases[] = {{"hash", SDLK_HASH},
+                          {"2", SDLK_2},
+                          {"02", 2},
+                          {"09", 9},
+                          {"300", SDLK_NUMLOCKCLEAR},
+                          {"273", SDLK_UP},
+                          {"286", SDLK_F5},
+                          {"311", SDLK_LGUI},
+                          {"297", 0},
+                          {"f5", SDLK_F5},
+                          {"left shift", SDLK_LSHIFT},
+                          {"#", 0},
+                          {"0", SDLK_0},
+                          {"00", 0},
+                          {"+5", 0},
+                          {"-5", 0},
+                          {"2000000", 0},
                           {"1073741952", SDLK_VOLUMEUP}};
     for (const Case& c : cases) {
         const auto key = key_for_name(c.name);

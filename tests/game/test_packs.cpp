@@ -20,8 +20,10 @@ namespace fs = std::filesystem;
 namespace {
 
 String pack_xml(const String& id = "my-station", const String& start_room = "room_start") {
-    return "<pack><id>" + id + "</id><name>My Station</name><author>A. Designer</author><version>1</version>"
-           "<start_room>" + start_room + "</start_room><start_door>in</start_door></pack>";
+    return "<pack><id>" + id +
+           "</id><name>My Station</name><author>A. Designer</author><version>1</version>"
+           "<start_room>" +
+           start_room + "</start_room><start_door>in</start_door></pack>";
 }
 
 String door(int x, int y, const String& name, const String& target_room = "", const String& target_door = "") {
@@ -42,9 +44,7 @@ struct Entry {
 };
 using Entries = std::vector<Entry>;
 
-Entries good_pack() {
-    return {{"pack.xml", pack_xml()}, {"room_start.xml", start_room()}, {"room_a.xml", room_a()}};
-}
+Entries good_pack() { return {{"pack.xml", pack_xml()}, {"room_start.xml", start_room()}, {"room_a.xml", room_a()}}; }
 
 String slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -89,7 +89,9 @@ protected:
     static void set_type(const String& path, const String& name, unsigned type) {
         String bytes = slurp(path);
         for (std::size_t at = bytes.find("PK\x01\x02"); at != String::npos; at = bytes.find("PK\x01\x02", at + 4)) {
-            const auto u16 = [&](std::size_t o) { return unsigned(uint8_t(bytes[at + o])) | unsigned(uint8_t(bytes[at + o + 1])) << 8; };
+            const auto u16 = [&](std::size_t o) {
+                return unsigned(uint8_t(bytes[at + o])) | unsigned(uint8_t(bytes[at + o + 1])) << 8;
+            };
             if (bytes.compare(at + 46, u16(28), name) != 0 || u16(28) != name.size()) continue;
             const unsigned mode = type | 0644;
             bytes[at + 40] = char(mode & 0xff);
@@ -244,7 +246,8 @@ TEST_F(Packs_Test, TheShippedStationExportsAndImportsByteForByte) {
     const String zip_path = (dir / "out.zip").string();
     String problem;
     ASSERT_TRUE(Packs::export_pack(shipped.string(), zip_path, problem)) << problem;
-    for (const auto& e : fs::directory_iterator(dir)) EXPECT_EQ(e.path().filename().string().find(".tmp-"), String::npos);
+    for (const auto& e : fs::directory_iterator(dir))
+        EXPECT_EQ(e.path().filename().string().find(".tmp-"), String::npos);
 
     Pack_Info pack;
     ASSERT_TRUE(Packs::import_pack(zip_path, packs(), false, pack, problem)) << problem;

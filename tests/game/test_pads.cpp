@@ -27,12 +27,25 @@ namespace {
 // of such a pad, in the player's file.
 const Virtual_Pad_Layout xbox{"Xbox 360 Controller", 0x045e, 0x028e, 6, 11, 1, false, "", {2, 5}};
 const Virtual_Pad_Layout playstation{
-    "DualSense Wireless Controller", 0x054c, 0x0ce6, 6, 13, 1, false,
+    "DualSense Wireless Controller",
+    0x054c,
+    0x0ce6,
+    6,
+    13,
+    1,
+    false,
     "a:b0,b:b1,x:b3,y:b2,back:b8,guide:b10,start:b9,leftstick:b11,rightstick:b12,leftshoulder:b4,"
     "rightshoulder:b5,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,leftx:a0,lefty:a1,rightx:a3,righty:a4,"
-    "lefttrigger:a2,righttrigger:a5,", {2, 5}};
+    "lefttrigger:a2,righttrigger:a5,",
+    {2, 5}};
 const Virtual_Pad_Layout nintendo{
-    "Pro Controller", 0x057e, 0x2009, 4, 13, 1, false,
+    "Pro Controller",
+    0x057e,
+    0x2009,
+    4,
+    13,
+    1,
+    false,
     "a:b0,b:b1,x:b3,y:b2,back:b8,guide:b10,start:b9,leftstick:b11,rightstick:b12,leftshoulder:b4,"
     "rightshoulder:b5,lefttrigger:b6,righttrigger:b7,dpup:h0.1,dpdown:h0.4,dpleft:h0.8,dpright:h0.2,"
     "leftx:a0,lefty:a1,rightx:a2,righty:a3,"};
@@ -98,7 +111,7 @@ protected:
 TEST_F(Pad_Play_Test, XboxLayout) {
     start_with(xbox);
     EXPECT_EQ(last_input_device().pad, false);  // nothing pressed yet
-    pad->set_button(0, true);  // A
+    pad->set_button(0, true);                   // A
     step();
     EXPECT_EQ(jumps(), 1);
     EXPECT_TRUE(last_input_device().pad);

@@ -108,7 +108,7 @@ TEST(View_Layout, FillingTheWindowStretchesTheViewAndTheMouseFollows) {
         Point2i window;
         int left, top, width, height;
     } cases[] = {
-        {{1280, 800}, 0, 34, 1280, 731},   // wider than whole pixels allow
+        {{1280, 800}, 0, 34, 1280, 731},  // wider than whole pixels allow
         {{1366, 768}, 11, 0, 1344, 768},  // already a whole fit
         {{700, 1000}, 0, 300, 700, 400},
     };
@@ -135,10 +135,10 @@ TEST_F(Play_State_Test, BindingsEndInTheGivenOrder) {
     struct Case {
         Uint32 type;
         int subid, action;
-    } cases[] = {{SDL_KEYDOWN, SDLK_w, 6},        {SDL_KEYDOWN, SDLK_SPACE, 2}, {SDL_KEYDOWN, SDLK_e, 3},
-                 {SDL_KEYDOWN, SDLK_F5, 14},      {SDL_KEYDOWN, SDLK_BACKSPACE, 19},
-                 {SDL_JOYBUTTONDOWN, 7, 1},       {SDL_JOYBUTTONDOWN, 4, 2},   {SDL_JOYAXISMOTION, 2, 2},
-                 {SDL_JOYAXISMOTION, 4, 10},      {SDL_JOYAXISMOTION, 3, 11},  {SDL_KEYDOWN, SDLK_q, 0}};
+    } cases[] = {{SDL_KEYDOWN, SDLK_w, 6},   {SDL_KEYDOWN, SDLK_SPACE, 2},      {SDL_KEYDOWN, SDLK_e, 3},
+                 {SDL_KEYDOWN, SDLK_F5, 14}, {SDL_KEYDOWN, SDLK_BACKSPACE, 19}, {SDL_JOYBUTTONDOWN, 7, 1},
+                 {SDL_JOYBUTTONDOWN, 4, 2},  {SDL_JOYAXISMOTION, 2, 2},         {SDL_JOYAXISMOTION, 4, 10},
+                 {SDL_JOYAXISMOTION, 3, 11}, {SDL_KEYDOWN, SDLK_q, 0}};
     for (const auto& c : cases) EXPECT_EQ(state.get_action(Varno_Input_ID(c.type, c.subid)), c.action) << c.subid;
     EXPECT_FLOAT_EQ(state.dead_zone, 0.2500038f);
 }
@@ -179,7 +179,7 @@ TEST_F(Play_State_Test, DrawnMotionAdvancesEvenlyFromFrameToFrame) {
     };
     const auto camera = [&] { return state->get_view()->get_camera().first.x; };
     struct Phase {
-        int from, to;               // frames
+        int from, to;                    // frames
         float player_step, camera_step;  // pixels a frame
     } phases[] = {
         {30, 90, per_frame, 0},    // the camera waits at the room's left edge
@@ -543,8 +543,11 @@ TEST_F(Play_State_Test, ATerminalShowsTheKeysThePlayerHasBound) {
     Headless::clear_draws();
     frame(0.05f);
     const Text_Box& box = state->get_message_panel().get_box();
-    const std::vector<Text_Piece> keys = {{"Jump with ", "", ""}, {"", "key_cap", "K"}, {", use with ", "", ""},
-                                          {"", "action_button", ""}, {".", "", ""}};
+    const std::vector<Text_Piece> keys = {{"Jump with ", "", ""},
+                                          {"", "key_cap", "K"},
+                                          {", use with ", "", ""},
+                                          {"", "action_button", ""},
+                                          {".", "", ""}};
     EXPECT_EQ(box.pieces_of(box.get_text()), keys);
     // The panel draws the caps, with K written on its cap.
     bool cap = false, k = false;
@@ -659,7 +662,7 @@ TEST_F(Play_State_Test, ADoorIsHeardAndTheMusicSinksUnderAMessageWithItsOwnSound
     clear_played_sounds();
     state->get_room()->show_message("Hello", false);
     state->get_room()->show_message("Hello again", false);  // a second page only talks
-    frame(0.0f);  // the room's sounds are played at the state's next frame
+    frame(0.0f);                                            // the room's sounds are played at the state's next frame
     EXPECT_EQ(sounds_named("message_open"), 1);
     EXPECT_EQ(sounds_named("talk"), 2);
     for (int i = 0; i < 20; ++i) frame(0.03f);
@@ -697,8 +700,13 @@ TEST_F(Play_State_Test, EachRoomPlaysItsOwnMusicOrItsZonesAndTheSameZonePlaysOn)
     };
     EXPECT_EQ(music_started(), std::vector<String>{"music_crew"});
     const std::pair<const char*, std::vector<String>> visits[] = {
-        {"room_crew", {}},       {"room_hub", {"music_hub"}}, {"room_plain", {}}, {"room_hub", {"music_hub"}},
-        {"room_own", {"music_title"}}, {"room_chords", {}},  {"room_crew", {"music_crew"}},
+        {"room_crew", {}},
+        {"room_hub", {"music_hub"}},
+        {"room_plain", {}},
+        {"room_hub", {"music_hub"}},
+        {"room_own", {"music_title"}},
+        {"room_chords", {}},
+        {"room_crew", {"music_crew"}},
     };
     for (const auto& [room, expected] : visits) {
         state->set_next_room(room, "in");

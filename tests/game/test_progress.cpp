@@ -26,11 +26,13 @@ Progress parsed(const String& text) {
 }
 
 TEST(Progress_File, TodaysFilesReadAsTheyAre) {
-    const String plain = "# Pelmora progress, written by the game.\nroom room_01\ndoor west\ndisk room_start\n"
-                         "disk room_02\nseconds 12.5\ndeaths 3\n";
-    for (const String& text : {plain, "\xEF\xBB\xBF" + plain, String("room room_01\r\ndoor west # here\r\n"
-                                                                      "disk room_start\r\ndisk room_02\r\n"
-                                                                      "seconds 12.5\r\ndeaths 3\r\n")}) {
+    const String plain =
+        "# Pelmora progress, written by the game.\nroom room_01\ndoor west\ndisk room_start\n"
+        "disk room_02\nseconds 12.5\ndeaths 3\n";
+    for (const String& text : {plain, "\xEF\xBB\xBF" + plain,
+                               String("room room_01\r\ndoor west # here\r\n"
+                                      "disk room_start\r\ndisk room_02\r\n"
+                                      "seconds 12.5\r\ndeaths 3\r\n")}) {
         const Progress p = parsed(text);
         EXPECT_EQ(p.room, "room_01");
         EXPECT_EQ(p.door, "west");
@@ -44,8 +46,8 @@ TEST(Progress_File, TodaysFilesReadAsTheyAre) {
 }
 
 TEST(Progress_File, EveryNameTheGameAcceptsComesBackExactly) {
-    const String names[] = {"my room", "room#2", "line\nbreak", "tab\there", "quote \" and \\ back",
-                            "\x01\x7f control", " leading", "trailing ", "\"quoted\"", "caf\xC3\xA9"};
+    const String names[] = {"my room",          "room#2",   "line\nbreak", "tab\there",  "quote \" and \\ back",
+                            "\x01\x7f control", " leading", "trailing ",   "\"quoted\"", "caf\xC3\xA9"};
     for (const String& name : names) {
         Progress p;
         // Room names hold no path separators; door names hold anything.
@@ -93,17 +95,17 @@ TEST(Progress_File, UnknownKeysAreKeptAndWrittenBack) {
 
 TEST(Progress_File, TextThatIsNoProgressIsRefused) {
     const char* bad[] = {
-        "room room_01\n",                          // no door
-        "door in\n",                               // no room
-        "room ../up\ndoor in\n",                   // outside rooms/
-        "room \"\"\ndoor in\n",                    // an empty room name
-        "room \"room_01\ndoor in\n",               // no closing quote
-        "room \"room\\q\"\ndoor in\n",             // an unknown escape
-        "room \"a\\x4\"\ndoor in\n",               // half a hex escape
-        "room \"a\" b\ndoor in\n",                 // more after the quotes
-        "room room_01 extra\ndoor in\n",           // two words
-        "room room_01\ndoor in\ndeaths -1\n",      // a bad count
-        "room room_01\ndoor in\nseconds nan\n",    // a bad time
+        "room room_01\n",                        // no door
+        "door in\n",                             // no room
+        "room ../up\ndoor in\n",                 // outside rooms/
+        "room \"\"\ndoor in\n",                  // an empty room name
+        "room \"room_01\ndoor in\n",             // no closing quote
+        "room \"room\\q\"\ndoor in\n",           // an unknown escape
+        "room \"a\\x4\"\ndoor in\n",             // half a hex escape
+        "room \"a\" b\ndoor in\n",               // more after the quotes
+        "room room_01 extra\ndoor in\n",         // two words
+        "room room_01\ndoor in\ndeaths -1\n",    // a bad count
+        "room room_01\ndoor in\nseconds nan\n",  // a bad time
     };
     for (const char* text : bad) {
         Progress p;

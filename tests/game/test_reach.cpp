@@ -12,8 +12,9 @@ using Varno::String;
 namespace {
 
 String door(int x, int y, const String& name, const String& target_door) {
-    return entity_xml("door", x, y,
-                      {{"door_name", name}, {"height", "2"}, {"target_room", "room_start"}, {"target_door", target_door}});
+    return entity_xml(
+        "door", x, y,
+        {{"door_name", name}, {"height", "2"}, {"target_room", "room_start"}, {"target_door", target_door}});
 }
 
 // A room 14 wide: floor on row 8, the doors "in" (left) and "out" (right)
@@ -39,20 +40,24 @@ TEST_F(Reach_Test, WhatAPlayerCanReachOnTheRealPhysics) {
     const std::vector<Case> cases = {
         {"open floor", {}, entity_xml("disk", 9, 7), true},
         {"one block: a running jump clears it", {"_------_-----_"}, "", true},
-        {"a wall to the ceiling", {"_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_",
-                                   "_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_"},
-         "", false},
-        {"a wall five high", {"_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_",
-                              "_------_-----_"},
-         "", false},
-        {"the same wall with a ladder up it", {"_------_-----_", "_------_-----_", "_------_-----_",
-                                               "_------_-----_", "_------_-----_"},
-         ladder, true},
+        {"a wall to the ceiling",
+         {"_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_",
+          "_------_-----_", "_------_-----_"},
+         "",
+         false},
+        {"a wall five high",
+         {"_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_"},
+         "",
+         false},
+        {"the same wall with a ladder up it",
+         {"_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_", "_------_-----_"},
+         ladder,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<String> rows = rows_with(c.middle);
-        rows[7][0] = rows[8][0] = '-';     // the door openings
+        rows[7][0] = rows[8][0] = '-';  // the door openings
         rows[7][13] = rows[8][13] = '-';
         write_room("room_start.xml", room_xml(rows, door(0, 7, "in", "out") + door(13, 7, "out", "in") + c.entities));
         Station station;

@@ -88,8 +88,8 @@ TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
     frame(0.05f);
     ASSERT_NE(get_Game().top(), game);
     send(key_event(SDLK_ESCAPE, false));
-    send(key_event(SDLK_d, false));   // released in the menu: written
-    send(key_event(SDLK_x, false));   // not a walking key: left out
+    send(key_event(SDLK_d, false));  // released in the menu: written
+    send(key_event(SDLK_x, false));  // not a walking key: left out
     frame(0.05f);
     ASSERT_NE(get_Game().top(), game) << "the release of Escape closed the menu";
     send(key_event(SDLK_ESCAPE, true));  // closes it
@@ -159,9 +159,9 @@ TEST_F(Record_Test, AReplayWalksTheRecordedSteps) {
         SDL_Event event;
     };
     const std::vector<Frame_Input> inputs = {
-        {2, key_event(SDLK_d, true)},      {9, key_event(SDLK_SPACE, true)}, {12, key_event(SDLK_SPACE, false)},
-        {20, key_event(SDLK_SPACE, true)}, {20, key_event(SDLK_SPACE, false)},  {31, key_event(SDLK_d, false)},
-        {33, key_event(SDLK_a, true)},     {40, key_event(SDLK_w, true)},    {41, key_event(SDLK_w, false)},
+        {2, key_event(SDLK_d, true)},      {9, key_event(SDLK_SPACE, true)},   {12, key_event(SDLK_SPACE, false)},
+        {20, key_event(SDLK_SPACE, true)}, {20, key_event(SDLK_SPACE, false)}, {31, key_event(SDLK_d, false)},
+        {33, key_event(SDLK_a, true)},     {40, key_event(SDLK_w, true)},      {41, key_event(SDLK_w, false)},
         {47, key_event(SDLK_a, false)},
     };
     const float lengths[] = {0.01f, 0.03f, 0.07f, 0.1f, 0.016f, 0.2f, 0.045f};
@@ -187,8 +187,8 @@ TEST_F(Record_Test, AReplayWalksTheRecordedSteps) {
     set_event_observer(nullptr);
     set_stack_observer(nullptr);
     const String steps_text = std::to_string(steps);
-    const char* argv[] = {"pelmora",  "--simulate", "--window", "1366x768", "--input", script.c_str(),
-                          "--steps", steps_text.c_str(), "--trace", trace.c_str()};
+    const char* argv[] = {"pelmora",      "--simulate", "--window",         "1366x768", "--input",
+                          script.c_str(), "--steps",    steps_text.c_str(), "--trace",  trace.c_str()};
     ASSERT_EQ(run_simulate(int(std::size(argv)), const_cast<char**>(argv)), 0);
 
     const std::vector<Trace_Point> replay = read_trace(trace);

@@ -45,10 +45,9 @@ std::string traced(const std::string& route, bool resting) {
         if (c == ' ') c = ',';
     const std::string trace =
         (std::filesystem::temp_directory_path() / ("pelmora_resting_" + route + ".jsonl")).string();
-    std::vector<std::string> args = {"pelmora", "--simulate",         "--steps", header(text, "steps"),
-                                     "--input", path,                 "--trace", trace,
-                                     "--room",  header(text, "room"), "--door",  header(text, "door"),
-                                     "--trace-entities"};
+    std::vector<std::string> args = {
+        "pelmora", "--simulate",         "--steps", header(text, "steps"), "--input",         path, "--trace", trace,
+        "--room",  header(text, "room"), "--door",  header(text, "door"),  "--trace-entities"};
     if (!collected.empty()) args.insert(args.end(), {"--collected", collected});
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());

@@ -78,8 +78,8 @@ TEST(Room_Card, ComesUpFadesAndIsGoneAfterTwoSeconds) {
     const Room_Card card{"Gate yard", "Hub and Spokes", 10.0f};
     struct Case {
         float now, opacity;
-    } cases[] = {{9.9f, 0}, {10.0f, 0}, {10.125f, 0.5f}, {10.25f, 1}, {11.0f, 1}, {11.5f, 1},
-                 {11.75f, 0.5f}, {12.0f, 0}, {15.0f, 0}};
+    } cases[] = {{9.9f, 0},  {10.0f, 0},     {10.125f, 0.5f}, {10.25f, 1}, {11.0f, 1},
+                 {11.5f, 1}, {11.75f, 0.5f}, {12.0f, 0},      {15.0f, 0}};
     for (const Case& c : cases) EXPECT_NEAR(card.opacity(c.now), c.opacity, 1e-4f) << c.now;
     EXPECT_FALSE((Room_Card{"", "", 10.0f}.showing(11.0f)));
     EXPECT_FALSE(Room_Card().showing(0.5f));
@@ -89,8 +89,11 @@ TEST(Room_Card, NamesFromTheFileNameAndZones) {
     struct Case {
         const char* file;
         const char* title;
-    } cases[] = {{"room_gate_yard", "Gate yard"}, {"room_03", "Room 03"}, {"room_", "Room"},
-                 {"observatory", "Observatory"}, {"", ""}};
+    } cases[] = {{"room_gate_yard", "Gate yard"},
+                 {"room_03", "Room 03"},
+                 {"room_", "Room"},
+                 {"observatory", "Observatory"},
+                 {"", ""}};
     for (const Case& c : cases) EXPECT_EQ(title_from_file_name(c.file), c.title) << c.file;
     // A room's own "title" comes first.
     auto room = Room::from_text(nullptr, "room_gate_yard.xml",

@@ -251,9 +251,8 @@ TEST(Simulate, BadInputIsRefusedBeforeAnythingRuns) {
     std::remove(path.c_str());
 
     for (const char* args : {"", "--steps -3", "--steps 0", "--steps 99999999999999999999999", "--steps 1e3",
-                             "--steps 5 --room ../etc", "--steps 5 --window 0x9",
-                             "--steps 5 --window 99999999999x9", "--steps 5 --bogus", "--steps 5 --input /tmp",
-                             "--steps 5 --input /dev/zero"})
+                             "--steps 5 --room ../etc", "--steps 5 --window 0x9", "--steps 5 --window 99999999999x9",
+                             "--steps 5 --bogus", "--steps 5 --input /tmp", "--steps 5 --input /dev/zero"})
         EXPECT_EQ(simulate("jump", args, "").exit_code, 2) << args;
 }
 

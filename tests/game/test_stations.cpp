@@ -71,14 +71,10 @@ TEST_F(Stations_Test, PackNamesAnInstalledIdTheShippedStationOrAFolder) {
         String dir;        // expected folder ("" for the shipped one)
         String complaint;  // a word the refusal must hold
     } cases[] = {
-        {"orbit", true, packs + "/orbit", ""},
-        {design, true, design, ""},
-        {design + "/", true, design, ""},
-        {(folder / "loose").string(), true, (folder / "loose").string(), ""},
-        {shipped_station_id, true, "", ""},
-        {"nowhere", false, "", "neither a folder nor an installed station"},
-        {"../orbit", false, "", "neither"},
-        {(folder / "empty").string(), false, "", "no room files"},
+        {"orbit", true, packs + "/orbit", ""}, {design, true, design, ""},
+        {design + "/", true, design, ""},      {(folder / "loose").string(), true, (folder / "loose").string(), ""},
+        {shipped_station_id, true, "", ""},    {"nowhere", false, "", "neither a folder nor an installed station"},
+        {"../orbit", false, "", "neither"},    {(folder / "empty").string(), false, "", "no room files"},
     };
     for (const Case& c : cases) {
         Station_Entry s;
@@ -241,7 +237,8 @@ TEST_F(Stations_Test, TheStationsScreenNamesAPackFileItCannotUse) {
 TEST_F(Stations_Test, AProgressThatCannotBeReadIsSaidOnItsRow) {
     const Station_Entry s = station_in(made(packs + "/orbit", "orbit"));
     EXPECT_EQ(station_progress_line(s, 3), "Not started");
-    write(station_progress_path(s), "room room_start\ndoor in\nseen room_start\nseen room_02\ndisk room_02\nseconds 65\n");
+    write(station_progress_path(s),
+          "room room_start\ndoor in\nseen room_start\nseen room_02\ndisk room_02\nseconds 65\n");
     EXPECT_EQ(station_progress_line(s, 3), "Going on: rooms seen 2 of 3, disks 1, 1 min 05 s");
     write(station_progress_path(s), "room ../../etc\n");
     EXPECT_NE(station_progress_line(s, 3).find("cannot be read: " + station_progress_path(s)), String::npos);

@@ -83,7 +83,8 @@ protected:
     static Point2i window_point(float vx, float vy) {
         const Point2i window = Varno::Window::g_screen_size;
         const float scale = std::min(float(window.x) / 800, float(window.y) / 600);
-        return {int((float(window.x) - 800 * scale) / 2 + vx * scale), int((float(window.y) - 600 * scale) / 2 + vy * scale)};
+        return {int((float(window.x) - 800 * scale) / 2 + vx * scale),
+                int((float(window.y) - 600 * scale) / 2 + vy * scale)};
     }
 
     void click(float vx, float vy) {
@@ -167,10 +168,10 @@ TEST_F(Title_Test, ButtonsStandInAColumnWithContinueFirstWhenThereIsProgress) {
     };
     // In lending order, which is the order the keys walk; no instructions.
     // Controls and Assists share a row, as the two volumes do.
-    const Place without[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+    const Place without[] = {{{0, -30}, {800, 112}},   {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
                              {{200, 278}, {395, 322}}, {{405, 278}, {600, 322}}, {{200, 328}, {600, 372}},
                              {{200, 378}, {395, 422}}, {{405, 378}, {600, 422}}, {{200, 428}, {600, 472}}};
-    const Place with[] = {{{0, -30}, {800, 112}},  {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
+    const Place with[] = {{{0, -30}, {800, 112}},   {{200, 120}, {600, 220}}, {{200, 228}, {600, 272}},
                           {{200, 278}, {600, 322}}, {{200, 328}, {395, 372}}, {{405, 328}, {600, 372}},
                           {{200, 378}, {600, 422}}, {{200, 428}, {395, 472}}, {{405, 428}, {600, 472}},
                           {{200, 478}, {600, 522}}};
@@ -293,8 +294,8 @@ TEST_F(Title_Test, ProgressNamingWhatIsNotHereStaysAndContinueGoesOnFromTheNeare
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     struct Case {
         const char* text;
-        const char* room;    // where Continue arrives
-        const char* note;    // what the title says
+        const char* room;  // where Continue arrives
+        const char* note;  // what the title says
     } cases[] = {
         // A room of another project folder: the station's start, disks kept.
         {"room room_gone\ndoor in\ndisk room_start\nseconds 9\ndeaths 4\n", "room_start", "room_gone"},
@@ -339,8 +340,8 @@ TEST_F(Title_Test, ProgressWriteFailuresAreShownWithTheirReason) {
     std::filesystem::remove(path);
     // A folder that cannot be written: the system's own reason.
     if (geteuid() != 0) {
-        std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::owner_read |
-                                                                                   std::filesystem::perms::owner_exec);
+        std::filesystem::permissions(std::filesystem::path(path).parent_path(),
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
         EXPECT_FALSE(save_progress(Progress()));
         EXPECT_NE(Varno::current_notice().find("Permission denied"), std::string::npos) << Varno::current_notice();
         std::filesystem::permissions(std::filesystem::path(path).parent_path(), std::filesystem::perms::owner_all);
@@ -420,7 +421,7 @@ TEST_F(Title_Test, APadAloneStartsWalksQuitsAndContinues) {
     frame_after(0.05f);
     ASSERT_EQ(game->get_room()->get_name(), "room_02");
     EXPECT_EQ(game->get_collected(), std::vector<Varno::String>{"room_start"});
-    press(7);  // Start: the pause menu, Resume chosen
+    press(7);         // Start: the pause menu, Resume chosen
     hat(SDL_HAT_UP);  // round to Quit
     press(0);
     ASSERT_TRUE(Varno::get_Game().is_quitting());
@@ -472,8 +473,7 @@ TEST_F(Title_Test, ButtonsShareTheTitleLookOverTheStarField) {
     ASSERT_EQ(widgets.size(), 9u);
     const auto* look = dynamic_cast<const Varno::Widget_Renderer_Tricolor*>(widgets[1]->get_Renderer());
     ASSERT_NE(look, nullptr);
-    for (std::size_t i = 2; i < widgets.size(); ++i)
-        EXPECT_EQ(widgets[i]->get_Renderer(), look) << "widget " << i;
+    for (std::size_t i = 2; i < widgets.size(); ++i) EXPECT_EQ(widgets[i]->get_Renderer(), look) << "widget " << i;
     const struct {
         Widget_Look look;
         Color fill, border;
@@ -632,8 +632,9 @@ TEST(Bootstrap, StartUpRegistersEveryModeWithAOneLineDescription) {
         EXPECT_FALSE(mode.description.empty()) << mode.flag;
         EXPECT_EQ(mode.description.find('\n'), Varno::String::npos) << mode.flag;
     }
-    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--pack", "--new-pack", "--simulate", "--check-rooms", "--check-assets", "--screenshot",
-                                                 "--record", "--replay", "--export-pack", "--import-pack", "--kinds"}));
+    EXPECT_EQ(flags, (std::vector<Varno::String>{"--widgets-selftest", "--pack", "--new-pack", "--simulate",
+                                                 "--check-rooms", "--check-assets", "--screenshot", "--record",
+                                                 "--replay", "--export-pack", "--import-pack", "--kinds"}));
     // Once is enough: a second call leaves the same list.
     Bootstrap::start_up();
     EXPECT_EQ(Varno::command_line_modes().size(), flags.size());

@@ -61,11 +61,11 @@ TEST(Music_Player, ZoneTracksCrossfadeOnChangeAndWaitForTheEndMusic) {
         const char* now;
     } steps[] = {
         {"music_crew", true, {"music_crew"}, "music_crew"},
-        {"music_crew", true, {}, "music_crew"},          // the same zone plays on
+        {"music_crew", true, {}, "music_crew"},  // the same zone plays on
         {"music_hub", true, {"music_hub"}, "music_hub"},
-        {"", true, {}, ""},                              // a room of today's look is quiet
-        {"music", false, {"music"}, "music"},            // the end music, once
-        {"music_hull", true, {}, "music"},               // a zone's track waits for it to end
+        {"", true, {}, ""},                                      // a room of today's look is quiet
+        {"music", false, {"music"}, "music"},                    // the end music, once
+        {"music_hull", true, {}, "music"},                       // a zone's track waits for it to end
         {"music_title", false, {"music_title"}, "music_title"},  // a room's own music does not wait
     };
     for (const Step& s : steps) {

@@ -126,8 +126,8 @@ TEST_F(Room_View_Test, SpriteTurnsItsTextureByDirection) {
 // cells in view (a camera off the cell grid shows one more of each) and the
 // entities near it.
 TEST_F(Room_View_Test, OnlyCellsAndEntitiesInViewAreDrawn) {
-    const String entities = entity_xml("box", 105, 205) + entity_xml("barrel", 600, 600) +
-                            entity_xml("barrel", 0, 0) + entity_xml("box", 120, 211);
+    const String entities = entity_xml("box", 105, 205) + entity_xml("barrel", 600, 600) + entity_xml("barrel", 0, 0) +
+                            entity_xml("box", 120, 211);
     auto room = room_from(grid(1000, 1000, '_'), nullptr, entities);
     EXPECT_EQ(view_of(*room).cell_quad_count(), 1000 * 1000);
     const struct {

@@ -22,9 +22,10 @@ TEST(Play_Game_Sound, NamesAndVariants) {
         int number;
         String base;
         int variants;  // 0: the name alone; -1: nothing played
-    } cases[] = {{0, "jump", 3},         {3, "trigger_up", 0},  {9, "rocket", 3},     {10, "chord", 27},
-                 {12, "opening", 0},     {13, "step_metal", 4}, {17, "ladder", 4},    {19, "cannon", 3},
-                 {22, "laserdisk_gate_open", 0}, {30, "menu_back", 0}, {31, "", -1}, {-1, "", -1}};
+    } cases[] = {{0, "jump", 3},       {3, "trigger_up", 0}, {9, "rocket", 3},
+                 {10, "chord", 27},    {12, "opening", 0},   {13, "step_metal", 4},
+                 {17, "ladder", 4},    {19, "cannon", 3},    {22, "laserdisk_gate_open", 0},
+                 {30, "menu_back", 0}, {31, "", -1},         {-1, "", -1}};
     for (const auto& c : cases) {
         std::set<String> heard;
         for (int i = 0; i < 600; ++i) {
@@ -76,10 +77,14 @@ TEST(Zone_Sounds, FloorsAndTracks) {
         int footstep;
         const char* music;
     } cases[] = {
-        {"crew", Sound::step_carpet, "music_crew"},   {"hub", Sound::step_metal, "music_hub"},
-        {"engineering", Sound::step_grating, "music_engineering"}, {"garden", Sound::step_soil, "music_garden"},
-        {"archive", Sound::step_carpet, "music_archive"}, {"hull", Sound::step_metal, "music_hull"},
-        {"", Sound::step_metal, ""},                   {"Crew", Sound::step_metal, ""},  // exact words only
+        {"crew", Sound::step_carpet, "music_crew"},
+        {"hub", Sound::step_metal, "music_hub"},
+        {"engineering", Sound::step_grating, "music_engineering"},
+        {"garden", Sound::step_soil, "music_garden"},
+        {"archive", Sound::step_carpet, "music_archive"},
+        {"hull", Sound::step_metal, "music_hull"},
+        {"", Sound::step_metal, ""},
+        {"Crew", Sound::step_metal, ""},  // exact words only
     };
     for (const auto& c : cases) {
         EXPECT_EQ(footstep_sound(c.zone), c.footstep) << c.zone;

@@ -44,9 +44,7 @@ TEST(Star_Field, FirstStepAfterResetIgnoresCameraMovementThenStarsTurnAndDrift) 
     // Nothing moved by the camera jump from the reset: all still inside.
     for (const auto& s : field.get_stars()) EXPECT_LT(std::abs(s.x - 160), 200);
 
-    const struct {
-        float angular_speed, angle;
-    } turns[] = {{1.0f, 0.00375f}, {0.8f, 0.00075f}, {0.5f, 0.00075f}};
+    const struct { float angular_speed, angle; } turns[] = {{1.0f, 0.00375f}, {0.8f, 0.00075f}, {0.5f, 0.00075f}};
     for (const auto& t : turns) {
         const auto before = field.get_stars();
         field.step(area, 16, camera, t.angular_speed);

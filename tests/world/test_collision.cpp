@@ -85,11 +85,11 @@ TEST(Move_Entity, OutsideTheGridTheWallsHoldAsInside) {
         Point2f from, to;
         Direction side;
     } cases[] = {
-        {{3, -5}, {3.2f, -5}, right},   // above the grid, moving along it
-        {{3, 14}, {2.8f, 14}, left},    // below it
-        {{-5, 3}, {-5, 3.2f}, down},    // left of it, falling
-        {{14, 3}, {14, 2.8f}, up},      // right of it, rising
-        {{-1, 3}, {-1, 3.2f}, down},    // on the ring next to the edge
+        {{3, -5}, {3.2f, -5}, right},  // above the grid, moving along it
+        {{3, 14}, {2.8f, 14}, left},   // below it
+        {{-5, 3}, {-5, 3.2f}, down},   // left of it, falling
+        {{14, 3}, {14, 2.8f}, up},     // right of it, rising
+        {{-1, 3}, {-1, 3.2f}, down},   // on the ring next to the edge
         {{-40, -40}, {-39.8f, -40}, right},
     };
     for (const bool open : {false, true}) {
@@ -113,10 +113,10 @@ TEST(Box_Overlap, StrictAndInsetTests) {
         Vector2f b_size;
         bool overlap, inset;
     } cases[] = {
-        {{0, 0}, {1, 0}, {1, 1}, false, false},       // sharing an edge
-        {{0, 0}, {0.9f, 0}, {1, 1}, true, false},     // 0.1 deep: a touch, not a clear one
-        {{0, 0}, {0.7f, 0.7f}, {1, 1}, true, true},   // 0.3 deep on both axes
-        {{0, 0}, {0.7f, 0.85f}, {1, 1}, true, false}, // deep in x, shallow in y
+        {{0, 0}, {1, 0}, {1, 1}, false, false},        // sharing an edge
+        {{0, 0}, {0.9f, 0}, {1, 1}, true, false},      // 0.1 deep: a touch, not a clear one
+        {{0, 0}, {0.7f, 0.7f}, {1, 1}, true, true},    // 0.3 deep on both axes
+        {{0, 0}, {0.7f, 0.85f}, {1, 1}, true, false},  // deep in x, shallow in y
         {{0, 0}, {-0.7f, -0.7f}, {1, 1}, true, true},
     };
     for (const auto& c : cases) {

@@ -10,9 +10,10 @@ using Varno::String;
 namespace {
 
 // The kinds a room file can name, in the order the factory makes them.
-const std::vector<String> placeable = {"door",      "barrel",    "box",   "ladder",     "enemy",     "spike",
-                                       "terminal",  "disk",      "laserdisk", "lever",  "gate_lever", "npc",
-                                       "gate",      "disk_gate", "laserdisk_gate", "cannon", "arrow", "checkpoint", "decoration"};
+const std::vector<String> placeable = {"door",       "barrel",   "box",        "ladder",    "enemy",
+                                       "spike",      "terminal", "disk",       "laserdisk", "lever",
+                                       "gate_lever", "npc",      "gate",       "disk_gate", "laserdisk_gate",
+                                       "cannon",     "arrow",    "checkpoint", "decoration"};
 
 }  // namespace
 

@@ -22,10 +22,10 @@ TEST_F(Regressions, HugeGridsAreRefusedAtTheCellLimit) {
         int width, height;
         bool read;
     } cases[] = {
-        {1000, 1000, true},    // exactly the limit
-        {4096, 244, true},     // long and thin, within it
-        {1001, 1000, false},   // one column more
-        {4097, 2, false},      // one column more than a side may have
+        {1000, 1000, true},   // exactly the limit
+        {4096, 244, true},    // long and thin, within it
+        {1001, 1000, false},  // one column more
+        {4097, 2, false},     // one column more than a side may have
         {4096, 4096, false},
     };
     for (const auto& c : cases) {

@@ -57,8 +57,8 @@ TEST(Room_Cells, SolidMapFollowsTheGrid) {
         room->next_cell_kind({1, 1});
         EXPECT_TRUE(agrees(*room)) << open;
         EXPECT_TRUE(room->is_solid_cell(0, 0));
-        room->set_grid({2, 3}, {cell_kinds().space(), cell_kinds().block(), cell_kinds().wall(),
-                                cell_kinds().block(), cell_kinds().space(), cell_kinds().space()});
+        room->set_grid({2, 3}, {cell_kinds().space(), cell_kinds().block(), cell_kinds().wall(), cell_kinds().block(),
+                                cell_kinds().space(), cell_kinds().space()});
         EXPECT_TRUE(agrees(*room)) << open;
         EXPECT_TRUE(room->is_solid_cell(1, 0));
     }
@@ -123,8 +123,8 @@ TEST(Room_Model, SpinStrengthsComeFromTheRoomsProperties) {
         SCOPED_TRACE(c.properties);
         Varno::Headless::clear_console();
         auto room = Room::from_text(nullptr, "spin.xml",
-                                    room_xml({"--"}, "", String("<name>spin</name><properties>") + c.properties +
-                                                             "</properties>"));
+                                    room_xml({"--"}, "",
+                                             String("<name>spin</name><properties>") + c.properties + "</properties>"));
         EXPECT_FLOAT_EQ(room->get_radius(), c.radius);
         EXPECT_FLOAT_EQ(room->get_angular_speed(), c.speed);
         room->set_lever_state(true);
@@ -169,9 +169,9 @@ TEST(Room_Model, EnterPlacesThePlayerBesideTheDoor) {
         bool from_room;
         Point2f at;
     } cases[] = {
-        {"left", false, {1, 5}},     // a game's first room: the door's own height
+        {"left", false, {1, 5}},  // a game's first room: the door's own height
         {"right", false, {18, 7}},
-        {"right", true, {18, 7.5f}}, // left 1.5 above the floor of the old door
+        {"right", true, {18, 7.5f}},  // left 1.5 above the floor of the old door
         {"none", true, {1, 1}},
     };
     for (const auto& c : cases) {

@@ -37,9 +37,10 @@ struct Room_File : Scratch_Rooms {
 }  // namespace
 
 TEST_F(Room_File, SaveWritesTheExactTextAndLeavesTransientEntitiesOut) {
-    auto room = Room::from_text(nullptr, "small.xml",
-                                room_xml({"-.x", "___"}, entity_xml("door", 2, 1, {{"target_room", "a&amp;b&lt;c&gt;"}}) +
-                                                             entity_xml("barrel", 0, 0)));
+    auto room =
+        Room::from_text(nullptr, "small.xml",
+                        room_xml({"-.x", "___"}, entity_xml("door", 2, 1, {{"target_room", "a&amp;b&lt;c&gt;"}}) +
+                                                     entity_xml("barrel", 0, 0)));
     room->get_entities()[0]->set_start_position({2.5f, 1});
     room->add_entity(std::make_shared<Spark>(room, Point2f(1, 1), "sparks", 0));
     ASSERT_TRUE(room->save());
@@ -132,8 +133,11 @@ TEST_F(Room_File, ReaderSkipsLayoutAndReadsRepeatedElements) {
     auto room = Room::from_text(nullptr, "r.xml",
                                 "<room><cells><width>3</width><height>1</height><data>\n   -\r\n\t._  </data></cells>"
                                 "<cells><width>3</width><height>2</height><data>...</data></cells>"
-                                "<entities>" + entity_xml("box", 1, 0) + "</entities><junk/>"
-                                "<entities>" + entity_xml("barrel", 2, 1) + "</entities></room>");
+                                "<entities>" +
+                                    entity_xml("box", 1, 0) +
+                                    "</entities><junk/>"
+                                    "<entities>" +
+                                    entity_xml("barrel", 2, 1) + "</entities></room>");
     EXPECT_EQ(room->get_name(), "");  // no name element
     EXPECT_EQ(room->get_size(), Point2i(3, 2));
     EXPECT_EQ(codes(*room), "-._...");
@@ -161,17 +165,27 @@ TEST_F(Room_File, BadFilesAreReportedAndNeverBreakTheRoom) {
         {"malformed", "<room><cells><width>3</width></room>", {4, 3}, "line"},
         {"truncated", room_xml(grid(3, 2)).substr(0, 40), {4, 3}, "line"},
         {"binary garbage", String("\x00\xff\xfe<<\x01\x02", 7), {4, 3}, "line"},
-        {"negative width", "<room><cells><width>-3</width><height>2</height><data>______</data></cells></room>",
-         {4, 3}, "grid size"},
+        {"negative width",
+         "<room><cells><width>-3</width><height>2</height><data>______</data></cells></room>",
+         {4, 3},
+         "grid size"},
         {"no cells", "<room><entities/></room>", {4, 3}, "no cell grid"},
         {"zero height", "<room><cells><width>3</width><height>0</height><data/></cells></room>", {4, 3}, "grid size"},
-        {"absurd side", "<room><cells><width>100000</width><height>2</height><data/></cells></room>", {4, 3},
+        {"absurd side",
+         "<room><cells><width>100000</width><height>2</height><data/></cells></room>",
+         {4, 3},
          "grid size"},
-        {"too many cells", "<room><cells><width>4096</width><height>4096</height><data/></cells></room>", {4, 3},
+        {"too many cells",
+         "<room><cells><width>4096</width><height>4096</height><data/></cells></room>",
+         {4, 3},
          "grid size"},
-        {"too few codes", "<room><cells><width>3</width><height>2</height><data>_.</data></cells></room>", {3, 2},
+        {"too few codes",
+         "<room><cells><width>3</width><height>2</height><data>_.</data></cells></room>",
+         {3, 2},
          "cell codes"},
-        {"too many codes", "<room><cells><width>2</width><height>1</height><data>___</data></cells></room>", {2, 1},
+        {"too many codes",
+         "<room><cells><width>2</width><height>1</height><data>___</data></cells></room>",
+         {2, 1},
          "cell codes"},
     };
     for (const auto& c : cases) {
@@ -190,8 +204,7 @@ TEST_F(Room_File, BadFilesAreReportedAndNeverBreakTheRoom) {
 
 TEST_F(Room_File, UnknownKindsAreSkippedAndMissingChildrenReadAsNothing) {
     write_room("kinds.xml", room_xml(grid(5, 5), entity_xml("door", 1, 1) + entity_xml("dragon", 2, 2) +
-                                                     "<entity><name>box</name></entity>" +
-                                                     "<entity><x>3</x></entity>" +
+                                                     "<entity><name>box</name></entity>" + "<entity><x>3</x></entity>" +
                                                      "<entity><name>barrel</name><flags><flag><value>v</value>"
                                                      "</flag></flags></entity>"));
     Room room(nullptr, "kinds.xml", "");
@@ -250,8 +263,8 @@ TEST_F(Room_File, RoomNamesThatLeaveTheRoomsFolderAreRefused) {
     struct Case {
         const char* name;
         bool safe;
-    } cases[] = {{"room_start", true}, {"room 2", true},  {"", false},       {"   ", false}, {"../x", false},
-                 {"..", false},        {"a/b", false},    {"/etc/x", false}, {"a\\b", false}, {"c:x", false}};
+    } cases[] = {{"room_start", true}, {"room 2", true}, {"", false},       {"   ", false},  {"../x", false},
+                 {"..", false},        {"a/b", false},   {"/etc/x", false}, {"a\\b", false}, {"c:x", false}};
     for (const auto& c : cases) EXPECT_EQ(is_safe_room_name(c.name), c.safe) << c.name;
 
     Room room(nullptr, "../outside.xml", "");
@@ -349,7 +362,8 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
         {"raw\x01\x1F!", "raw!", true},
         {"broken \xFF\xC3 utf-8", "broken  utf-8", true},
         {"tab&#9;newline&#10;return&#13;", "tab\tnewline\nreturn\r", false},
-        {"caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 &amp; &lt;", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 & <", false},
+        {"caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 &amp; &lt;", "caf\xC3\xA9 \xE2\x9C\x93 \xF0\x9F\x9A\x80 & <",
+         false},
     };
     String entities;
     for (const Case& c : cases) entities += entity_xml("box", 1, 1, {{"note", c.given}});
@@ -387,8 +401,9 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
     EXPECT_EQ(text.find("e+"), String::npos);
 
     if (std::system("command -v python3 >/dev/null 2>&1") == 0) {
-        const String parse = "python3 -c 'import sys, xml.parsers.expat as x; "
-                             "x.ParserCreate().Parse(open(sys.argv[1], \"rb\").read(), True)' rooms/odd.xml";
+        const String parse =
+            "python3 -c 'import sys, xml.parsers.expat as x; "
+            "x.ParserCreate().Parse(open(sys.argv[1], \"rb\").read(), True)' rooms/odd.xml";
         EXPECT_EQ(std::system(parse.c_str()), 0) << "another XML reader refuses the saved file";
     }
 
@@ -400,7 +415,8 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
     EXPECT_TRUE(console_mentions("entity 3 at 1000000, 1", "outside any room"));
     EXPECT_FALSE(console_mentions("XML does not allow"));
     // The two refused were entities 3 and 4; every text after them is back as it was.
-    for (std::size_t k = 4; k < n; ++k) EXPECT_EQ(again.get_entities()[k - 2]->get_properties().at("note"), cases[k].kept);
+    for (std::size_t k = 4; k < n; ++k)
+        EXPECT_EQ(again.get_entities()[k - 2]->get_properties().at("note"), cases[k].kept);
     EXPECT_EQ(again.get_entities()[n - 2]->get_properties().count("key"), 1u);
 }
 
@@ -408,12 +424,13 @@ TEST_F(Room_File, SavedFilesAreXmlForAnyReaderAndReadBackTheSame) {
 // the key or not, written back right after the name, sorted by key; an
 // empty value removes a key and a room without any writes no element.
 TEST_F(Room_File, RoomPropertiesAreReadKeptAndWrittenSorted) {
-    const String properties = "<properties>"
-                              "<property><key>zone</key><value>crew</value></property>"
-                              "<property><key>a_designer_note</key><value>x &amp; &lt;y&gt;</value></property>"
-                              "<property><key>music</key><value>music_crew</value></property>"
-                              "<property><key>empty</key><value></value></property>"
-                              "</properties>";
+    const String properties =
+        "<properties>"
+        "<property><key>zone</key><value>crew</value></property>"
+        "<property><key>a_designer_note</key><value>x &amp; &lt;y&gt;</value></property>"
+        "<property><key>music</key><value>music_crew</value></property>"
+        "<property><key>empty</key><value></value></property>"
+        "</properties>";
     auto room = Room::from_text(nullptr, "props.xml", room_xml({"-."}, "", "<name>props</name>" + properties));
     EXPECT_EQ(room->room_property("zone"), "crew");
     EXPECT_EQ(room->room_property("a_designer_note"), "x & <y>");
@@ -472,7 +489,9 @@ TEST_F(Room_File, WhatTheGameDoesNotUnderstandIsSavedAsItWas) {
         "    </cells>\n"
         "    <entities>\n"
         "        <!-- first the hologram -->\n"
-        "        <entity><name>hologram</name><x>2</x><y>1</y><flags><flag><key>glow</key><value>3</value></flag></flags></entity>\n"
+        "        "
+        "<entity><name>hologram</name><x>2</x><y>1</y><flags><flag><key>glow</key><value>3</value></flag></flags></"
+        "entity>\n"
         "        <entity>\n"
         "            <name>box</name>\n"
         "            <x>1.25</x>\n"
@@ -521,11 +540,11 @@ TEST_F(Room_File, WhatTheGameDoesNotUnderstandIsSavedAsItWas) {
     room->add_entity(create_entity("lever", {0, 0}));
     ASSERT_TRUE(room->save());
     const String saved = read_room("kept.xml");
-    for (const char* kept : {"<!-- drawn by hand -->", "<room version=\"2\">", "<!-- the hall -->",
-                             "<lighting mood=\"dim\">blue &amp; <b>grey</b></lighting>", "<tiles>7</tiles>",
-                             "<!-- first the hologram -->", "<value>3</value>", "<note>by hand</note>",
-                             "<!-- heavy -->", "<unit>kg</unit>", "<x>1000000</x>", "<!-- after the far box -->",
-                             "<music_cue at=\"3\"/>", "<!-- the end -->"})
+    for (const char* kept :
+         {"<!-- drawn by hand -->", "<room version=\"2\">", "<!-- the hall -->",
+          "<lighting mood=\"dim\">blue &amp; <b>grey</b></lighting>", "<tiles>7</tiles>", "<!-- first the hologram -->",
+          "<value>3</value>", "<note>by hand</note>", "<!-- heavy -->", "<unit>kg</unit>", "<x>1000000</x>",
+          "<!-- after the far box -->", "<music_cue at=\"3\"/>", "<!-- the end -->"})
         EXPECT_NE(saved.find(kept), String::npos) << kept;
     EXPECT_EQ(saved.find("barrel"), String::npos);
     EXPECT_NE(saved.find("<value>4</value>"), String::npos);
@@ -545,9 +564,14 @@ TEST_F(Room_File, PositionsRoundTripExactly) {
         const char* given;
         float read;
         const char* written;
-    } cases[] = {{"2.125", 2.125f, "2.125"}, {"0.1", 0.1f, "0.1"},   {" -3.75", -3.75f, "-3.75"},
-                 {"7", 7, "7"},              {"+4.5", 4.5f, "4.5"},  {"12abc", 12, "12"},
-                 {"none", 0, "0"},           {"1.0000001", 1.0000001f, "1.0000001"}};
+    } cases[] = {{"2.125", 2.125f, "2.125"},
+                 {"0.1", 0.1f, "0.1"},
+                 {" -3.75", -3.75f, "-3.75"},
+                 {"7", 7, "7"},
+                 {"+4.5", 4.5f, "4.5"},
+                 {"12abc", 12, "12"},
+                 {"none", 0, "0"},
+                 {"1.0000001", 1.0000001f, "1.0000001"}};
     String entities;
     for (const auto& c : cases) entities += "<entity><name>box</name><x>" + String(c.given) + "</x><y>1</y></entity>";
     write_room("places.xml", room_xml(grid(8, 8), entities));
@@ -572,8 +596,9 @@ TEST_F(Room_File, ARoomOverTheEntityCapIsReadUpToItAndNotSavedOverUnasked) {
     String entities;
     entities.reserve(static_cast<std::size_t>(max_room_entities + 2) * 40);
     for (long i = 1; i <= max_room_entities + 2; ++i)
-        entities += i == max_room_entities || i == max_room_entities + 1 ? "<entity><name>box</name><x>1</x><y>1</y></entity>"
-                                                                          : "<entity><name>q</name></entity>";
+        entities += i == max_room_entities || i == max_room_entities + 1
+                        ? "<entity><name>box</name><x>1</x><y>1</y></entity>"
+                        : "<entity><name>q</name></entity>";
     const String text = room_xml(grid(3, 3), entities);
     write_room("crowd.xml", text);
     Varno::Headless::clear_console();
@@ -622,8 +647,8 @@ TEST_F(Room_File, FilesFromBeforeRoomPropertiesKeepTheFactsOfTheirNames) {
         {"room_00.xml", "", "chords", "1"},
         {"room_end_0.xml", "", "music", "music"},
         {"room_end.xml", "<properties/>", "ends_game", ""},
-        {"room_00.xml", "<properties><property><key>zone</key><value>hub</value></property></properties>",
-         "chords", ""},
+        {"room_00.xml", "<properties><property><key>zone</key><value>hub</value></property></properties>", "chords",
+         ""},
         {"room_01.xml", "", "ends_game", ""},
     };
     for (const Case& c : cases) {

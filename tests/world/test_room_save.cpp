@@ -89,8 +89,8 @@ TEST_F(Room_Save, ABackupThatCannotBeMadeWholeStopsTheSave) {
 TEST_F(Room_Save, LinksAreNeverWrittenThrough) {
     struct Case {
         const char* what;
-        const char* link;   // the name that is a link to outside.txt
-        const char* room;   // what rooms/room.xml holds first (null: the link is the room)
+        const char* link;  // the name that is a link to outside.txt
+        const char* room;  // what rooms/room.xml holds first (null: the link is the room)
         bool saves;
     };
     const Case cases[] = {
@@ -122,15 +122,13 @@ TEST_F(Room_Save, WhatIsNoRegularFileIsReportedAndNeverCopied) {
         bool saves;  // false: the thing stays where it is
     };
     const Case cases[] = {
-        {"a FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "FIFO",
-         true},
+        {"a FIFO", [](const fs::path& at, const fs::path&) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, "FIFO", true},
         {"a folder", [](const fs::path& at, const fs::path&) { fs::create_directory(at); }, "folder", false},
         {"a dangling link", [](const fs::path& at, const fs::path& out) { fs::create_symlink(out / "gone", at); },
          "does not exist", false},
         {"a link to the process environment",
          [](const fs::path& at, const fs::path&) { fs::create_symlink("/proc/self/environ", at); }, "line", false},
-        {"a device", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); }, "device",
-         false},
+        {"a device", [](const fs::path& at, const fs::path&) { fs::create_symlink("/dev/zero", at); }, "device", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

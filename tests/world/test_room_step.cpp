@@ -136,12 +136,12 @@ TEST(Room_Step, LookupsCountCellsOfLargeAndOutlyingEntities) {
         Vector2f query_size;
         long copies;
     } cases[] = {
-        {{1, 1}, {8, 8}, {2.5f, 2.5f}, {1, 1}, 4},      // 64 cells: on every cell
-        {{1, 1}, {9, 9}, {2.5f, 2.5f}, {1, 1}, 4},      // 81 cells: kept whole
-        {{-3, 0}, {400, 400}, {-1, 0}, {2, 1}, 2},      // cut to the ring and the grid
-        {{-40, -40}, {1, 1}, {-9, -9}, {1, 1}, 1},      // both far outside, on the ring
+        {{1, 1}, {8, 8}, {2.5f, 2.5f}, {1, 1}, 4},  // 64 cells: on every cell
+        {{1, 1}, {9, 9}, {2.5f, 2.5f}, {1, 1}, 4},  // 81 cells: kept whole
+        {{-3, 0}, {400, 400}, {-1, 0}, {2, 1}, 2},  // cut to the ring and the grid
+        {{-40, -40}, {1, 1}, {-9, -9}, {1, 1}, 1},  // both far outside, on the ring
         {{-40, -40}, {1, 1}, {3, 3}, {1, 1}, 0},
-        {{3, 3}, {1, 1}, {-50, -50}, {200, 200}, 1},    // a box over everything
+        {{3, 3}, {1, 1}, {-50, -50}, {200, 200}, 1},                       // a box over everything
         {{1, 1}, {9, 9}, {-50, -50}, {200, 200}, Cell_Index::wide_cells},  // a bounded count
     };
     // A small grid finds its cells through a table of the whole grid, a

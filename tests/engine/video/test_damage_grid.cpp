@@ -55,8 +55,8 @@ bool covers(const std::vector<Box>& boxes, int x, int y) {
 TEST(Damage_Grid, AMovedQuadRedrawsWhereItWasAndIsAndNothingElse) {
     Damage_Grid grid;
     std::vector<Box> boxes;
-    ASSERT_TRUE(plan(grid, Frame({{40, 40, 50, 50}, {200, 10, 210, 20}}), Frame({{100, 40, 110, 50}, {200, 10, 210, 20}}),
-                     boxes));
+    ASSERT_TRUE(plan(grid, Frame({{40, 40, 50, 50}, {200, 10, 210, 20}}),
+                     Frame({{100, 40, 110, 50}, {200, 10, 210, 20}}), boxes));
     ASSERT_FALSE(boxes.empty());
     // Old and new place (a pixel of margin each side), in whole tiles.
     for (const auto& [x, y] : {std::pair{39, 39}, {50, 50}, {99, 39}, {110, 50}}) EXPECT_TRUE(covers(boxes, x, y));

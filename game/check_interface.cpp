@@ -11,6 +11,7 @@
 #include "engine/ui/text_button.h"
 #include "engine/ui/widget_gamestate.h"
 #include "game/assists_screen.h"
+#include "game/stations_screen.h"
 #include "game/controls_screen.h"
 #include "game/ending_state.h"
 #include "game/play_state.h"
@@ -97,6 +98,10 @@ std::vector<String> interface_fit_problems() {
     {
         Assists_Screen assists;
         add("assists", assists);
+    }
+    {
+        Stations_Screen stations;
+        add("stations", stations);
     }
     {
         Play_State game;

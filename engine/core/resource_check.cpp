@@ -113,10 +113,7 @@ std::vector<String> check_resources(const Resource_Names& names) {
             problems.push_back(label + ": not listed in assets/fonts.txt with a file and a point size");
             continue;
         }
-        // The family may have spaces: all words up to the size.
-        String spec = it->second[0];
-        for (std::size_t i = 1; i + 1 < it->second.size(); ++i) spec += " " + it->second[i];
-        const String path = font_file(spec);
+        const String path = font_file(font_name_of(it->second, 0));
         const long size = std::strtol(it->second.back().c_str(), nullptr, 10);
         if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
             problems.push_back(

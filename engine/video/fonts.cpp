@@ -62,19 +62,19 @@ String drawable_line(void* ttf, const String& line) {
 }
 
 // A family the way fonts.txt names it ("DejaVu Sans:bold"), not a file.
-bool is_family(const String& spec) {
+bool is_family(const String& font_name) {
     const auto ends = [&](const char* tail) {
         const String t(tail);
-        return spec.size() >= t.size() && spec.compare(spec.size() - t.size(), t.size(), t) == 0;
+        return font_name.size() >= t.size() && font_name.compare(font_name.size() - t.size(), t.size(), t) == 0;
     };
-    return spec.find('/') == String::npos && !ends(".ttf") && !ends(".otf") && !ends(".ttc");
+    return font_name.find('/') == String::npos && !ends(".ttf") && !ends(".otf") && !ends(".ttc");
 }
 
 // The file fontconfig has for the family; empty when it has none of that
 // family (its nearest other font is not what fonts.txt asked for).
-String family_file(const String& spec) {
+String family_file(const String& font_name) {
     if (!FcInit()) return String();
-    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(spec.c_str()));
+    FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(font_name.c_str()));
     if (!pattern) return String();
     String wanted;
     FcChar8* family = nullptr;
@@ -117,9 +117,15 @@ float justify_offset(float width, int justification) {
 
 Fonts& get_Fonts() { return get_Engine().fonts; }
 
-String font_file(const String& spec) {
-    if (!is_family(spec)) return asset_path(spec);
-    const String file = family_file(spec);
+String font_name_of(const std::vector<String>& words, std::size_t first) {
+    String name = first < words.size() ? words[first] : String();
+    for (std::size_t i = first + 1; i + 1 < words.size(); ++i) name += " " + words[i];
+    return name;
+}
+
+String font_file(const String& font_name) {
+    if (!is_family(font_name)) return asset_path(font_name);
+    const String file = family_file(font_name);
     return file.empty() ? String(default_font_path) : file;
 }
 
@@ -144,10 +150,7 @@ void Fonts::ensure_listed() {
             warn_once("fonts.txt: the entry \"" + w[0] + "\" has a bad point size " + w.back());
             continue;
         }
-        // A family name may have spaces: everything between the name and the size.
-        String spec = w[1];
-        for (std::size_t i = 2; i + 1 < w.size(); ++i) spec += " " + w[i];
-        entries[w[0]] = {spec, int(size)};
+        entries[w[0]] = {font_name_of(w, 1), int(size)};
     }
 }
 

@@ -65,9 +65,13 @@ private:
 
 Fonts& get_Fonts();
 
-// The file for a fonts.txt entry's family or file (`spec`): a file as
+// The file for a fonts.txt entry's family or file (`font_name`): a file as
 // asset_path gives it, a family as fontconfig has it, else the default.
-String font_file(const String& spec);
+String font_file(const String& font_name);
+
+// A fonts.txt entry's family or file from its words: those from `first` up to
+// the point size, which is last; a family name may have spaces.
+String font_name_of(const std::vector<String>& words, std::size_t first);
 
 // The font used when a name or family is missing.
 constexpr const char* default_font_path = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";

@@ -109,7 +109,13 @@ echo "cells where the player was or is now: $moved"
 # Escape: the pause menu dims the game, with Resume ready for Enter.
 xdotool key Escape
 wait_for_shot 10 paused "the pause menu with Resume lit" button_lit paused 250 140 550 188
-paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
+# The dimming may still be on its way on a busy machine: look again a while.
+for _ in $(seq 50); do
+    paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
+    above "$play_mean" "$paused_mean" && break
+    sleep 0.1
+    shot paused
+done
 echo "paused brightness $paused_mean"
 above "$play_mean" "$paused_mean" || fail "Escape did not dim the game"
 button_lit paused 250 140 550 188 || fail "no pause menu with Resume lit at (250,140)-(550,188)"

@@ -50,7 +50,6 @@ public:
     bool is_collected(const Varno::String& room_name) const override;
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override { return collected; }
-    void set_next_room(const Varno::String&, const Varno::String&) override {}
 
 private:
     std::vector<Varno::String> collected;

@@ -46,7 +46,7 @@ bool Door::try_exit(const Entity_Base& player) {
         }
         return false;
     }
-    if (Play_Services* services = owner->get_play_state()) services->set_next_room(target_room, target_door);
+    owner->emit_door_taken(target_room, target_door);
     return true;
 }
 

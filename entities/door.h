@@ -34,8 +34,8 @@ public:
     // right edge doors only).
     bool player_leaves(const Entity_Base& player) const;
     // The exit test the player makes for a door it overlaps: on leaving,
-    // records the exit offset in the room and asks the play state for the
-    // target room. Returns whether the player left.
+    // records the exit offset in the room, then the door taken as the room's
+    // event for the play state to follow. Returns whether the player left.
     bool try_exit(const Entity_Base& player);
 
 private:

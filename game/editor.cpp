@@ -1,6 +1,7 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "game/editor.h"
+#include "game/play_state.h"
 
 #include "engine/core/i18n.h"
 
@@ -620,7 +621,7 @@ bool Room_Editor::make_room(const String& name, String& refused) {
         refused = Varno::format_text(_("Could not save the new room %s"), name);
         return false;
     }
-    if (Play_Services* play = room->get_play_state()) play->set_next_room(name, "");
+    if (owner) owner->set_next_room(name, "");
     return true;
 }
 

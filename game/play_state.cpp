@@ -285,7 +285,12 @@ void Play_State::switch_room() {
 }
 
 void Play_State::hand_on_room_events() {
-    if (room) play_room_events(room->take_events());
+    if (!room) return;
+    const Step_Events events = room->take_events();
+    // A door taken is entered at the next frame: the rest of this frame's
+    // steps still run in the room it was taken in.
+    if (const Step_Event* door = last_door_taken(events)) set_next_room(door->room, door->door);
+    play_room_events(events);
 }
 
 void Play_State::perform_logic() {

@@ -69,7 +69,9 @@ public:
     bool is_collected(const Varno::String& room_name) const override;
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override;
-    void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override;
+    // The room the next frame enters, and the door to come out at ("" for
+    // the room's start): a door the player took, or a tool's choice.
+    void set_next_room(const Varno::String& room_name, const Varno::String& door_name);
     // What a placeholder of a room text ("[jump]") shows: the player's own
     // control on the device used last; false leaves it as written.
     bool control_pieces(const Varno::String& name, std::vector<Varno::Text_Piece>& out) const;

@@ -49,10 +49,8 @@ public:
         if (!is_collected(room_name)) collected.push_back(room_name);
     }
     const std::vector<String>& get_collected() const override { return collected; }
-    void set_next_room(const String&, const String&) override { ++next_room_calls; }
 
     std::vector<String> collected;
-    int next_room_calls = 0;
 };
 
 // What a try changes in a room, and all a fresh copy needs to be put back in it.
@@ -196,10 +194,9 @@ End Explorer::step(Run& run, const Controls& c) {
     p.aim_x = c.aim_x;
     p.aim_y = c.aim_y;
     p.jump_request = c.jump;
-    const int calls = run.services.next_room_calls;
     run.room->step(logic_step_seconds);
     ++result.steps;
-    if (run.services.next_room_calls != calls) {
+    if (last_door_taken(run.room->get_events())) {
         for (const auto& d : run.doors) {
             if (!d->player_leaves(p) || !box_overlap(p.get_position(), p.get_size(), *d)) continue;
             const String name = d->get_property("door_name");

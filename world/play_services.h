@@ -15,5 +15,4 @@ public:
     virtual bool is_collected(const Varno::String& room_name) const = 0;
     virtual void add_collected(const Varno::String& room_name) = 0;
     virtual const std::vector<Varno::String>& get_collected() const = 0;
-    virtual void set_next_room(const Varno::String& room_name, const Varno::String& door_name) = 0;
 };

@@ -109,13 +109,29 @@ void Room::set_lever_state(bool on) {
     angular_speed = on ? lever_on_angular_speed : normal_angular_speed;
 }
 
+void Room::emit(Step_Event::Kind kind) {
+    Step_Event e;
+    e.kind = kind;
+    events.push_back(std::move(e));
+}
+
 void Room::emit_sound(int number) {
     String name = sound_name(number);
-    if (!name.empty()) events.push_back(Step_Event{Step_Event::Kind::sound, std::move(name), 0, 0});
+    if (name.empty()) return;
+    emit(Step_Event::Kind::sound);
+    events.back().sound = std::move(name);
 }
 
 void Room::emit_rumble(float left, float right) {
-    events.push_back(Step_Event{Step_Event::Kind::rumble, {}, left, right});
+    emit(Step_Event::Kind::rumble);
+    events.back().left = left;
+    events.back().right = right;
+}
+
+void Room::emit_door_taken(const String& target_room, const String& target_door) {
+    emit(Step_Event::Kind::door_taken);
+    events.back().room = target_room;
+    events.back().door = target_door;
 }
 
 void Room::add_entity(const std::shared_ptr<Entity_Base>& e) {

@@ -170,7 +170,9 @@ public:
     // A sound of this moment, named now so its variant is picked in turn.
     void emit_sound(int number);
     void emit_rumble(float left, float right);
-    void emit(Step_Event::Kind kind) { events.push_back(Step_Event{kind, {}, 0, 0}); }
+    void emit(Step_Event::Kind kind);
+    // The player left by a door: the play state goes there after the step.
+    void emit_door_taken(const Varno::String& target_room, const Varno::String& target_door);
     void move_entity(const std::shared_ptr<Entity_Base>& entity, Entity_Span candidates);
     // The indexed entities registered on the cells such a box covers.
     Entity_Refs entities_near(const Varno::Point2f& position, const Varno::Vector2f& size) const;

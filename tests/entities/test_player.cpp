@@ -553,11 +553,11 @@ TEST_F(Player_Test, DeathStopsTheContactWalkBeforeADoor) {
     list[2]->set_previous_position(list[2]->get_position());  // as its own step would
     player->on_contacts(Entity_Refs{list[2].get(), list[1].get()});
     EXPECT_FALSE(player->is_alive());
-    EXPECT_EQ(services.next_room_calls, 0);
+    EXPECT_TRUE(doors_taken(*room).empty());
 
     // Nor does a later step, with the door ahead of the spike in the list.
     player->on_contacts(Entity_Refs{list[1].get(), list[2].get()});
-    EXPECT_EQ(services.next_room_calls, 0);
+    EXPECT_TRUE(doors_taken(*room).empty());
 }
 
 TEST(Door_Exit, ThresholdsByEdge) {
@@ -580,10 +580,11 @@ TEST(Door_Exit, ThresholdsByEdge) {
         player->set_position({c.player_x, c.door.y});
         player->set_previous_position({c.player_x, c.door.y - 0.5f});
         player->on_contacts(Entity_Refs{door.get()});
-        EXPECT_EQ(services.next_room_calls, c.leaves ? 1 : 0) << c.door.x << " " << c.player_x;
+        const auto taken = doors_taken(*room);
+        ASSERT_EQ(taken.size(), c.leaves ? 1u : 0u) << c.door.x << " " << c.player_x;
         if (c.leaves) {
-            EXPECT_EQ(services.next_room, "next");
-            EXPECT_EQ(services.next_door, "in");
+            EXPECT_EQ(taken[0].room, "next");
+            EXPECT_EQ(taken[0].door, "in");
             EXPECT_FLOAT_EQ(room->get_exit_offset(), 1.5f);
         }
     }
@@ -598,7 +599,7 @@ TEST(Door_Exit, TargetsOutsideTheRoomsFolderLeadNowhere) {
     auto player = room->get_player();
     player->set_position({0.1f, 5});
     for (int i = 0; i < 3; ++i) player->on_contacts(Entity_Refs{room->find_door("").get()});
-    EXPECT_EQ(services.next_room_calls, 0);
+    EXPECT_TRUE(doors_taken(*room).empty());
     int warnings = 0;
     for (const auto& line : Varno::Headless::console_lines()) warnings += line.find("refused") != String::npos;
     EXPECT_EQ(warnings, 1);

@@ -41,7 +41,6 @@ public:
         if (!is_collected(room_name)) collected.push_back(room_name);
     }
     const std::vector<Varno::String>& get_collected() const override { return collected; }
-    void set_next_room(const Varno::String&, const Varno::String&) override {}
 
     std::vector<Varno::String> collected;
 };

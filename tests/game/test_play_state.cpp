@@ -650,6 +650,39 @@ TEST_F(Play_State_Test, ProgressOfAnyRoomAndDoorTheGameEntersIsReadBackNextStart
     unsetenv("XDG_DATA_HOME");
 }
 
+// The door leaves the room as its event: the play state follows it at the
+// next frame, and the frame's other steps still run in the room it was
+// taken in (standing in the doorway, each of them takes it again).
+TEST_F(Play_State_Test, ADoorTakenIsEnteredAtTheNextFrame) {
+    write_room("room_start.xml",
+               floor_room("room_start", entity_xml("door", 9, 3,
+                                                   {{"door_name", "out"},
+                                                    {"height", "2"},
+                                                    {"target_room", "room_b"},
+                                                    {"target_door", "in"}})));
+    write_room("room_b.xml", floor_room("room_b"));
+    auto state = start();
+    frame(0.0f);
+    const Point2f at_exit(10 - Player::player_width, 5 - Player::player_height);
+    state->get_player()->set_position(at_exit);
+    state->get_player()->set_previous_position(at_exit);
+
+    const long steps = state->get_steps_run();
+    frame(0.09f);
+    EXPECT_EQ(state->get_steps_run(), steps + 3);
+    EXPECT_EQ(state->get_room()->get_name(), "room_start");
+    EXPECT_EQ(state->get_next_room(), "room_b");
+    EXPECT_FLOAT_EQ(state->get_room()->get_exit_offset(), Player::player_height);
+    EXPECT_EQ(sounds_named("door"), 0);
+
+    frame(0.0f);
+    ASSERT_EQ(state->get_room()->get_name(), "room_b");
+    EXPECT_EQ(state->get_next_room(), "");
+    // Beside door "in", feet on its floor as they were on the other one's.
+    EXPECT_EQ(state->get_player()->get_position(), Point2f(1, 5 - Player::player_height));
+    EXPECT_EQ(sounds_named("door"), 1);
+}
+
 TEST_F(Play_State_Test, ADoorIsHeardAndTheMusicSinksUnderAMessageWithItsOwnSounds) {
     write_room("room_b.xml", floor_room("room_b"));
     auto state = start("room_start");

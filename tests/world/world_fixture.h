@@ -50,16 +50,17 @@ public:
     }
     void add_collected(const Varno::String& room_name) override { collected.push_back(room_name); }
     const std::vector<Varno::String>& get_collected() const override { return collected; }
-    void set_next_room(const Varno::String& room_name, const Varno::String& door_name) override {
-        next_room = room_name;
-        next_door = door_name;
-        ++next_room_calls;
-    }
 
     std::vector<Varno::String> collected;
-    Varno::String next_room, next_door;
-    int next_room_calls = 0;
 };
+
+// The doors the player took among the room's events not yet taken.
+inline std::vector<Step_Event> doors_taken(const Room& room) {
+    std::vector<Step_Event> doors;
+    for (const Step_Event& e : room.get_events())
+        if (e.kind == Step_Event::Kind::door_taken) doors.push_back(e);
+    return doors;
+}
 
 // An entity kind of the tests' own, with its flags open for setting up cases.
 class Probe : public Entity_Base {

@@ -47,6 +47,9 @@ struct Step {
     // vertices of their own.
     std::array<int, 4> bounds{0, 0, 0, 0};
     std::uint64_t hash = 0;
+    // A layer's step whose quads cover whole texels, each a whole number of
+    // pixels: moved by whole pixels, it draws exactly its moved picture.
+    bool shifts_exactly = false;
     bool operator==(const Step&) const = default;
 };
 

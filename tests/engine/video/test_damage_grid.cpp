@@ -156,3 +156,189 @@ TEST(Damage_Grid, ScatteredChangesAreEachCoveredAndEachRectangleIsClearedBeforeI
     EXPECT_EQ(quads, int(after_quads.size()));
     EXPECT_EQ(grid.copy().size(), after_quads.size() * 4);
 }
+
+namespace {
+// A scene that scrolls: quads in the world (moving with the frame's
+// scroll) and quads that stay in the window (the HUD), each opaque in a
+// colour of its own, drawn over a black clear in order.
+struct Scene_Quad {
+    Box box;  // world pixels, or window pixels when !world
+    bool world = true;
+    float shade = 1;
+};
+
+Frame scene_frame(const std::vector<Scene_Quad>& scene, const Point2i& scroll) {
+    Frame f({});
+    Step run;
+    run.scissor = {0, 0, 0, size.x, size.y};
+    run.first = 0;
+    for (const Scene_Quad& q : scene) {
+        const int dx = q.world ? scroll.x : 0, dy = q.world ? scroll.y : 0;
+        const float x0 = float(q.box.x0 - dx), y0 = float(q.box.y0 - dy);
+        const float x1 = float(q.box.x1 - dx), y1 = float(q.box.y1 - dy);
+        for (const auto& [x, y] : {std::pair{x0, y0}, {x0, y1}, {x1, y1}, {x1, y0}})
+            f.vertices.push_back({x, y, 0, 0, 1, q.shade, 0.5f, 0.25f});
+        run.count += 4;
+    }
+    if (run.count) f.steps.push_back(run);
+    return f;
+}
+
+// What the scene shows at a window pixel: the shade of the last quad over
+// it, 0 for the clear.
+float shown(const std::vector<Scene_Quad>& scene, const Point2i& scroll, int x, int y) {
+    float out = 0;
+    for (const Scene_Quad& q : scene) {
+        const int wx = q.world ? x + scroll.x : x, wy = q.world ? y + scroll.y : y;
+        if (wx >= q.box.x0 && wx < q.box.x1 && wy >= q.box.y0 && wy < q.box.y1) out = q.shade;
+    }
+    return out;
+}
+
+bool plan_scrolled(Damage_Grid& grid, const Frame& before, const Point2i& from, const Frame& after, const Point2i& to,
+                   std::vector<Box>& boxes) {
+    EXPECT_TRUE(grid.hash(before.steps, before.vertices, 0, size, {from}));
+    grid.keep(true);
+    EXPECT_TRUE(grid.hash(after.steps, after.vertices, 0, size, {to}));
+    return grid.plan(boxes, true, after.steps, before.steps, size);
+}
+}  // namespace
+
+TEST(Damage_Grid, AScrolledFrameCopiesWhatStillShowsAndDrawsTheRest) {
+    // A floor and walls in the world, two sprites in it (one moves), a
+    // HUD bar that stays in the window.
+    std::vector<Scene_Quad> scene{{{0, 96, 600, 128}, true, 0.1f},   {{40, 0, 56, 128}, true, 0.2f},
+                                  {{200, 20, 230, 60}, true, 0.3f},  {{300, 64, 310, 80}, true, 0.4f},
+                                  {{400, 10, 440, 40}, true, 0.45f}, {{0, 0, 256, 12}, false, 0.5f}};
+    const struct {
+        Point2i from, to;
+        int moved_sprite_dx;
+    } cases[] = {
+        {{0, 0}, {5, 0}, 0},     // right by less than a tile
+        {{37, 3}, {33, 7}, 0},   // left and down, off the tile grid
+        {{-20, 0}, {13, 0}, 3},  // far, a sprite moving too
+        {{64, 0}, {64, 0}, 2},   // still: only the sprite
+        {{100, 0}, {0, 0}, 0},   // a jump: little of it is left
+    };
+    for (const auto& c : cases) {
+        std::vector<Scene_Quad> after = scene;
+        after[3].box.x0 += c.moved_sprite_dx;
+        after[3].box.x1 += c.moved_sprite_dx;
+        Damage_Grid grid;
+        std::vector<Box> boxes;
+        const bool planned =
+            plan_scrolled(grid, scene_frame(scene, c.from), c.from, scene_frame(after, c.to), c.to, boxes);
+        if (!planned) {
+            // The whole frame drawn is always right; only a jump may need it.
+            EXPECT_GT(std::abs(c.to.x - c.from.x), 64);
+            continue;
+        }
+        EXPECT_EQ(grid.shift(), Point2i(c.to.x - c.from.x, c.to.y - c.from.y));
+        // Every pixel left alone is the kept frame's, moved.
+        int wrong = 0;
+        for (int y = 0; y < size.y; ++y)
+            for (int x = 0; x < size.x; ++x) {
+                if (covers(boxes, x, y)) continue;
+                const int kx = x + grid.shift().x, ky = y + grid.shift().y;
+                ASSERT_TRUE(kx >= 0 && ky >= 0 && kx < size.x && ky < size.y) << "copied from outside the kept frame";
+                if (shown(after, c.to, x, y) != shown(scene, c.from, kx, ky)) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "scrolled from " << c.from.x << "," << c.from.y << " to " << c.to.x << "," << c.to.y;
+        // A small scroll leaves most of the frame to the copy.
+        long area = 0;
+        for (const Box& b : boxes) area += b.area();
+        if (std::abs(c.to.x - c.from.x) <= 5) {
+            EXPECT_LT(area, long(size.x) * size.y / 2);
+        }
+    }
+}
+
+TEST(Damage_Grid, OnlyWhatMovesExactlyByWholePixelsIsCopied) {
+    // One quad in the world scrolled by a few pixels, textured from a 64
+    // texel atlas; its inside tile is copied only when its pixels are
+    // surely the moved ones.
+    constexpr unsigned int atlas = 9;
+    const struct {
+        const char* what;
+        float x0, x1;  // corners, in world pixels (y 32 to 64)
+        unsigned int texture;
+        float u0, u1;  // over x; v is 0 to 0.25 (16 texels over 32 pixels)
+        bool gradient;
+        bool copied;
+    } cases[] = {
+        {"untextured", 64, 128, 0, 0, 0, false, true},
+        {"atlas texels drawn twice as large", 64, 128, atlas, 0, 0.5f, false, true},
+        {"atlas texels flipped", 64, 128, atlas, 0.5f, 0, false, true},
+        {"one texel throughout", 64, 128, atlas, 0.01f, 0.01f, false, true},
+        {"48 texels over 64 pixels", 64, 128, atlas, 0, 0.75f, false, false},
+        {"texels off the atlas's grid", 64, 128, atlas, 0.1f / 64, 32.1f / 64, false, false},
+        {"corners between pixels", 64.5f, 128.5f, 0, 0, 0, false, false},
+        {"a colour gradient", 64, 128, 0, 0, 0, true, false},
+        {"a picture of its own", 64, 128, 3, 0, 1, false, false},
+    };
+    for (const auto& c : cases) {
+        const auto frame_at = [&](int scroll) {
+            Frame f({});
+            Step run;
+            run.texture = c.texture;
+            run.scissor = {0, 0, 0, size.x, size.y};
+            run.count = 4;
+            const float x0 = c.x0 - float(scroll), x1 = c.x1 - float(scroll);
+            const float g = c.gradient ? 0.5f : 1;
+            f.vertices = {{x0, 32, c.u0, 0, 1, 1, 1, 1},
+                          {x0, 64, c.u0, 0.25f, 1, 1, 1, 1},
+                          {x1, 64, c.u1, 0.25f, g, 1, 1, 1},
+                          {x1, 32, c.u1, 0, g, 1, 1, 1}};
+            f.steps.push_back(run);
+            return f;
+        };
+        Damage_Grid grid;
+        std::vector<Box> boxes;
+        ASSERT_TRUE(grid.hash(frame_at(0).steps, frame_at(0).vertices, 0, size, {{0, 0}, atlas, 64}));
+        grid.keep(true);
+        ASSERT_TRUE(grid.hash(frame_at(3).steps, frame_at(3).vertices, 0, size, {{3, 0}, atlas, 64}));
+        ASSERT_TRUE(grid.plan(boxes, true, frame_at(3).steps, frame_at(0).steps, size)) << c.what;
+        // World pixels 96..128 are a tile inside the quad; in the window 93..125.
+        EXPECT_EQ(covers(boxes, 100, 40), !c.copied) << c.what;
+    }
+}
+
+TEST(Damage_Grid, AScrolledLayerIsCopiedInsideItsViewAndDrawnAgainAtItsEdges) {
+    // A layer of 16-pixel cells in a view from x 32 to 224 (the rest of
+    // the window is the HUD's): scrolled 6 pixels, its tiles inside the
+    // view are copied and those the view's edge cuts are drawn again.
+    const auto frame_at = [](int scroll, bool exact) {
+        Frame f({});
+        Step layer;
+        layer.layer = 1;
+        layer.generation = 1;
+        layer.scale = 16;
+        layer.texture = 2;
+        layer.scissor = {32, 0, 0, 192, size.y};
+        layer.offset = {-scroll, 0};
+        layer.span = {(32 + scroll) / 16, (224 + scroll) / 16, 0, 7};
+        layer.bounds = {32, 0, 224, size.y};
+        layer.shifts_exactly = exact;
+        f.steps.push_back(layer);
+        return f;
+    };
+    for (const bool exact : {true, false}) {
+        Damage_Grid grid;
+        std::vector<Box> boxes;
+        ASSERT_TRUE(grid.hash(frame_at(40, exact).steps, {}, 0, size, {{40, 0}}));
+        grid.keep(true);
+        ASSERT_TRUE(grid.hash(frame_at(46, exact).steps, {}, 0, size, {{46, 0}}));
+        const bool planned = grid.plan(boxes, true, frame_at(46, exact).steps, frame_at(40, exact).steps, size);
+        if (!exact) {
+            // Every tile of it changes: more than is worth drawing in part.
+            EXPECT_FALSE(planned);
+            continue;
+        }
+        ASSERT_TRUE(planned);
+        // Inside the view: copied.
+        EXPECT_FALSE(covers(boxes, 120, 60));
+        // At both edges of the view: drawn again.
+        EXPECT_TRUE(covers(boxes, 33, 60));
+        EXPECT_TRUE(covers(boxes, 222, 60));
+    }
+}

@@ -36,8 +36,8 @@ void BM_Star_Field_Step(benchmark::State& state) {
     Varno::Rect2f camera{{0, 0}, {21, 12}};
     field.reset(camera);
     for (auto _ : state) {
-        camera.first.x += 0.05f;
-        camera.second.x += 0.05f;
+        camera.upper_left().x += 0.05f;
+        camera.lower_right().x += 0.05f;
         field.step(view_pixels, cell_pixels, camera, 1.0f);
     }
     benchmark::DoNotOptimize(field.get_stars().data());

@@ -89,7 +89,7 @@ void Room_Editor::place_camera(Room_View& view, int cell_pixels, const Point2f& 
         // It starts where play's camera is: switching modes or rooms does not jump.
         view.update_camera(follow, cell_pixels);
         const auto& cam = view.get_camera();
-        camera_middle = Point2f((cam.first.x + cam.second.x) / 2 / c, (cam.first.y + cam.second.y) / 2 / c);
+        camera_middle = cam.centre() / c;
         camera_taken = true;
     }
     const Point2i size = room->get_size();
@@ -912,7 +912,7 @@ void Room_Editor::on_mouse_motion(const SDL_MouseMotionEvent& event, int mx, int
         // The room follows the pointer, as paper under a hand.
         if (!view || layout.view_width <= 0) return;
         const auto& cam = view->get_camera();
-        const float room_per_view = (cam.second.x - cam.first.x) / float(layout.view_width);
+        const float room_per_view = cam.width() / float(layout.view_width);
         const float cp = float(std::max(1, layout.cell_pixels));
         pan(-float(event.xrel) * layout.mouse_scale * room_per_view / cp,
             -float(event.yrel) * layout.mouse_scale * room_per_view / cp);
@@ -1051,8 +1051,7 @@ void Room_Editor::render(float now, const View_Layout& layout) const {
         const auto& cam = view->get_camera();
         const float cp = float(std::max(1, layout.cell_pixels));
         const Point2i size = room->get_size();
-        if (!whole_room && (float(size.x) > (cam.second.x - cam.first.x) / cp + 0.01f ||
-                            float(size.y) > (cam.second.y - cam.first.y) / cp + 0.01f))
+        if (!whole_room && (float(size.x) > cam.width() / cp + 0.01f || float(size.y) > cam.height() / cp + 0.01f))
             overview_box = draw_room_overview(*room, *view, viewport,
                                               Point2f(float(layout.view_width), float(layout.view_height)));
     }

@@ -82,10 +82,10 @@ class Text_Pixel_View {
 public:
     Text_Pixel_View() : saved(Varno::get_Video().get_view()) {
         const Varno::Rect2f& vp = saved.viewport;
-        const float h = vp.second.y - vp.first.y;
+        const float h = vp.height();
         zoom = std::max(1.0f, std::floor(h / virtual_screen_height + 0.5f));
-        origin = Point2f(std::floor(vp.first.x / zoom), std::floor(vp.first.y / zoom));
-        size = Point2f(std::floor((vp.second.x - vp.first.x) / zoom), std::floor(h / zoom));
+        origin = Point2f(std::floor(vp.upper_left().x / zoom), std::floor(vp.upper_left().y / zoom));
+        size = Point2f(std::floor(vp.width() / zoom), std::floor(h / zoom));
         const Point2f window(float(Varno::Window::g_screen_size.x), float(Varno::Window::g_screen_size.y));
         Varno::get_Video().set_2d_view({{0, 0}, Point2f(window.x / zoom, window.y / zoom)}, {{0, 0}, window}, false);
     }
@@ -243,7 +243,7 @@ void draw_region_outline(const Room_View* view, const Varno::Point2i& a, const V
     Varno::get_Video().unapply_texture();
     const float cp = float(current_cell_pixels());
     // Two view pixels wide, whatever the zoom.
-    const float w = 2 * (cam.second.x - cam.first.x) / std::max(1.0f, port.second.x - port.first.x);
+    const float w = 2 * cam.width() / std::max(1.0f, port.width());
     const float l = float(a.x) * cp, t = float(a.y) * cp, r = float(b.x + 1) * cp, bt = float(b.y + 1) * cp;
     const Color c(1, 0.45f, 0.9f, 1);
     using Vertex = Varno::Vertex2f_Color;
@@ -461,10 +461,10 @@ std::array<float, 4> draw_room_overview(const Room& room, const Room_View& view,
     {
         const auto& cam = view.get_camera();
         const float cp = float(current_cell_pixels());
-        const float l = std::clamp(left + cam.first.x / cp * cell, left, right);
-        const float t = std::clamp(top + cam.first.y / cp * cell, top, bottom);
-        const float r = std::clamp(left + cam.second.x / cp * cell, left, right);
-        const float bt = std::clamp(top + cam.second.y / cp * cell, top, bottom);
+        const float l = std::clamp(left + cam.upper_left().x / cp * cell, left, right);
+        const float t = std::clamp(top + cam.upper_left().y / cp * cell, top, bottom);
+        const float r = std::clamp(left + cam.lower_right().x / cp * cell, left, right);
+        const float bt = std::clamp(top + cam.lower_right().y / cp * cell, top, bottom);
         const float w = 2;
         fill(l - w, t - w, r + w, t, overview_camera);
         fill(l - w, bt, r + w, bt + w, overview_camera);

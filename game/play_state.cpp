@@ -417,8 +417,8 @@ void Play_State::render() {
     // clear, and a clear quad changes no pixel.
     const Color fade(fade_amount(off_room_time), 0, 0, 0);
     if (fade.a > 0) {
-        const Point2f& a = virtual_screen.first;
-        const Point2f& b = virtual_screen.second;
+        const Point2f& a = virtual_screen.upper_left();
+        const Point2f& b = virtual_screen.lower_right();
         Quadrilateral<Vertex2f_Color> quad(Vertex2f_Color(Point2f(a.x, a.y), fade),
                                            Vertex2f_Color(Point2f(a.x, b.y), fade),
                                            Vertex2f_Color(Point2f(b.x, b.y), fade),

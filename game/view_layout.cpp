@@ -65,8 +65,7 @@ bool mouse_in_view(const View_Layout& layout, int x, int y, int& mx, int& my) {
 Point2f view_to_room_pixels(const View_Layout& layout, const Room_View* view, int mx, int my) {
     Rect2f camera{{0, 0}, {0, 0}};
     if (view) camera = view->get_camera();
-    const Point2f& a = camera.first;
-    const Point2f& b = camera.second;
-    return {a.x + (b.x - a.x) * float(mx) / float(layout.view_width),
-            a.y + (b.y - a.y) * float(my) / float(layout.view_height)};
+    const Point2f& a = camera.upper_left();
+    return {a.x + camera.width() * float(mx) / float(layout.view_width),
+            a.y + camera.height() * float(my) / float(layout.view_height)};
 }

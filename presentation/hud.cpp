@@ -60,7 +60,7 @@ void render_more_mark() {
 
 void render_disk_counter(Room& room, const Rect2f& view_cells, const std::array<float, 4>& viewport) {
     const int p = current_cell_pixels();
-    const float w = std::trunc(view_cells.second.x), h = std::trunc(view_cells.second.y);
+    const float w = std::trunc(view_cells.lower_right().x), h = std::trunc(view_cells.lower_right().y);
     get_Video().set_2d_view({{0, 0}, {w * float(p), h * float(p)}},
                             pixel_rect(viewport[0], viewport[1], viewport[2], viewport[3]), false);
     std::size_t disks = 0;

@@ -149,8 +149,9 @@ void Room_View::build_chunk(Static_Layer& layer, int chunk_x, int chunk_y) const
                 if (decor >= 0) pictures.push_back({x, y, zone_sheet::decor_base + decor});
                 const float fx = float(x), fy = float(y);
                 for (const Cell_Picture& p : pictures) {
-                    const auto [t0, t1] = sheet_uv(p.picture);
-                    layer.add(x, y, {{fx, fy}, {fx + 1, fy + 1}, t0, t1, Color(1, 1, 1, 1), sheet});
+                    const Rect2f uv = sheet_uv(p.picture);
+                    layer.add(x, y,
+                              {{fx, fy}, {fx + 1, fy + 1}, uv.upper_left(), uv.lower_right(), Color(1, 1, 1, 1), sheet});
                 }
             }
         }
@@ -201,8 +202,8 @@ void Room_View::render(const Rect2f& view_cells, const std::array<float, 4>& vie
                       {std::trunc(viewport[2]), std::trunc(viewport[3])}};
 
     // The stars fill the whole view, whatever part of the room is shown.
-    const float area_w = float(cp) * std::trunc(view_cells.second.x);
-    const float area_h = float(cp) * std::trunc(view_cells.second.y);
+    const float area_w = float(cp) * std::trunc(view_cells.lower_right().x);
+    const float area_h = float(cp) * std::trunc(view_cells.lower_right().y);
     get_Video().set_2d_view({{0, 0}, {area_w, area_h}}, port, false);
     get_Star_Field().draw(cp);
     if (cells_changed) build_cell_layer();
@@ -292,7 +293,9 @@ namespace {
 using namespace zone_sheet;
 
 void sheet_quad(Texture& sheet, int picture, float x, float y, float cp, const Color& colour) {
-    const auto [t0, t1] = sheet_uv(picture);
+    const Rect2f uv_rect = sheet_uv(picture);
+    const Point2f& t0 = uv_rect.upper_left();
+    const Point2f& t1 = uv_rect.lower_right();
     const float x0 = std::floor(cp * x), y0 = std::floor(cp * y);
     const std::array<Point2f, 4> corners{Point2f(x0, y0), Point2f(x0, y0 + cp), Point2f(x0 + cp, y0 + cp),
                                          Point2f(x0 + cp, y0)};
@@ -412,10 +415,10 @@ void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
     const float fcp = float(cp);
     std::vector<std::array<float, 4>> shown;  // window pixels of the view: x0, y0, x1, y1
     for (const auto& w : windows) {
-        const float x0 = std::max(0.0f, float(w[0]) * fcp - camera.first.x);
-        const float y0 = std::max(0.0f, float(w[1]) * fcp - camera.first.y);
-        const float x1 = std::min(area_w, float(w[2]) * fcp - camera.first.x);
-        const float y1 = std::min(area_h, float(w[3]) * fcp - camera.first.y);
+        const float x0 = std::max(0.0f, float(w[0]) * fcp - camera.upper_left().x);
+        const float y0 = std::max(0.0f, float(w[1]) * fcp - camera.upper_left().y);
+        const float x1 = std::min(area_w, float(w[2]) * fcp - camera.upper_left().x);
+        const float y1 = std::min(area_h, float(w[3]) * fcp - camera.upper_left().y);
         if (x0 < x1 && y0 < y1) shown.push_back({x0, y0, x1, y1});
     }
     if (shown.empty()) return;
@@ -430,8 +433,8 @@ void Room_View::draw_zone_background(int cp, float area_w, float area_h) {
         Texture& texture = get_Textures()[layer.texture];
         const float fw = texel * layer.field.width, fh = texel * layer.field.height;
         // Whole pixels, so a still camera draws the same frame again.
-        const float ox = -std::fmod(std::floor(camera.first.x * layer.rate), fw);
-        const float oy = -std::fmod(std::floor(camera.first.y * layer.rate), fh);
+        const float ox = -std::fmod(std::floor(camera.upper_left().x * layer.rate), fw);
+        const float oy = -std::fmod(std::floor(camera.upper_left().y * layer.rate), fh);
         for (const auto& r : shown)
             for (const Layer_Piece& piece : layer.field.pieces) {
                 const float pw = texel * (piece.x1 - piece.x0), ph = texel * (piece.y1 - piece.y0);

@@ -48,9 +48,9 @@ Cell_Area visible_cells(int cell_pixels) {
     const auto& camera = get_Video().get_view().camera;
     const float s = cell_pixels > 0 ? static_cast<float>(cell_pixels) : 1.0f;
     Cell_Area area;
-    area.x0 = std::min(camera.first.x, camera.second.x) / s;
-    area.x1 = std::max(camera.first.x, camera.second.x) / s;
-    area.y0 = std::min(camera.first.y, camera.second.y) / s;
-    area.y1 = std::max(camera.first.y, camera.second.y) / s;
+    area.x0 = std::min(camera.upper_left().x, camera.lower_right().x) / s;
+    area.x1 = std::max(camera.upper_left().x, camera.lower_right().x) / s;
+    area.y0 = std::min(camera.upper_left().y, camera.lower_right().y) / s;
+    area.y1 = std::max(camera.upper_left().y, camera.lower_right().y) / s;
     return area;
 }

@@ -40,7 +40,7 @@ Star_Field& get_Star_Field() {
 }
 
 void Star_Field::reset(const Rect2f& rect) {
-    centre = (rect.first + rect.second) / 2;
+    centre = rect.centre();
     stars.clear();
 }
 
@@ -59,7 +59,7 @@ void Star_Field::populate(const Point2i& area, int cell_pixels) {
 }
 
 void Star_Field::step(const Point2i& area, int cell_pixels, const Rect2f& camera, float angular_speed) {
-    const Point2f new_centre = (camera.first + camera.second) / 2;
+    const Point2f new_centre = camera.centre();
     Point2f old_centre = centre;
     centre = new_centre;
     // Frames that draw nothing need no sky; it has a generator of its own, so

@@ -4,6 +4,7 @@
 // quaternions and colours.
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
@@ -63,16 +64,24 @@ struct Vector2f {
 using Point2f = Vector2f;
 
 // A rectangle by its upper-left and lower-right corners. Underneath it is
-// the pair of them (first, second), so what was written for a pair of points
-// reads it as before; new code says which corner it means.
+// the pair of them, as the camera and view rectangles are defined; code
+// names the corner it means.
 struct Rect2f : std::pair<Point2f, Point2f> {
     using std::pair<Point2f, Point2f>::pair;
     constexpr Rect2f() = default;
     constexpr Rect2f(const std::pair<Point2f, Point2f>& corners) : std::pair<Point2f, Point2f>(corners) {}
     constexpr const Point2f& upper_left() const { return first; }
     constexpr const Point2f& lower_right() const { return second; }
+    constexpr Point2f& upper_left() { return first; }
+    constexpr Point2f& lower_right() { return second; }
     constexpr float width() const { return second.x - first.x; }
     constexpr float height() const { return second.y - first.y; }
+    constexpr Point2f centre() const { return (first + second) / 2; }
+    // Grows, where it must, to take in `p`.
+    constexpr void take_in(const Point2f& p) {
+        first = Point2f(std::min(first.x, p.x), std::min(first.y, p.y));
+        second = Point2f(std::max(second.x, p.x), std::max(second.y, p.y));
+    }
 };
 
 struct Vector3f {

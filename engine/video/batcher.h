@@ -39,8 +39,8 @@ public:
         // GL counts rows from the bottom, or from the top when the frame
         // is drawn upside down.
         const Rect2f& port = q.view.viewport;
-        const int x0 = int(port.first.x), y0 = int(port.first.y);
-        const int x1 = int(port.second.x), y1 = int(port.second.y);
+        const int x0 = int(port.upper_left().x), y0 = int(port.upper_left().y);
+        const int x1 = int(port.lower_right().x), y1 = int(port.lower_right().y);
         const Scissor scissor{x0, screen_height - y1, y0, std::max(0, x1 - x0), std::max(0, y1 - y0)};
         if (steps.size() == steps_drawn || steps.back().clear || steps.back().layer ||
             steps.back().texture != gl_texture || !(steps.back().scissor == scissor) ||

@@ -544,8 +544,8 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     const int runs = int(batch.layer_firsts.size()) - runs_first;
     if (runs == 0) return true;
     const Rect2f& port = d.view.viewport;
-    const int vx0 = int(port.first.x), vy0 = int(port.first.y);
-    const int vx1 = int(port.second.x), vy1 = int(port.second.y);
+    const int vx0 = int(port.upper_left().x), vy0 = int(port.upper_left().y);
+    const int vx1 = int(port.lower_right().x), vy1 = int(port.lower_right().y);
     Step step;
     step.texture = copy->texture;
     step.scissor = {vx0, Window::g_screen_size.y - vy1, vy0, std::max(0, vx1 - vx0), std::max(0, vy1 - vy0)};
@@ -558,7 +558,9 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     step.runs_count = runs;
     step.source = &d.layer;
     // What it covers, in pixels, inside the scissor.
-    const auto [upper_left, lower_right] = d.layer.bounds(d.span.x0, d.span.x1);
+    const Rect2f covered = d.layer.bounds(d.span.x0, d.span.x1);
+    const Point2f& upper_left = covered.upper_left();
+    const Point2f& lower_right = covered.lower_right();
     const auto pixel = [&](float v, int offset) { return int(std::floor(v * float(d.scale))) + offset; };
     step.bounds = {std::max(vx0, pixel(upper_left.x, d.offset.x)), std::max(vy0, pixel(upper_left.y, d.offset.y)),
                    std::min(vx1, pixel(lower_right.x, d.offset.x)), std::min(vy1, pixel(lower_right.y, d.offset.y))};

@@ -23,8 +23,8 @@ View_2D View_2D::make(const Rect2f& camera, const Rect2f& viewport, bool keep_as
     View_2D v;
     v.camera = camera;
     v.viewport = viewport;
-    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
-    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    const float cw = camera.width(), ch = camera.height();
+    const float vw = viewport.width(), vh = viewport.height();
     if (keep_aspect && cw != 0 && ch != 0 && vw > 0 && vh > 0) {
         // Fit the camera's shape inside the viewport, centred.
         // Multiply before dividing, in double, so whole-pixel boxes stay whole.
@@ -34,25 +34,30 @@ View_2D View_2D::make(const Rect2f& camera, const Rect2f& viewport, bool keep_as
             w = double(vh) * acw / ach;
         else
             h = double(vw) * ach / acw;
-        const float x0 = float(viewport.first.x + (vw - w) / 2), y0 = float(viewport.first.y + (vh - h) / 2);
+        const float x0 = float(viewport.upper_left().x + (vw - w) / 2),
+                    y0 = float(viewport.upper_left().y + (vh - h) / 2);
         v.viewport = {{x0, y0}, {x0 + float(w), y0 + float(h)}};
     }
     return v;
 }
 
 Point2f View_2D::to_pixels(const Point2f& p) const {
-    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
-    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    const float cw = camera.width(), ch = camera.height();
+    const float vw = viewport.width(), vh = viewport.height();
     // A degenerate camera puts everything on its corner rather than at infinity.
     const float kx = cw != 0 ? vw / cw : 0, ky = ch != 0 ? vh / ch : 0;
-    return {viewport.first.x + (p.x - camera.first.x) * kx, viewport.first.y + (p.y - camera.first.y) * ky};
+    const Point2f& v0 = viewport.upper_left();
+    const Point2f& c0 = camera.upper_left();
+    return {v0.x + (p.x - c0.x) * kx, v0.y + (p.y - c0.y) * ky};
 }
 
 Point2f View_2D::from_pixels(const Point2f& pixel) const {
-    const float cw = camera.second.x - camera.first.x, ch = camera.second.y - camera.first.y;
-    const float vw = viewport.second.x - viewport.first.x, vh = viewport.second.y - viewport.first.y;
+    const float cw = camera.width(), ch = camera.height();
+    const float vw = viewport.width(), vh = viewport.height();
     const float kx = vw != 0 ? cw / vw : 0, ky = vh != 0 ? ch / vh : 0;
-    return {camera.first.x + (pixel.x - viewport.first.x) * kx, camera.first.y + (pixel.y - viewport.first.y) * ky};
+    const Point2f& c0 = camera.upper_left();
+    const Point2f& v0 = viewport.upper_left();
+    return {c0.x + (pixel.x - v0.x) * kx, c0.y + (pixel.y - v0.y) * ky};
 }
 
 Video& get_Video() { return get_Engine().video; }
@@ -123,10 +128,10 @@ void Video::draw_quad(const std::array<Point2f, 4>& position, const std::array<P
 void Video::send_quad(const std::array<Point2f, 4>& position, const std::array<Point2f, 4>& texture_coordinate,
                       const std::array<Color, 4>& color, Texture* texture, const String& text, const String& font) {
     // to_pixels for the four corners, the view's scale worked out once.
-    const auto& [c0, c1] = view.camera;
-    const auto& [v0, v1] = view.viewport;
-    const float cw = c1.x - c0.x, ch = c1.y - c0.y;
-    const float kx = cw != 0 ? (v1.x - v0.x) / cw : 0, ky = ch != 0 ? (v1.y - v0.y) / ch : 0;
+    const Point2f& c0 = view.camera.upper_left();
+    const Point2f& v0 = view.viewport.upper_left();
+    const float cw = view.camera.width(), ch = view.camera.height();
+    const float kx = cw != 0 ? view.viewport.width() / cw : 0, ky = ch != 0 ? view.viewport.height() / ch : 0;
     std::array<Point2f, 4> pixels;
     std::array<Color, 4> colors;
     for (int i = 0; i < 4; ++i) {
@@ -146,18 +151,18 @@ void Video::draw_layer(const Static_Layer& layer, const Cell_Span& span) {
     // is exact (whole numbers below 2^24), so it is p * scale + offset
     // exactly, and the backend's copy, moved by whole pixels, lands on the
     // same pixels. Anything else goes quad by quad.
-    const auto& [c0, c1] = view.camera;
-    const auto& [v0, v1] = view.viewport;
-    const float cw = c1.x - c0.x, ch = c1.y - c0.y;
+    const Point2f& c0 = view.camera.upper_left();
+    const Point2f& v0 = view.viewport.upper_left();
+    const float cw = view.camera.width(), ch = view.camera.height();
     const auto whole = [](float v) { return std::isfinite(v) && v == std::trunc(v); };
     const float ox = transform.tx - c0.x + v0.x, oy = transform.ty - c0.y + v0.y;
     const float reach = layer.whole_extent() * std::fabs(transform.sx) + std::fabs(transform.tx) +
                         std::fabs(transform.ty) + std::fabs(c0.x) + std::fabs(c0.y) + std::fabs(v0.x) + std::fabs(v0.y);
-    const bool by_whole_pixels = cw != 0 && ch != 0 && (v1.x - v0.x) / cw == 1 && (v1.y - v0.y) / ch == 1 &&
-                                 transform.sx == transform.sy && transform.sx >= 1 && whole(transform.sx) &&
-                                 whole(transform.tx) && whole(transform.ty) && whole(c0.x) && whole(c0.y) &&
-                                 whole(v0.x) && whole(v0.y) && layer.whole_extent() >= 0 && reach < 16777216.0f &&
-                                 current_color == Color();
+    const bool by_whole_pixels = cw != 0 && ch != 0 && view.viewport.width() / cw == 1 &&
+                                 view.viewport.height() / ch == 1 && transform.sx == transform.sy &&
+                                 transform.sx >= 1 && whole(transform.sx) && whole(transform.tx) &&
+                                 whole(transform.ty) && whole(c0.x) && whole(c0.y) && whole(v0.x) && whole(v0.y) &&
+                                 layer.whole_extent() >= 0 && reach < 16777216.0f && current_color == Color();
     if (by_whole_pixels &&
         get_Engine().video_backend().draw_layer({layer, s, int(transform.sx), Point2i(int(ox), int(oy)), view}))
         return;

@@ -67,6 +67,13 @@ struct Draw_Record {
     String text;
     String font;
     bool additive = false;  // added to the picture (lights)
+
+    // The smallest rectangle around the corners: where it shows.
+    Rect2f window_box() const {
+        Rect2f box{corners[0], corners[0]};
+        for (const Point2f& p : corners) box.take_in(p);
+        return box;
+    }
 };
 
 class Video {

@@ -257,7 +257,7 @@ TEST_F(Menu_Test, TitleTemplateLendsItsWidgetsInOrder) {
         EXPECT_NE(dynamic_cast<Popup_Menu_State::Quit_Button*>(ws[7]), nullptr);
         EXPECT_EQ(screen->title.get_text(), "\nPelmora");
         EXPECT_EQ(screen->title.get_vertical_justification(), 1);
-        EXPECT_EQ(screen->get_virtual_window().second, Point2f(800, 600));
+        EXPECT_EQ(screen->get_virtual_window().lower_right(), Point2f(800, 600));
 
         get_Game().push_state(screen);
         screen->play_button.on_accept();

@@ -41,8 +41,8 @@ TEST(Static_Layer, ColumnRunsCoverTheRowsAsked) {
     EXPECT_EQ(layer.clip({-2, 5, -1, 9}), (Cell_Span{0, 2, 0, 3}));
     EXPECT_TRUE(layer.clip({4, 6, 0, 3}).empty());
     // The columns' rectangles: column 1 adds nothing.
-    EXPECT_EQ(layer.bounds(0, 1), std::make_pair(Point2f(0, 0), Point2f(1, 3)));
-    EXPECT_EQ(layer.bounds(1, 2), std::make_pair(Point2f(2, 1), Point2f(3, 4)));
+    EXPECT_EQ(layer.bounds(0, 1), Rect2f(Point2f(0, 0), Point2f(1, 3)));
+    EXPECT_EQ(layer.bounds(1, 2), Rect2f(Point2f(2, 1), Point2f(3, 4)));
     EXPECT_EQ(layer.whole_extent(), 4);
 }
 

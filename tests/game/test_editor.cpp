@@ -238,7 +238,7 @@ TEST_F(Editor_Test, SelectThenDragMovesInWholeCellsAndTheSaveKeepsTheMove) {
     EXPECT_EQ(room().get_selected(), ladder);
     EXPECT_EQ(code(7, 3), '.');
     frame();
-    EXPECT_EQ(state->get_view()->get_camera().first.x, camera.first.x - cell_pixels);
+    EXPECT_EQ(state->get_view()->get_camera().upper_left().x, camera.upper_left().x - cell_pixels);
 
     tap(SDLK_F5);
     const String saved = read_room("room_start.xml");
@@ -545,18 +545,9 @@ TEST_F(Editor_Test, TheRoomStandsStillWhileEditingUntilGLetsItRun) {
     EXPECT_NE(foe->get_position(), held);
 }
 
-// Where a draw lands in the window (the record keeps its corners there).
-Rect2f window_box(const Draw_Record& d) {
-    Rect2f r{d.corners[0], d.corners[0]};
-    for (const Point2f& p : d.corners) {
-        r.first = Point2f(std::min(r.first.x, p.x), std::min(r.first.y, p.y));
-        r.second = Point2f(std::max(r.second.x, p.x), std::max(r.second.y, p.y));
-    }
-    return r;
-}
-
 bool overlap(const Rect2f& a, const Rect2f& b) {
-    return a.first.x < b.second.x && b.first.x < a.second.x && a.first.y < b.second.y && b.first.y < a.second.y;
+    return a.upper_left().x < b.lower_right().x && b.upper_left().x < a.lower_right().x &&
+           a.upper_left().y < b.lower_right().y && b.upper_left().y < a.lower_right().y;
 }
 
 // A notice is drawn below the palette strip and after it; the help keeps
@@ -573,20 +564,20 @@ TEST_F(Editor_Test, NoticesClearThePaletteAndHelpClearsTheOverlay) {
     for (const auto& d : Headless::draws()) {
         notice_last = false;
         if (d.text.find("Room saved to rooms/room_start") != String::npos) {
-            notice.push_back(window_box(d));
+            notice.push_back(d.window_box());
             notice_last = true;
         }
-        if (d.text.rfind("EDITOR", 0) == 0) panel.push_back(window_box(d));
-        if (d.text.find("this help, on or off") != String::npos) help.push_back(window_box(d));
+        if (d.text.rfind("EDITOR", 0) == 0) panel.push_back(d.window_box());
+        if (d.text.find("this help, on or off") != String::npos) help.push_back(d.window_box());
         // The room's ladder, not the palette's picture of one.
-        if (d.texture == "ladder" && d.camera.second.y - d.camera.first.y == 12 * cell_pixels)
-            ladder_rows.insert(window_box(d).first.y);
-        if (d.texture == "outline" && d.camera.second.y > 12 * cell_pixels) strip.push_back(window_box(d));
+        if (d.texture == "ladder" && d.camera.height() == 12 * cell_pixels)
+            ladder_rows.insert(d.window_box().upper_left().y);
+        if (d.texture == "outline" && d.camera.lower_right().y > 12 * cell_pixels) strip.push_back(d.window_box());
     }
     ASSERT_EQ(notice.size(), 1u);
     EXPECT_TRUE(notice_last);
     ASSERT_FALSE(strip.empty());
-    for (const auto& s : strip) EXPECT_GE(notice[0].first.y, s.second.y);
+    for (const auto& s : strip) EXPECT_GE(notice[0].upper_left().y, s.lower_right().y);
     ASSERT_EQ(panel.size(), 1u);
     ASSERT_EQ(help.size(), 1u);
     EXPECT_FALSE(overlap(help[0], panel[0]));

@@ -35,18 +35,9 @@ protected:
         return out;
     }
     static bool whole(float v) { return v == std::floor(v); }
-    // Upper-left and lower-right of a draw, in window pixels.
-    static Rect2f bounds(const Draw_Record& d) {
-        Rect2f r{d.corners[0], d.corners[0]};
-        for (const Point2f& p : d.corners) {
-            r.first = Point2f(std::min(r.first.x, p.x), std::min(r.first.y, p.y));
-            r.second = Point2f(std::max(r.second.x, p.x), std::max(r.second.y, p.y));
-        }
-        return r;
-    }
     static bool inside(const Rect2f& inner, const Rect2f& outer) {
-        return inner.first.x >= outer.first.x && inner.first.y >= outer.first.y && inner.second.x <= outer.second.x &&
-               inner.second.y <= outer.second.y;
+        return inner.upper_left().x >= outer.upper_left().x && inner.upper_left().y >= outer.upper_left().y &&
+               inner.lower_right().x <= outer.lower_right().x && inner.lower_right().y <= outer.lower_right().y;
     }
 };
 
@@ -69,10 +60,10 @@ TEST_F(Editor_Look_Test, OverlayPanelHoldsEveryLineInWholePixels) {
         if (d.text.empty() && d.texture.empty()) panel = &d;
     ASSERT_TRUE(panel);
     for (const auto& t : texts) {
-        EXPECT_TRUE(inside(bounds(t), bounds(*panel))) << t.text;
+        EXPECT_TRUE(inside(t.window_box(), panel->window_box())) << t.text;
         EXPECT_TRUE(whole(t.corners[0].x) && whole(t.corners[0].y)) << t.text;
     }
-    EXPECT_TRUE(inside(bounds(*panel), viewport));
+    EXPECT_TRUE(inside(panel->window_box(), viewport));
     EXPECT_EQ(get_Video().get_view().camera, camera);
     EXPECT_EQ(get_Video().get_view().viewport, viewport);
 }
@@ -92,7 +83,7 @@ TEST_F(Editor_Look_Test, PromptTextSitsOnLightCards) {
         for (std::size_t j = 0; j < i; ++j) {
             const Draw_Record& d = draws[j];
             const bool light = d.color.a > 0.85f && d.color.r > 0.7f && d.color.g > 0.7f && d.color.b > 0.7f;
-            on_card |= d.text.empty() && d.texture.empty() && light && inside(bounds(draws[i]), bounds(d));
+            on_card |= d.text.empty() && d.texture.empty() && light && inside(draws[i].window_box(), d.window_box());
         }
         EXPECT_TRUE(on_card) << draws[i].text;
     }

@@ -126,7 +126,7 @@ protected:
     Point2f shown_at(const String& texture, float camera_height, const String& text = "") {
         Point2f found(-1, -1);
         for (const auto& d : Headless::draws()) {
-            if (d.camera.second.y - d.camera.first.y != camera_height) continue;
+            if (d.camera.height() != camera_height) continue;
             if (!texture.empty() && d.texture != texture) continue;
             if (!text.empty() && d.text.find(text) == String::npos) continue;
             // The record keeps the corners where they land in the window.
@@ -544,24 +544,18 @@ TEST_F(Editor_Tools, PaletteCellPaletteAndPanelRowsWorkWithTheMouse) {
     // The panel's first line, then one line a row after five of its own.
     Rect2f first_line{{-1, -1}, {-1, -1}};
     for (const auto& d : Headless::draws())
-        if (d.text.rfind("EDITOR", 0) == 0) {
-            first_line = {d.corners[0], d.corners[0]};
-            for (const Point2f& c : d.corners) {
-                first_line.first = Point2f(std::min(first_line.first.x, c.x), std::min(first_line.first.y, c.y));
-                first_line.second = Point2f(std::max(first_line.second.x, c.x), std::max(first_line.second.y, c.y));
-            }
-        }
-    const float line = first_line.second.y - first_line.first.y;
+        if (d.text.rfind("EDITOR", 0) == 0) first_line = d.window_box();
+    const float line = first_line.height();
     ASSERT_GT(line, 0);
     const Rect2f panel = first_line;
     const auto rows = property_rows(*selected());
     const std::size_t alt = std::size_t(std::find(rows.begin(), rows.end(), "alt") - rows.begin());
     ASSERT_LT(alt, rows.size());
-    const float row_y = panel.first.y + line * (5.5f + float(alt));
-    click_window(panel.first.x + 20, row_y);
+    const float row_y = panel.upper_left().y + line * (5.5f + float(alt));
+    click_window(panel.upper_left().x + 20, row_y);
     EXPECT_EQ(editor().get_property_row(), alt);
     EXPECT_EQ(get_Game().top(), state);
-    click_window(panel.first.x + 20, row_y);
+    click_window(panel.upper_left().x + 20, row_y);
     EXPECT_TRUE(std::dynamic_pointer_cast<Gamestate_Prompt_Text>(get_Game().top()));
 }
 

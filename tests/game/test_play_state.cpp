@@ -177,7 +177,7 @@ TEST_F(Play_State_Test, DrawnMotionAdvancesEvenlyFromFrameToFrame) {
                 for (const auto& c : d.corners) left = std::min(left, c.x);
         return left;
     };
-    const auto camera = [&] { return state->get_view()->get_camera().first.x; };
+    const auto camera = [&] { return state->get_view()->get_camera().upper_left().x; };
     struct Phase {
         int from, to;                    // frames
         float player_step, camera_step;  // pixels a frame
@@ -317,7 +317,7 @@ TEST_F(Play_State_Test, MouseAimsInsideTheViewOnlyAndReleaseJumps) {
     // Exactly on the player's centre: the zero aim, never NaN.
     const int cp = current_cell_pixels();
     const auto camera = state->get_view()->get_camera();
-    const Point2f c = player->get_center() * float(cp) - camera.first;
+    const Point2f c = player->get_center() * float(cp) - camera.upper_left();
     button(SDL_MOUSEBUTTONDOWN, int(c.x) + 11, int(c.y));
     EXPECT_EQ(player->aim_x, 0.0f);
     EXPECT_EQ(player->aim_y, 0.0f);

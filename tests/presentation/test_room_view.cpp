@@ -73,13 +73,13 @@ TEST_F(Room_View_Test, CameraFollowsButKeepsToTheRoom) {
     } cases[] = {{{20, 15}, {9.5f * 16, 9 * 16}}, {{1, 1}, {0, 0}}, {{39, 29}, {19 * 16, 18 * 16}}};
     for (const auto& c : cases) {
         view.update_camera(c.follow, 16);
-        EXPECT_EQ(view.get_camera().first, c.upper_left) << c.follow.x;
-        EXPECT_EQ(view.get_camera().second, c.upper_left + Point2f(336, 192)) << c.follow.x;
+        EXPECT_EQ(view.get_camera().upper_left(), c.upper_left) << c.follow.x;
+        EXPECT_EQ(view.get_camera().lower_right(), c.upper_left + Point2f(336, 192)) << c.follow.x;
     }
     // A room smaller than the view sits at its upper left.
     auto small = room_from(grid(5, 4));
     view_of(*small).update_camera({2.5f, 2}, 16);
-    EXPECT_EQ(view_of(*small).get_camera().first, Point2f(0, 0));
+    EXPECT_EQ(view_of(*small).get_camera().upper_left(), Point2f(0, 0));
 }
 
 TEST_F(Room_View_Test, APaintedCellIsShownWithoutBeingAskedFor) {

@@ -18,8 +18,12 @@
 #include "engine/core/game.h"
 #include "engine/core/i18n.h"
 #include "engine/core/warnings.h"
+#include "engine/core/xml.h"
 #include "game/command_line_table.h"
 #include "game/packs.h"
+#include "entities/entity_base.h"
+#include "world/cell_kind.h"
+#include "world/entity_factory.h"
 #include "world/room.h"
 
 using Varno::String;
@@ -70,43 +74,46 @@ String folder_name(const String& dir) {
 
 // The template's first room: a floor from the door "in" on the left to a
 // ledge, and beyond it open space, which this room lets the player drift out
-// into (walking off the ledge ends the game).
+// into (walking off the ledge ends the game). Built as a room and written by
+// the room writer, like every room the game saves.
 constexpr int first_room_width = 21, first_room_height = 12, ledge_end = 15;
 
-String first_room_text() {
-    String data;
-    for (int y = 0; y < first_room_height; ++y) {
-        String row;
-        for (int x = 0; x < first_room_width; ++x) {
-            if (x >= ledge_end && y > 0)
-                row += '.';
-            else
-                row += (y == 0 || y >= 10 || x == 0) ? '_' : '-';
-        }
-        data += "        " + row + "\n";
-    }
-    auto flag = [](const String& key, const String& value) {
-        return "                <flag>\n                    <key>" + key + "</key>\n                    <value>" +
-               value + "</value>\n                </flag>\n";
+std::shared_ptr<Room> first_room() {
+    const Cell_Kinds& kinds = cell_kinds();
+    std::vector<const Cell_Kind*> cells;
+    cells.reserve(std::size_t(first_room_width) * first_room_height);
+    for (int y = 0; y < first_room_height; ++y)
+        for (int x = 0; x < first_room_width; ++x)
+            cells.push_back(x >= ledge_end && y > 0                   ? kinds.space()
+                            : (y == 0 || y >= 10 || x == 0)          ? kinds.block()
+                                                                     : kinds.wall());
+    std::shared_ptr<Room> room = Room::blank(nullptr, String(default_start_room) + room_ending,
+                                             {first_room_width, first_room_height});
+    room->set_grid({first_room_width, first_room_height}, std::move(cells));
+    room->set_room_property("ends_game", "1");
+    // TRANSLATORS: the name card of the first room of a station a designer
+    // has just made; written into its room file in the designer's language.
+    room->set_room_property("title", _("The first room"));
+    const auto place = [&](const char* kind, int x, int y, std::vector<std::pair<String, String>> flags) {
+        const std::shared_ptr<Entity_Base> e = create_entity(kind, Varno::Point2f(float(x), float(y)));
+        if (!e) return;
+        for (const auto& [key, value] : flags) e->apply_property(key, value);
+        e->end_file_properties();
+        room->add_entity(e);
     };
-    auto entity = [](const String& kind, int x, int y, const String& flags) {
-        return "        <entity>\n            <name>" + kind + "</name>\n            <x>" + std::to_string(x) +
-               "</x>\n            <y>" + std::to_string(y) + "</y>\n            <flags>\n" + flags +
-               "            </flags>\n        </entity>\n";
-    };
-    return "<room>\n    <name>room_start</name>\n    <properties>\n"
-           "        <property>\n            <key>ends_game</key>\n            <value>1</value>\n        </property>\n"
-           "        <property>\n            <key>title</key>\n            <value>The first room</value>\n"
-           "        </property>\n    </properties>\n<cells>\n        <width>21</width>\n        <height>12</height>\n"
-           "<data>\n" +
-           data + "        </data>\n    </cells>\n    <entities>\n" +
-           entity("door", 0, 8, flag("door_name", "in") + flag("height", "2")) +
-           entity("terminal", 6, 9, flag("message", "A new station of your own. F2 edits this room.")) +
-           "    </entities>\n</room>\n";
+    place("door", 0, 8, {{"door_name", default_start_door}, {"height", "2"}});
+    // TRANSLATORS: a terminal's text in a designer's new station. [editor]
+    // becomes the player's key for the editor: keep it as it is.
+    place("terminal", 6, 9, {{"message", _("A new station of your own. [editor] edits this room.")}});
+    return room;
 }
 
 String pack_text(const String& id, const String& name) {
-    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pack>\n    <id>" + id + "</id>\n    <name>" + xml_text(name) +
+    // A folder's name may hold what no XML file may (a control character):
+    // that goes, and a name left blank is the template's own.
+    String shown = Varno::xml_lawful_text(name);
+    if (shown.find_first_not_of(" \t\r\n") == String::npos) shown = "My station";
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<pack>\n    <id>" + id + "</id>\n    <name>" + xml_text(shown) +
            "</name>\n    <author>Your name</author>\n    <version>1</version>\n"
            "    <licence>CC-BY-SA-4.0</licence>\n    <description>A station of my own.</description>\n"
            "    <start_room>room_start</start_room>\n    <start_door>in</start_door>\n</pack>\n";
@@ -305,7 +312,7 @@ bool make_station(const String& dir, const String& id, const String& name, Strin
     std::vector<String> written;
     for (const auto& [file, text] :
          {std::pair<String, String>(pack_file_name, pack_text(id, name)),
-          std::pair<String, String>("room_start.xml", first_room_text()),
+          std::pair<String, String>(String(default_start_room) + room_ending, first_room()->file_text()),
           std::pair<String, String>(template_file, shipped_template.ok() ? shipped_template.text : String())}) {
         if (text.empty()) continue;
         errno = 0;

@@ -35,6 +35,19 @@ std::shared_ptr<Room> Room::from_text(Play_Services* play_state, const String& f
     return std::shared_ptr<Room>(new Room(play_state, file_name, entry_door, &text));
 }
 
+Room::Room(Play_Services* play_state_, const String& file_name_, Blank) : play_state(play_state_), file_name(file_name_) {
+    outside_kind = cell_kinds().block();
+}
+
+std::shared_ptr<Room> Room::blank(Play_Services* play_state, const String& file_name, const Varno::Point2i& size) {
+    std::shared_ptr<Room> room(new Room(play_state, file_name, Blank{}));
+    room->name = file_name.size() > 4 ? file_name.substr(0, file_name.size() - 4) : file_name;
+    room->set_grid(size, std::vector<const Cell_Kind*>(std::size_t(std::max(size.x, 0)) * std::max(size.y, 0),
+                                                       cell_kinds().wall()));
+    room->apply_room_properties();
+    return room;
+}
+
 Room::~Room() = default;
 
 String Room::room_property(const String& key, const String& fallback) const {

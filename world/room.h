@@ -45,6 +45,10 @@ public:
     // and the name its warnings give. Malformed text falls back to the template.
     static std::shared_ptr<Room> from_text(Play_Services* play_state, const Varno::String& file_name,
                                            const Varno::String& text, const Varno::String& entry_door = "");
+    // A room built in code rather than read: `size` cells of open space and
+    // nothing in them, named after `file_name`. No file is read.
+    static std::shared_ptr<Room> blank(Play_Services* play_state, const Varno::String& file_name,
+                                       const Varno::Point2i& size);
     ~Room();
 
     Room(const Room&) = delete;
@@ -154,6 +158,8 @@ public:
     // entities than a room may only when `drop_left_out` says the player
     // agreed to lose the rest.
     bool save(bool drop_left_out = false);
+    // The text save() writes: the one writer of room files.
+    Varno::String file_text() const;
     // How many entities of the file were beyond the cap and not read.
     long get_entities_left_out() const { return entities_left_out; }
     // Whether the file a save writes was written by someone else (another
@@ -230,6 +236,8 @@ public:
 
 private:
     struct From_Text {};
+    struct Blank {};
+    Room(Play_Services* play_state, const Varno::String& file_name, Blank);
     Room(Play_Services* play_state, const Varno::String& file_name, const Varno::String& entry_door,
          const Varno::String* text);
     void load(const Varno::String* text);

@@ -494,6 +494,18 @@ bool Room::save(bool drop_left_out) {
         broken_backup_made = true;
     }
 
+    const String text = file_text();
+    if (!Varno::File_Ops::write_file_atomically(path, text)) {
+        warn("Could not write the room file " + path + ": " + Varno::File_Ops::write_problem(path, errno));
+        return false;
+    }
+    entities_left_out = 0;
+    disk_stamp = Varno::File_Ops::file_stamp(path);
+    return true;
+}
+
+// The writer itself: the file as save() writes it.
+String Room::file_text() const {
     String text;
     {
         Varno::XML_Tree tree;
@@ -576,14 +588,7 @@ bool Room::save(bool drop_left_out) {
             }
         text = tree.write();
     }
-
-    if (!Varno::File_Ops::write_file_atomically(path, text)) {
-        warn("Could not write the room file " + path + ": " + Varno::File_Ops::write_problem(path, errno));
-        return false;
-    }
-    entities_left_out = 0;
-    disk_stamp = Varno::File_Ops::file_stamp(path);
-    return true;
+    return text;
 }
 
 void Room::write_entity_list(Node list) const {

@@ -16,6 +16,9 @@
 #include "engine/core/file_ops.h"
 #include "engine/core/game.h"
 #include "engine/core/headless.h"
+#include "engine/core/i18n.h"
+#include "entities/terminal.h"
+#include "game/controls.h"
 #include "game/check_rooms.h"
 #include "game/play_state.h"
 #include "game/progress.h"
@@ -152,22 +155,41 @@ TEST_F(Stations_Test, ContinueGoesBackToTheStationPlayedLast) {
 }
 
 TEST_F(Stations_Test, TheTemplateIsAWholeStationAndANewOneNeedsAFolderOfItsOwn) {
-    const String dir = made((folder / "new").string(), "my-station", "Mine & <yours>");
+    // What no XML file may hold goes from the name; the rest is kept as given.
+    const String dir = made((folder / "new").string(), "my-station", "Mine & <yours>\x01");
     Station_Entry s = station_in(dir);
     ASSERT_TRUE(s.problem.empty()) << s.problem;
     EXPECT_EQ(s.pack.name, "Mine & <yours>");
+    EXPECT_EQ(station_in(made((folder / "blank").string(), "blank", "\x02 ")).pack.name, "My station");
     // The template beside it is the one new rooms start from, not a room of its own.
     EXPECT_EQ(station_room_count(s), 1);
     EXPECT_TRUE(fs::exists(dir + "/template.xml"));
-    // It passes the checker as it is, and its first room lets the player out.
-    {
+    // In every language it passes the checker as it is (its texts fit the
+    // panel), its first room lets the player out, and its terminal names the
+    // editor by its action, shown as the player's own key.
+    const String before = Varno::current_language();
+    for (const Varno::Language& language : Varno::languages()) {
+        Varno::set_language(language.code);
+        const String here = made((folder / ("in-" + String(language.code))).string(), "my-station");
         const Varno::File_Ops::Player_Folders_Off off;
         Station checked;
-        const auto problems = check_rooms(dir, checked, s.start_room(), s.start_door());
-        for (const auto& p : problems) ADD_FAILURE() << p.file << ": " << p.text;
-        ASSERT_NE(checked.find("room_start"), nullptr);
-        EXPECT_TRUE(checked.find("room_start")->room->ends_game());
+        const auto problems = check_rooms(here, checked, s.start_room(), s.start_door());
+        for (const auto& p : problems) ADD_FAILURE() << language.code << ": " << p.file << ": " << p.text;
+        ASSERT_NE(checked.find("room_start"), nullptr) << language.code;
+        const Room& room = *checked.find("room_start")->room;
+        EXPECT_TRUE(room.ends_game());
+        String message;
+        for (const auto& e : room.get_entities())
+            if (const auto* terminal = dynamic_cast<const Terminal*>(e.get())) message = terminal->get_message();
+        EXPECT_NE(message.find("[editor]"), String::npos) << language.code << ": " << message;
+        EXPECT_EQ(message == "A new station of your own. [editor] edits this room.", language.code == String("en"))
+            << language.code << ": " << message;
+        Controls rebound = default_controls();
+        rebind_key(rebound, rebound.index_of(Action::editor_toggle), SDLK_F7);
+        EXPECT_NE(fill_in_controls(message, default_controls()).find("F2"), String::npos) << message;
+        EXPECT_NE(fill_in_controls(message, rebound).find("F7"), String::npos) << message;
     }
+    Varno::set_language(before);
     // Never over anything: a folder with files, a file, a link, a bad id.
     write(folder / "full" / "notes.txt", "mine");
     write(folder / "plain", "x");

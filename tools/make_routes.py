@@ -546,6 +546,7 @@ WAY = [
 # The same way with the keyboard alone: every aimed jump made with the aim key.
 KEYBOARD_LINES = {cross_aim: cross_aim_keys}
 KEYBOARD_WAY = [(w[0], w[1], KEYBOARD_LINES.get(w[2], w[2])) + tuple(w[3:]) for w in WAY]
+# With a pad the lines of the whole way stand as they are: the stick aims.
 
 
 def forward(room):
@@ -570,23 +571,24 @@ def cached(key, make):
         r.t = cache[key]["t"]
         return r
     r = make()
-    cache[key] = {"args": [r.binary, r.workdir, r.room, r.door, r.collected], "events": r.events, "t": r.t}
+    cache[key] = {"args": [r.binary, r.workdir, r.room, r.door, r.collected, r.device], "events": r.events,
+                  "t": r.t}
     with open(CACHE, "w") as f:
         json.dump(cache, f)
     return r
 
 
-def play(binary, room, door, line, next_room, collected):
+def play(binary, room, door, line, next_room, collected, device="keys"):
     with open(os.path.join(ROOT, "rooms", room + ".xml"), "rb") as f:
         room_text = f.read()
     own_text = (inspect.getsource(line) + inspect.getsource(sys.modules["routelib"])).encode()
     key = hashlib.sha1(room_text + own_text + repr((binary, os.path.getmtime(binary), door, line.__name__,
-                                                       next_room, collected)).encode()).hexdigest()
-    return cached(key, lambda: play_now(binary, room, door, line, next_room, collected))
+                                                       next_room, collected, device)).encode()).hexdigest()
+    return cached(key, lambda: play_now(binary, room, door, line, next_room, collected, device))
 
 
-def play_now(binary, room, door, line, next_room, collected):
-    r = Route(binary, ROOT, room, door, collected)
+def play_now(binary, room, door, line, next_room, collected, device):
+    r = Route(binary, ROOT, room, door, collected, device)
     r.line_name, r.searches = line.__name__, 0
     r.settle()
     line(r)
@@ -618,7 +620,7 @@ def write_alone_route(alone, room, door, next_room, collected):
     return alone.t
 
 
-def play_way(binary, way, only=(), write=True):
+def play_way(binary, way, only=(), write=True, device="keys"):
     """Plays each room of the way alone, from its arrival door with the disks
     the way has given by then, and (when write) writes its room route. The
     station's own lines are played alone too (a room the way passes twice has
@@ -630,7 +632,7 @@ def play_way(binary, way, only=(), write=True):
         if only and room not in only:
             collected += taken
             continue
-        seg = play(binary, room, door, line, next_room, collected)
+        seg = play(binary, room, door, line, next_room, collected, device)
         if write:
             if alone:
                 if alone[0] is not False:
@@ -645,11 +647,11 @@ def play_way(binary, way, only=(), write=True):
     return segments
 
 
-def join_station(binary, way, segments, name, title, extra=()):
+def join_station(binary, way, segments, name, title, extra=(), device="keys"):
     """The whole station: each line as it played alone, from the step its room
     is entered. Where a room comes out differently on the way (the player
     arrives moving), its line is played again from there."""
-    station = Route(binary, ROOT)
+    station = Route(binary, ROOT, device=device)
     for (room, door, line, next_room, *_), seg in zip(way, segments):
         station.room_is(room, 3000)
         entry = station.t - 1
@@ -694,22 +696,26 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     only = sys.argv[2:]
     os.makedirs(ROUTES, exist_ok=True)
-    # "station_keyboard" alone writes only the keyboard station.
-    if only == ["station_keyboard"]:
-        keyboard_only = True
+    # "station_keyboard" or "station_pad" alone writes only that station.
+    one_device = only if only in (["station_keyboard"], ["station_pad"]) else []
+    if one_device:
         only = []
     else:
-        keyboard_only = False
-    if not keyboard_only:
         segments = play_way(binary, WAY, only)
         if only:
             return
         join_station(binary, WAY, segments, "station",
                      "Plays the whole station, from room_start to the drift out of room_end.")
-    segments = play_way(binary, KEYBOARD_WAY, write=False)
-    join_station(binary, KEYBOARD_WAY, segments, "station_keyboard",
-                 "Plays the whole station with the keyboard alone (key events only), from room_start to "
-                 "the drift out of room_end.", ["input: keys"])
+    if one_device != ["station_pad"]:
+        segments = play_way(binary, KEYBOARD_WAY, write=False)
+        join_station(binary, KEYBOARD_WAY, segments, "station_keyboard",
+                     "Plays the whole station with the keyboard alone (key events only), from room_start to "
+                     "the drift out of room_end.", ["input: keys"])
+    if one_device != ["station_keyboard"]:
+        segments = play_way(binary, WAY, write=False, device="pad")
+        join_station(binary, WAY, segments, "station_pad",
+                     "Plays the whole station with a pad alone (pad buttons and sticks, first bindings), from "
+                     "room_start to the drift out of room_end.", ["input: pad"], device="pad")
 
 
 if __name__ == "__main__":

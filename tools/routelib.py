@@ -23,10 +23,17 @@ class RouteError(Exception):
 
 MEMO = {}
 
+# A pad route plays the same moves with the first pad bindings: the left
+# stick walks and climbs, A jumps, X uses. The key names the moves are
+# written with stand for these.
+PAD_AXES = {"a": (0, -1), "d": (0, 1), "w": (1, -1), "s": (1, 1)}
+PAD_BUTTONS = {"space": 0, "e": 2}
+
 
 class Route:
-    def __init__(self, binary, workdir, room=None, door=None, collected=()):
+    def __init__(self, binary, workdir, room=None, door=None, collected=(), device="keys"):
         self.binary, self.workdir = binary, workdir
+        self.device = device      # "keys" or "pad"
         self.room, self.door, self.collected = room, door, list(collected)
         self.events = []          # (step, text)
         self.comments = {}        # step -> comment written before that step's events
@@ -43,15 +50,33 @@ class Route:
 
     def down(self, key):
         if key not in self.held:
-            self.events.append((self.t, "key down " + key))
             self.held.add(key)
-            self._cache = None
+            self._press(key, True)
 
     def up(self, key):
         if key in self.held:
-            self.events.append((self.t, "key up " + key))
             self.held.discard(key)
-            self._cache = None
+            self._press(key, False)
+
+    def _press(self, key, down):
+        self._cache = None
+        if self.device == "keys":
+            self.events.append((self.t, "key %s %s" % ("down" if down else "up", key)))
+        elif key in PAD_BUTTONS:
+            self.events.append((self.t, "pad button %s %d" % ("down" if down else "up", PAD_BUTTONS[key])))
+        elif key in PAD_AXES:
+            axis = PAD_AXES[key][0]
+            value = sum(v for k, (a, v) in PAD_AXES.items() if a == axis and k in self.held)
+            text = "pad axis %d %d" % (axis, value)
+            # Letting go of one side and pushing the other in the same step is
+            # one move of the stick.
+            last = self.events[-1] if self.events else None
+            if last and last[0] == self.t and last[1].startswith("pad axis %d " % axis):
+                self.events[-1] = (self.t, text)
+            else:
+                self.events.append((self.t, text))
+        else:
+            raise RouteError("no pad control stands for the key '%s'" % key)
 
     def release(self):
         for k in sorted(self.held):

@@ -31,9 +31,17 @@ for route in "${routes[@]}"; do
     visits=$(header "$route" visits); disks=$(header "$route" disks); end=$(header "$route" end)
     input=$(header "$route" input)
     problem=""
-    # "input: keys" promises a route a keyboard alone can play.
-    if [ "$input" = keys ] && grep -vE '^[[:space:]]*(#|$)' "$route" | grep -qvE '^[0-9]+ key (down|up) '; then
-        problem="a keys-only route with an event that is not a key: $(grep -vE '^[[:space:]]*(#|$)' "$route" | grep -vE '^[0-9]+ key (down|up) ' | head -n 1)"
+    # "input: keys" promises a route a keyboard alone can play, "input: pad"
+    # one a pad alone can: its buttons and sticks.
+    case "$input" in
+    keys) allowed='^[0-9]+ key (down|up) ' ;;
+    pad) allowed='^[0-9]+ pad (button (down|up) [0-9]+|axis [0-9]+ -?[0-9.]+)$' ;;
+    *) allowed='' ;;
+    esac
+    stranger=""
+    [ -z "$allowed" ] || stranger=$(grep -vE '^[[:space:]]*(#|$)' "$route" | grep -vE "$allowed" | head -n 1 || true)
+    if [ -n "$stranger" ]; then
+        problem="a $input-only route with an event of another device: $stranger"
     elif [ -z "$steps" ] || [ -z "$visits" ] || [ -z "$disks" ] || [ -z "$end" ]; then
         problem="the header needs steps, visits, disks and end"
     else

@@ -23,19 +23,6 @@ const char* kind_name(Pad_Kind kind) {
     }
 }
 
-// Buttons 4 to 10 by the names their pads print on them.
-const char* small_button_label(int button, Pad_Kind kind) {
-    static const char* const xbox[] = {"LB", "RB", "View", "Menu", "LS", "RS", "Guide"};
-    static const char* const playstation[] = {"L1", "R1", "Share", "Options", "L3", "R3", "PS"};
-    static const char* const nintendo[] = {"L", "R", "-", "+", "LS", "RS", "Home"};
-    static const char* const other[] = {"L", "R", "Back", "Start", "LS", "RS", "Guide"};
-    const char* const* names = kind == Pad_Kind::xbox          ? xbox
-                               : kind == Pad_Kind::playstation ? playstation
-                               : kind == Pad_Kind::nintendo    ? nintendo
-                                                               : other;
-    return names[button - shoulder_left];
-}
-
 Text_Piece words(const String& text) { return Text_Piece{text, "", ""}; }
 
 }  // namespace
@@ -49,7 +36,7 @@ Text_Piece pad_button_picture(int button, Pad_Kind kind) {
     static const char* const faces[] = {"south", "east", "west", "north"};
     if (button >= 0 && button < 4) return Text_Piece{"", String("pad_") + kind_name(kind) + "_" + faces[button], ""};
     if (button >= shoulder_left && button <= last_labelled)
-        return Text_Piece{"", "pad_button", small_button_label(button, kind)};
+        return Text_Piece{"", "pad_button", button_label(button, kind)};
     static const char* const dpad[] = {"Up", "Down", "Left", "Right"};
     if (button >= 11 && button <= 14) return Text_Piece{"", "pad_button", dpad[button - 11]};
     return Text_Piece{"", "pad_button", std::to_string(button)};

@@ -21,7 +21,16 @@ constexpr int max_pad_button = 31;
 // The stick dead zone the game's mapping has always used.
 constexpr float default_dead_zone = 0.2500038f;
 
-const char* const pad_button_names[] = {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS"};
+// What each family prints on buttons 0 to 10, which are in the same places
+// on every pad (0 the bottom face button, 1 the right, 2 the left, 3 the
+// top); a pad of no known family gets the names most pads share.
+constexpr int named_buttons = 11;
+const char* const pad_button_names[][named_buttons] = {
+    {"A", "B", "X", "Y", "LB", "RB", "View", "Menu", "LS", "RS", "Guide"},
+    {"\u00D7", "\u25CB", "\u25A1", "\u25B3", "L1", "R1", "Share", "Options", "L3", "R3", "PS"},
+    {"B", "A", "Y", "X", "L", "R", "-", "+", "LS", "RS", "Home"},
+    {"A", "B", "X", "Y", "LB", "RB", "Back", "Start", "LS", "RS", "Guide"},
+};
 
 bool is_walk(int action) { return action >= Action::left && action <= Action::down; }
 bool is_nudge(int action) { return action >= Action::nudge_left && action <= Action::nudge_down; }
@@ -40,8 +49,8 @@ bool may_take_key(const Control& c, int key) {
 }
 bool may_take_button(const Control& c, int) { return !c.stick; }
 
-template <class List_Of>
-String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, String (*label)(int),
+template <class List_Of, class Label>
+String give_to(Controls& controls, std::size_t row, int code, List_Of list_of, Label label,
                bool (*may_take)(const Control&, int)) {
     Control& target = controls.rows[row];
     std::vector<int>& mine = list_of(target);
@@ -191,12 +200,13 @@ Rebind_Result rebind_key(Controls& controls, std::size_t row, int key) {
     return {true, give_to(controls, row, key, keys_of, key_label, may_take_key)};
 }
 
-Rebind_Result rebind_button(Controls& controls, std::size_t row, int button) {
+Rebind_Result rebind_button(Controls& controls, std::size_t row, int button, Varno::Pad_Kind kind) {
     if (row >= controls.rows.size() || !valid_button(button)) return {};
     if (controls.rows[row].stick)
         return {false, controls.rows[row].action == Action::aim ? _("Aiming is on the right stick")
                                                                 : _("Walking and climbing are on the left stick")};
-    return {true, give_to(controls, row, button, buttons_of, button_label, may_take_button)};
+    const auto label = [kind](int b) { return button_label(b, kind); };
+    return {true, give_to(controls, row, button, buttons_of, label, may_take_button)};
 }
 
 String key_label(int key) {
@@ -207,8 +217,8 @@ String key_label(int key) {
     return name;
 }
 
-String button_label(int button) {
-    if (button >= 0 && button < int(std::size(pad_button_names))) return pad_button_names[button];
+String button_label(int button, Varno::Pad_Kind kind) {
+    if (button >= 0 && button < named_buttons) return pad_button_names[static_cast<int>(kind)][button];
     return "button " + std::to_string(button);
 }
 
@@ -219,11 +229,11 @@ String keys_label(const std::vector<int>& keys) {
     return text;
 }
 
-String buttons_label(const Control& control) {
+String buttons_label(const Control& control, Varno::Pad_Kind kind) {
     if (control.action == Action::aim) return _("right stick");
     if (control.stick) return _("left stick");
     String text;
-    for (const int b : control.buttons) text += (text.empty() ? "" : " / ") + button_label(b);
+    for (const int b : control.buttons) text += (text.empty() ? "" : " / ") + button_label(b, kind);
     if (control.action == Action::jump) text += String(text.empty() ? "" : " / ") + _("triggers");
     return text.empty() ? _("none") : text;
 }

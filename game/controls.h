@@ -13,6 +13,7 @@
 
 #include "engine/core/settings.h"
 #include "engine/core/types.h"
+#include "engine/platform/input.h"
 
 struct Control {
     const char* id;     // the name in the settings file, after "key_" / "pad_"
@@ -64,7 +65,9 @@ struct Rebind_Result {
     Varno::String notice;
 };
 Rebind_Result rebind_key(Controls& controls, std::size_t row, int key);
-Rebind_Result rebind_button(Controls& controls, std::size_t row, int button);
+// The notice names buttons as the pad of that family prints them.
+Rebind_Result rebind_button(Controls& controls, std::size_t row, int button,
+                            Varno::Pad_Kind kind = Varno::Pad_Kind::other);
 
 // Room texts name actions, not keys: "[jump]" (a row's id in brackets)
 // becomes the key bound to it ("Space", or "K" once rebound; of several the
@@ -78,8 +81,10 @@ bool names_controls(const Varno::String& text);
 
 // "Space", "A", "F5", "Left"; "key 300" for a key without a name.
 Varno::String key_label(int key);
-// "A", "B", "Start"; "button 12" beyond the named ones.
-Varno::String button_label(int button);
+// A pad button by the name its family prints on it: "A", "LB", "Start" on a
+// pad of no known family, "×" and "L1" on a PlayStation pad, "B" for the
+// bottom face button of a Nintendo pad; "button 12" beyond the named ones.
+Varno::String button_label(int button, Varno::Pad_Kind kind = Varno::Pad_Kind::other);
 // "A / X", or "none".
 Varno::String keys_label(const std::vector<int>& keys);
-Varno::String buttons_label(const Control& control);
+Varno::String buttons_label(const Control& control, Varno::Pad_Kind kind = Varno::Pad_Kind::other);

@@ -11,6 +11,8 @@
 #include "engine/ui/popup_menu_state.h"
 #include "engine/core/resources.h"
 #include "engine/video/video.h"
+#include "engine/platform/input.h"
+#include "engine/platform/joysticks.h"
 #include "engine/platform/window.h"
 #include "game/actions.h"
 #include "game/play_state.h"
@@ -116,10 +118,22 @@ String Controls_Screen::cell_text(std::size_t row, bool pad) const {
     if (row >= controls.rows.size()) return {};
     if (waiting && waiting->row == row && waiting->pad == pad) return pad ? _("press a button") : _("press a key");
     const Control& c = controls.rows[row];
-    return pad ? buttons_label(c) : keys_label(c.keys);
+    return pad ? buttons_label(c, pad_kind()) : keys_label(c.keys);
+}
+
+Varno::Pad_Kind Controls_Screen::pad_kind() {
+    const Varno::Input_Device& last = Varno::last_input_device();
+    return last.pad ? last.pad_kind : Varno::get_Joysticks().active_kind();
+}
+
+void Controls_Screen::perform_logic() {
+    // A pad picked up, or another plugged in, while the screen is open.
+    if (pad_kind() != shown_kind) refresh();
+    Widget_Gamestate::perform_logic();
 }
 
 void Controls_Screen::refresh() {
+    shown_kind = pad_kind();
     for (std::size_t i = 0; i < controls.rows.size(); ++i) {
         cells[2 * i]->set_text(cell_text(i, false));
         cells[2 * i + 1]->set_text(cell_text(i, true));
@@ -232,7 +246,7 @@ void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
             refresh();
             return;
         }
-        const Rebind_Result r = rebind_button(controls, w.row, event.button);
+        const Rebind_Result r = rebind_button(controls, w.row, event.button, pad_kind());
         if (r.changed)
             changed(r.notice);
         else {

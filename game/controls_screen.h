@@ -23,6 +23,7 @@ class Controls_Screen : public Varno::Widget_Gamestate {
 public:
     Controls_Screen();
 
+    void perform_logic() override;
     void render() override;
     void render_backdrop() override;
     void on_key(const SDL_KeyboardEvent& event) override;
@@ -63,8 +64,12 @@ private:
 
     void changed(const Varno::String& message);
     void refresh();
+    // The family the pad column names buttons by: the pad used last, else
+    // the one plugged in.
+    static Varno::Pad_Kind pad_kind();
 
     Controls controls;
+    Varno::Pad_Kind shown_kind = Varno::Pad_Kind::other;
     std::optional<Waiting> waiting;
     std::weak_ptr<Varno::Gamestate_Base> under;
     Varno::Text_Box heading;

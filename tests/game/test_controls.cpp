@@ -240,6 +240,36 @@ TEST_F(Controls_Test, TheScreenRebindsByChoosingAndPressingAndRestoresDefaults) 
     EXPECT_NE(get_Game().top(), screen);
 }
 
+TEST_F(Controls_Test, ThePadColumnNamesButtonsAsThePadInHandPrintsThem) {
+    auto screen = std::make_shared<Controls_Screen>();
+    get_Game().push_state(screen);
+    const std::size_t jump = screen->get_controls().index_of(Action::jump);
+    const std::size_t use = screen->get_controls().index_of(Action::use);
+    const std::size_t pause = screen->get_controls().index_of(Action::pause);
+    const struct {
+        Pad_Kind kind;
+        const char *jump, *use, *pause, *notice;
+    } cases[] = {
+        {Pad_Kind::other, "A / RB / LB / triggers", "X / Y / B", "Start", "A is now Use's"},
+        {Pad_Kind::xbox, "A / RB / LB / triggers", "X / Y / B", "Menu", "A is now Use's"},
+        {Pad_Kind::playstation, "\u00D7 / R1 / L1 / triggers", "\u25A1 / \u25B3 / \u25CB", "Options",
+         "\u00D7 is now Use's"},
+        {Pad_Kind::nintendo, "B / R / L / triggers", "Y / X / A", "+", "B is now Use's"},
+    };
+    // One screen throughout: a pad of another family picked up while it is open.
+    for (const auto& c : cases) {
+        get_Joysticks().set_scripted_kind(c.kind);
+        screen->perform_logic();
+        EXPECT_EQ(screen->cell_text(jump, true), c.jump);
+        EXPECT_EQ(screen->cell_text(use, true), c.use);
+        EXPECT_EQ(screen->cell_text(pause, true), c.pause);
+        screen->start_waiting(use, true);
+        screen->deliver_event(pad_button_event(0, true));
+        EXPECT_NE(screen->get_notice().find(c.notice), String::npos) << screen->get_notice();
+        screen->restore_defaults();
+    }
+}
+
 TEST_F(Controls_Test, TheMenusControlsButtonOpensTheScreen) {
     register_controls_screen();
     Popup_Menu_State::Controls_Button button(Point2f(0, 0), Point2f(10, 10));

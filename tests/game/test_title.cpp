@@ -20,7 +20,9 @@
 #include "engine/audio/sound.h"
 #include "engine/ui/text_button.h"
 #include "engine/platform/window.h"
+#include "game/assists_screen.h"
 #include "game/bootstrap.h"
+#include "game/controls_screen.h"
 #include "game/ending_state.h"
 #include "game/play_state.h"
 #include "game/progress.h"
@@ -391,6 +393,41 @@ TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
     Headless::inject_event(pad_button_event(0, false));
     frame_after(0.05f);
     EXPECT_NE(std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top()), nullptr);
+}
+
+// Every screen the title opens is reached with the d-pad and A, and left
+// with B, back on the title: a pad player is never stuck in one.
+TEST_F(Title_Test, APadReachesAndLeavesEveryScreenOfTheTitle) {
+    const auto press = [&](int button) {
+        Headless::inject_event(pad_button_event(button, true));
+        Headless::inject_event(pad_button_event(button, false));
+        frame_after(0.05f);
+    };
+    const auto chosen_text = [&] {
+        const auto* button = dynamic_cast<const Varno::Text_Button*>(title->get_widgets().get_chosen());
+        return button ? button->get_text() : Varno::String();
+    };
+    // As start-up does: the engine's Controls and Assists buttons open the game's screens.
+    register_controls_screen();
+    register_assists_screen();
+    frame_after(0.05f);
+    for (const char* label : {"Stations", "Video settings", "Controls", "Assists"}) {
+        // Down the column; a row of two is looked along to its right end and back.
+        for (int i = 0; i < 12 && chosen_text() != label; ++i)
+            for (const Uint8 way : {SDL_HAT_DOWN, SDL_HAT_RIGHT, SDL_HAT_LEFT}) {
+                if (way != SDL_HAT_DOWN && chosen_text() == label) break;
+                SDL_Event e{};
+                e.type = e.jhat.type = SDL_JOYHATMOTION;
+                e.jhat.value = way;
+                Headless::inject_event(e);
+                frame_after(0.05f);
+            }
+        ASSERT_EQ(chosen_text(), label) << "the d-pad never reached " << label;
+        press(0);
+        EXPECT_NE(Varno::get_Game().top(), title) << "A did not open " << label;
+        press(1);
+        EXPECT_EQ(Varno::get_Game().top(), title) << "B did not leave " << label;
+    }
 }
 
 // A whole round with the pad alone, through the real title, play state and

@@ -30,6 +30,7 @@
 #include "entities/player.h"
 #include "entities/terminal.h"
 #include "world/cell_kind.h"
+#include "game/station_preview.h"
 #include "world/pack_file.h"
 #include "world/room.h"
 
@@ -386,6 +387,11 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
                                                             std::to_string(gate->get_number()) +
                                                             " disks; the station holds " + std::to_string(disks)});
     }
+    // The Stations screen shows a picture it cannot use as the first room
+    // drawn small, without a word: here is where the designer hears of it.
+    if (!dir.empty())
+        if (const Station_Preview::Read preview = Station_Preview::read(dir); preview.present && !preview.usable())
+            out.push_back({preview.path, preview.problem});
     return out;
 }
 

@@ -17,13 +17,14 @@
 #include <cstddef>
 
 #include "engine/core/types.h"
+#include "game/station_preview.h"
 #include "world/pack_file.h"
 
 namespace Packs {
 
 constexpr long max_entries = 1000;
 constexpr std::size_t max_unpacked_bytes = std::size_t(64) << 20;
-constexpr const char* preview_file_name = "preview.png";
+constexpr const char* preview_file_name = Station_Preview::file_name;
 
 // Where the player's stations live: packs/ in the user data folder ("" when
 // there is none).

@@ -11,6 +11,7 @@
 #include "engine/ui/popup_menu_state.h"
 #include "engine/video/renderables.h"
 #include "engine/core/resources.h"
+#include "engine/video/textures.h"
 #include "engine/video/video.h"
 #include "engine/core/warnings.h"
 #include "entities/player.h"
@@ -18,6 +19,7 @@
 #include "game/packs.h"
 #include "game/play_state.h"
 #include "game/progress.h"
+#include "game/station_preview.h"
 #include "presentation/room_view.h"
 #include "world/room.h"
 
@@ -161,6 +163,7 @@ Stations_Screen::Stations_Screen()
     rooms.resize(stations.size());
     views.resize(stations.size());
     room_tried.resize(stations.size(), false);
+    previews.resize(stations.size());
     m_widgets.lend_Widget(heading);
     m_widgets.lend_Widget(notice);
     for (std::size_t i = 0; i < std::size_t(rows_per_page); ++i) {
@@ -171,7 +174,11 @@ Stations_Screen::Stations_Screen()
     show_page();
 }
 
-Stations_Screen::~Stations_Screen() = default;
+Stations_Screen::~Stations_Screen() {
+    // The pictures are the screen's: they go with it.
+    for (const Preview& p : previews)
+        if (!p.texture.empty()) Varno::get_Textures().forget(p.texture);
+}
 
 void Stations_Screen::show_page() {
     for (auto& b : row_buttons) m_widgets.unlend_Widget(*b);
@@ -260,24 +267,66 @@ std::shared_ptr<Room> Stations_Screen::first_room(std::size_t index) {
     return rooms[index];
 }
 
+String Stations_Screen::preview_texture(std::size_t index) const {
+    return index < previews.size() ? previews[index].texture : String();
+}
+
+bool Stations_Screen::preview(std::size_t index, const Varno::Point2i& pixels) {
+    if (index >= stations.size()) return false;
+    Preview& p = previews[index];
+    if (p.tried) return !p.texture.empty();
+    p.tried = true;
+    const Station_Entry& s = stations[index];
+    if (!s.problem.empty()) return false;
+    // One that cannot be used shows the first room; --check-rooms says why.
+    const Station_Preview::Read read = Station_Preview::read(s.dir);
+    if (!read.usable()) return false;
+    Varno::Png_Picture shown = Station_Preview::shrunk_for(read.picture, pixels.x, pixels.y);
+    p.width = shown.width;
+    p.height = shown.height;
+    p.texture = "station picture " + read.path;
+    Varno::get_Textures().hold_picture(p.texture, shown.width, shown.height, std::move(shown.rgba));
+    return true;
+}
+
 void Stations_Screen::draw_thumbnail(std::size_t index, const Point2f& ul, const Point2f& lr) {
     Varno::Video& video = Varno::get_Video();
+    const auto plate = [&] {
+        const Color dark(0.6f, 0, 0, 0);
+        video.unapply_texture();
+        video.set_color(Color());
+        video.render(Varno::Quadrilateral<Varno::Vertex2f_Color>(Varno::Vertex2f_Color(ul, dark),
+                                                                 Varno::Vertex2f_Color(Point2f(ul.x, lr.y), dark),
+                                                                 Varno::Vertex2f_Color(lr, dark),
+                                                                 Varno::Vertex2f_Color(Point2f(lr.x, ul.y), dark)));
+    };
+    const Varno::Point2i a = to_window(ul), b = to_window(lr);
+    if (preview(index, Varno::Point2i(std::max(1, b.x - a.x), std::max(1, b.y - a.y)))) {
+        // The whole picture, as large as the plate holds, in its middle.
+        const Preview& p = previews[index];
+        const float scale = std::min((lr.x - ul.x) / float(p.width), (lr.y - ul.y) / float(p.height));
+        const float w = float(p.width) * scale, h = float(p.height) * scale;
+        const float x0 = (ul.x + lr.x - w) / 2, y0 = (ul.y + lr.y - h) / 2;
+        plate();
+        video.apply_texture(Varno::get_Textures()[p.texture]);
+        video.render(
+            Varno::Quadrilateral<Varno::Vertex2f_Texture>(Varno::Vertex2f_Texture(Point2f(x0, y0), Point2f(0, 0)),
+                                                          Varno::Vertex2f_Texture(Point2f(x0, y0 + h), Point2f(0, 1)),
+                                                          Varno::Vertex2f_Texture(Point2f(x0 + w, y0 + h),
+                                                                                  Point2f(1, 1)),
+                                                          Varno::Vertex2f_Texture(Point2f(x0 + w, y0), Point2f(1, 0))));
+        video.unapply_texture();
+        return;
+    }
     const std::shared_ptr<Room> room = first_room(index);
     const std::shared_ptr<Room_View> view = room ? views[index] : nullptr;
     if (!room || !view || !room->get_player()) {
         // No room to show: a dark plate where it would be.
-        const Color plate(0.6f, 0, 0, 0);
-        video.unapply_texture();
-        video.set_color(Color());
-        video.render(Varno::Quadrilateral<Varno::Vertex2f_Color>(Varno::Vertex2f_Color(ul, plate),
-                                                                 Varno::Vertex2f_Color(Point2f(ul.x, lr.y), plate),
-                                                                 Varno::Vertex2f_Color(lr, plate),
-                                                                 Varno::Vertex2f_Color(Point2f(lr.x, ul.y), plate)));
+        plate();
         return;
     }
-    const Varno::Point2i a = to_window(ul), b = to_window(lr);
-    const auto& p = room->get_player();
-    view->update_camera(p->get_position() + p->get_size() * 0.5f, current_cell_pixels());
+    const auto& pl = room->get_player();
+    view->update_camera(pl->get_position() + pl->get_size() * 0.5f, current_cell_pixels());
     view->render({Point2f(0, 0), Point2f(float(view_width_cells), float(view_height_cells))},
                  {float(a.x), float(a.y), float(b.x), float(b.y)});
     video.set_2d(get_virtual_window(), get_keep_aspect());

@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Stations screen, from the title: every station there is to play (the
 // shipped one and the player's own), each with its name, author, its first
-// room drawn small, its room count and how far the player got in it.
+// own picture (preview.png) or else its first room drawn small, its room
+// count and how far the player got in it.
 // Choosing one makes it the station the title's Continue and Play start;
 // "New station" makes one from the template among the player's stations and
 // opens its first room in the editor. A station whose pack.xml cannot be
@@ -43,6 +44,9 @@ public:
     Varno::String row_text(std::size_t row) const;
     const Varno::String& get_notice() const { return notice.get_text(); }
     int get_page() const { return page; }
+    // The name of the texture a row's picture is drawn from, once drawn;
+    // empty when it shows the first room.
+    Varno::String preview_texture(std::size_t index) const;
     // What the buttons do.
     void choose(std::size_t index);
     void new_station();
@@ -78,6 +82,10 @@ private:
     // The first room of the station in this row, built once when first drawn.
     std::shared_ptr<Room> first_room(std::size_t index);
     void draw_thumbnail(std::size_t index, const Varno::Point2f& ul, const Varno::Point2f& lr);
+    // The station's own picture, read when its row is first drawn and made
+    // a texture `pixels` across at most twice; false when it has none it
+    // can use.
+    bool preview(std::size_t index, const Varno::Point2i& pixels);
 
     std::weak_ptr<Varno::Gamestate_Base> under;
     std::vector<Station_Entry> stations;
@@ -85,6 +93,12 @@ private:
     std::vector<std::shared_ptr<Room>> rooms;
     std::vector<std::shared_ptr<Room_View>> views;  // each room's, beside it
     std::vector<bool> room_tried;
+    struct Preview {
+        bool tried = false;
+        Varno::String texture;  // the texture's name; empty when none
+        int width = 0, height = 0;
+    };
+    std::vector<Preview> previews;
     std::shared_ptr<Play_State> room_owner;
     int page = 0;
     Varno::Text_Box heading;

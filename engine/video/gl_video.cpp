@@ -288,6 +288,11 @@ void Gl_Video::clear(const Color& color, const Point2i& screen) {
 
 unsigned int Gl_Video::texture_object(Texture& texture) {
     if (texture.gl_name || !open) return texture.gl_name;
+    if (texture.held && !texture.placeholder) {
+        texture.gl_name = make_gl_texture(texture.width, texture.height, texture.held->data());
+        texture_changed(texture.gl_name);
+        return texture.gl_name;
+    }
     if (!texture.placeholder) {
         // A FIFO or a device in place of a picture would hold the loader.
         const File_Read::Result file = File_Read::check(texture.path, File_Read::max_asset_bytes, "a picture");
@@ -327,6 +332,8 @@ bool Gl_Video::make_atlas() {
 
 bool Gl_Video::place_in_atlas(Texture& texture) {
     if (texture.in_atlas) return true;
+    // A held picture may be let go, and the atlas never gives its place back.
+    if (texture.held) return false;
     if (!make_atlas()) return false;
     bool unreadable = false;
     if (atlas.place(texture, unreadable)) return true;

@@ -8,12 +8,12 @@
 
 namespace Varno {
 
-Png_Picture read_png(const String& path, int max_side) {
+namespace {
+
+// The picture of an image whose header has been read (or `begun` is false).
+Png_Picture finish(png_image& image, bool begun, int max_side) {
     Png_Picture picture;
-    png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, path.c_str())) {
+    if (!begun) {
         picture.problem = image.message[0] ? image.message : "not a PNG file";
         png_image_free(&image);
         return picture;
@@ -38,6 +38,24 @@ Png_Picture read_png(const String& path, int max_side) {
     picture.height = int(image.height);
     picture.rgba = std::move(rgba);
     return picture;
+}
+
+}  // namespace
+
+Png_Picture read_png(const String& path, int max_side) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const bool begun = png_image_begin_read_from_file(&image, path.c_str()) != 0;
+    return finish(image, begun, max_side);
+}
+
+Png_Picture read_png_bytes(const String& bytes, int max_side) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    const bool begun = png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) != 0;
+    return finish(image, begun, max_side);
 }
 
 }  // namespace Varno

@@ -18,5 +18,7 @@ struct Png_Picture {
 // Reads the whole file; a picture larger than max_side on a side is refused
 // (it would be no sprite of ours, and its rows could be huge).
 Png_Picture read_png(const String& path, int max_side = 16384);
+// The same from a file's bytes already read (and checked) by the caller.
+Png_Picture read_png_bytes(const String& bytes, int max_side = 16384);
 
 }  // namespace Varno

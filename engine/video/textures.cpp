@@ -100,6 +100,32 @@ Texture& Textures::operator[](const String& name) {
     return *texture;
 }
 
+Texture& Textures::hold_picture(const String& name, int width, int height, std::vector<unsigned char> rgba) {
+    const Texture_ID id = id_for(name);
+    Texture& texture = id < index.size() && index[id] ? *index[id] : missing(name);
+    get_Engine().video_backend().release_texture(texture.gl_name);
+    texture.gl_name = 0;
+    texture.in_atlas = false;
+    texture.path.clear();
+    const bool whole = width > 0 && height > 0 && rgba.size() == std::size_t(width) * std::size_t(height) * 4;
+    texture.placeholder = !whole;
+    texture.width = whole ? width : placeholder_size;
+    texture.height = whole ? height : placeholder_size;
+    texture.held = whole ? std::make_shared<const std::vector<unsigned char>>(std::move(rgba)) : nullptr;
+    return texture;
+}
+
+void Textures::forget(const String& name) {
+    const Texture_ID id = id_for(name);
+    if (id >= index.size() || !index[id] || !index[id]->held) return;
+    Texture& texture = *index[id];
+    get_Engine().video_backend().release_texture(texture.gl_name);
+    texture.gl_name = 0;
+    texture.held.reset();
+    texture.placeholder = true;
+    texture.width = texture.height = placeholder_size;
+}
+
 Texture& Textures::by_id_slow(Texture_ID id) {
     // An id given out for a name this database has not looked up yet.
     if (const String* name = name_of(id); name && !name->empty()) return (*this)[*name];

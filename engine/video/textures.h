@@ -35,6 +35,10 @@ private:
     int width = 0, height = 0;
     bool placeholder = false;
     bool loaded = false;
+    // A picture the game made or read itself (no file of the lists): it
+    // gets a GL object of its own, never a place in the shared atlas, so
+    // it can be let go again.
+    std::shared_ptr<const std::vector<unsigned char>> held;
     unsigned int gl_name = 0;  // its own GL object, when it has one
     // Where the picture sits in the video's shared atlas (texture
     // coordinates of its corner and its size), when it sits there.
@@ -49,6 +53,11 @@ public:
     // The texture with this id; id 0 or an unknown id gives the shared
     // stand-in.
     Texture& operator[](Texture_ID id) { return id < index.size() && index[id] ? *index[id] : by_id_slow(id); }
+    // A picture handed over as w x h tight RGBA rows, under a name of no
+    // file (the same name again replaces its picture). forget() lets it go:
+    // its GL object and pixels; the name then draws the stand-in.
+    Texture& hold_picture(const String& name, int width, int height, std::vector<unsigned char> rgba);
+    void forget(const String& name);
     // Re-reads assets/textures.txt. An id stands for its name for the whole
     // run, across reloads and engines, so ids kept by the game stay good.
     void reload();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/video/screenshot.h"
 #include "game/packs.h"
 #include "tests/world/world_fixture.h"
 
@@ -98,6 +99,13 @@ protected:
             bytes[at + 41] = char(mode >> 8);
         }
         std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    }
+
+    // The bytes of a small PNG picture.
+    String picture() const {
+        const fs::path path = dir / "picture.png";
+        EXPECT_TRUE(Varno::write_png_file(path.string(), 4, 2, std::vector<unsigned char>(4 * 2 * 4, 200)));
+        return slurp(path);
     }
 
     // What the packs folder holds, hidden leftovers included.
@@ -188,6 +196,7 @@ TEST_F(Packs_Test, EveryRefusalNamesTheProblemAndInstallsNothing) {
         {"a room that fails the check", with({"room_b.xml", room_xml(grid(8, 4), door(7, 2, "east", "room_nowhere"))}),
          "fails the room check"},
         {"a room that is no room", with({"room_b.xml", "<room><name>"}), "fails the room check"},
+        {"a picture that cannot be shown", with({"preview.png", "not a picture"}), "preview.png: cannot be shown"},
     };
     for (const auto& c : cases) {
         const String path = zip(c.entries);
@@ -205,6 +214,16 @@ TEST_F(Packs_Test, EveryRefusalNamesTheProblemAndInstallsNothing) {
     EXPECT_FALSE(Packs::import_pack((dir / "garbage.zip").string(), packs(), false, pack, problem));
     EXPECT_FALSE(Packs::import_pack((dir / "missing.zip").string(), packs(), false, pack, problem));
     EXPECT_EQ(packs_listing(), std::vector<String>());
+    // A download cut short: its first files unpack, then it fails, and they go.
+    Entries big = good_pack();
+    String noise;
+    for (unsigned seed = 1; noise.size() < 200000;) noise += char((seed = seed * 1103515245u + 12345u) >> 16);
+    big.push_back({"room_b.xml", noise});
+    const String whole = zip(big, "whole.zip");
+    const String bytes = slurp(whole);
+    std::ofstream(dir / "cut.zip", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_FALSE(Packs::import_pack((dir / "cut.zip").string(), packs(), false, pack, problem));
+    EXPECT_EQ(packs_listing(), std::vector<String>()) << problem;
 }
 
 TEST_F(Packs_Test, UnpackedBytesAreCountedAsRead) {
@@ -219,6 +238,13 @@ TEST_F(Packs_Test, UnpackedBytesAreCountedAsRead) {
     EXPECT_FALSE(Packs::import_pack(path, packs(), false, pack, problem, limits));
     EXPECT_NE(problem.find("more than 4096 bytes"), String::npos) << problem;
     EXPECT_EQ(packs_listing(), std::vector<String>());
+    // The limit is on the whole station, not on each file.
+    entries = good_pack();
+    entries.push_back({"room_b.xml", String(3000, ' ')});
+    entries.push_back({"room_c.xml", String(3000, ' ')});
+    EXPECT_FALSE(Packs::import_pack(zip(entries), packs(), false, pack, problem, limits));
+    EXPECT_NE(problem.find("more than 4096 bytes"), String::npos) << problem;
+    EXPECT_EQ(packs_listing(), std::vector<String>());
 }
 
 TEST_F(Packs_Test, ATakenIdIsReplacedOnlyWhenAsked) {
@@ -231,13 +257,13 @@ TEST_F(Packs_Test, ATakenIdIsReplacedOnlyWhenAsked) {
                                           "my-station/room_start.xml"}));
 
     Entries second = good_pack();
-    second.push_back({"preview.png", "picture"});
+    second.push_back({"preview.png", picture()});
     EXPECT_FALSE(Packs::import_pack(zip(second), packs(), false, pack, problem));
     EXPECT_NE(problem.find("already installed"), String::npos) << problem;
     EXPECT_EQ(packs_listing(), first);
 
     ASSERT_TRUE(Packs::import_pack(zip(second), packs(), true, pack, problem)) << problem;
-    EXPECT_EQ(slurp(fs::path(packs()) / "my-station" / "preview.png"), "picture");
+    EXPECT_EQ(slurp(fs::path(packs()) / "my-station" / "preview.png"), picture());
     EXPECT_EQ(packs_listing().size(), first.size() + 1);  // and nothing of the old one left beside it
 }
 

@@ -3,7 +3,8 @@
 // Stations of one's own: which folder --pack names, where each station keeps
 // its progress (and that one station's saved game never touches another's),
 // the station Continue goes back to, the template a new station starts from,
-// and the Stations screen naming a pack.xml it cannot use.
+// and the Stations screen naming a pack.xml it cannot use and drawing a
+// station's own picture.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -11,6 +12,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <set>
 #include <fstream>
 
 #include "engine/core/file_ops.h"
@@ -19,10 +22,13 @@
 #include "engine/core/i18n.h"
 #include "entities/terminal.h"
 #include "game/controls.h"
+#include "engine/video/screenshot.h"
+#include "engine/video/textures.h"
 #include "game/check_rooms.h"
 #include "game/play_state.h"
 #include "game/progress.h"
 #include "game/stations.h"
+#include "game/station_preview.h"
 #include "game/stations_screen.h"
 #include "world/room.h"
 
@@ -56,6 +62,16 @@ protected:
     static void write(const fs::path& path, const String& text) {
         fs::create_directories(path.parent_path());
         std::ofstream(path) << text;
+    }
+
+    // A w x h picture of speckles: it packs badly, so cutting the file cuts
+    // into its pixels.
+    static void write_picture(const fs::path& path, int w, int h) {
+        std::vector<unsigned char> pixels(std::size_t(w) * std::size_t(h) * 4);
+        unsigned seed = 7;
+        for (unsigned char& b : pixels) b = (unsigned char)((seed = seed * 1103515245u + 12345u) >> 16);
+        for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+        ASSERT_TRUE(Varno::write_png_file(path.string(), w, h, pixels));
     }
 
     fs::path folder;
@@ -266,6 +282,97 @@ TEST_F(Stations_Test, AProgressThatCannotBeReadIsSaidOnItsRow) {
     EXPECT_NE(station_progress_line(s, 3).find("cannot be read: " + station_progress_path(s)), String::npos);
     // Only looked at: the file is moved aside when the station is played, not here.
     EXPECT_TRUE(fs::exists(station_progress_path(s)));
+}
+
+TEST_F(Stations_Test, AStationsOwnPictureIsDrawnAndOneItCannotUseFallsBackToItsFirstRoom) {
+    const String dir = made(packs + "/orbit", "orbit");
+    const fs::path picture = fs::path(dir) / Station_Preview::file_name;
+    const auto cut_short = [&] {
+        write_picture(picture, 64, 64);
+        fs::resize_file(picture, fs::file_size(picture) / 2);
+    };
+    const auto too_many_bytes = [&] {
+        std::ofstream(picture).put('x');
+        fs::resize_file(picture, Station_Preview::max_bytes + 1);  // sparse: costs nothing
+    };
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* checker_says;  // null: nothing to say
+    } cases[] = {
+        {"no picture", [] {}, nullptr},
+        {"a square picture", [&] { write_picture(picture, 32, 32); }, nullptr},
+        {"a picture cut short", cut_short, "cannot be shown"},
+        {"no PNG at all", [&] { write(picture, "GIF89a and so on"); }, "cannot be shown"},
+        {"a picture too wide", [&] { write_picture(picture, Station_Preview::max_side + 1, 2); }, "larger than 1024"},
+        {"a file too large", too_many_bytes, "more than the 4194304"},
+        {"a folder of that name", [&] { fs::create_directories(picture); }, "is a folder"},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(picture);
+        c.make();
+        Varno::Headless::clear_warnings();
+        auto screen = std::make_shared<Stations_Screen>();
+        Varno::get_Game().push_state(screen);
+        Varno::Headless::clear_draws();
+        Varno::Headless::run_frame();
+        ASSERT_EQ(screen->get_stations().at(1).dir, dir);
+        const String texture = screen->preview_texture(1);
+        const bool good = String(c.what) == "a square picture";
+        EXPECT_EQ(!texture.empty(), good) << c.what;
+        // The row's own quads: the picture, whole and square, or the room's cells.
+        // (The shipped station's row above shows its first room as well.)
+        int picture_quads = 0;
+        std::set<float> room_views;
+        for (const Varno::Draw_Record& d : Varno::Headless::draws()) {
+            if (!texture.empty() && d.texture.str() == texture) {
+                ++picture_quads;
+                EXPECT_NEAR(d.corners[2].x - d.corners[0].x, d.corners[2].y - d.corners[0].y, 0.01f) << c.what;
+            } else if (!d.texture.str().empty() && d.viewport.width() < 400) {
+                room_views.insert(d.viewport.upper_left().y);  // drawn in a room view's small viewport
+            }
+        }
+        EXPECT_EQ(picture_quads, good ? 1 : 0) << c.what;
+        EXPECT_EQ(room_views.size(), good ? 1u : 2u) << c.what;
+        // Nothing alarming on the screen; the room checker names the file.
+        EXPECT_EQ(screen->row_text(1).find("picture"), String::npos) << screen->row_text(1);
+        EXPECT_EQ(screen->get_notice(), "");
+        EXPECT_TRUE(Varno::Headless::warnings().empty()) << c.what << ": " << Varno::Headless::warnings().front();
+        Station station;
+        const std::vector<Room_Problem> problems = check_rooms(dir, station, "room_start", "in");
+        if (!c.checker_says) {
+            EXPECT_TRUE(problems.empty()) << c.what << ": " << problems.front().file << ": " << problems.front().text;
+        } else {
+            ASSERT_EQ(problems.size(), 1u) << c.what;
+            EXPECT_EQ(problems[0].file, picture.string());
+            EXPECT_NE(problems[0].text.find(c.checker_says), String::npos) << c.what << ": " << problems[0].text;
+        }
+        Varno::get_Game().clear_states();
+        screen.reset();
+        // The screen's picture goes with it.
+        if (good) {
+            EXPECT_TRUE(Varno::get_Textures()[texture].is_placeholder());
+        }
+    }
+}
+
+TEST(Station_Preview, ShrinkingWeighsColoursByTheirAlpha) {
+    // Opaque red pixels beside clear black ones, two by two.
+    Varno::Png_Picture p;
+    p.width = p.height = 4;
+    for (int i = 0; i < 16; ++i) {
+        const bool red = (i % 2) == 0;
+        p.rgba.insert(p.rgba.end(), {(unsigned char)(red ? 255 : 0), 0, 0, (unsigned char)(red ? 255 : 0)});
+    }
+    const Varno::Png_Picture small = Station_Preview::shrunk_for(p, 1, 1);
+    ASSERT_EQ(small.width, 2);
+    ASSERT_EQ(small.height, 2);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(small.rgba[std::size_t(i) * 4], 255) << "clear pixels lent their black";
+        EXPECT_EQ(small.rgba[std::size_t(i) * 4 + 3], 128);
+    }
+    // Already small enough: left as it is.
+    EXPECT_EQ(Station_Preview::shrunk_for(p, 2, 2).width, 4);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // only where they changed must be the very pixels of whole frames.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 
 #include "engine/core/engine.h"
@@ -134,6 +135,43 @@ TEST(Gl_Video_Offscreen, AnAddedQuadAddsItsColourTimesAlphaAndTheNextIsLaidOverA
     EXPECT_NEAR(at(70, 20, 2), 153, 2);
     // Outside both: the clear.
     EXPECT_NEAR(at(200, 120, 0), 51, 1);
+    get_Engine().shut_down();
+    gl.stop();
+}
+
+TEST(Gl_Video_Offscreen, AHeldPictureIsDrawnFromItsPixelsUntilLetGo) {
+    use_offscreen_engine(Point2i(W, H));
+    auto& gl = dynamic_cast<Gl_Video&>(get_Engine().video_backend());
+    String error;
+    if (!gl.start(error)) GTEST_SKIP() << error;
+    get_Textures().forget_gl_objects();
+    ASSERT_TRUE(get_Window().set_video_mode(W, H, false));
+    Painter p{gl};
+    const auto drawn = [&] {
+        gl.begin_frame();
+        gl.clear(Color(1, 0, 0, 0), Point2i(W, H));
+        p.quad(0, 0, 100, 50, Color(1, 1, 1, 1), &get_Textures()["held picture"]);
+        gl.swap_buffers();
+        return gl.read_frame(Point2i(W, H));
+    };
+    const auto at = [&](const std::vector<unsigned char>& frame, int x, int y) {
+        const unsigned char* px = &frame[std::size_t((y * W + x) * 4)];
+        return std::array<int, 3>{px[0], px[1], px[2]};
+    };
+    // Two pixels, red beside green.
+    get_Textures().hold_picture("held picture", 2, 1, {255, 0, 0, 255, 0, 255, 0, 255});
+    auto frame = drawn();
+    EXPECT_EQ(at(frame, 25, 25), (std::array<int, 3>{255, 0, 0}));
+    EXPECT_EQ(at(frame, 75, 25), (std::array<int, 3>{0, 255, 0}));
+    // A lost context makes it again from the pixels it holds.
+    get_Textures().forget_gl_objects();
+    EXPECT_EQ(at(drawn(), 75, 25), (std::array<int, 3>{0, 255, 0}));
+    // The same name again replaces the picture.
+    get_Textures().hold_picture("held picture", 1, 1, {0, 0, 255, 255});
+    EXPECT_EQ(at(drawn(), 75, 25), (std::array<int, 3>{0, 0, 255}));
+    // Let go, it draws the stand-in's magenta and black.
+    get_Textures().forget("held picture");
+    EXPECT_EQ(at(drawn(), 5, 5), (std::array<int, 3>{255, 0, 255}));
     get_Engine().shut_down();
     gl.stop();
 }

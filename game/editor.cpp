@@ -21,6 +21,7 @@
 #include "game/editor_overlay.h"
 #include "game/editor_properties.h"
 #include "game/editor_question.h"
+#include "game/play_state.h"
 #include "game/prompt_state.h"
 #include "presentation/room_view.h"
 #include "world/entity_factory.h"
@@ -138,9 +139,12 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_, std::shared_ptr<Room_Vie
     }
     unsaved = false;
     const bool same = room_ == room;
+    // Read again from disk, the designer goes on looking where they were.
+    const bool reloaded = !reloading.empty() && room_ && room_->get_file_name() == reloading;
+    reloading.clear();
     room = std::move(room_);
     view = std::move(view_);
-    camera_taken = false;
+    if (!reloaded) camera_taken = false;
     overview_box = {};
     if (same) return;
     history.clear();
@@ -150,7 +154,12 @@ void Room_Editor::set_room(std::shared_ptr<Room> room_, std::shared_ptr<Room_Vie
     kept_histories.erase(it);
     const std::vector<std::shared_ptr<Entity_Base>> fresh = saved_entities(*room);
     // Only a room read from the very file saved, entity for entity.
-    if (k.stamp != File_Ops::file_stamp(room->save_path()) || fresh.size() != k.saved_order.size()) return;
+    if (k.stamp != File_Ops::file_stamp(room->save_path()) || fresh.size() != k.saved_order.size()) {
+        tell(Varno::format_text(_("%s was changed on disk since it was saved here: its undo history is gone"),
+                                room->save_path()),
+             false);
+        return;
+    }
     std::map<const Entity_Base*, std::shared_ptr<Entity_Base>> to;
     for (std::size_t i = 0; i < fresh.size(); ++i) to[k.saved_order[i]] = fresh[i];
     if (k.player && room->get_player()) to[k.player] = room->get_player();
@@ -280,13 +289,18 @@ void Room_Editor::save(float now, std::function<void()> then) {
         // last save must not silently win.
         const String path = room->save_path();
         const std::weak_ptr<Room> asked = room;
-        // TRANSLATORS: the answers, Overwrite and Stay, stay in English: their first letters are their keys.
+        // TRANSLATORS: the answers, Overwrite, Reload and Stay, stay in English: their first letters are their
+        // keys.
         put_question(Varno::format_text(_("%s was changed on disk since this room was read.\nOverwrite it with this "
-                                          "room, or stay and keep it?"),
+                                          "room, reload the room from it (losing the edits), or stay?"),
                                         path),
                      {{"Overwrite",
                        [this, asked, now, then] {
                            if (asked.lock() == room && write_room(now) && then) then();
+                       }},
+                      {"Reload",
+                       [this, asked] {
+                           if (asked.lock() == room) reload_from_disk();
                        }},
                       {"Stay", [this, path] {
                            tell(Varno::format_text(_("Not saved: %s is left as it was on disk"), path), false);
@@ -325,6 +339,16 @@ bool Room_Editor::write_room(float now) {
     }
     notice = Save_Notice{line, saved, now};
     return saved;
+}
+
+void Room_Editor::reload_from_disk() {
+    if (!room || !owner) return;
+    // The file as it is now: its undo history would undo into another room.
+    unsaved = false;
+    history.clear();
+    reloading = room->get_file_name();
+    owner->reload_room();
+    tell(Varno::format_text(_("%s read again from disk; its undo history starts afresh"), room->save_path()), true);
 }
 
 void Room_Editor::put_question(const String& message, std::vector<Question_Answer> answers) {

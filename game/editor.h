@@ -94,7 +94,8 @@ public:
 
     // The room edited, and the view it is drawn in (the pointer's cell). A
     // room left with its edits saved keeps its undo history for when it is
-    // entered again while the game runs (and its file is still as saved);
+    // entered again while the game runs, if its file is still as saved (a
+    // notice says so when the file changed and the history was let go);
     // any other room starts with none.
     void set_room(std::shared_ptr<Room> room, std::shared_ptr<Room_View> view = nullptr);
 
@@ -199,6 +200,11 @@ private:
     void tell(const Varno::String& line, bool ok);
     // Writes the file without asking; true when it went through.
     bool write_room(float now);
+    // The question's Reload: the room read again from its file as it is on
+    // disk now, at the next frame. Its edits and its undo history go (the
+    // history would undo into a room that is no longer there); the camera
+    // stays where it looks.
+    void reload_from_disk();
     void put_question(const Varno::String& message, std::vector<Question_Answer> answers);
     // The overlay's lines: mode, click, palette, cell, selection, properties, doors.
     std::vector<Varno::String> overlay_lines(const Varno::Point2i* cell) const;
@@ -227,6 +233,8 @@ private:
         Varno::File_Ops::File_Stamp stamp;
     };
     std::map<Varno::String, Kept_History> kept_histories;
+    // The file of the room being read again, until it is entered.
+    Varno::String reloading;
     // The free camera; `camera_taken` is false until it has taken over from
     // play's camera, where it starts.
     bool camera_taken = false;

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A question over the game with a few answers, each a button and a click:
-// "save, discard or stay" before edits are lost, "overwrite or stay" before
-// a file someone else wrote is replaced. Each answer but the last has its
+// "save, discard or stay" before edits are lost, "overwrite, reload or stay"
+// before a file someone else wrote is replaced. Each answer but the last has its
 // first letter for a key; Escape takes the last, which always leaves
 // everything as it was.
 #pragma once

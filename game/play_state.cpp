@@ -493,6 +493,11 @@ void Play_State::restart_room() {
     restarting = true;
 }
 
+void Play_State::reload_room() {
+    restart_room();
+    if (!next_room.empty()) leaving_agreed = true;
+}
+
 void Play_State::on_event(const SDL_Event& event) {
     switch (event.type) {
     case SDL_MOUSEMOTION:

@@ -78,6 +78,9 @@ public:
     // The pause menu's "Restart room": the room anew from its file at the
     // next frame, the player at the door they came in by.
     void restart_room();
+    // The editor's Reload: the same, with the room's edits let go without
+    // asking (the designer chose the file as it is on disk).
+    void reload_room();
 
     // Builds the pending room, if any, and enters it. perform_logic and
     // on_push call it; the title screen calls it to own its background room.

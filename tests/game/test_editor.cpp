@@ -442,17 +442,32 @@ void tap_top(Varno::Key sym) {
     }
 }
 
-// Someone else wrote the file since it was read: F5 asks, and only
-// Overwrite replaces their file.
+// Someone else wrote the file since it was read: F5 asks. Overwrite replaces
+// their file; Reload reads theirs in place of the edits (the undo history
+// goes with them, the camera stays); Stay leaves both as they are.
 TEST_F(Editor_Test, ASaveOverAFileChangedOnDiskAsksFirst) {
-    for (const Varno::Key answer : {SDLK_o, SDLK_ESCAPE}) {
-        SCOPED_TRACE(answer == SDLK_o ? "overwrite" : "stay");
-        start(editor_room());
+    // Wider than the view, so the camera has somewhere to pan to.
+    const auto wide_room = [](const String& entities = "") {
+        auto rows = grid(60, 6, '.');
+        rows[5] = String(60, '_');
+        const String door = entity_xml("door", 0, 3, {{"door_name", "in"}, {"height", "2"}});
+        return room_xml(rows, door + entities, "<name>room_start</name>");
+    };
+    for (const Varno::Key answer : {SDLK_o, SDLK_r, SDLK_ESCAPE}) {
+        SCOPED_TRACE(answer == SDLK_o ? "overwrite" : answer == SDLK_r ? "reload" : "stay");
+        start(wide_room());
         click(Varno::mouse_wheel_up, 3, 3);
-        const String theirs = editor_room(entity_xml("box", 5, 4));
+        for (int i = 0; i < 3; ++i) tap(Editor_Key::pan_right);
+        frame();
+        const Rect2f camera = state->get_view()->get_camera();
+        const String theirs = wide_room(entity_xml("box", 5, 4));
         write_room("room_start.xml", theirs);
         tap(SDLK_F5);
         ASSERT_TRUE(state->get_editor().is_asking());
+        const auto question = std::dynamic_pointer_cast<Editor_Question>(get_Game().top());
+        ASSERT_TRUE(question);
+        ASSERT_EQ(question->answer_count(), 3u);
+        EXPECT_EQ(question->answer_label(1), "Reload");
         EXPECT_EQ(read_room("room_start.xml"), theirs);
         tap_top(answer);
         EXPECT_FALSE(state->get_editor().is_asking());
@@ -461,6 +476,25 @@ TEST_F(Editor_Test, ASaveOverAFileChangedOnDiskAsksFirst) {
             // Our own save is no change by someone else: the next F5 just saves.
             tap(SDLK_F5);
             EXPECT_FALSE(state->get_editor().is_asking());
+        } else if (answer == SDLK_r) {
+            frame();  // the room is read again as the next frame begins
+            EXPECT_EQ(read_room("room_start.xml"), theirs);
+            EXPECT_FALSE(state->get_editor().has_unsaved());
+            EXPECT_EQ(state->get_editor().get_history().undo_steps(), 0u);
+            EXPECT_EQ(code(3, 3), '.');  // our edit is gone, their box is here
+            bool box = false;
+            for (const auto& e : room().get_entities()) box |= e->get_start_position() == Point2f(5, 4);
+            EXPECT_TRUE(box);
+            EXPECT_TRUE(state->is_editor_mode());
+            EXPECT_EQ(state->get_view()->get_camera(), camera);
+            EXPECT_GT(camera.upper_left().x, 0);  // and it had moved
+            EXPECT_NE(state->get_editor().get_notice().text.find("read again from disk"), String::npos)
+                << state->get_editor().get_notice().text;
+            // Read again, the file is ours to save without asking.
+            click(Varno::mouse_wheel_up, 3, 3);
+            tap(SDLK_F5);
+            EXPECT_FALSE(state->get_editor().is_asking());
+            EXPECT_NE(read_room("room_start.xml"), theirs);
         } else {
             EXPECT_EQ(read_room("room_start.xml"), theirs);
             EXPECT_TRUE(state->get_editor().has_unsaved());
@@ -661,6 +695,10 @@ TEST_F(Editor_Test, UndoHistorySurvivesLeavingASavedRoomAndComingBack) {
         frame();
         ASSERT_EQ(room().get_file_name(), "room_start.xml");
         EXPECT_EQ(state->get_editor().get_history().undo_steps(), changed_while_away ? 0u : 2u);
+        // Nobody is left wondering where the history went.
+        EXPECT_EQ(state->get_editor().get_notice().text.find("its undo history is gone") != String::npos,
+                  changed_while_away)
+            << state->get_editor().get_notice().text;
         if (!changed_while_away) {
             undo();  // the box's move, on the box read again from the file
             EXPECT_EQ(entity(2)->get_start_position(), Point2f(6, 4));

@@ -42,12 +42,6 @@ constexpr float buttons_top = 540, buttons_bottom = 584;
 constexpr Uint8 pad_back_button = 1;
 enum Which { more = -1, make_new = -2, back = -3 };
 
-// A name or a line on one row of the list: short enough to fit.
-String fitted(const String& text, std::size_t longest) {
-    const String shown = Varno::printable(text);
-    return shown.size() <= longest ? shown : shown.substr(0, longest - 3) + "...";
-}
-
 // As much of a line as fits `width` in `font`, with "..." when cut.
 String fitted_to(const Varno::Font& font, const String& text, float width) {
     String shown = Varno::printable(text);
@@ -204,7 +198,7 @@ void Stations_Screen::choose(std::size_t index) {
     if (index >= stations.size()) return;
     const Station_Entry& s = stations[index];
     if (!s.problem.empty()) {
-        notice.set_text(Varno::format_text(_("Cannot be played: %s"), fitted(s.problem, 90)));
+        tell(Varno::format_text(_("Cannot be played: %s"), s.problem));
         return;
     }
     Varno::play_menu_sound(Varno::Menu_Sound::select);
@@ -216,14 +210,14 @@ void Stations_Screen::new_station() {
     const String packs = Packs::packs_dir();
     const String id = free_station_id();
     if (packs.empty() || id.empty()) {
-        notice.set_text(Varno::format_text(_("No new station: there is no free name in %s"), fitted(packs, 60)));
+        tell(Varno::format_text(_("No new station: there is no free name in %s"), packs));
         return;
     }
     const String number = id.size() > 11 ? " " + id.substr(11) : String();
     String problem;
     if (!make_station(packs + "/" + id, id, "My Station" + number, problem)) {
         Varno::warn("cannot make a new station: " + problem);
-        notice.set_text(Varno::format_text(_("No new station: %s"), fitted(problem, 90)));
+        tell(Varno::format_text(_("No new station: %s"), problem));
         return;
     }
     const Station_Entry made = station_in(packs + "/" + id);
@@ -233,6 +227,11 @@ void Stations_Screen::new_station() {
     auto game = std::make_shared<Play_State>();
     game->start_editing();
     Varno::get_Game().push_state(game);
+}
+
+void Stations_Screen::tell(const String& line) {
+    // One line between the heading and the list: a long path would wrap over both.
+    notice.set_text(fitted_to(Varno::get_Fonts()[row_font], short_paths(line), list_right - list_left));
 }
 
 void Stations_Screen::next_page() {

@@ -79,6 +79,8 @@ private:
     };
 
     void show_page();
+    // The notice over the list says this.
+    void tell(const Varno::String& line);
     // The first room of the station in this row, built once when first drawn.
     std::shared_ptr<Room> first_room(std::size_t index);
     void draw_thumbnail(std::size_t index, const Varno::Point2f& ul, const Varno::Point2f& lr);

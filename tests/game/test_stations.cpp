@@ -265,7 +265,11 @@ TEST_F(Stations_Test, TheStationsScreenNamesAPackFileItCannotUse) {
 
     // A broken one is refused with the file named; a good one is chosen.
     screen->choose(1);
-    EXPECT_NE(screen->get_notice().find(packs + "/broken/pack.xml"), String::npos) << screen->get_notice();
+    // On one line above the list, the path from the player's data folder on.
+    EXPECT_NE(screen->get_notice().find("Cannot be played: packs/broken/pack.xml"), String::npos)
+        << screen->get_notice();
+    const Varno::Font& font = Varno::get_Fonts()["multitude_native"];
+    EXPECT_LE(font.get_text_width(screen->get_notice()), 720.0f);
     EXPECT_TRUE(current_station().shipped);
     screen->choose(2);
     EXPECT_EQ(current_station().pack.id, "good");

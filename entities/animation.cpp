@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/video/textures.h"
+#include "engine/core/texture_names.h"
 
 using Varno::Point2i;
 using Varno::String;
@@ -14,7 +14,7 @@ using Varno::Vector2f;
 Animation::Animation(const String& texture_name_, const Vector2f& frame_size_, const Point2i& sheet_size_,
                      std::vector<Point2i> frames_, float seconds_per_frame_)
     : texture_name(texture_name_),
-      texture_id(texture_name_.empty() ? 0 : Varno::get_Textures()[texture_name_].get_id()),
+      texture_id(texture_name_.empty() ? 0 : Varno::texture_id_for(texture_name_)),
       frame_size(frame_size_),
       sheet_size(sheet_size_),
       frames(std::move(frames_)),

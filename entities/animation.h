@@ -29,8 +29,8 @@ public:
     std::size_t current_frame() const;
 
     const Varno::String& get_texture_name() const { return texture_name; }
-    // The texture database's id for the name, found when the picture is
-    // made; 0 for no name.
+    // The id the name stands for (engine/core/texture_names.h), found when
+    // the picture is made; 0 for no name. The video looks the picture up by it.
     unsigned int get_texture_id() const { return texture_id; }
     const Varno::Vector2f& get_frame_size() const { return frame_size; }
     const Varno::Point2i& get_sheet_size() const { return sheet_size; }

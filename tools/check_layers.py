@@ -24,14 +24,15 @@ import re
 import sys
 
 LAYERS = {"engine": 0, "world": 1, "entities": 1, "presentation": 2, "game": 3}
-# What "draws, plays or rumbles" means among the engine's headers, by name
-# wherever in engine/ they stand.
+# What "draws, plays or rumbles" means among the engine's headers: every
+# header of its video, audio and widget folders, and these by name wherever
+# in engine/ they stand (the window, the pads, the input devices, what holds
+# the whole engine or its states).
 PLATFORM_OUTPUT = re.compile(
+    r"^engine/(video|audio|ui)/.*\.h$|"
     r"^engine/(.*/)?("
-    r"video|video_backend|gl_video|offscreen_gl_video|recording_video|renderables|static_layer|png_file|"
-    r"fonts|text_box|text_button|widgets|widget_gamestate|popup_menu_state|title_state|window|resources|"
-    r"sound|audio_backend|sdl_mixer_audio|mixer_library|music_stream|recording_audio|ogg_info|"
-    r"joysticks"
+    r"window|joysticks|input_backend|sdl_input|script_input|replay_input|sdl_clock|"
+    r"engine|game|gamestate|headless|resources|resource_check|title_state"
     r")\.h$"
 )
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')

@@ -2,14 +2,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "world/cell_kind.h"
 
-#include "engine/video/textures.h"
+#include "engine/core/texture_names.h"
 
 namespace {
 
 Cell_Kind make_kind(const Varno::String& name, char code, bool solid) {
     Cell_Kind kind;
     kind.texture_name = name;
-    kind.texture_id = name.empty() ? 0 : Varno::get_Textures()[name].get_id();
+    kind.texture_id = name.empty() ? 0 : Varno::texture_id_for(name);
     kind.code = code;
     kind.solid = solid;
     return kind;

@@ -10,7 +10,7 @@
 
 struct Cell_Kind {
     Varno::String texture_name;   // also the kind's name
-    unsigned int texture_id = 0;  // looked up once; 0 for an empty name
+    unsigned int texture_id = 0;  // the name's id, looked up once; 0 for an empty name
     char code = 0;                // the character in a room file
     bool solid = false;           // stops movement
 };

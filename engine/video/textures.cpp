@@ -2,9 +2,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/video/textures.h"
 
-#include <deque>
-#include <unordered_map>
-
 #include "engine/core/asset_lists.h"
 #include "engine/core/engine.h"
 #include "engine/core/file_ops.h"
@@ -16,42 +13,7 @@ namespace {
 // The stand-in's size in pixels (its picture is made by the video backend).
 constexpr int placeholder_size = 8;
 
-// Names and the ids they were given, for the whole process: the game keeps
-// ids (cell kinds, animations) beyond any one engine's database.
-struct Texture_Names {
-    std::unordered_map<String, Texture_ID> ids;
-    std::deque<String> names;  // index = id - 1; a deque, so names stay put as it grows
-};
-
-Texture_Names& texture_names() {
-    static Texture_Names n;
-    return n;
-}
-
-Texture_ID id_for(const String& name) {
-    Texture_Names& n = texture_names();
-    // Looked up before inserting: a name already known costs no allocation.
-    if (const auto it = n.ids.find(name); it != n.ids.end()) return it->second;
-    const Texture_ID id = Texture_ID(n.names.size() + 1);
-    n.ids.emplace(name, id);
-    n.names.push_back(name);
-    return id;
-}
-
-const String* name_of(Texture_ID id) {
-    const Texture_Names& n = texture_names();
-    return id >= 1 && id <= n.names.size() ? &n.names[id - 1] : nullptr;
-}
-
 }  // namespace
-
-Texture_ID texture_id_for(const String& name) { return id_for(name); }
-
-const String& texture_name_of(Texture_ID id) {
-    static const String none;
-    const String* name = name_of(id);
-    return name ? *name : none;
-}
 
 Textures& get_Textures() { return get_Engine().textures; }
 
@@ -69,7 +31,7 @@ void Textures::ensure_listed() {
 
 Texture& Textures::missing(const String& name) {
     auto texture = std::make_unique<Texture>();
-    texture->id = id_for(name);
+    texture->id = texture_id_for(name);
     texture->name = name;
     texture->placeholder = true;
     texture->width = texture->height = placeholder_size;
@@ -82,7 +44,7 @@ Texture& Textures::missing(const String& name) {
 
 Texture& Textures::operator[](const String& name) {
     ensure_listed();
-    if (const Texture_ID id = id_for(name); id < index.size() && index[id]) return *index[id];
+    if (const Texture_ID id = texture_id_for(name); id < index.size() && index[id]) return *index[id];
     const auto entry = entries.find(name);
     Texture* texture = nullptr;
     if (entry == entries.end()) {
@@ -128,11 +90,11 @@ void Textures::forget(const String& name) {
 
 Texture& Textures::by_id_slow(Texture_ID id) {
     // An id given out for a name this database has not looked up yet.
-    if (const String* name = name_of(id); name && !name->empty()) return (*this)[*name];
+    if (const String& name = texture_name_of(id); !name.empty()) return (*this)[name];
     if (!stand_in) {
         // The shared stand-in has no name of its own in the lists.
         stand_in = std::make_unique<Texture>();
-        stand_in->id = id_for("");
+        stand_in->id = texture_id_for("");
         stand_in->placeholder = true;
         stand_in->width = stand_in->height = placeholder_size;
     }

@@ -9,11 +9,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/texture_names.h"
 #include "engine/core/types.h"
 
 namespace Varno {
-
-using Texture_ID = unsigned int;
 
 class Texture {
 public:
@@ -76,11 +75,5 @@ private:
 };
 
 Textures& get_Textures();
-
-// The id a texture name stands for (given out on first use, kept for the
-// run), and the name back (empty for an id never given out). The name's
-// storage stays where it is for the run.
-Texture_ID texture_id_for(const String& name);
-const String& texture_name_of(Texture_ID id);
 
 }  // namespace Varno

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "engine/core/console.h"
-#include "engine/platform/input.h"
+#include "engine/platform/keys.h"
 #include "entities/bullet.h"
 #include "entities/checkpoint.h"
 #include "entities/door.h"

@@ -86,7 +86,7 @@ public:
     // The keys held for walking and climbing (any of a list counts).
     struct Direction_Keys {
         std::vector<int> left{'a'}, right{'d'}, up{'w'}, down{'s'};
-        std::vector<int> aim{SDLK_LSHIFT};
+        std::vector<int> aim{Varno::key_left_shift};
     };
     Direction_Keys direction_keys;
 

@@ -13,8 +13,10 @@ Layers, lowest first:
 
 Rules:
   1. A file includes only files of its own layer or of lower ones.
-  2. The model includes none of the engine's video, sound, pad or window
-     headers: it draws, plays and rumbles nothing.
+  2. The model reaches none of the engine's video, sound, pad or window
+     headers, nor SDL, OpenGL, EGL, OpenAL or the sound libraries, whether
+     it includes them itself or through headers it includes: it draws,
+     plays and rumbles nothing.
   3. No include cycle between files (every header and every source is one).
 
 Usage: python3 tools/check_layers.py [ROOT]   (prints the graph by layer with -v)
@@ -31,11 +33,14 @@ LAYERS = {"engine": 0, "world": 1, "entities": 1, "presentation": 2, "game": 3}
 PLATFORM_OUTPUT = re.compile(
     r"^engine/(video|audio|ui)/.*\.h$|"
     r"^engine/(.*/)?("
-    r"window|joysticks|input_backend|sdl_input|script_input|replay_input|sdl_clock|"
+    r"window|joysticks|input|input_backend|sdl_input|script_input|replay_input|sdl_clock|"
     r"engine|game|gamestate|headless|resources|resource_check|title_state"
     r")\.h$"
 )
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+# Outside headers of the same kind: SDL and its libraries, OpenGL, EGL,
+# OpenAL and the sound codecs.
+OUTSIDE_OUTPUT = re.compile(r"^(SDL2?/|SDL[^/]*\.h$|GL/|GLES\d?/|EGL/|KHR/|AL/|vorbis/|ogg/)")
+INCLUDE = re.compile(r'^\s*#\s*include\s+[<"]([^">]+)[">]')
 
 
 def sources(root):
@@ -51,9 +56,31 @@ def includes(root, path):
     with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
         for number, line in enumerate(f, 1):
             m = INCLUDE.match(line)
-            if m and os.path.isfile(os.path.join(root, m.group(1))):
-                found.append((number, m.group(1)))
+            if m:
+                found.append((number, m.group(1), os.path.isfile(os.path.join(root, m.group(1)))))
     return found
+
+
+def forbidden_for_model(target, ours):
+    return bool(PLATFORM_OUTPUT.match(target)) if ours else bool(OUTSIDE_OUTPUT.match(target))
+
+
+def output_reached(graph, outside, start):
+    """The first forbidden header a model file reaches, with the chain of
+    includes that leads there; None when it reaches none."""
+    seen, queue = {start}, [(start, [start])]
+    while queue:
+        node, chain = queue.pop(0)
+        for target in outside.get(node, ()):
+            if OUTSIDE_OUTPUT.match(target):
+                return chain + [target]
+        for target in graph.get(node, ()):
+            if PLATFORM_OUTPUT.match(target):
+                return chain + [target]
+            if target not in seen:
+                seen.add(target)
+                queue.append((target, chain + [target]))
+    return None
 
 
 def layer_of(path):
@@ -106,16 +133,23 @@ def main(argv):
     args = [a for a in argv if a != "-v"]
     root = args[0] if args else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
     problems = []
-    graph = {}
+    graph, outside = {}, {}
     for path in sources(root):
-        graph[path] = []
-        for number, target in includes(root, path):
-            graph[path].append(target)
-            here, there = layer_of(path), layer_of(target)
+        graph[path], outside[path] = [], []
+        for number, target, ours in includes(root, path):
+            (graph if ours else outside)[path].append(target)
+            here, there = layer_of(path), layer_of(target) if ours else None
             if there is not None and there > here:
                 problems.append(f"{path}:{number}: includes {target}, a higher layer")
-            if here == 1 and PLATFORM_OUTPUT.match(target):
+            if here == 1 and forbidden_for_model(target, ours):
                 problems.append(f"{path}:{number}: the model includes {target}, which draws, plays or rumbles")
+    for path in graph:
+        if layer_of(path) != 1:
+            continue
+        chain = output_reached(graph, outside, path)
+        if chain and len(chain) > 2:
+            problems.append(f"{path}: the model reaches {chain[-1]}, which draws, plays or rumbles, through "
+                            + " -> ".join(chain[1:-1]))
     for group in cycles(graph):
         problems.append("include cycle: " + " -> ".join(group))
     if verbose:

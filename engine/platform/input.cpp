@@ -6,7 +6,7 @@
 
 namespace Varno {
 
-bool get_key_state(int sdl_key) { return get_Engine().input_backend().key_held(sdl_key); }
+bool get_key_state(Key key) { return get_Engine().input_backend().key_held(key); }
 
 const Input_Device& last_input_device() { return get_Engine().last_device; }
 

@@ -1,15 +1,13 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Keys held right now, text typing, and the device the player used last.
+// Keys held right now (get_key_state, declared with the keys), text
+// typing, and the device the player used last.
 #pragma once
 
 #include "engine/core/types.h"
+#include "engine/platform/keys.h"
 
 namespace Varno {
-
-// Whether an SDL key (SDLK_...) is held, as the engine's input backend
-// has it (headless runs: the keys set with Headless::set_key_held).
-bool get_key_state(int sdl_key);
 
 // Which family a pad comes from, for the button prompts shown.
 enum class Pad_Kind { xbox, playstation, nintendo, other };

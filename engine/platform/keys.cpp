@@ -3,9 +3,16 @@
 #include "engine/platform/keys.h"
 
 #include <array>
+#include <type_traits>
 #include <utility>
 
+#include "SDL.h"
+
 namespace Varno {
+
+static_assert(std::is_same_v<Key, SDL_Keycode>, "keys are SDL's key codes");
+static_assert(key_left_shift == SDLK_LSHIFT);
+
 namespace {
 
 // The old numbers that are not the key's character. Meta and Super were two

@@ -10,7 +10,7 @@
 //                  (no exit). A name that would leave the rooms folder is
 //                  refused and the door leads nowhere.
 //   "target_door"  the door of the target room to come out at; default "" (the
-//                  target room's first door).
+//                  target room's start, world/arrival.h).
 //   "width", "height"  default 1 x 1.
 #pragma once
 

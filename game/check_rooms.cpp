@@ -29,6 +29,7 @@
 #include "entities/door.h"
 #include "entities/player.h"
 #include "entities/terminal.h"
+#include "world/arrival.h"
 #include "world/cell_kind.h"
 #include "game/station_preview.h"
 #include "world/pack_file.h"
@@ -58,12 +59,18 @@ std::vector<std::shared_ptr<Door>> doors_of(const Room& room) {
     return doors;
 }
 
-// The door a traveller comes out at: the named one, or the room's first door
-// for an empty name (as the game places the player).
-std::shared_ptr<Door> arrival_door(const Room& room, const String& name) {
+// The door a traveller comes out at: the one of that name, or the first
+// door for no name (as the game places the player).
+std::shared_ptr<Door> door_named(const Room& room, const String& name) {
     for (const auto& d : doors_of(room))
         if (name.empty() || prop(*d, "door_name") == name) return d;
     return nullptr;
+}
+
+// The door a traveller arriving at `here` by `door` comes out at: the named
+// one, or the room's start for no name.
+std::shared_ptr<Door> arrival_door(const Station& station, const Station_Room& here, const String& door) {
+    return door_named(*here.room, station.arrival_name(here.name, door));
 }
 
 // 0 left edge, 1 right edge, -1 neither.
@@ -126,6 +133,10 @@ bool arrives_in_wall(const Room& room, const Door& door, bool new_game, int& cel
 void check_doors(const Station& station, const Station_Room& here, std::vector<Room_Problem>& out) {
     const Room& room = *here.room;
     const String path = station.path_of(here.file);
+    // A door with no target door arrives at the door the room names as its start.
+    if (const String start = room.room_property(start_door_property); !start.empty() && !door_named(room, start))
+        out.push_back({path, "room property \"" + String(start_door_property) + "\" names door \"" + start +
+                                 "\", which the room does not have"});
     std::map<String, int> names;
     for (const auto& d : doors_of(room)) ++names[prop(*d, "door_name")];
     for (const auto& d : doors_of(room)) {
@@ -148,12 +159,19 @@ void check_doors(const Station& station, const Station_Room& here, std::vector<R
             continue;
         }
         const String target_door = prop(*d, "target_door");
-        const auto back = arrival_door(*there->room, target_door);
+        const auto back = arrival_door(station, *there, target_door);
         if (!back) {
-            problem("leads to door \"" + target_door + "\" of " + there->file + ", which has no such door");
+            const String start = station.arrival_name(there->name, target_door);
+            if (!target_door.empty())
+                problem("leads to door \"" + target_door + "\" of " + there->file + ", which has no such door");
+            else if (!start.empty())
+                problem("has no target door and leads to the start of " + there->file + ", door \"" + start +
+                        "\", which " + there->file + " does not have");
+            else
+                problem("has no target door and leads to " + there->file + ", which has no door to arrive at");
             continue;
         }
-        const auto return_door = arrival_door(*room.shared_from_this(), prop(*back, "target_door"));
+        const auto return_door = arrival_door(station, here, prop(*back, "target_door"));
         if (prop(*back, "target_room") != here.name || return_door != d) {
             problem("leads to door \"" + prop(*back, "door_name") + "\" of " + there->file +
                     ", which does not lead back to it");
@@ -361,12 +379,11 @@ std::vector<Room_Problem> check_rooms(const String& dir, Station& station, const
     const Station_Room* first = station.find(station.start_room);
     if (!first)
         out.push_back({station.path_of(station.start_room + ".xml"), "missing: a new game starts there"});
-    else if (!arrival_door(*first->room, station.start_door) ||
-             prop(*arrival_door(*first->room, station.start_door), "door_name") != station.start_door)
+    else if (!door_named(*first->room, station.start_door) ||
+             prop(*door_named(*first->room, station.start_door), "door_name") != station.start_door)
         out.push_back(
             {station.path_of(first->file), "has no door \"" + station.start_door + "\", where a new game starts"});
-    else if (int x = 0, y = 0;
-             arrives_in_wall(*first->room, *arrival_door(*first->room, station.start_door), true, x, y))
+    else if (int x = 0, y = 0; arrives_in_wall(*first->room, *door_named(*first->room, station.start_door), true, x, y))
         out.push_back({station.path_of(first->file), "door \"" + station.start_door +
                                                          "\": a new game starts in the solid cell (" +
                                                          std::to_string(x) + ", " + std::to_string(y) + ")"});

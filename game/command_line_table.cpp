@@ -60,7 +60,7 @@ const std::vector<Varno::Command_Line_Mode_Entry>& game_command_line_modes() {
          {{"ROOM", "the room to draw, as rooms/ROOM.xml"},
           {"FILE.png", "the picture to write"},
           {"--pack DIR|ID", "take the room from this station (default: the shipped station)"},
-          {"--door NAME", "enter by the door NAME (default: the room's first door)"},
+          {"--door NAME", "enter by the door NAME (default: the room's start)"},
           {"--window WxH", "the window size to draw at (default 1366x768)"}}},
         {"--record",
          "FILE",

@@ -23,6 +23,7 @@
 #include "game/editor_question.h"
 #include "game/play_state.h"
 #include "game/prompt_state.h"
+#include "game/stations.h"
 #include "presentation/room_view.h"
 #include "world/entity_factory.h"
 #include "world/room.h"
@@ -1034,19 +1035,22 @@ std::vector<String> Room_Editor::overlay_lines(const Point2i* cell) const {
     extras.property_row = property_row;
     // The far ends are read from their files, again only when a door of
     // this room or one of those files changed: a stat a door a frame.
-    const std::vector<Door_Names> doors = doors_in_room(*room);
+    const Doors_Of_Room doors = doors_of_room(*room, room->get_name());
     std::vector<File_Ops::File_Stamp> stamps;
-    stamps.reserve(doors.size());
-    for (const auto& d : doors)
+    stamps.reserve(doors.doors.size());
+    for (const auto& d : doors.doors)
         stamps.push_back(is_safe_room_name(d.target_room + ".xml")
                              ? File_Ops::file_stamp(File_Ops::room_read_path(d.target_room + ".xml"))
                              : File_Ops::File_Stamp{});
-    if (doors != link_doors || link_room != room->get_name() || stamps != link_stamps) {
+    if (doors != link_doors || stamps != link_stamps) {
         link_doors = doors;
-        link_room = room->get_name();
         link_stamps = stamps;
         link_lines.clear();
-        for (const auto& d : doors) link_lines.push_back(describe_link(d, check_door_link(link_room, doors, d)));
+        // The far door as play finds it: a door with no target door into the
+        // station's start room arrives at the station's start door.
+        const Station_Entry& station = current_station();
+        const Station_Start start{station.start_room(), station.start_door()};
+        for (const auto& d : doors.doors) link_lines.push_back(describe_link(d, check_door_link(doors, d, start)));
     }
     extras.doors = link_lines;
     return editor_overlay_lines(*room, cell, room->get_selected().get(), extras);

@@ -290,8 +290,7 @@ private:
     // The overlay's door lines and what they were worked out from.
     // The far rooms' files are read again only when one of them changes on
     // disk (their stamps), or a door of this room changes.
-    mutable std::vector<Door_Names> link_doors;
-    mutable Varno::String link_room;
+    mutable Doors_Of_Room link_doors;
     mutable std::vector<Varno::File_Ops::File_Stamp> link_stamps;
     mutable std::vector<Varno::String> link_lines;
 };

@@ -173,6 +173,10 @@ void Play_State::add_collected(const String& room_name) {
 
 const std::vector<String>& Play_State::get_collected() const { return collected; }
 
+Station_Start Play_State::station_start() const {
+    return {current_station().start_room(), current_station().start_door()};
+}
+
 void Play_State::set_next_room(const String& room_name, const String& door_name) {
     // The steps of the frame that asked about unsaved edits walk on into the
     // door: the answer decides, not they.

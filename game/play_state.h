@@ -69,6 +69,7 @@ public:
     bool is_collected(const Varno::String& room_name) const override;
     void add_collected(const Varno::String& room_name) override;
     const std::vector<Varno::String>& get_collected() const override;
+    Station_Start station_start() const override;
     // The room the next frame enters, and the door to come out at ("" for
     // the room's start): a door the player took, or a tool's choice.
     void set_next_room(const Varno::String& room_name, const Varno::String& door_name);

@@ -303,10 +303,10 @@ Loaded_Progress load_progress() {
                 std::any_of(doors.begin(), doors.end(), [&](const Door_Names& d) { return d.door_name == p.door; });
             if (!there) {
                 result.note =
-                    Varno::format_text(_("Saved door \"%s\" is gone: Continue starts at the room's first door"),
+                    Varno::format_text(_("Saved door \"%s\" is gone: Continue starts at the room's start"),
                                        shown_name(p.door));
                 warn("progress file " + path + " names the door " + printable(p.door) + " of " + printable(p.room) +
-                     ", which that room does not have; Continue starts at its first door");
+                     ", which that room does not have; Continue starts at its start");
                 p.door.clear();
             }
         }

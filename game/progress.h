@@ -9,7 +9,7 @@
 //
 // A value is one bare word ("room room_01", what every file had so far) or a
 // quoted text that holds any name the game accepts: `door ""` for the empty
-// door name (a room's first door), `room "my room"`, and inside the quotes
+// door name (the room's start), `room "my room"`, and inside the quotes
 // \" \\ \n \r \t and \xHH for the other control bytes. '#' starts a comment
 // outside quotes. A byte-order mark is skipped; lines of keys this game does
 // not know are kept as they are and written back on every rewrite.
@@ -51,7 +51,7 @@ struct Loaded_Progress {
 
 // A file that names a room the game does not load now stays as it is:
 // Continue then starts at the station's start (or, for a door that is gone,
-// at the room's first door) with the disks, time and deaths. A file that
+// at the room's start) with the disks, time and deaths. A file that
 // cannot be read or makes no sense is moved to the first free name of
 // progress.txt.broken, progress.txt.broken-2, ... (never over anything),
 // with a warning and a note, and counts as no progress.

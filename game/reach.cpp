@@ -495,7 +495,7 @@ Reach_Report check_reach(const Station& station) {
             break;
         }
         name = onward[0]->get_property("target_room");
-        door = onward[0]->get_property("target_door");
+        door = station.arrival_name(name, onward[0]->get_property("target_door"));
     }
 
     // Every room from every door that leads into it: the other doors, the
@@ -504,7 +504,8 @@ Reach_Report check_reach(const Station& station) {
         std::vector<String> arrivals;
         for (const Station_Room& other : station.rooms)
             for (const auto& d : doors_in(other))
-                if (d->get_property("target_room") == r.name) arrivals.push_back(d->get_property("target_door"));
+                if (d->get_property("target_room") == r.name)
+                    arrivals.push_back(station.arrival_name(r.name, d->get_property("target_door")));
         if (r.name == station.start_room) arrivals.push_back(station.start_door);
         std::sort(arrivals.begin(), arrivals.end());
         arrivals.erase(std::unique(arrivals.begin(), arrivals.end()), arrivals.end());

@@ -47,7 +47,7 @@ int run_simulate(int argc, char** argv);
 // "WxH", each side from 1 to 16384.
 bool parse_window_size(const Varno::String& text, Varno::Point2i& out);
 // Empty when ROOM has a file the game loads and, when a door was asked for
-// (and is not empty: the first door), the room has a door of that name;
+// (and is not empty: the room's start), the room has a door of that name;
 // else what is missing, for the message of a command line refused.
 Varno::String check_room_and_door(const Varno::String& room, const Varno::String& door, bool door_asked);
 // Digits only, from 1 up, no overflow.

@@ -39,4 +39,7 @@ struct Station {
     bool fills_disk_counter = true;
     const Station_Room* find(const Varno::String& name) const;
     Varno::String path_of(const Varno::String& file) const;
+    // The name of the door a player arriving at room `room` by `door` comes
+    // out at, as play finds it (world/arrival.h); "" for its first door.
+    Varno::String arrival_name(const Varno::String& room, const Varno::String& door) const;
 };

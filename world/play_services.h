@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/types.h"
+#include "world/arrival.h"
 
 class Play_Services {
 public:
@@ -15,4 +16,7 @@ public:
     virtual bool is_collected(const Varno::String& room_name) const = 0;
     virtual void add_collected(const Varno::String& room_name) = 0;
     virtual const std::vector<Varno::String>& get_collected() const = 0;
+    // Where the station being played starts: a door with no target door
+    // into its start room arrives at its start door. None by default.
+    virtual Station_Start station_start() const { return {}; }
 };

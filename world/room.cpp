@@ -14,6 +14,7 @@
 #include "entities/player.h"
 #include "world/collision.h"
 #include "world/entity_factory.h"
+#include "world/play_services.h"
 #include "world/sounds.h"
 
 using Varno::Point2f;
@@ -183,6 +184,15 @@ std::shared_ptr<Door> Room::find_door(const String& door_name) {
     return nullptr;
 }
 
+std::shared_ptr<Door> Room::find_arrival_door() {
+    const String ending = ".xml";
+    const bool has_ending = file_name.size() >= ending.size() &&
+                            file_name.compare(file_name.size() - ending.size(), ending.size(), ending) == 0;
+    const String room_name = has_ending ? file_name.substr(0, file_name.size() - ending.size()) : file_name;
+    const Station_Start start = play_state ? play_state->station_start() : Station_Start{};
+    return find_door(arrival_door_name(room_name, entry_door, room_property(start_door_property), start));
+}
+
 void Room::show_message(const String& text, bool more_to_read) {
     // Placeholders stay in the text: the panel draws them as the player's
     // controls on the device in hand at each drawing.
@@ -213,7 +223,7 @@ void Room::attach_entities() {
 void Room::enter(const std::shared_ptr<Room>& previous) {
     attach_entities();
     Point2f spawn(1, 1);
-    const std::shared_ptr<Door> door = find_door(entry_door);
+    const std::shared_ptr<Door> door = find_arrival_door();
     if (door) {
         spawn = door->get_position();
         const int edge = door->edge_of_room();
@@ -250,7 +260,7 @@ void Room::set_grid(const Varno::Point2i& size, std::vector<const Cell_Kind*> ne
 
 Point2f Room::entry_spot() {
     Point2f spawn(1, 1);
-    if (const std::shared_ptr<Door> door = find_door(entry_door)) {
+    if (const std::shared_ptr<Door> door = find_arrival_door()) {
         const float player_height = player ? player->get_size().y : Player::player_height;
         spawn.x = door->get_position().x;
         spawn.y = door->get_position().y + door->get_size().y - player_height;

@@ -125,6 +125,9 @@ public:
     void remove_entity(const std::shared_ptr<Entity_Base>& e);
     // The first door whose "door_name" is `door_name`; the first door of all for "".
     std::shared_ptr<Door> find_door(const Varno::String& door_name);
+    // The door the player enters by (world/arrival.h): the entry door when
+    // one is named, else the room's start. Null when the room lacks it.
+    std::shared_ptr<Door> find_arrival_door();
 
     // Pauses the room with the text shown until the player presses use again;
     // `more_to_read` marks a message whose terminal says more on its next use.

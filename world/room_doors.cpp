@@ -54,14 +54,18 @@ bool room_file_exists(const String& room_name) {
            Varno::File_Ops::file_exists(Varno::File_Ops::room_read_path(room_name + room_ending));
 }
 
-std::vector<Door_Names> doors_in_room_file(const String& room_name) {
+std::vector<Door_Names> doors_in_room_file(const String& room_name, String* start_door) {
     std::vector<Door_Names> doors;
+    if (start_door) start_door->clear();
     if (!room_file_exists(room_name)) return doors;
     Room_File_Data data;
     String problem;
     // Quietly: the room says what is wrong with its file when it is entered.
     if (!read_room_file_at(Varno::File_Ops::room_read_path(room_name + room_ending), data, problem, false))
         return doors;
+    if (start_door)
+        if (const auto it = data.properties.find(start_door_property); it != data.properties.end())
+            *start_door = it->second;
     for (const Room_File_Entry& entry : data.entries) {
         if (entry.kind != "door") continue;
         Door_Names d;
@@ -89,22 +93,34 @@ std::vector<Door_Names> doors_in_room(const Room& room) {
     return doors;
 }
 
-Link_Check check_door_link(const String& room_name, const std::vector<Door_Names>& own_doors, const Door_Names& door) {
+Doors_Of_Room doors_of_room(const Room& room, const String& room_name) {
+    return {room_name, doors_in_room(room), room.room_property(start_door_property)};
+}
+
+Link_Check check_door_link(const Doors_Of_Room& own, const Door_Names& door, const Station_Start& start) {
     Link_Check check;
     if (door.target_room.empty()) return check;
-    const bool same_room = door.target_room == room_name;
+    const bool same_room = door.target_room == own.room;
     if (!same_room && !room_file_exists(door.target_room)) {
         check.state = Link_State::no_room;
         return check;
     }
-    const std::vector<Door_Names> far_doors = same_room ? own_doors : doors_in_room_file(door.target_room);
-    const Door_Names* far = find_named(far_doors, door.target_door);
+    Doors_Of_Room far_room = own;
+    if (!same_room) {
+        far_room.room = door.target_room;
+        far_room.doors = doors_in_room_file(door.target_room, &far_room.start_door);
+    }
+    check.arrival = arrival_door_name(far_room.room, door.target_door, far_room.start_door, start);
+    const Door_Names* far = find_named(far_room.doors, check.arrival);
     if (!far) {
         check.state = Link_State::no_door;
         return check;
     }
     check.far_door = *far;
-    const Door_Names* back = far->target_room == room_name ? find_named(own_doors, far->target_door) : nullptr;
+    const Door_Names* back =
+        far->target_room == own.room
+            ? find_named(own.doors, arrival_door_name(own.room, far->target_door, own.start_door, start))
+            : nullptr;
     // Doors are told apart by name; two doors of one room with one name are one door to a traveller.
     const bool leads_back = back && back->door_name == door.door_name;
     check.state = leads_back ? Link_State::both_ways : Link_State::one_way;
@@ -113,17 +129,29 @@ Link_Check check_door_link(const String& room_name, const std::vector<Door_Names
 
 String describe_link(const Door_Names& door, const Link_Check& check) {
     const String name = door.door_name.empty() ? String("(unnamed)") : door.door_name;
-    const String far = door.target_room + "/" + (door.target_door.empty() ? String("(first door)") : door.target_door);
+    const bool found = check.state == Link_State::one_way || check.state == Link_State::both_ways;
+    String far_door = door.target_door;
+    if (far_door.empty())
+        far_door = found ? (check.far_door.door_name.empty() ? String("(unnamed)") : check.far_door.door_name) +
+                               " (its start)"
+                         : String("(its start)");
+    const String far = door.target_room + "/" + far_door;
     switch (check.state) {
     case Link_State::no_target: return "door " + name + ": no target room, not an exit";
     case Link_State::no_room: return "door " + name + " -> " + far + ": DANGLING, no room " + door.target_room;
     case Link_State::no_door:
-        return "door " + name + " -> " + far + ": DANGLING, " + door.target_room + " has no door " +
-               (door.target_door.empty() ? String("at all") : door.target_door);
+        if (!door.target_door.empty())
+            return "door " + name + " -> " + far + ": DANGLING, " + door.target_room + " has no door " +
+                   door.target_door;
+        if (!check.arrival.empty())
+            return "door " + name + " -> " + far + ": DANGLING, its start is door " + check.arrival + ", which " +
+                   door.target_room + " does not have";
+        return "door " + name + " -> " + far + ": DANGLING, " + door.target_room + " has no door at all";
     case Link_State::one_way: {
         const Door_Names& f = check.far_door;
         return "door " + name + " -> " + far + ": ONE-WAY, it leads to " +
-               (f.target_room.empty() ? String("nowhere") : f.target_room + "/" + f.target_door);
+               (f.target_room.empty() ? String("nowhere")
+                                      : f.target_room + "/" + (f.target_door.empty() ? "(its start)" : f.target_door));
     }
     case Link_State::both_ways: return "door " + name + " -> " + far + ": linked both ways";
     }

@@ -5,10 +5,16 @@
 
 #include <map>
 
+#include "engine/core/game.h"
+#include "engine/platform/window.h"
 #include "engine/ui/text_box.h"
+#include "entities/door.h"
+#include "entities/player.h"
 #include "game/check_rooms.h"
+#include "game/play_state.h"
 #include "presentation/hud.h"
 #include "tests/world/world_fixture.h"
+#include "world/room_doors.h"
 
 using Varno::String;
 
@@ -162,6 +168,120 @@ TEST_F(Check_Rooms_Test, EachFaultIsReportedAgainstItsFile) {
             found = found || (p.file == c.file && p.text.find(c.expected) != String::npos);
         }
         EXPECT_TRUE(found) << all;
+    }
+}
+
+// A door with no target door arrives at its room's start: the station's
+// start door in the station's start room, else the door the room's
+// "start_door" names, else its first door. Play (walking through the door),
+// the editor's door overlay and the checker must find the same door, and
+// the checker names what play cannot follow.
+TEST_F(Check_Rooms_Test, ADoorWithNoTargetDoorArrivesAtTheRoomsStartInPlayOverlayAndChecker) {
+    const auto with_start = [](const String& door_name) {
+        return "<name>x</name><properties><property><key>start_door</key><value>" + door_name +
+               "</value></property></properties>";
+    };
+    // room_a's door "east" leads to `target` with no target door.
+    const auto station = [](const String& target) {
+        return Files{{"room_start.xml", room_xml(grid(8, 6), door(0, 2, "in", "", "", 2) +
+                                                                 door(7, 2, "east", "room_a", "west", 2))},
+                     {"room_a.xml", room_xml(grid(8, 6), door(0, 2, "west", "room_start", "east", 2) +
+                                                             door(7, 2, "east", target, "", 2))}};
+    };
+    // Two doors on the left edge, each leading back to room_a's "east".
+    const String two_doors = door(0, 1, "w1", "room_a", "east", 2) + door(0, 3, "w2", "room_a", "east", 2);
+    struct Case {
+        const char* what;
+        String target;
+        Files files;
+        const char* arrival;  // the door play comes out at; "" when there is none
+        std::vector<std::pair<String, String>> problems;  // file and what the checker says
+    };
+    const std::vector<Case> cases = {
+        {"the first door", "room_b", {{"room_b.xml", room_xml(grid(8, 6), two_doors)}}, "w1", {}},
+        {"the door the room names", "room_b", {{"room_b.xml", room_xml(grid(8, 6), two_doors, with_start("w2"))}},
+         "w2", {}},
+        {"the station's start door in its start room",
+         "room_start",
+         {{"room_start.xml",
+           room_xml(grid(8, 6), door(7, 2, "east", "room_a", "west", 2) + door(0, 2, "in", "room_a", "east", 2),
+                    with_start("east"))}},
+         "in",
+         {}},
+        {"a start door the room lacks",
+         "room_b",
+         {{"room_b.xml", room_xml(grid(8, 6), two_doors, with_start("gone"))}},
+         "",
+         {{"rooms/room_a.xml", "no target door and leads to the start of room_b.xml, door \"gone\""},
+          {"rooms/room_b.xml", "room property \"start_door\" names door \"gone\", which the room does not have"}}},
+        {"a room with no doors",
+         "room_b",
+         {{"room_b.xml", room_xml(grid(8, 6))}},
+         "",
+         {{"rooms/room_a.xml", "no target door and leads to room_b.xml, which has no door to arrive at"}}},
+    };
+    Varno::Headless::reset();
+    Varno::Window::g_screen_size = Varno::Point2i(1366, 768);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(dir / "rooms", ignored);
+        std::filesystem::create_directory(dir / "rooms");
+        Files files = station(c.target);
+        for (const auto& [file, text] : c.files) files[file] = text;
+
+        String all;
+        std::vector<Room_Problem> problems = check(files);
+        for (const auto& p : problems) all += p.file + ": " + p.text + "\n";
+        for (const auto& [file, text] : c.problems)
+            EXPECT_TRUE(std::any_of(problems.begin(), problems.end(),
+                                    [&](const Room_Problem& p) {
+                                        return p.file == file && p.text.find(text) != String::npos;
+                                    }))
+                << file << ": " << text << "\nnot among\n"
+                << all;
+        if (c.problems.empty())
+            EXPECT_TRUE(std::none_of(problems.begin(), problems.end(),
+                                     [](const Room_Problem& p) { return p.file == "rooms/room_a.xml"; }))
+                << all;
+
+        // Play: the player walks out of room_a's door "east".
+        auto state = std::make_shared<Play_State>();
+        state->keep_no_progress();
+        state->set_next_room("room_a", "west");
+        Varno::get_Game().push_state(state);
+        Varno::Headless::run_frame();
+        const Varno::Point2f at_exit(8 - Player::player_width, 4 - Player::player_height);
+        state->get_player()->set_position(at_exit);
+        state->get_player()->set_previous_position(at_exit);
+        Varno::Headless::advance_clock(0.09f);
+        Varno::Headless::run_frame();
+        Varno::Headless::run_frame();
+        const auto room = state->get_room();
+        ASSERT_EQ(room->get_name(), c.target);
+        // The door the player stands beside, one cell in from the left edge.
+        const Varno::Point2f at = state->get_player()->get_position();
+        String beside;
+        for (const auto& d : all_of<Door>(*room))
+            if (at.x == 1 && at.y > d->get_position().y && at.y < d->get_position().y + d->get_size().y)
+                beside = d->get_property("door_name");
+        EXPECT_EQ(beside, c.arrival) << at.x << ", " << at.y;
+        if (!*c.arrival) EXPECT_EQ(at, Varno::Point2f(1, 1)) << "no door to arrive at: the room's corner";
+
+        Varno::get_Game().pop_state();
+
+        // The overlay, as the editor asks it in room_a.
+        auto room_a = std::make_shared<Room>(nullptr, "room_a.xml", "");
+        const Doors_Of_Room own = doors_of_room(*room_a, "room_a");
+        const Link_Check link = check_door_link(own, own.doors[1], state->station_start());
+        const String line = describe_link(own.doors[1], link);
+        if (*c.arrival) {
+            EXPECT_EQ(link.far_door.door_name, c.arrival);
+            EXPECT_EQ(line, "door east -> " + c.target + "/" + c.arrival + " (its start): linked both ways");
+        } else {
+            EXPECT_EQ(link.state, Link_State::no_door);
+            EXPECT_NE(line.find("DANGLING"), String::npos) << line;
+        }
     }
 }
 

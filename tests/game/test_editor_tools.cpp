@@ -354,9 +354,9 @@ TEST_F(Editor_Tools, DoorsLinkToRoomsAndDoorsThatExistCheckedBothWays) {
         {{"out", "room_b", ""}, Link_State::one_way},        // the first door of room_b, "in", leads nowhere
         {{"other", "room_b", "east"}, Link_State::one_way},  // east leads to "out", not here
     };
-    const std::vector<Door_Names> own = {{"in", "", ""}, {"out", "", ""}, {"other", "", ""}};
+    const Doors_Of_Room own = {"room_start", {{"in", "", ""}, {"out", "", ""}, {"other", "", ""}}, ""};
     for (const auto& c : cases)
-        EXPECT_EQ(check_door_link("room_start", own, c.door).state, c.expected)
+        EXPECT_EQ(check_door_link(own, c.door, {"room_start", "in"}).state, c.expected)
             << c.door.target_room << "/" << c.door.target_door;
 }
 

@@ -64,7 +64,7 @@ TEST(Progress_File, EveryNameTheGameAcceptsComesBackExactly) {
         // One line a key, whatever the name holds.
         EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 7) << text;
     }
-    // The empty door: the room's first door, where the editor's new room and
+    // The empty door: the room's start, where the editor's new room and
     // a door with no target door arrive.
     Progress p;
     p.door = "";

@@ -301,7 +301,7 @@ TEST_F(Title_Test, ProgressNamingWhatIsNotHereStaysAndContinueGoesOnFromTheNeare
     } cases[] = {
         // A room of another project folder: the station's start, disks kept.
         {"room room_gone\ndoor in\ndisk room_start\nseconds 9\ndeaths 4\n", "room_start", "room_gone"},
-        // The room is here, its door is not: the room's first door.
+        // The room is here, its door is not: the room's start (its first door).
         {"room room_01\ndoor nowhere\ndisk room_start\nseconds 9\ndeaths 4\n", "room_01", "nowhere"},
     };
     for (const Case& c : cases) {

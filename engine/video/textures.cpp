@@ -63,7 +63,7 @@ Texture& Textures::operator[](const String& name) {
 }
 
 Texture& Textures::hold_picture(const String& name, int width, int height, std::vector<unsigned char> rgba) {
-    const Texture_ID id = id_for(name);
+    const Texture_ID id = texture_id_for(name);
     Texture& texture = id < index.size() && index[id] ? *index[id] : missing(name);
     get_Engine().video_backend().release_texture(texture.gl_name);
     texture.gl_name = 0;
@@ -78,7 +78,7 @@ Texture& Textures::hold_picture(const String& name, int width, int height, std::
 }
 
 void Textures::forget(const String& name) {
-    const Texture_ID id = id_for(name);
+    const Texture_ID id = texture_id_for(name);
     if (id >= index.size() || !index[id] || !index[id]->held) return;
     Texture& texture = *index[id];
     get_Engine().video_backend().release_texture(texture.gl_name);

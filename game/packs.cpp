@@ -5,6 +5,7 @@
 #include <archive.h>
 #include <archive_entry.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -186,6 +187,71 @@ bool unpack(archive* a, const String& dir, const Import_Limits& limits, String& 
     return true;
 }
 
+// What an import keeps in the packs folder while it runs, named after its
+// process: ".import-<pid>-XXXXXX" (the folder it unpacks into) and
+// ".old-<pid>-XXXXXX" (the station it replaces, moved aside until the new one
+// is in place). A process killed half way leaves them behind.
+constexpr const char* unpack_prefix = ".import-";
+constexpr const char* aside_prefix = ".old-";
+
+String own_folder(const String& packs, const char* prefix) {
+    return packs + "/" + prefix + std::to_string(long(::getpid())) + "-XXXXXX";
+}
+
+// The pid in such a name; 0 when the name is not one of ours.
+long leftover_pid(const String& name, const String& prefix) {
+    if (name.compare(0, prefix.size(), prefix) != 0) return 0;
+    const String rest = name.substr(prefix.size());
+    const auto dash = rest.find('-');
+    if (dash == String::npos || dash == 0 || rest.size() != dash + 7 || rest.find_first_not_of("0123456789") != dash)
+        return 0;
+    return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
+}
+
+bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// Clears what killed imports left: an unpacked folder goes; a station that
+// was moved aside goes back to its place when nothing took it, else goes.
+// Only our own folders of processes that are gone are touched.
+void clear_leftovers(const String& packs) {
+    std::error_code error;
+    std::vector<String> names;
+    for (fs::directory_iterator it(packs, error), end; !error && it != end; it.increment(error))
+        names.push_back(it->path().filename().string());
+    for (const String& name : names) {
+        const bool aside = leftover_pid(name, aside_prefix) != 0;
+        const long pid = aside ? leftover_pid(name, aside_prefix) : leftover_pid(name, unpack_prefix);
+        if (pid == 0 || pid == long(::getpid()) || process_alive(pid)) continue;
+        const String path = packs + "/" + name;
+        struct stat st {};
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
+        bool keep = false;
+        std::error_code inner;
+        if (aside)
+            for (fs::directory_iterator it(path, inner), end; !inner && it != end; it.increment(inner)) {
+                const String id = it->path().filename().string();
+                const String home = packs + "/" + id;
+                std::error_code status_error;
+                if (is_valid_pack_id(id) && it->symlink_status(status_error).type() == fs::file_type::directory &&
+                    fs::symlink_status(home, status_error).type() == fs::file_type::not_found)
+                    keep = ::rename(it->path().c_str(), home.c_str()) != 0;
+                break;
+            }
+        if (!keep) fs::remove_all(path, inner);
+    }
+}
+
+// Why `path` cannot be a folder the game installs into or replaces, or "".
+String not_a_real_folder(const String& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return String();
+    if (S_ISLNK(st.st_mode))
+        return path + " is a symbolic link: the game installs stations only into a folder of its own, never "
+                      "through a link";
+    if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
+    return String();
+}
+
 void sync_folder(const String& dir) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd >= 0) {
@@ -287,10 +353,21 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
         problem = "there is no user data folder to install into (set XDG_DATA_HOME or HOME)";
         return false;
     }
+    // A link where the packs folder should be would put the station, and
+    // every later replace, wherever the link points.
+    if (String why = not_a_real_folder(packs); !why.empty()) {
+        problem = why;
+        return false;
+    }
     if (!Varno::File_Ops::make_directories(packs)) {
         problem = packs + ": cannot make the folder: " + std::strerror(errno);
         return false;
     }
+    if (String why = not_a_real_folder(packs); !why.empty()) {
+        problem = why;
+        return false;
+    }
+    clear_leftovers(packs);
     const auto refuse = [&](const String& why) {
         problem = zip_path + " " + why;
         return false;
@@ -298,7 +375,7 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
 
     Scratch_Folder scratch;
     {
-        String pattern = packs + "/.import-XXXXXX";
+        String pattern = own_folder(packs, unpack_prefix);
         if (!::mkdtemp(pattern.data())) {
             problem = packs + ": cannot make a folder to unpack into: " + std::strerror(errno);
             return false;
@@ -343,13 +420,16 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
     const String final_path = packs + "/" + pack.id;
     std::error_code error;
     const bool taken = fs::symlink_status(final_path, error).type() != fs::file_type::not_found;
+    if (taken && Varno::File_Ops::is_symbolic_link(final_path))
+        return refuse("would replace " + final_path +
+                      ", a symbolic link: the game never replaces a station through a link");
     if (taken && !replace)
         return refuse("is the station \"" + pack.id + "\", already installed (--replace replaces it)");
     String old_path;
     if (taken) {
         if (fs::symlink_status(final_path, error).type() != fs::file_type::directory)
             return refuse("would replace " + final_path + ", which is not a station's folder");
-        String pattern = packs + "/.old-XXXXXX";
+        String pattern = own_folder(packs, aside_prefix);
         if (!::mkdtemp(pattern.data())) {
             problem = packs + ": " + std::strerror(errno);
             return false;
@@ -364,9 +444,13 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
     ::chmod(scratch.path.c_str(), 0755);
     if (::rename(scratch.path.c_str(), final_path.c_str()) != 0) {
         problem = final_path + ": cannot install: " + std::strerror(errno);
+        // The old station goes back; if even that fails it stays where it
+        // was moved, whole, and the next import puts it back.
         if (!old_path.empty()) {
-            ::rename(old_path.c_str(), final_path.c_str());
-            fs::remove_all(fs::path(old_path).parent_path(), error);
+            if (::rename(old_path.c_str(), final_path.c_str()) == 0)
+                fs::remove(fs::path(old_path).parent_path(), error);
+            else
+                problem += "; the station it replaces is kept in " + old_path;
         }
         return false;
     }

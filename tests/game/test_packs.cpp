@@ -113,7 +113,7 @@ protected:
         std::vector<String> names;
         std::error_code error;
         for (fs::recursive_directory_iterator it(packs(), error), end; !error && it != end; it.increment(error))
-            names.push_back(fs::relative(it->path(), packs()).string());
+            names.push_back(it->path().lexically_relative(packs()).string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -290,6 +290,77 @@ TEST_F(Packs_Test, TheShippedStationExportsAndImportsByteForByte) {
     EXPECT_FALSE(Packs::export_pack((dir / "rooms").string(), (dir / "none.zip").string(), problem));
     EXPECT_NE(problem.find("pack.xml"), String::npos) << problem;
     EXPECT_FALSE(fs::exists(dir / "none.zip"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Packs_Test, NothingIsInstalledOrReplacedThroughALink) {
+    const fs::path elsewhere = dir / "elsewhere";
+    const String station = packs() + "/my-station";
+    const struct {
+        const char* what;
+        fs::path link;  // made to point at `elsewhere`, or at nothing
+        bool dangling;
+        bool replace;
+        String named;
+    } cases[] = {
+        {"the packs folder a link", packs(), false, false, packs()},
+        {"the packs folder a link to nothing", packs(), true, false, packs()},
+        {"the station's folder a link", station, false, false, station},
+        {"the station's folder a link, replaced", station, false, true, station},
+    };
+    for (const auto& c : cases) {
+        fs::remove_all(dir / "data");
+        fs::remove_all(elsewhere);
+        fs::create_directories(elsewhere);
+        std::ofstream(elsewhere / "mine.txt") << "mine";
+        fs::create_directories(c.link.parent_path());
+        fs::create_symlink(c.dangling ? dir / "nowhere" : elsewhere, c.link);
+
+        Pack_Info pack;
+        String problem;
+        EXPECT_FALSE(Packs::import_pack(zip(good_pack()), packs(), c.replace, pack, problem)) << c.what;
+        EXPECT_NE(problem.find(c.named), String::npos) << c.what << ": " << problem;
+        EXPECT_NE(problem.find("symbolic link"), String::npos) << c.what << ": " << problem;
+        EXPECT_TRUE(fs::is_symlink(c.link)) << c.what;
+        EXPECT_FALSE(fs::exists(dir / "nowhere")) << c.what;
+        std::vector<String> there;
+        for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename().string());
+        EXPECT_EQ(there, std::vector<String>{"mine.txt"}) << c.what;
+        if (c.link != packs()) EXPECT_EQ(packs_listing(), std::vector<String>{"my-station"}) << c.what;
+    }
+}
+
+TEST_F(Packs_Test, AKilledImportsLeftoversGoAndAStationItMovedAsideComesBack) {
+    // 99999999 is beyond any pid a system hands out: that import is gone.
+    // Pid 1 always runs: its import may still be going on.
+    const fs::path p(packs());
+    const auto write = [](const fs::path& path, const String& text) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << text;
+    };
+    write(p / ".import-99999999-aaaaaa" / "room_a.xml", room_a());
+    write(p / ".old-99999999-bbbbbb" / "older" / "pack.xml", pack_xml("older"));
+    write(p / ".old-99999999-cccccc" / "other" / "pack.xml", pack_xml("other"));
+    write(p / "other" / "pack.xml", "the one installed since");
+    write(p / ".import-1-dddddd" / "room_a.xml", room_a());
+    write(p / ".import-99999999" / "notes.txt", "not a name an import makes");
+    write(dir / "elsewhere" / "mine.txt", "mine");
+    fs::create_symlink(dir / "elsewhere", p / ".import-99999999-eeeeee");
+
+    Pack_Info pack;
+    String problem;
+    ASSERT_TRUE(Packs::import_pack(zip(good_pack()), packs(), false, pack, problem)) << problem;
+    EXPECT_EQ(packs_listing(), (std::vector<String>{
+                                   ".import-1-dddddd", ".import-1-dddddd/room_a.xml", ".import-99999999",
+                                   ".import-99999999-eeeeee", ".import-99999999/notes.txt", "my-station",
+                                   "my-station/pack.xml", "my-station/room_a.xml", "my-station/room_start.xml", "older",
+                                   "older/pack.xml", "other", "other/pack.xml"}));
+    EXPECT_EQ(slurp(p / "older" / "pack.xml"), pack_xml("older"));
+    EXPECT_EQ(slurp(p / "other" / "pack.xml"), "the one installed since");
+    EXPECT_EQ(slurp(dir / "elsewhere" / "mine.txt"), "mine");
 }
 
 }  // namespace

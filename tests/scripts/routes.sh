@@ -4,11 +4,12 @@
 # Replays every route of tests/routes/ headless and checks where it went: the
 # rooms visited in order, the disks held at the end and how it ended. The
 # header comments of a route say what to start with and what to expect
-# (tests/routes/README.md).
+# (tests/routes/README.md), and may name a station of its own to play.
 # Usage: bash routes.sh <pelmora binary> [<build dir>] [ROUTE...]
 set -euo pipefail
 
 bin=$(realpath "$1")
+source_dir=$(realpath "$(dirname "$0")/../..")
 work=$(mktemp -d "$(realpath "${2:-/tmp}")/routes.XXXXXX")
 shift $(($# < 2 ? $# : 2))
 routes=("$@")
@@ -30,7 +31,21 @@ for route in "${routes[@]}"; do
     steps=$(header "$route" steps); collected=$(header "$route" collected)
     visits=$(header "$route" visits); disks=$(header "$route" disks); end=$(header "$route" end)
     input=$(header "$route" input)
+    pack=$(header "$route" pack)
     problem=""
+    # "pack: DIR" plays a station of its own: DIR beside the route file
+    # first, else in the source tree.
+    pack_dir=""
+    if [ -n "$pack" ]; then
+        case "$pack" in
+        /*) [ ! -d "$pack" ] || pack_dir=$pack ;;
+        *) if [ -d "$(dirname "$route")/$pack" ]; then
+            pack_dir="$(dirname "$route")/$pack"
+        elif [ -d "$source_dir/$pack" ]; then
+            pack_dir="$source_dir/$pack"
+        fi ;;
+        esac
+    fi
     # "input: keys" promises a route a keyboard alone can play, "input: pad"
     # one a pad alone can: its buttons and sticks.
     case "$input" in
@@ -40,12 +55,15 @@ for route in "${routes[@]}"; do
     esac
     stranger=""
     [ -z "$allowed" ] || stranger=$(grep -vE '^[[:space:]]*(#|$)' "$route" | grep -vE "$allowed" | head -n 1 || true)
-    if [ -n "$stranger" ]; then
+    if [ -n "$pack" ] && [ -z "$pack_dir" ]; then
+        problem="the pack \"$pack\" is no folder beside the route or in the source tree"
+    elif [ -n "$stranger" ]; then
         problem="a $input-only route with an event of another device: $stranger"
     elif [ -z "$steps" ] || [ -z "$visits" ] || [ -z "$disks" ] || [ -z "$end" ]; then
         problem="the header needs steps, visits, disks and end"
     else
         args=(--simulate --steps "$steps" --input "$route" --trace "$work/$name.jsonl")
+        [ -z "$pack_dir" ] || args+=(--pack "$(realpath "$pack_dir")")
         [ -z "$room" ] || args+=(--room "$room")
         [ -z "$door" ] || args+=(--door "$door")
         [ -z "$collected" ] || args+=(--collected "$(echo "$collected" | tr -s ' ' ',')")

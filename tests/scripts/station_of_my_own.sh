@@ -4,14 +4,16 @@
 #
 # A designer's station from start to end, headless: --new-pack makes it, two
 # more rooms are linked behind the first, the last one ends the game; it
-# passes --check-rooms --reach as a pack, is exported, imported into a fresh
-# player's folders and played through by a route with --simulate --pack ID.
+# passes --check-rooms --reach as a pack and its own routes through the route
+# harness, is exported, imported into a fresh player's folders and played
+# through by a route with --simulate --pack ID.
 # The designer's folder is never written by the game, and a bad pack.xml or
 # a --pack that names nothing is refused with the reason.
 # Usage: bash station_of_my_own.sh <pelmora binary> <build dir>
 set -euo pipefail
 bin=$(realpath "$1")
 build=$(realpath "${2:-.}")
+source_dir=$(pwd)
 work=$(mktemp -d "$build/station_of_my_own.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -60,6 +62,31 @@ snapshot >before.txt
 grep -q "3 rooms checked, 0 problems" check.txt || fail "--check-rooms: $(tail -3 check.txt)"
 grep -q "way round: room_start -> room_02 -> room_03, out into space with 1 disks" check.txt ||
     fail "the reach proof did not go round the station: $(grep 'way round' check.txt)"
+
+# The designer's own routes, through the route harness: "pack:" names the
+# station beside the route file, or in the source tree (the shipped rooms/);
+# a pack that is nowhere fails the route by name.
+mkdir routes
+cat >routes/round.txt <<'ROUTE'
+# Walks right from the start through both doors and off the ledge.
+#
+# pack: ../design/Three-Rooms
+# steps: 2000
+# visits: room_start room_02 room_03
+# disks: 1
+# end: finished
+0 key down d
+ROUTE
+{ sed -n 1p "$source_dir/tests/routes/room_start.txt" && echo "# pack: rooms" &&
+    sed -n '2,$p' "$source_dir/tests/routes/room_start.txt"; } >routes/shipped.txt
+bash "$source_dir/tests/scripts/routes.sh" "$bin" "$work" routes/round.txt routes/shipped.txt >routes.out 2>&1 ||
+    fail "the station's routes through the harness: $(cat routes.out)"
+sed 's|# pack: .*|# pack: ../design/No-Such-Station|' routes/round.txt >routes/nowhere.txt
+rc=0
+bash "$source_dir/tests/scripts/routes.sh" "$bin" "$work" routes/nowhere.txt >routes.out 2>&1 || rc=$?
+[ "$rc" -eq 1 ] && grep -q 'the pack "../design/No-Such-Station" is no folder' routes.out ||
+    fail "a route naming no station exited $rc: $(cat routes.out)"
+rm -rf routes "$work"/routes.*
 
 "$bin" --export-pack "$design" station.zip >/dev/null || fail "--export-pack exited $?"
 "$bin" --import-pack station.zip >out.txt || fail "--import-pack exited $?: $(cat out.txt)"

@@ -63,10 +63,11 @@ const std::vector<Varno::Command_Line_Mode_Entry>& game_command_line_modes() {
           {"--door NAME", "enter by the door NAME (default: the room's start)"},
           {"--window WxH", "the window size to draw at (default 1366x768)"}}},
         {"--record",
-         "FILE",
+         "FILE [--pack DIR|ID]",
          "play in a window and write every input event to FILE as an input script",
          run_record,
-         {{"FILE", "the input script to write"}}},
+         {{"FILE", "the input script to write"},
+          {"--pack DIR|ID", "play this station (default: the shipped station, or the one chosen on the title)"}}},
         {"--replay",
          "FILE [--pack DIR|ID] [--speed N] [--steps N] [--window WxH] [--trace FILE|-] [--screenshots DIR] [--stay]",
          "watch an input script played in the window from the title, step for step as --simulate plays it, "

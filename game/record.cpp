@@ -15,12 +15,16 @@
 #include "engine/core/engine.h"
 #include "engine/core/file_ops.h"
 #include "engine/core/game.h"
+#include "engine/core/warnings.h"
 #include "engine/platform/input.h"
 #include "engine/platform/window.h"
+#include "engine/core/command_line.h"
+#include "game/command_line_table.h"
 #include "game/controls.h"
 #include "game/input_script.h"
 #include "game/play_state.h"
 #include "game/simulate.h"
+#include "game/stations.h"
 #include "presentation/sound_effects.h"
 
 using namespace Varno;
@@ -97,6 +101,8 @@ void Input_Recorder::on_stack_change(const Gamestate& state, bool pushed) {
         // Before the game's first step, as a simulation seeds before its push.
         seed_game_random(simulate_random_seed);
         out << "# window " << size_text(window_size) << "\n";
+        // A station of one's own is replayed with --pack: the hint below says so.
+        pack = current_station().shipped ? String() : current_station().dir;
         for (const int key : walking_keys) {
             if (!get_key_state(key)) continue;
             walking_keys_down.insert(key);
@@ -110,7 +116,8 @@ void Input_Recorder::on_stack_change(const Gamestate& state, bool pushed) {
     recording = false;
     finished = true;
     out << "# the game ran " << last_step << " steps; replay with: pelmora --simulate --window "
-        << size_text(window_size) << " --input " << file_name << " --steps " << last_step << "\n";
+        << size_text(window_size) << (pack.empty() ? String() : " --pack " + pack) << " --input " << file_name
+        << " --steps " << last_step << "\n";
     out.flush();
 }
 
@@ -159,11 +166,19 @@ void Input_Recorder::observe(const SDL_Event& event, const Gamestate& top) {
 }
 
 int run_record(int argc, char** argv) {
-    if (argc != 3) {
-        std::cerr << "usage: pelmora --record FILE\n";
+    String parse_error;
+    const auto parsed = parse_mode_options(game_mode_options("--record"), argc, argv, parse_error);
+    if (!parsed || parsed->positionals.size() != 1) {
+        if (!parsed) std::cerr << "pelmora --record: " << parse_error << "\n";
+        std::cerr << "usage: pelmora --record FILE [--pack DIR|ID]\n";
         return 2;
     }
-    const String name = argv[2];
+    const String name = parsed->positionals[0];
+    // A station's own route is recorded in that station.
+    if (String error; !use_pack_option(argc, argv, error, true)) {
+        std::cerr << "pelmora --record: " << printable(error) << "\n";
+        return 2;
+    }
     // Nothing is written (or truncated) before the window is open, and a
     // FIFO, a device or a folder is refused rather than waited on.
     if (const String problem = record_file_problem(name); !problem.empty()) {

@@ -72,6 +72,7 @@ private:
     std::ostream& out;
     Varno::String file_name;
     Varno::Point2i window_size;
+    Varno::String pack;  // the station played when not the shipped one: its folder
     std::weak_ptr<Play_State> game;
     bool recording = false;  // the game is running
     bool finished = false;   // it has left the stack

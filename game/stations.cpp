@@ -348,7 +348,16 @@ Station_Scope::~Station_Scope() {
     Varno::File_Ops::set_station_dir(saved_dir, saved_writable);
 }
 
-bool use_pack_option(int argc, char** argv, String& error) {
+namespace {
+
+bool& named_on_command_line() {
+    static bool named = false;
+    return named;
+}
+
+}  // namespace
+
+bool use_pack_option(int argc, char** argv, String& error, bool to_play) {
     String value;
     bool given = false;
     for (int i = 2; i + 1 < argc; ++i)
@@ -366,16 +375,12 @@ bool use_pack_option(int argc, char** argv, String& error) {
         error = "--pack: " + station.problem;
         return false;
     }
-    choose_station(station, false);
+    choose_station(station, to_play);
+    if (to_play) named_on_command_line() = true;
     return true;
 }
 
 namespace {
-
-bool& named_on_command_line() {
-    static bool named = false;
-    return named;
-}
 
 String quoted(const String& s) { return "'" + Varno::printable(s) + "'"; }
 

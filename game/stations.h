@@ -96,7 +96,9 @@ private:
 // What the modes that take --pack share: before the player's folders are
 // shut, finds the station the command line names and makes it the current
 // one (read only). False, with `error`, for a --pack that names nothing.
-bool use_pack_option(int argc, char** argv, Varno::String& error);
+// With `to_play` it is chosen as `pelmora --pack` chooses it, for a game in
+// a window: the editor saves into it and the title keeps it.
+bool use_pack_option(int argc, char** argv, Varno::String& error, bool to_play = false);
 
 // Whether --pack named the station this run plays (the title then does not
 // go back to the one played last).

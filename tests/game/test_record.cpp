@@ -16,6 +16,7 @@
 #include "game/play_state.h"
 #include "game/record.h"
 #include "game/simulate.h"
+#include "game/stations.h"
 #include "presentation/sound_effects.h"
 #include "tests/world/world_fixture.h"
 #include "tests/sdl_events.h"
@@ -127,6 +128,22 @@ TEST_F(Record_Test, WritesTheFirstGameOnlyWithoutThePauseMenu) {
                               " steps; replay with: pelmora --simulate --window 1366x768 --input game.txt --steps " +
                               std::to_string(end) + "\n"),
               String::npos);
+}
+
+TEST_F(Record_Test, AGameInAStationOfOnesOwnSaysToReplayItThere) {
+    const Station_Scope keep_station;
+    choose_station(station_in((dir / "rooms").string()), false);
+    get_Game().push_state(std::make_shared<Title_Stand_In>());
+    auto game = std::make_shared<Play_State>();
+    get_Game().push_state(game);
+    frame(0.1f);
+    // Left before the pop: the station the game was played in is the one named.
+    choose_shipped_station();
+    get_Game().pop_state();
+    EXPECT_NE(text.str().find("replay with: pelmora --simulate --window 1366x768 --pack " + (dir / "rooms").string() +
+                              " --input game.txt --steps "),
+              String::npos)
+        << text.str();
 }
 
 struct Trace_Point {

@@ -246,8 +246,9 @@ String not_a_real_folder(const String& path) {
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) return String();
     if (S_ISLNK(st.st_mode))
-        return path + " is a symbolic link: the game installs stations only into a folder of its own, never "
-                      "through a link";
+        return path +
+               " is a symbolic link: the game installs stations only into a folder of its own, never "
+               "through a link";
     if (!S_ISDIR(st.st_mode)) return path + " is not a folder";
     return String();
 }

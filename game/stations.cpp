@@ -84,11 +84,11 @@ std::shared_ptr<Room> first_room() {
     cells.reserve(std::size_t(first_room_width) * first_room_height);
     for (int y = 0; y < first_room_height; ++y)
         for (int x = 0; x < first_room_width; ++x)
-            cells.push_back(x >= ledge_end && y > 0                   ? kinds.space()
-                            : (y == 0 || y >= 10 || x == 0)          ? kinds.block()
-                                                                     : kinds.wall());
-    std::shared_ptr<Room> room = Room::blank(nullptr, String(default_start_room) + room_ending,
-                                             {first_room_width, first_room_height});
+            cells.push_back(x >= ledge_end && y > 0         ? kinds.space()
+                            : (y == 0 || y >= 10 || x == 0) ? kinds.block()
+                                                            : kinds.wall());
+    std::shared_ptr<Room> room =
+        Room::blank(nullptr, String(default_start_room) + room_ending, {first_room_width, first_room_height});
     room->set_grid({first_room_width, first_room_height}, std::move(cells));
     room->set_room_property("ends_game", "1");
     // TRANSLATORS: the name card of the first room of a station a designer

@@ -36,7 +36,8 @@ std::shared_ptr<Room> Room::from_text(Play_Services* play_state, const String& f
     return std::shared_ptr<Room>(new Room(play_state, file_name, entry_door, &text));
 }
 
-Room::Room(Play_Services* play_state_, const String& file_name_, Blank) : play_state(play_state_), file_name(file_name_) {
+Room::Room(Play_Services* play_state_, const String& file_name_, Blank)
+    : play_state(play_state_), file_name(file_name_) {
     outside_kind = cell_kinds().block();
 }
 

@@ -353,8 +353,8 @@ TEST_F(Packs_Test, AKilledImportsLeftoversGoAndAStationItMovedAsideComesBack) {
     Pack_Info pack;
     String problem;
     ASSERT_TRUE(Packs::import_pack(zip(good_pack()), packs(), false, pack, problem)) << problem;
-    EXPECT_EQ(packs_listing(), (std::vector<String>{
-                                   ".import-1-dddddd", ".import-1-dddddd/room_a.xml", ".import-99999999",
+    EXPECT_EQ(packs_listing(),
+              (std::vector<String>{".import-1-dddddd", ".import-1-dddddd/room_a.xml", ".import-99999999",
                                    ".import-99999999-eeeeee", ".import-99999999/notes.txt", "my-station",
                                    "my-station/pack.xml", "my-station/room_a.xml", "my-station/room_start.xml", "older",
                                    "older/pack.xml", "other", "other/pack.xml"}));

@@ -20,7 +20,6 @@ constexpr const char* heading_font = "system_36_800x600";
 constexpr const char* note_font = "multitude_native";
 constexpr float column_left = 110, column_right = 690;
 constexpr float first_row = 100, row_pitch = 58, row_height = 48;
-constexpr Uint8 pad_back_button = 1;
 
 enum Item { speed_item, harmless_item, preview_item, focus_item, back_item };
 
@@ -73,9 +72,7 @@ void Assists_Screen::Choice_Button::on_mouse_button(const Point2f& p, Uint8 butt
 }
 
 Assists_Screen::Assists_Screen()
-    : Widget_Gamestate({{0, 0}, {800, 600}}, true),
-      assists(load_assists()),
-      under(Varno::get_Game().top()),
+    : assists(load_assists()),
       heading(Point2f(0, 20), Point2f(800, 85), heading_font, Varno::Label{N_("Assists")}, Color(), false, 1),
       speed_button(row_ul(0), row_lr(0), *this, speed_item),
       harmless_button(row_ul(1), row_lr(1), *this, harmless_item),
@@ -84,8 +81,7 @@ Assists_Screen::Assists_Screen()
       note(Point2f(40, first_row + row_pitch * 4), Point2f(760, 520), note_font, Varno::Label{explanation},
            Color(0.8f, 1, 1, 1), false, 1),
       back_button(Point2f(300, 530), Point2f(500, 578), *this, back_item),
-      button_look(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
-                  Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
+      button_look(Varno::sub_screen_button_look()) {
     heading.set_vertical_justification(1);
     note.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
@@ -146,40 +142,6 @@ void Assists_Screen::toggle_pause_on_focus_loss() {
     s.pause_on_focus_loss = window.get_pause_on_focus_loss();
     Varno::save_settings(s);
     changed();
-}
-
-void Assists_Screen::close() {
-    Varno::Game& game = Varno::get_Game();
-    if (game.top().get() == this) game.pop_state();
-}
-
-void Assists_Screen::render_backdrop() {
-    if (const Varno::Gamestate below = under.lock(); below && below.get() != this) below->render_backdrop();
-}
-
-void Assists_Screen::render() {
-    Varno::render_dimmed_backdrop(under, this);
-    Widget_Gamestate::render();
-}
-
-void Assists_Screen::on_key(const SDL_KeyboardEvent& event) {
-    if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) {
-            Varno::play_menu_sound(Varno::Menu_Sound::back);
-            close();
-        }
-        return;
-    }
-    Widget_Gamestate::on_key(event);
-}
-
-void Assists_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
-    if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
-        Varno::play_menu_sound(Varno::Menu_Sound::back);
-        close();
-        return;
-    }
-    Widget_Gamestate::on_joy_button(event);
 }
 
 void register_assists_screen() {

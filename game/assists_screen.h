@@ -10,20 +10,14 @@
 
 #include <memory>
 
-#include "engine/core/gamestate.h"
+#include "engine/ui/sub_screen.h"
 #include "engine/ui/text_box.h"
 #include "engine/ui/text_button.h"
-#include "engine/ui/widget_gamestate.h"
 #include "game/assists.h"
 
-class Assists_Screen : public Varno::Widget_Gamestate {
+class Assists_Screen : public Varno::Sub_Screen {
 public:
     Assists_Screen();
-
-    void render() override;
-    void render_backdrop() override;
-    void on_key(const SDL_KeyboardEvent& event) override;
-    void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
     const Assists& get_assists() const { return assists; }
     // What the buttons do.
@@ -31,7 +25,6 @@ public:
     void toggle_harmless();
     void toggle_preview();
     void toggle_pause_on_focus_loss();
-    void close();
     // The text of a choice's button (0 speed, 1 hazards, 2 preview, 3 focus).
     Varno::String choice_text(int which) const;
 
@@ -52,7 +45,6 @@ private:
     void changed();
 
     Assists assists;
-    std::weak_ptr<Varno::Gamestate_Base> under;
     Varno::Text_Box heading;
     Choice_Button speed_button;
     Choice_Button harmless_button;

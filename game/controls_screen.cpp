@@ -30,7 +30,6 @@ constexpr float key_left = 340, key_right = 540, pad_left = 550, pad_right = 710
 constexpr float first_row = 78, row_pitch = 22, row_height = 21;
 constexpr int dead_zone_step = 5, max_dead_zone_percent = 50;
 constexpr int rumble_step = 10;
-constexpr Uint8 pad_back_button = 1;
 
 enum Item { dead_zone_item = -1, rumble_item = -2, defaults_item = -3, back_item = -4 };
 
@@ -67,9 +66,7 @@ bool Controls_Screen::Cell_Button::adjust(int step) {
 }
 
 Controls_Screen::Controls_Screen()
-    : Widget_Gamestate({{0, 0}, {800, 600}}, true),
-      controls(load_controls()),
-      under(Varno::get_Game().top()),
+    : controls(load_controls()),
       heading(Point2f(0, 8), Point2f(800, 52), heading_font, Varno::Label{N_("Controls")}, Color(), false, 1),
       key_head(Point2f(key_left, 54), Point2f(key_right, 76), row_font, Varno::Label{N_("Key")}, Color(0.7f, 1, 1, 1),
                false, 1),
@@ -80,8 +77,7 @@ Controls_Screen::Controls_Screen()
       notice(Point2f(0, 486), Point2f(800, 530), row_font, "", Color(), false, 1),
       defaults_button(Point2f(200, 538), Point2f(390, 580), *this, defaults_item, false),
       back_button(Point2f(410, 538), Point2f(600, 580), *this, back_item, false),
-      button_look(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1), Color(1, 1, 1, 1),
-                  Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1)) {
+      button_look(Varno::sub_screen_button_look()) {
     heading.set_vertical_justification(1);
     notice.set_vertical_justification(1);
     // Up and down keep to the key or the pad column.
@@ -192,20 +188,6 @@ void Controls_Screen::step_rumble(int step) {
     changed("");
 }
 
-void Controls_Screen::close() {
-    Varno::Game& game = Varno::get_Game();
-    if (game.top().get() == this) game.pop_state();
-}
-
-void Controls_Screen::render_backdrop() {
-    if (const Varno::Gamestate below = under.lock(); below && below.get() != this) below->render_backdrop();
-}
-
-void Controls_Screen::render() {
-    Varno::render_dimmed_backdrop(under, this);
-    Widget_Gamestate::render();
-}
-
 void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
     if (waiting) {
         if (event.type != SDL_KEYDOWN) return;
@@ -226,14 +208,7 @@ void Controls_Screen::on_key(const SDL_KeyboardEvent& event) {
         }
         return;
     }
-    if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) {
-            Varno::play_menu_sound(Varno::Menu_Sound::back);
-            close();
-        }
-        return;
-    }
-    Widget_Gamestate::on_key(event);
+    Sub_Screen::on_key(event);
 }
 
 void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
@@ -255,11 +230,7 @@ void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
         }
         return;
     }
-    if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
-        close();
-        return;
-    }
-    Widget_Gamestate::on_joy_button(event);
+    Sub_Screen::on_joy_button(event);
 }
 
 void Controls_Screen::on_mouse_button(const SDL_MouseButtonEvent& event) {

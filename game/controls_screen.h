@@ -13,19 +13,16 @@
 #include <optional>
 #include <vector>
 
-#include "engine/core/gamestate.h"
+#include "engine/ui/sub_screen.h"
 #include "engine/ui/text_box.h"
 #include "engine/ui/text_button.h"
-#include "engine/ui/widget_gamestate.h"
 #include "game/controls.h"
 
-class Controls_Screen : public Varno::Widget_Gamestate {
+class Controls_Screen : public Varno::Sub_Screen {
 public:
     Controls_Screen();
 
     void perform_logic() override;
-    void render() override;
-    void render_backdrop() override;
     void on_key(const SDL_KeyboardEvent& event) override;
     void on_joy_button(const SDL_JoyButtonEvent& event) override;
     void on_mouse_button(const SDL_MouseButtonEvent& event) override;
@@ -42,7 +39,6 @@ public:
     // What the buttons do.
     void start_waiting(std::size_t row, bool pad);
     void restore_defaults();
-    void close();
     void step_dead_zone(int step);
     void step_rumble(int step);
     // The text of a row's key or pad cell.
@@ -71,7 +67,6 @@ private:
     Controls controls;
     Varno::Pad_Kind shown_kind = Varno::Pad_Kind::other;
     std::optional<Waiting> waiting;
-    std::weak_ptr<Varno::Gamestate_Base> under;
     Varno::Text_Box heading;
     Varno::Text_Box key_head;
     Varno::Text_Box pad_head;

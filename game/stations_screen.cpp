@@ -8,7 +8,6 @@
 #include "engine/core/file_read.h"
 #include "engine/core/game.h"
 #include "engine/core/i18n.h"
-#include "engine/ui/popup_menu_state.h"
 #include "engine/video/renderables.h"
 #include "engine/core/resources.h"
 #include "engine/video/textures.h"
@@ -39,7 +38,6 @@ constexpr float thumb_inset = 6;
 constexpr float thumb_height = row_height - 2 * thumb_inset;
 constexpr float thumb_width = thumb_height * 21.0f / 12.0f;
 constexpr float buttons_top = 540, buttons_bottom = 584;
-constexpr Uint8 pad_back_button = 1;
 enum Which { more = -1, make_new = -2, back = -3 };
 
 // As much of a line as fits `width` in `font`, with "..." when cut.
@@ -132,8 +130,7 @@ void Stations_Screen::Action_Button::on_accept() {
 }
 
 Stations_Screen::Stations_Screen()
-    : under(Varno::get_Game().top()),
-      stations(list_stations()),
+    : stations(list_stations()),
       heading(Point2f(0, 16), Point2f(800, 64), heading_font, Varno::Label{N_("Stations")},
               Varno::get_Colors()["title_text"], false, 1),
       notice(Point2f(40, 64), Point2f(760, 92), row_font, "", Color(1, 1, 0.8f, 0.4f), false, 1),
@@ -240,11 +237,6 @@ void Stations_Screen::next_page() {
     show_page();
 }
 
-void Stations_Screen::close() {
-    Varno::Game& game = Varno::get_Game();
-    if (game.top().get() == this) game.pop_state();
-}
-
 std::shared_ptr<Room> Stations_Screen::first_room(std::size_t index) {
     if (index >= stations.size()) return nullptr;
     if (room_tried[index]) return rooms[index];
@@ -329,32 +321,4 @@ void Stations_Screen::draw_thumbnail(std::size_t index, const Point2f& ul, const
     view->render({Point2f(0, 0), Point2f(float(view_width_cells), float(view_height_cells))},
                  {float(a.x), float(a.y), float(b.x), float(b.y)});
     video.set_2d(get_virtual_window(), get_keep_aspect());
-}
-
-void Stations_Screen::render_backdrop() {
-    if (const Varno::Gamestate below = under.lock(); below && below.get() != this) below->render_backdrop();
-}
-
-void Stations_Screen::render() {
-    Varno::render_dimmed_backdrop(under, this);
-    Widget_Gamestate::render();
-}
-
-void Stations_Screen::on_key(const SDL_KeyboardEvent& event) {
-    if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) {
-            Varno::play_menu_sound(Varno::Menu_Sound::back);
-            close();
-        }
-        return;
-    }
-    Widget_Gamestate::on_key(event);
-}
-
-void Stations_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
-    if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
-        close();
-        return;
-    }
-    Widget_Gamestate::on_joy_button(event);
 }

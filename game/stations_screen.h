@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "engine/ui/text_box.h"
+#include "engine/ui/sub_screen.h"
 #include "engine/ui/text_button.h"
-#include "engine/ui/widget_gamestate.h"
 #include "game/stations.h"
 
 class Room;
@@ -27,17 +27,12 @@ class Play_State;
 // the rooms seen, disks and time, or that its saved game cannot be read.
 Varno::String station_progress_line(const Station_Entry& station, int rooms);
 
-class Stations_Screen : public Varno::Widget_Gamestate {
+class Stations_Screen : public Varno::Sub_Screen {
 public:
     static constexpr int rows_per_page = 5;
 
     Stations_Screen();
     ~Stations_Screen() override;
-
-    void render() override;
-    void render_backdrop() override;
-    void on_key(const SDL_KeyboardEvent& event) override;
-    void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
     const std::vector<Station_Entry>& get_stations() const { return stations; }
     // The texts of a shown row (name, then the lines under it).
@@ -51,7 +46,6 @@ public:
     void choose(std::size_t index);
     void new_station();
     void next_page();
-    void close();
 
 private:
     struct Row;
@@ -89,7 +83,6 @@ private:
     // can use.
     bool preview(std::size_t index, const Varno::Point2i& pixels);
 
-    std::weak_ptr<Varno::Gamestate_Base> under;
     std::vector<Station_Entry> stations;
     std::vector<Varno::String> details;  // a row's lines under the name
     std::vector<std::shared_ptr<Room>> rooms;

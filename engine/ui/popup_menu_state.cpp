@@ -6,7 +6,6 @@
 
 #include "engine/core/game.h"
 #include "engine/core/i18n.h"
-#include "engine/video/renderables.h"
 #include "engine/core/resources.h"
 #include "engine/core/settings.h"
 #include "engine/audio/sound.h"
@@ -25,35 +24,11 @@ constexpr float note_top = 482, note_bottom = 566;
 constexpr const char* note_font = "multitude_native";
 const Color note_color(1, 0.86f, 0.92f, 1.0f);
 constexpr int volume_step = 10;
-const Color dim_color(0.6f, 0, 0, 0);
 constexpr Uint8 pad_start_button = 7;
-constexpr Uint8 pad_back_button = 1;
-
-Widget_Renderer_Tricolor menu_look() {
-    return Widget_Renderer_Tricolor(Color(0.5f, 0, 0, 0), Color(0.3f, 1, 1, 1), Color(0.15f, 1, 1, 1),
-                                    Color(1, 1, 1, 1), Color(1, 0, 0.5f, 0), Color(1, 1, 1, 1));
-}
 
 Point2f button_ul(int row) { return Point2f(menu_left, menu_first_button + menu_button_pitch * float(row)); }
 Point2f button_lr(int row) {
     return Point2f(menu_right, menu_first_button + menu_button_pitch * float(row) + menu_button_height);
-}
-
-// Darkens the whole window over whatever was drawn.
-void dim_window() {
-    Video& video = get_Video();
-    video.set_2d();
-    video.unapply_texture();
-    const Point2f size(float(Window::g_screen_size.x), float(Window::g_screen_size.y));
-    Quadrilateral<Vertex2f_Color>(Vertex2f_Color(Point2f(0, 0), dim_color),
-                                  Vertex2f_Color(Point2f(0, size.y), dim_color), Vertex2f_Color(size, dim_color),
-                                  Vertex2f_Color(Point2f(size.x, 0), dim_color))
-        .render();
-}
-
-void render_backdrop_of(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
-    const Gamestate below = under.lock();
-    if (below && below.get() != self) below->render_backdrop();
 }
 
 void remember_video() {
@@ -92,14 +67,6 @@ constexpr float size_rows_top = 252, size_row_pitch = 48, size_row_height = 42;
 void set_controls_screen(std::function<Gamestate()> make) { controls_screen() = std::move(make); }
 
 void set_assists_screen(std::function<Gamestate()> make) { assists_screen() = std::move(make); }
-
-void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self) {
-    render_backdrop_of(under, self);
-    Video& video = get_Video();
-    video.set_color(Color());
-    video.unapply_texture();
-    dim_window();
-}
 
 Popup_Menu_State::Configure_Video_Button::Configure_Video_Button(const Point2f& upper_left, const Point2f& lower_right)
     : Text_Button(upper_left, lower_right, menu_font, Label{N_("Video settings")}) {}
@@ -196,9 +163,7 @@ void Popup_Menu_State::Menu_Button::on_accept() {
 Popup_Menu_State::Popup_Menu_State(const String& note) : Popup_Menu_State(note, nullptr) {}
 
 Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> restart_)
-    : Widget_Gamestate({{0, 0}, {800, 600}}, true),
-      under(get_Game().top()),
-      heading(Point2f(0, 40), Point2f(800, 130), menu_font, Label{N_("Paused")}, Color(), false, 1, 4),
+    : heading(Point2f(0, 40), Point2f(800, 130), menu_font, Label{N_("Paused")}, Color(), false, 1, 4),
       note_box(Point2f(0, note_top), Point2f(800, note_bottom), note_font, note, note_color, false, 1, 4),
       resume_button(button_ul(0), restart_ ? Point2f((menu_left + menu_right) / 2 - 5, button_lr(0).y) : button_lr(0),
                     Label{N_("Resume")}, *this, resume_item),
@@ -212,7 +177,7 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
       effects_button(button_ul(4), Point2f((menu_left + menu_right) / 2 - 5, button_lr(4).y), Volume_Button::effects),
       music_button(Point2f((menu_left + menu_right) / 2 + 5, button_ul(4).y), button_lr(4), Volume_Button::music),
       quit_button(button_ul(5), button_lr(5)),
-      button_look(menu_look()) {
+      button_look(sub_screen_button_look()) {
     heading.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
     note_box.set_vertical_justification(1);
@@ -231,42 +196,14 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
     resume_button.set_chosen(true);
 }
 
-void Popup_Menu_State::render() {
-    render_dimmed_backdrop(under, this);
-    Widget_Gamestate::render();
-}
-
-// A screen over the menu shows the game, not the menu's buttons.
-void Popup_Menu_State::render_backdrop() { render_backdrop_of(under, this); }
-
 void Popup_Menu_State::on_push() {
     Widget_Gamestate::on_push();
     get_Window().mouse_hide(false);
 }
 
-void Popup_Menu_State::on_key(const SDL_KeyboardEvent& event) {
-    if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) {
-            play_menu_sound(Menu_Sound::back);
-            resume();
-        }
-        return;
-    }
-    Widget_Gamestate::on_key(event);
-}
-
-void Popup_Menu_State::on_joy_button(const SDL_JoyButtonEvent& event) {
-    if (event.type == SDL_JOYBUTTONDOWN && (event.button == pad_start_button || event.button == pad_back_button)) {
-        play_menu_sound(Menu_Sound::back);
-        resume();
-        return;
-    }
-    Widget_Gamestate::on_joy_button(event);
-}
-
-void Popup_Menu_State::resume() {
-    Game& game = get_Game();
-    if (game.top().get() == this) game.pop_state();
+// Start, which opens the menu, closes it too.
+bool Popup_Menu_State::closes_on(Uint8 pad_button) const {
+    return pad_button == pad_start_button || Sub_Screen::closes_on(pad_button);
 }
 
 void Popup_Menu_State::restart_room() {
@@ -282,14 +219,12 @@ void Popup_Menu_State::back_to_title() {
     if (leave_is_held([this] { back_to_title(); })) return;
     game.pop_state();
     // The state under the menu is the game; the title below it stays.
-    const Gamestate below = under.lock();
+    const Gamestate below = get_under().lock();
     if (below && game.top() == below && game.stack_size() > 1) game.pop_state();
 }
 
 Video_Settings_State::Video_Settings_State()
-    : Widget_Gamestate({{0, 0}, {800, 600}}, true),
-      under(get_Game().top()),
-      original_size(get_Window().get_windowed_size()),
+    : original_size(get_Window().get_windowed_size()),
       original_fullscreen(get_Window().is_fullscreen()),
       original_scaling(get_Window().get_scaling()),
       original_frame_limit(get_Window().get_frame_limit()),
@@ -300,7 +235,7 @@ Video_Settings_State::Video_Settings_State()
       language_button(Point2f(menu_left - 50, 553), Point2f(menu_right + 50, 595), "", *this, language_item),
       undo_button(Point2f(menu_left, 500), Point2f(390, 545), Label{N_("Undo")}, *this, undo_item),
       back_button(Point2f(410, 500), Point2f(menu_right, 545), Label{N_("Back")}, *this, back_item),
-      button_look(menu_look()) {
+      button_look(sub_screen_button_look()) {
     heading.set_vertical_justification(1);
     m_widgets.lend_Widget(heading);
     m_widgets.lend_Widget(fullscreen_button);
@@ -374,38 +309,6 @@ void Video_Settings_State::undo() {
     get_Window().set_scaling(original_scaling);
     get_Window().set_frame_limit(original_frame_limit);
     apply(original_size.x, original_size.y, original_fullscreen);
-}
-
-void Video_Settings_State::close() {
-    Game& game = get_Game();
-    if (game.top().get() == this) game.pop_state();
-}
-
-void Video_Settings_State::render() {
-    render_dimmed_backdrop(under, this);
-    Widget_Gamestate::render();
-}
-
-void Video_Settings_State::render_backdrop() { render_backdrop_of(under, this); }
-
-void Video_Settings_State::on_key(const SDL_KeyboardEvent& event) {
-    if (event.keysym.sym == SDLK_ESCAPE) {
-        if (event.type == SDL_KEYDOWN) {
-            play_menu_sound(Menu_Sound::back);
-            close();
-        }
-        return;
-    }
-    Widget_Gamestate::on_key(event);
-}
-
-void Video_Settings_State::on_joy_button(const SDL_JoyButtonEvent& event) {
-    if (event.type == SDL_JOYBUTTONDOWN && event.button == pad_back_button) {
-        play_menu_sound(Menu_Sound::back);
-        close();
-        return;
-    }
-    Widget_Gamestate::on_joy_button(event);
 }
 
 Video_Settings_State::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, const String& text,

@@ -13,12 +13,12 @@
 #include "engine/core/gamestate.h"
 #include "engine/core/settings.h"
 #include "engine/ui/text_box.h"
+#include "engine/ui/sub_screen.h"
 #include "engine/ui/text_button.h"
-#include "engine/ui/widget_gamestate.h"
 
 namespace Varno {
 
-class Popup_Menu_State : public Widget_Gamestate {
+class Popup_Menu_State : public Sub_Screen {
 public:
     // Opens the video settings screen.
     class Configure_Video_Button : public Text_Button {
@@ -70,27 +70,25 @@ public:
         void on_accept() override;
     };
 
-    // Remembers the state on top when built: that is the one drawn under the
-    // menu. `note` is shown under the buttons (the game's progress).
+    // `note` is shown under the buttons (the game's progress).
     explicit Popup_Menu_State(const String& note = String());
     // With `restart`, a "Restart room" choice beside Resume calls it and
     // closes the menu.
     Popup_Menu_State(const String& note, std::function<void()> restart);
 
-    void render() override;
-    void render_backdrop() override;
     void on_push() override;
-    void on_key(const SDL_KeyboardEvent& event) override;
-    void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
     // Closes the menu.
-    void resume();
+    void resume() { close(); }
     // Restarts the room under the menu and closes it.
     void restart_room();
     bool offers_restart() const { return bool(restart); }
     // Closes the menu and the game under it, back to the title.
     void back_to_title();
     const String& get_note() const { return note_box.get_text(); }
+
+protected:
+    bool closes_on(Uint8 pad_button) const override;
 
 private:
     class Menu_Button : public Text_Button {
@@ -103,7 +101,6 @@ private:
         int which;
     };
 
-    std::weak_ptr<Gamestate_Base> under;
     Text_Box heading;
     Text_Box note_box;
     Menu_Button resume_button;
@@ -124,29 +121,20 @@ void set_controls_screen(std::function<Gamestate()> make);
 // What the Assists buttons open: the game's assists screen.
 void set_assists_screen(std::function<Gamestate()> make);
 
-// Draws what lies under a screen laid over the game or the title, dimmed.
-void render_dimmed_backdrop(const std::weak_ptr<Gamestate_Base>& under, const Gamestate_Base* self);
-
 // The video settings screen: windowed or fullscreen, whole-pixel scaling or
 // filling the window, the frame limit, a choice of window sizes, Undo (back to how it was
 // when the screen opened) and Back, and the language (Enter or right for the
 // next, left for the one before; Undo leaves it). Every change applies at once and is
 // remembered between runs.
-class Video_Settings_State : public Widget_Gamestate {
+class Video_Settings_State : public Sub_Screen {
 public:
     Video_Settings_State();
-
-    void render() override;
-    void render_backdrop() override;
-    void on_key(const SDL_KeyboardEvent& event) override;
-    void on_joy_button(const SDL_JoyButtonEvent& event) override;
 
     // Applies and stores a mode; false when the window refused it.
     bool apply(int width, int height, bool fullscreen);
     // Changes the language by `step` places in the list, at once and for good.
     void step_language(int step);
     void undo();
-    void close();
 
     // The window sizes offered.
     static const std::vector<Point2i>& offered_sizes();
@@ -166,7 +154,6 @@ private:
     };
     void refresh_labels();
 
-    std::weak_ptr<Gamestate_Base> under;
     Point2i original_size;
     bool original_fullscreen;
     Scaling original_scaling;

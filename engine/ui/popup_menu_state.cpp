@@ -192,6 +192,8 @@ Popup_Menu_State::Popup_Menu_State(const String& note, std::function<void()> res
         b->lend_Renderer(&button_look);
         m_widgets.lend_Widget(*b);
     }
+    // Up and down keep to a column where a row has two buttons.
+    m_widgets.set_column_moves(true);
     // Without a mouse the first choice is ready for Enter or pad A.
     resume_button.set_chosen(true);
 }

@@ -117,6 +117,7 @@ void Widgets::lend_Widget(Widget& widget) {
 
 void Widgets::unlend_Widget(Widget& widget) {
     widgets.erase(std::remove(widgets.begin(), widgets.end(), &widget), widgets.end());
+    if (column_walk_at == &widget) column_walk_at = nullptr;
     if (widget.owner == this) widget.owner = nullptr;
     widget.hovered = widget.pressed = widget.chosen = false;
 }
@@ -263,21 +264,25 @@ void Widgets::choose_in_column(int step) {
     }
     const auto middle_x = [](const Widget* w) { return (w->upper_left.x + w->lower_right.x) / 2; };
     const float x = middle_x(from), y = from->upper_left.y;
+    if (from != column_walk_at || column_walk_x < from->upper_left.x || column_walk_x > from->lower_right.x)
+        column_walk_x = x;
     // The nearest row that way, and in it the nearest to the column; past
     // the last row, round to the first.
     Widget* best = nullptr;
-    float best_rows = 0, best_across = 0;
+    float best_rows = 0, best_across = 0, best_lean = 0;
     for (const bool wrapped : {false, true}) {
         for (Widget* w : widgets) {
             if (w == from || !w->is_choosable()) continue;
             // Rows that way are positive; wrapped round, the least is the far end.
             const float rows = (w->upper_left.y - y) * float(step);
             if (!wrapped && rows <= 0) continue;
-            const float across = std::abs(middle_x(w) - x);
-            if (!best || rows < best_rows || (rows == best_rows && across < best_across)) {
+            const float across = std::abs(middle_x(w) - x), lean = std::abs(middle_x(w) - column_walk_x);
+            if (!best || rows < best_rows ||
+                (rows == best_rows && (across < best_across || (across == best_across && lean < best_lean)))) {
                 best = w;
                 best_rows = rows;
                 best_across = across;
+                best_lean = lean;
             }
         }
         if (best) break;
@@ -285,6 +290,7 @@ void Widgets::choose_in_column(int step) {
     if (!best) return;
     for (Widget* w : widgets) w->chosen = w->hovered = false;
     best->chosen = true;
+    column_walk_at = best;
     play_menu_sound(Menu_Sound::move);
 }
 

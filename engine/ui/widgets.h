@@ -158,7 +158,8 @@ public:
     void choose_step(int step);
     // Up (-1) or down (+1): the next in lending order, or with
     // set_column_moves the nearest choosable widget above or below in the
-    // chosen one's column (a grid of key and pad cells), wrapping round.
+    // chosen one's column (a grid of key and pad cells), wrapping round. Of
+    // two as near, the one in the column the walk came down or up from.
     void choose_up_down(int step);
     void set_column_moves(bool on) { column_moves = on; }
     // Left or right: the chosen widget's adjust; false when it takes none.
@@ -172,6 +173,10 @@ private:
     void choose_in_column(int step);
     std::vector<Widget*> widgets;
     bool column_moves = false;
+    // Where the last up or down move landed and the column it kept to, so
+    // a walk through a wide button comes out in the column it went in by.
+    const Widget* column_walk_at = nullptr;
+    float column_walk_x = 0;
 };
 
 }  // namespace Varno

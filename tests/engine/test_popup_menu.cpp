@@ -115,6 +115,39 @@ TEST_F(Menu_Test, PadStartAndEnterOnResumeClose) {
     EXPECT_EQ(get_Game().top(), game);
 }
 
+// Up and down keep to a column where a row has two buttons, and come out of
+// a wide button in the column they went in by; left and right go along the
+// row, except on a volume, which they step.
+TEST_F(Menu_Test, UpAndDownKeepToAColumnAndLeftAndRightGoAlongTheRow) {
+    auto menu = std::make_shared<Popup_Menu_State>("", [] {});
+    get_Game().push_state(menu);
+    const float left = 250, right = 405;
+    const auto row_y = [](int row) { return 140.0f + 56.0f * float(row); };
+    const struct {
+        Key key;
+        int presses;
+        Point2f lands_on;
+    } moves[] = {
+        {SDLK_DOWN, 1, {left, row_y(1)}},    // Resume to Title screen
+        {SDLK_DOWN, 1, {left, row_y(2)}},    // Controls, below where Resume was
+        {SDLK_RIGHT, 1, {right, row_y(2)}},  // Assists
+        {SDLK_DOWN, 2, {right, row_y(4)}},   // through Video settings to Music
+        {SDLK_RIGHT, 1, {right, row_y(4)}},  // a volume steps, the choice stays
+        {SDLK_DOWN, 1, {left, row_y(5)}},    // Quit
+        {SDLK_DOWN, 1, {right, row_y(0)}},   // round to the top, still on the right: Restart room
+        {SDLK_LEFT, 1, {left, row_y(0)}},    // Resume
+        {SDLK_UP, 1, {left, row_y(5)}},      // round to the bottom: Quit
+        {SDLK_UP, 1, {left, row_y(4)}},      // Effects
+        {SDLK_UP, 2, {left, row_y(2)}},      // Controls
+    };
+    for (const auto& m : moves) {
+        for (int i = 0; i < m.presses; ++i) menu->deliver_event(key_event(m.key));
+        const Widget* chosen = menu->get_widgets().get_chosen();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->get_upper_left(), m.lands_on) << SDL_GetKeyName(m.key) << " x" << m.presses;
+    }
+}
+
 TEST_F(Menu_Test, TitleScreenPopsTheMenuAndTheGame) {
     auto menu = open_menu();
     menu->deliver_event(key_event(SDLK_DOWN, true));  // Resume -> Title screen

@@ -34,7 +34,7 @@ const char* const explanation =
 }  // namespace
 
 Assists_Screen::Choice_Button::Choice_Button(const Point2f& ul, const Point2f& lr, Assists_Screen& screen_, int which_)
-    : Text_Button(ul, lr, heading_font, ""), screen(screen_), which(which_) {}
+    : Step_Button(ul, lr, heading_font, ""), screen(screen_), which(which_) {}
 
 void Assists_Screen::Choice_Button::on_accept() {
     switch (which) {
@@ -53,22 +53,12 @@ bool Assists_Screen::Choice_Button::adjust(int step) {
 }
 
 void Assists_Screen::Choice_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
-    if (which != speed_item) {
+    // As on a volume, the left half slows and the right half speeds up;
+    // the other choices are plain buttons.
+    if (which == speed_item)
+        Step_Button::on_mouse_button(p, button, down);
+    else
         Text_Button::on_mouse_button(p, button, down);
-        return;
-    }
-    // As on a volume: the left half slows, the right half speeds up.
-    if (down && button == SDL_BUTTON_LEFT && contains(p))
-        click_step = p.x < (get_upper_left().x + get_lower_right().x) / 2 ? -1 : 1;
-    const bool was_pressed = is_pressed();
-    Widget::on_mouse_button(p, button, down);
-    if (button != SDL_BUTTON_LEFT) return;
-    if (down) {
-        set_pressed(contains(p));
-        return;
-    }
-    set_pressed(false);
-    if (was_pressed && contains(p)) screen.step_speed(click_step, false);
 }
 
 Assists_Screen::Assists_Screen()

@@ -29,7 +29,7 @@ public:
     Varno::String choice_text(int which) const;
 
 private:
-    class Choice_Button : public Varno::Text_Button {
+    class Choice_Button : public Varno::Step_Button {
     public:
         Choice_Button(const Varno::Point2f& ul, const Varno::Point2f& lr, Assists_Screen& screen_, int which_);
         void on_accept() override;
@@ -39,7 +39,6 @@ private:
     private:
         Assists_Screen& screen;
         int which;
-        int click_step = 0;
     };
 
     void changed();

@@ -339,24 +339,29 @@ def make_disk_small(filled):
     return c
 
 
+def layered(rects, w=16, h=16):
+    # A picture of filled rectangles (x0, y0, x1, y1, colour), each drawn
+    # over the ones before: key caps and pad buttons.
+    c = Canvas(w, h)
+    for x0, y0, x1, y1, colour in rects:
+        c.rect(x0, y0, x1, y1, colour)
+    return c
+
+
+# A key cap's side, its rim and its face.
+KEY_CAP = [(2, 2, 13, 14, GREY_DARK), (3, 1, 12, 1, GREY_DARK), (2, 1, 13, 12, GREY_LIGHT), (3, 2, 12, 11, WHITE)]
+
+
 def make_key_cap():
     # A blank key cap: the game writes the key's name on it.
-    c = Canvas(16, 16)
-    c.rect(2, 2, 13, 14, GREY_DARK)
-    c.rect(3, 1, 12, 1, GREY_DARK)
-    c.rect(2, 1, 13, 12, GREY_LIGHT)
-    c.rect(3, 2, 12, 11, WHITE)
+    c = layered(KEY_CAP)
     c.outline(INK)
     return c
 
 
 def make_action_button():
     # A key cap with the letter E: the use key.
-    c = Canvas(16, 16)
-    c.rect(2, 2, 13, 14, GREY_DARK)
-    c.rect(3, 1, 12, 1, GREY_DARK)
-    c.rect(2, 1, 13, 12, GREY_LIGHT)
-    c.rect(3, 2, 12, 11, WHITE)
+    c = layered(KEY_CAP)
     c.pixmap(5, 3, [
         "oooooo",
         "oo....",

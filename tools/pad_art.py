@@ -93,12 +93,9 @@ def face(kind, position):
 def blank_button():
     # A light rounded button, wider than tall in spirit: the game stretches
     # it for a long name, like a key cap.
-    from make_art import Canvas
-    c = Canvas(16, 16)
-    c.rect(2, 3, 13, 13, FACE_SHADE)
-    c.rect(1, 4, 14, 12, FACE_SHADE)
-    c.rect(2, 2, 13, 11, FACE_LIGHT)
-    c.rect(1, 3, 14, 10, FACE_LIGHT)
+    from make_art import layered
+    c = layered([(2, 3, 13, 13, FACE_SHADE), (1, 4, 14, 12, FACE_SHADE), (2, 2, 13, 11, FACE_LIGHT),
+                 (1, 3, 14, 10, FACE_LIGHT)])
     c.outline(INK)
     return c
 

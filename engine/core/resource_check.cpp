@@ -38,6 +38,14 @@ bool is_unit_number(const String& text) {
     return !text.empty() && *end == '\0' && v >= 0 && v <= 1;
 }
 
+// Why a listed file cannot be read ("no file PATH", or PATH and the
+// problem); empty when it can.
+String unreadable(const String& path) {
+    const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes);
+    if (file.ok()) return String();
+    return file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem;
+}
+
 // The mixer on the dummy driver, for loading only.
 class Load_Mixer {
 public:
@@ -94,10 +102,8 @@ std::vector<String> check_resources(const Resource_Names& names) {
             continue;
         }
         const String path = asset_path(it->second[0]);
-        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(
-                label + ": " +
-                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
+        if (const String why = unreadable(path); !why.empty()) {
+            problems.push_back(label + ": " + why);
             continue;
         }
         if (const Png_Picture picture = read_png(path); picture.rgba.empty())
@@ -115,10 +121,8 @@ std::vector<String> check_resources(const Resource_Names& names) {
         }
         const String path = font_file(font_name_of(it->second, 0));
         const long size = std::strtol(it->second.back().c_str(), nullptr, 10);
-        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(
-                label + ": " +
-                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
+        if (const String why = unreadable(path); !why.empty()) {
+            problems.push_back(label + ": " + why);
         } else if (size < 1) {
             problems.push_back(label + ": bad point size " + it->second.back());
         } else if (TTF_Font* font = TTF_OpenFont(path.c_str(), int(size))) {
@@ -153,10 +157,8 @@ std::vector<String> check_resources(const Resource_Names& names) {
             continue;
         }
         const String path = asset_path(it->second[0]);
-        if (const File_Read::Result file = File_Read::check(path, File_Read::max_asset_bytes); !file.ok()) {
-            problems.push_back(
-                label + ": " +
-                (file.status == File_Read::Status::missing ? "no file " + path : path + " " + file.problem));
+        if (const String why = unreadable(path); !why.empty()) {
+            problems.push_back(label + ": " + why);
         } else if (!mixer.ready) {
             continue;
         } else if (Mix_Chunk* chunk = mixer.mix->LoadWAV(path.c_str())) {

@@ -92,7 +92,7 @@ void Popup_Menu_State::Assists_Button::on_accept() {
 }
 
 Popup_Menu_State::Volume_Button::Volume_Button(const Point2f& upper_left, const Point2f& lower_right, Kind kind_)
-    : Text_Button(upper_left, lower_right, menu_font, ""), kind(kind_) {
+    : Step_Button(upper_left, lower_right, menu_font, ""), kind(kind_) {
     perform_logic();
 }
 
@@ -120,21 +120,6 @@ void Popup_Menu_State::Volume_Button::on_accept() { set_percent(percent() + volu
 bool Popup_Menu_State::Volume_Button::adjust(int step) {
     set_percent(percent() + step * volume_step);
     return true;
-}
-
-void Popup_Menu_State::Volume_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
-    // The half clicked says which way: the left half lowers, the right raises.
-    if (down && button == SDL_BUTTON_LEFT && contains(p))
-        click_step = p.x < (get_upper_left().x + get_lower_right().x) / 2 ? -1 : 1;
-    const bool was_pressed = is_pressed();
-    Widget::on_mouse_button(p, button, down);
-    if (button != SDL_BUTTON_LEFT) return;
-    if (down) {
-        set_pressed(contains(p));
-        return;
-    }
-    set_pressed(false);
-    if (was_pressed && contains(p)) adjust(click_step);
 }
 
 void Popup_Menu_State::Volume_Button::perform_logic() {

@@ -44,14 +44,13 @@ public:
 
     // One volume, 0 to 100 % in steps of 10, stored with the settings: the
     // left or right arrow (or d-pad) and a click on the left or right half
-    // lower or raise it; Enter or pad A raises it, from 100 % back to 0.
-    class Volume_Button : public Text_Button {
+    // lower or raise it; Enter or pad A raises it, stopping at 100 %.
+    class Volume_Button : public Step_Button {
     public:
         enum Kind { effects, music };
         Volume_Button(const Point2f& upper_left, const Point2f& lower_right, Kind kind);
         void on_accept() override;
         bool adjust(int step) override;
-        void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
         void perform_logic() override;
         // The volume in percent.
         int percent() const;
@@ -60,7 +59,6 @@ public:
 
     private:
         Kind kind;
-        int click_step = 1;
     };
 
     // Ends the program.

@@ -74,4 +74,18 @@ void Text_Button::render_content() {
     font.render_text(text, at, Vector3f(scale, 0, 0), Vector3f(0, scale, 0), color, 1);
 }
 
+void Step_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
+    if (down && button == SDL_BUTTON_LEFT && contains(p))
+        click_step = p.x < (get_upper_left().x + get_lower_right().x) / 2 ? -1 : 1;
+    const bool was_pressed = is_pressed();
+    Widget::on_mouse_button(p, button, down);
+    if (button != SDL_BUTTON_LEFT) return;
+    if (down) {
+        set_pressed(contains(p));
+        return;
+    }
+    set_pressed(false);
+    if (was_pressed && contains(p)) adjust(click_step);
+}
+
 }  // namespace Varno

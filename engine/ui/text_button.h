@@ -37,4 +37,15 @@ private:
     mutable unsigned label_generation = 0;
 };
 
+// A button that steps a value: a click on its left half is adjust(-1), on
+// its right half adjust(+1), as the left and right keys are.
+class Step_Button : public Text_Button {
+public:
+    using Text_Button::Text_Button;
+    void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
+
+private:
+    int click_step = 1;
+};
+
 }  // namespace Varno

@@ -40,7 +40,8 @@ protected:
             if (e.path().stem() == "disk") disk_file = e.path().filename().string();
         ASSERT_FALSE(disk_file.empty());
         write("textures.txt", "dot dot.png\nfake fake.png\ngone gone.png\n");
-        write("fonts.txt", "good " + std::string(default_font_path) + " 16\nfake fake.ttf 16\nsizeless fake.ttf\n");
+        write("fonts.txt", "good " + std::string(default_font_path) +
+                               " 16\nfake fake.ttf 16\nsizeless fake.ttf\ngone gone.ttf 16\n");
         write("colors.txt", "good 1 0.5 0.25 0\nshort 1 0.5\nloud 2 0 0 0\n");
         write("sounds.txt", "disk " + disk_file + "\nfake fake.ogg\ngone gone.ogg\n");
         File_Ops::set_data_dir(dir.string());
@@ -62,6 +63,7 @@ TEST_F(Resource_Check_Test, GoodNamesPassAndEachFaultIsNamed) {
         {{{"gone"}, {}, {}, {}}, "texture \"gone\": no file"},
         {{{"unlisted"}, {}, {}, {}}, "texture \"unlisted\": not listed"},
         {{{}, {"fake"}, {}, {}}, "font \"fake\": "},
+        {{{}, {"gone"}, {}, {}}, "font \"gone\": no file"},
         {{{}, {"sizeless"}, {}, {}}, "font \"sizeless\": not listed in assets/fonts.txt with a file and a point size"},
         {{{}, {}, {"short"}, {}}, "colour \"short\": needs alpha"},
         {{{}, {}, {"loud"}, {}}, "colour \"loud\": needs alpha"},

@@ -213,6 +213,12 @@ TEST_F(Assists_Screen_Test, TheMenusButtonOpensItAndEveryChoiceIsStoredAtOnce) {
     EXPECT_FALSE(get_Window().get_pause_on_focus_loss());
     EXPECT_EQ(screen->choice_text(1), "Spikes and foes: push back");
     EXPECT_EQ(screen->choice_text(3), "Pause when the window is left: off");
+    // A click on the speed's left half slows the game, on its right half speeds it up.
+    for (const auto& [x, speed] : {std::pair(200, 90), std::pair(600, 100)}) {
+        screen->deliver_event(mouse_button_event(x, 120, true));
+        screen->deliver_event(mouse_button_event(x, 120, false));
+        EXPECT_EQ(load_assists().game_speed, speed) << x;
+    }
 
     screen->deliver_event(key_event(SDLK_ESCAPE));
     EXPECT_NE(get_Game().top(), screen);

@@ -12,7 +12,7 @@ namespace Varno {
 namespace {
 // Rows of an atlas picture; pictures larger than this on either side get a
 // texture of their own.
-constexpr int atlas_size = 512;
+constexpr int atlas_size = Gl_Atlas::side;
 constexpr int atlas_largest = 256;
 // The white patch untextured quads sample (any texel of it gives white).
 constexpr int white_patch = 4;

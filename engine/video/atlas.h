@@ -23,6 +23,9 @@ public:
     // `changed` hears of every GL texture the atlas makes or changes.
     explicit Gl_Atlas(std::function<void(unsigned int)> changed) : changed(std::move(changed)) {}
 
+    // The atlas is this many texels a side.
+    static constexpr int side = 512;
+
     // The atlas texture, made on first use (a GL context must be current).
     void make();
     bool made() const { return gl_name != 0; }

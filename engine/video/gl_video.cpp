@@ -85,6 +85,7 @@ bool Gl_Video::start(String& error) {
         return false;
     }
     rasterizer_threads_for_our_processors();
+    check_redraws = env_set(game_identity().redraw_check_variable.c_str());
     // Pads are named by position: the south button is "a" on every pad, so
     // that it jumps on each, whatever its face says.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
@@ -101,6 +102,11 @@ bool Gl_Video::start(String& error) {
 }
 
 void Gl_Video::stop() {
+    if (check_redraws)
+        std::fprintf(stderr,
+                     "redraw check: %d frames drawn in part compared with whole ones, %d of them scrolled, "
+                     "%d differed\n",
+                     checks.frames, checks.scrolled, checks.differing);
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
     context = nullptr;
@@ -283,7 +289,18 @@ void Gl_Video::warp_mouse(const Point2i& pixel) {
 
 void Gl_Video::clear(const Color& color, const Point2i& screen) {
     if (!open) return;
-    batch.add_clear(color, screen);
+    // A clear of part of the frame (a rectangle drawn again) goes another
+    // way through some drivers than a clear of all of it, and may round the
+    // colour down where the other rounds it to nearest (Mesa's llvmpipe
+    // under X: 0.14 of blue is 36 cleared whole, 35 in part). A quarter of a
+    // step above the nearest 8-bit value comes out as that value either
+    // way, and as the whole clear always gave.
+    const auto even = [](float v) {
+        if (!(v > 0)) return 0.0f;
+        if (!(v < 1)) return 1.0f;
+        return std::min(1.0f, (std::round(v * 255.0f) + 0.25f) / 255.0f);
+    };
+    batch.add_clear(Color(even(color.a), even(color.r), even(color.g), even(color.b)), screen);
 }
 
 unsigned int Gl_Video::texture_object(Texture& texture) {
@@ -366,22 +383,29 @@ void Gl_Video::finish_frame() {
     if (!open) return;
     bool repeat = target.framebuffer && batch.repeats_kept(target.kept, textures_changed);
     if (!repeat) {
+        const Frame_Scroll scroll{frame_scroll, atlas.texture(), Gl_Atlas::side};
         const bool hashed = target.framebuffer && partial_redraw &&
-                            damage.hash(batch.steps, batch.vertices, batch.steps_drawn, target.size);
+                            damage.hash(batch.steps, batch.vertices, batch.steps_drawn, target.size, scroll);
         std::vector<Box> boxes;
-        if (hashed && damage.plan(boxes, target.kept, batch.steps, batch.kept_steps, target.size)) {
+        const Point2i shift = damage.shift();
+        const bool scrolled = shift != Point2i(0, 0);
+        if (hashed && damage.plan(boxes, target.kept, batch.steps, batch.kept_steps, target.size) &&
+            (!scrolled || copy_shifted(shift))) {
             // Nothing changed that shows: the kept picture is this one too.
-            if (boxes.empty())
+            if (boxes.empty() && !scrolled)
                 repeat = true;
-            else
+            else if (!boxes.empty())
                 draw_rectangles(boxes);
             batch.mark_drawn();
             ++partial_count;
+            if (scrolled) ++scrolled_count;
+            if (check_redraws) check_against_whole();
         } else {
             flush();
         }
         damage.keep(hashed);
     }
+    frame_scroll = Point2i(0, 0);
     if (target.framebuffer) {
         // The copy is a plain one only with no scissor.
         glDisable(GL_SCISSOR_TEST);
@@ -403,6 +427,56 @@ void Gl_Video::texture_changed(unsigned int gl_name) {
     damage.texture_changed(gl_name);
 }
 
+bool Gl_Video::make_spare() {
+    if (spare.framebuffer) return true;
+    return make_framebuffer(target, target.size, spare.framebuffer, spare.texture);
+}
+
+bool Gl_Video::copy_shifted(const Point2i& shift) {
+    // The kept picture moved into the other framebuffer (a copy within one
+    // may not overlap itself), which becomes the frame's.
+    if (!make_spare()) return false;
+    const int W = target.size.x, H = target.size.y;
+    const int x0 = std::max(0, -shift.x), x1 = std::min(W, W - shift.x);
+    const int y0 = std::max(0, -shift.y), y1 = std::min(H, H - shift.y);
+    glDisable(GL_SCISSOR_TEST);
+    target.bind_framebuffer(GL_READ_FRAMEBUFFER, target.framebuffer);
+    target.bind_framebuffer(GL_DRAW_FRAMEBUFFER, spare.framebuffer);
+    // Rows from the window's top, as the frame is drawn upside down.
+    if (x0 < x1 && y0 < y1)
+        target.blit_framebuffer(x0 + shift.x, y0 + shift.y, x1 + shift.x, y1 + shift.y, x0, y0, x1, y1,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    std::swap(target.framebuffer, spare.framebuffer);
+    std::swap(target.texture, spare.texture);
+    target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    return true;
+}
+
+void Gl_Video::check_against_whole() {
+    // The frame as drawn in part, then drawn whole in the other framebuffer
+    // (which the next frame overwrites anyway).
+    if (!make_spare()) return;
+    target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    const std::vector<unsigned char> part = read_gl_pixels(target.size.x, target.size.y, true);
+    target.bind_framebuffer(GL_FRAMEBUFFER, spare.framebuffer);
+    batch.steps_drawn = 0;
+    batch.draw(true, layer_drawer());
+    const std::vector<unsigned char> whole = read_gl_pixels(target.size.x, target.size.y, true);
+    target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    ++checks.frames;
+    if (damage.shift() != Point2i(0, 0)) ++checks.scrolled;
+    if (part == whole) return;
+    ++checks.differing;
+    for (std::size_t i = 0; i < part.size(); ++i)
+        if (part[i] != whole[i]) {
+            const std::size_t pixel = i / 4;
+            std::fprintf(stderr, "redraw check: frame %d drawn in part differs from the whole frame at (%d, %d)\n",
+                         checks.frames, int(pixel % std::size_t(target.size.x)),
+                         int(pixel / std::size_t(target.size.x)));
+            break;
+        }
+}
+
 void Gl_Video::draw_rectangles(const std::vector<Box>& boxes) {
     damage.plan_runs(boxes, batch.steps, batch.vertices, batch.layer_firsts, batch.layer_counts);
     target.bind_framebuffer(GL_FRAMEBUFFER, target.framebuffer);
@@ -420,6 +494,27 @@ std::vector<unsigned char> Gl_Video::read_frame(const Point2i& screen) {
 }
 
 void* Gl_Video::gl_function(const char* name) { return SDL_GL_GetProcAddress(name); }
+
+bool Gl_Video::make_framebuffer(const Frame_Target& t, const Point2i& size, unsigned int& framebuffer,
+                                unsigned int& texture) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    // In the window's own byte order the copy to it is a plain one.
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
+    t.gen_framebuffers(1, &framebuffer);
+    t.bind_framebuffer(GL_FRAMEBUFFER, framebuffer);
+    t.framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+    if (t.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        t.bind_framebuffer(GL_FRAMEBUFFER, 0);
+        t.delete_framebuffers(1, &framebuffer);
+        glDeleteTextures(1, &texture);
+        framebuffer = texture = 0;
+        return false;
+    }
+    return true;
+}
 
 void Gl_Video::make_frame_target(const Point2i& size) {
     forget_frame_target();
@@ -442,21 +537,7 @@ void Gl_Video::make_frame_target(const Point2i& size) {
     if (!t.gen_framebuffers || !t.delete_framebuffers || !t.bind_framebuffer || !t.framebuffer_texture_2d ||
         !t.check_framebuffer_status || !t.blit_framebuffer)
         return;
-    glGenTextures(1, &t.texture);
-    glBindTexture(GL_TEXTURE_2D, t.texture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    // In the window's own byte order the copy to it is a plain one.
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, size.x, size.y, 0, GL_BGRA, GL_UNSIGNED_BYTE, nullptr);
-    t.gen_framebuffers(1, &t.framebuffer);
-    t.bind_framebuffer(GL_FRAMEBUFFER, t.framebuffer);
-    t.framebuffer_texture_2d(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.texture, 0);
-    if (t.check_framebuffer_status(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-        t.bind_framebuffer(GL_FRAMEBUFFER, 0);
-        t.delete_framebuffers(1, &t.framebuffer);
-        glDeleteTextures(1, &t.texture);
-        return;
-    }
+    if (!make_framebuffer(t, size, t.framebuffer, t.texture)) return;
     t.size = size;
     target = t;
 }
@@ -466,8 +547,13 @@ void Gl_Video::forget_frame_target() {
         target.bind_framebuffer(GL_FRAMEBUFFER, 0);
         target.delete_framebuffers(1, &target.framebuffer);
         glDeleteTextures(1, &target.texture);
+        if (spare.framebuffer) {
+            target.delete_framebuffers(1, &spare.framebuffer);
+            glDeleteTextures(1, &spare.texture);
+        }
     }
     target = Frame_Target();
+    spare = Spare_Target();
     damage.forget_kept();
     batch.forget_kept();
 }
@@ -510,12 +596,13 @@ const Gl_Layer_Cache::Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
     if (found) return copy;
     // The copy changes: steps gathered so far are drawn from it as it was.
     flush();
-    return layers.build(layer, scale, [this](const Static_Layer::Quad& q, Point2f& t0, Point2f& t1) {
+    return layers.build(layer, scale, [this](const Static_Layer::Quad& q, Point2f& t0, Point2f& t1, Point2i& texels) {
         unsigned int gl_texture = 0;
         if (!q.texture) {
             if (make_atlas()) {
                 gl_texture = atlas.texture();
                 t0 = t1 = atlas.white()[0];
+                texels = {Gl_Atlas::side, Gl_Atlas::side};
             }
         } else {
             Texture& texture = get_Textures()[q.texture];
@@ -523,8 +610,10 @@ const Gl_Layer_Cache::Copy* Gl_Video::layer_copy(const Static_Layer& layer, int 
                 gl_texture = atlas.texture();
                 t0 = Gl_Atlas::in_atlas(texture, t0);
                 t1 = Gl_Atlas::in_atlas(texture, t1);
+                texels = {Gl_Atlas::side, Gl_Atlas::side};
             } else {
                 gl_texture = texture_object(texture);
+                texels = {texture.width, texture.height};
             }
         }
         return gl_texture;
@@ -564,6 +653,7 @@ bool Gl_Video::draw_layer(const Layer_Draw& d) {
     step.runs_first = runs_first;
     step.runs_count = runs;
     step.source = &d.layer;
+    step.shifts_exactly = copy->whole_texels;
     // What it covers, in pixels, inside the scissor.
     const Rect2f covered = d.layer.bounds(d.span.x0, d.span.x1);
     const Point2f& upper_left = covered.upper_left();

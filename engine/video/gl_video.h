@@ -76,8 +76,11 @@ public:
     // The last frame finished, as tight RGBA rows from the top; empty when
     // there is none to read.
     std::vector<unsigned char> read_frame(const Point2i& screen);
-    // Of the frames finished, how many were drawn again in part only.
+    // Of the frames finished, how many were drawn again in part only; of
+    // those, how many were the frame before scrolled, its picture copied.
     int partial_frames() const { return partial_count; }
+    int scrolled_frames() const { return scrolled_count; }
+    void set_frame_scroll(const Point2i& offset) override { frame_scroll = offset; }
 
 protected:
     // A GL context of this size is current: the drawing state is set up and
@@ -134,6 +137,25 @@ private:
     } target;
     void make_frame_target(const Point2i& size);
     void forget_frame_target();
+    // A framebuffer over a texture of this size, through `t`'s functions.
+    static bool make_framebuffer(const Frame_Target& t, const Point2i& size, unsigned int& framebuffer,
+                                 unsigned int& texture);
+    // A second framebuffer of the target's size, made when first needed:
+    // a scrolled frame is the kept one copied into it, moved.
+    struct Spare_Target {
+        unsigned int framebuffer = 0, texture = 0;
+    } spare;
+    bool make_spare();
+    bool copy_shifted(const Point2i& shift);
+    Point2i frame_scroll{0, 0};
+    int scrolled_count = 0;
+    // With the identity's redraw check variable set, every frame drawn in
+    // part is drawn whole as well and the two compared; stop() reports.
+    bool check_redraws = false;
+    struct {
+        int frames = 0, scrolled = 0, differing = 0;
+    } checks;
+    void check_against_whole();
 
     bool partial_redraw = true;
     int partial_count = 0;

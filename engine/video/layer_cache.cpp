@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -104,9 +105,23 @@ const Gl_Layer_Cache::Copy* Gl_Layer_Cache::build(const Static_Layer& layer, int
     // Each quad's picture found as draw_quad finds it, so the pixels are the same.
     const float k = float(scale);
     bool first = true;
+    c.whole_texels = true;
+    // Whole texels, each a whole number of pixels, from t0 to t1 over
+    // `pixels`; the same texel throughout too.
+    const auto whole = [](float t0, float t1, int size, float pixels) {
+        if (t0 == t1) return true;
+        const double a = double(t0) * size, b = double(t1) * size, n = std::round(std::fabs(b - a));
+        constexpr double near = 1e-3;
+        return size > 0 && n >= 1 && std::fabs(std::fabs(b - a) - n) <= near && std::fabs(a - std::round(a)) <= near &&
+               pixels == std::floor(pixels) && std::fmod(double(pixels), n) == 0;
+    };
     for (const Static_Layer::Quad& q : quads) {
         Point2f t0 = q.uv_upper_left, t1 = q.uv_lower_right;
-        const unsigned int gl_texture = picture(q, t0, t1);
+        Point2i texels{0, 0};
+        const unsigned int gl_texture = picture(q, t0, t1, texels);
+        if (c.whole_texels && (!whole(t0.x, t1.x, texels.x, (q.lower_right.x - q.upper_left.x) * k) ||
+                               !whole(t0.y, t1.y, texels.y, (q.lower_right.y - q.upper_left.y) * k)))
+            c.whole_texels = false;
         if (first) c.texture = gl_texture;
         first = false;
         if (gl_texture != c.texture) {

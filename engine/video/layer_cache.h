@@ -32,13 +32,18 @@ public:
         bool one_color = false;
         Color color;
         int floats_per_vertex = 8;
+        // Every quad covers whole texels, each a whole number of pixels
+        // wide and high: moved by whole pixels it samples the same texels.
+        bool whole_texels = false;
         unsigned int buffer = 0;      // 0: the client array below
         std::vector<float> vertices;  // without buffer objects
         std::uint64_t last_drawn = 0;
     };
     // A quad's picture found as a quad drawn alone finds it: its GL texture,
-    // with `t0` and `t1` moved to where the picture lies in it.
-    using Picture = std::function<unsigned int(const Static_Layer::Quad& quad, Point2f& t0, Point2f& t1)>;
+    // with `t0` and `t1` moved to where the picture lies in it, and that
+    // texture's size in texels.
+    using Picture =
+        std::function<unsigned int(const Static_Layer::Quad& quad, Point2f& t0, Point2f& t1, Point2i& texels)>;
 
     // Finds the buffer functions of the current context through `lookup`.
     void look_up_functions(const std::function<void*(const char*)>& lookup);

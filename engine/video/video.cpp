@@ -143,6 +143,8 @@ void Video::send_quad(const std::array<Point2f, 4>& position, const std::array<P
     get_Engine().video_backend().draw_quad({pixels, texture_coordinate, colors, texture, view, text, font, additive});
 }
 
+void Video::set_frame_scroll(const Point2i& offset) { get_Engine().video_backend().set_frame_scroll(offset); }
+
 void Video::draw_layer(const Static_Layer& layer, const Cell_Span& span) {
     const Cell_Span s = layer.clip(span);
     if (s.empty()) return;

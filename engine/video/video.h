@@ -141,6 +141,10 @@ public:
     void draw_text_quad(const std::array<Point2f, 4>& position, void* ttf_font, const Color& color, const String& text,
                         const String& font);
 
+    // This frame's picture scrolls with a world: window pixel p shows its
+    // pixel p + offset (see Video_Backend::set_frame_scroll).
+    void set_frame_scroll(const Point2i& offset);
+
     // Pixel position of a point under the current view and transform.
     Point2f to_pixels(const Point2f& p) const;
 

@@ -83,6 +83,10 @@ public:
     // A line of text in an open TTF font (null when none could be opened);
     // the quad is the line's box, drawn white-on-clear and tinted.
     virtual void draw_text(const Quad_Draw& quad, void* ttf_font) = 0;
+    // What the frame draws scrolls with a world: window pixel p shows the
+    // world's pixel p + offset. A backend may then copy what still shows
+    // from the frame before rather than draw it again. For this frame only.
+    virtual void set_frame_scroll(const Point2i&) {}
     virtual void swap_buffers() = 0;
     // Writes the frame being drawn as PNG; false when there is no picture.
     virtual bool save_screenshot(const String& path, const Point2i& screen) = 0;

@@ -125,3 +125,60 @@ TEST_F(Gl_Layer_Test, DrawnAgainInPartAsWhole) {
     ASSERT_EQ(whole.size(), partial.size());
     for (std::size_t i = 0; i < whole.size(); ++i) EXPECT_TRUE(whole[i] == partial[i]) << "frame " << i;
 }
+
+TEST_F(Gl_Layer_Test, ScrolledFramesCopiedFromTheFrameBeforeAreTheWholeFrames) {
+    // A room's cells under a camera that moves by whole pixels each frame,
+    // a sprite standing in the room, one moving between pixels, and a bar
+    // that stays in the window: frames whose picture is the one before
+    // scrolled and drawn in part only where they must be, against whole
+    // ones.
+    const Point2i size{320, 192};
+    const std::vector<String> cells{"##############################", "#....#.......##..........#...#",
+                                    "#.##.#.#####.##.######...#.#.#", "#.#..#.#...#....#....#.###.#.#",
+                                    "#.#.##.#.#.######.##.#.....#.#", "#.#....#.#......#..#.#####.#.#",
+                                    "#.######.######.#.##.#...#...#", "#........#....#.#....#.#.#####",
+                                    "##########.##.#.######.#.....#", "#.........#...#........####..#",
+                                    "#.#####.###.#######.###...##.#", "#.....#.....#.....#.....#....#",
+                                    "#.###.#######.###.#####.#.##.#", "##############################"};
+    const struct {
+        float x, y;
+    } cameras[] = {{0, 0}, {3, 0}, {7, 1}, {12, 1}, {12, 1}, {9, 4}, {40, 4}, {37, 2}, {30, 2}, {30, 0}};
+    const auto frames_of = [&](bool partial) {
+        gl().set_partial_redraw(partial);
+        get_Textures().forget_gl_objects();
+        EXPECT_TRUE(get_Window().set_video_mode(size.x, size.y, false));
+        Static_Layer layer;
+        build(layer, cells);
+        std::vector<std::vector<unsigned char>> out;
+        int i = 0;
+        for (const auto& c : cameras) {
+            Video& video = get_Video();
+            video.clear();
+            const Rect2f camera{{c.x, c.y}, {c.x + float(size.x), c.y + float(size.y)}};
+            video.set_2d_view(camera, {{0, 0}, {float(size.x), float(size.y)}}, false);
+            video.set_frame_scroll(Point2i(int(c.x), int(c.y)));
+            video.push_world_stack();
+            video.set_world_scale(Vector3f(cell, cell, 1));
+            video.draw_layer(layer, {0, layer.columns() - 1, 0, layer.rows() - 1});
+            video.pop_world_stack();
+            render_image("outline", {96, 48}, {128, 80}, false, Color(1, 1, 1, 1));
+            const float x = 150.25f + 1.5f * float(i++);
+            render_image("outline", {x, 100}, {x + 24, 124}, false, Color(0.75f, 1, 0.5f, 1));
+            video.set_2d_view({{0, 0}, {float(size.x), float(size.y)}}, {{0, 0}, {float(size.x), float(size.y)}},
+                              false);
+            render_image("outline", {0, 176}, {320, 192}, false, Color(0.5f, 0.2f, 0.2f, 0.8f));
+            gl().swap_buffers();
+            out.push_back(gl().read_frame(size));
+        }
+        return out;
+    };
+    const auto whole = frames_of(false);
+    const int scrolled_before = gl().scrolled_frames();
+    const auto partial = frames_of(true);
+    EXPECT_GE(gl().scrolled_frames() - scrolled_before, 4);
+    ASSERT_EQ(whole.size(), partial.size());
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        ASSERT_FALSE(whole[i].empty());
+        EXPECT_TRUE(whole[i] == partial[i]) << "frame " << i;
+    }
+}

@@ -86,6 +86,10 @@ bool Gl_Video::start(String& error) {
     }
     rasterizer_threads_for_our_processors();
     check_redraws = env_set(game_identity().redraw_check_variable.c_str());
+    if (check_redraws) {
+        const String value = std::getenv(game_identity().redraw_check_variable.c_str());
+        if (File_Ops::directory_exists(value)) redraw_check_folder = value;
+    }
     // Pads are named by position: the south button is "a" on every pad, so
     // that it jumps on each, whatever its face says.
     SDL_SetHint(SDL_HINT_GAMECONTROLLER_USE_BUTTON_LABELS, "0");
@@ -104,9 +108,9 @@ bool Gl_Video::start(String& error) {
 void Gl_Video::stop() {
     if (check_redraws)
         std::fprintf(stderr,
-                     "redraw check: %d frames drawn in part compared with whole ones, %d of them scrolled, "
-                     "%d differed\n",
-                     checks.frames, checks.scrolled, checks.differing);
+                     "redraw check: %d frames drawn in part compared with whole ones, %d of them scrolled; "
+                     "%d differed, %d of them scrolled\n",
+                     checks.frames, checks.scrolled, checks.differing, checks.scrolled_differing);
     if (context) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context));
     if (window) SDL_DestroyWindow(window);
     context = nullptr;
@@ -467,11 +471,17 @@ void Gl_Video::check_against_whole() {
     if (damage.shift() != Point2i(0, 0)) ++checks.scrolled;
     if (part == whole) return;
     ++checks.differing;
+    if (damage.shift() != Point2i(0, 0)) ++checks.scrolled_differing;
+    // Named a folder, the check keeps the first pair that differs there.
+    if (checks.differing == 1 && !redraw_check_folder.empty()) {
+        write_png_file(redraw_check_folder + "/redraw_part.png", target.size.x, target.size.y, part);
+        write_png_file(redraw_check_folder + "/redraw_whole.png", target.size.x, target.size.y, whole);
+    }
     for (std::size_t i = 0; i < part.size(); ++i)
         if (part[i] != whole[i]) {
             const std::size_t pixel = i / 4;
-            std::fprintf(stderr, "redraw check: frame %d drawn in part differs from the whole frame at (%d, %d)\n",
-                         checks.frames, int(pixel % std::size_t(target.size.x)),
+            std::fprintf(stderr, "redraw check: frame %d drawn in part%s differs from the whole frame at (%d, %d)\n",
+                         checks.frames, damage.shift() != Point2i(0, 0) ? " (scrolled)" : "", int(pixel % std::size_t(target.size.x)),
                          int(pixel / std::size_t(target.size.x)));
             break;
         }

@@ -152,8 +152,9 @@ private:
     // With the identity's redraw check variable set, every frame drawn in
     // part is drawn whole as well and the two compared; stop() reports.
     bool check_redraws = false;
+    String redraw_check_folder;  // where the first pair that differs is kept
     struct {
-        int frames = 0, scrolled = 0, differing = 0;
+        int frames = 0, scrolled = 0, differing = 0, scrolled_differing = 0;
     } checks;
     void check_against_whole();
 

@@ -25,6 +25,9 @@ void Gl_Atlas::make() {
     for (int y = 0; y < white_patch; ++y) std::fill_n(&clear[std::size_t(y) * atlas_size * 4], white_patch * 4, 255);
     gl_name = make_gl_texture(atlas_size, atlas_size, clear.data());
     changed(gl_name);
+    opaque_texels.assign(std::size_t(atlas_size) * atlas_size, 0);
+    for (int y = 0; y < white_patch; ++y) std::fill_n(&opaque_texels[std::size_t(y) * atlas_size], white_patch, 1);
+    sums_made = false;
     const float centre = (white_patch / 2.0f) / atlas_size;
     white_uv = {{{centre, centre}, {centre, centre}, {centre, centre}, {centre, centre}}};
     shelf_x = white_patch;
@@ -37,6 +40,43 @@ void Gl_Atlas::reset() {
     shelf_x = shelf_y = shelf_height = 0;
     white_uv = {};
     coverage.clear();
+    opaque_texels.clear();
+    sums_made = false;
+}
+
+const Opacity& Gl_Atlas::opacity() const {
+    if (!sums_made) {
+        if (opaque_texels.empty())
+            opaque = Opacity();
+        else
+            opaque.make_from_mask(opaque_texels, atlas_size, atlas_size);
+        sums_made = true;
+    }
+    return opaque;
+}
+
+void Opacity::make(const unsigned char* rgba, int width, int height) {
+    std::vector<unsigned char> mask(std::size_t(std::max(0, width)) * std::size_t(std::max(0, height)));
+    for (std::size_t i = 0; i < mask.size(); ++i) mask[i] = rgba[i * 4 + 3] == 255;
+    make_from_mask(mask, width, height);
+}
+
+void Opacity::make_from_mask(const std::vector<unsigned char>& opaque, int width, int height) {
+    w = std::max(0, width);
+    h = std::max(0, height);
+    const std::size_t row = std::size_t(w) + 1;
+    sums.assign(row * (std::size_t(h) + 1), 0);
+    for (std::size_t y = 0; y < std::size_t(h); ++y)
+        for (std::size_t x = 0; x < std::size_t(w); ++x)
+            sums[(y + 1) * row + x + 1] = sums[y * row + x + 1] + sums[(y + 1) * row + x] - sums[y * row + x] +
+                                          (opaque[y * std::size_t(w) + x] ? 0 : 1);
+}
+
+bool Opacity::solid(int x0, int y0, int x1, int y1) const {
+    if (x0 < 0 || y0 < 0 || x1 > w || y1 > h || x0 >= x1 || y0 >= y1) return false;
+    const std::size_t row = std::size_t(w) + 1;
+    const auto at = [&](int x, int y) { return sums[std::size_t(y) * row + std::size_t(x)]; };
+    return at(x1, y1) - at(x0, y1) - at(x1, y0) + at(x0, y0) == 0;
 }
 
 bool Gl_Atlas::space(int w, int h, int& x, int& y) {
@@ -78,6 +118,11 @@ bool Gl_Atlas::place(Texture& texture, bool& unreadable) {
     glBindTexture(GL_TEXTURE_2D, gl_name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, bw, bh, GL_RGBA, GL_UNSIGNED_BYTE, bordered.data());
+    for (int by = 0; by < bh; ++by)
+        for (int bx = 0; bx < bw; ++bx)
+            opaque_texels[std::size_t(y + by) * atlas_size + std::size_t(x + bx)] =
+                bordered[(std::size_t(by) * std::size_t(bw) + std::size_t(bx)) * 4 + 3] == 255;
+    sums_made = false;
     Coverage& seen = coverage[&texture];
     seen.w = w;
     seen.h = h;

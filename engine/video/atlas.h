@@ -18,6 +18,26 @@
 
 namespace Varno {
 
+// Which texels of a picture are fully opaque: sums of those that are not
+// over every rectangle from the first corner, so any rectangle is told at
+// once.
+class Opacity {
+public:
+    // From tight RGBA rows.
+    void make(const unsigned char* rgba, int w, int h);
+    // From one byte a texel, nonzero where opaque.
+    void make_from_mask(const std::vector<unsigned char>& opaque, int w, int h);
+    // Whether every texel in x0 <= x < x1, y0 <= y < y1 is opaque (false
+    // for an empty rectangle or one reaching outside).
+    bool solid(int x0, int y0, int x1, int y1) const;
+    int width() const { return w; }
+    int height() const { return h; }
+
+private:
+    int w = 0, h = 0;
+    std::vector<std::uint32_t> sums;  // (w + 1) x (h + 1)
+};
+
 class Gl_Atlas {
 public:
     // `changed` hears of every GL texture the atlas makes or changes.
@@ -44,6 +64,8 @@ public:
     // part of it that is not clear, a texel of margin kept; false when all
     // of it is clear (the quad would change no pixel).
     bool trim_to_seen(const Texture& texture, std::array<Point2f, 4>& corners, std::array<Point2f, 4>& uv);
+    // Which of the atlas's texels are fully opaque.
+    const Opacity& opacity() const;
 
     // Forgets everything; the caller deletes the texture.
     void reset();
@@ -55,6 +77,12 @@ private:
     unsigned int gl_name = 0;
     int shelf_x = 0, shelf_y = 0, shelf_height = 0;
     std::array<Point2f, 4> white_uv;
+    // Which texels are fully opaque, and the sums of those that are not
+    // over every rectangle from the first corner (made again when asked
+    // after a change).
+    std::vector<unsigned char> opaque_texels;
+    mutable Opacity opaque;
+    mutable bool sums_made = false;
 
     // Which texels of each atlas picture are not fully clear, and for the
     // texel rectangles quads have shown of it, the part of each that is

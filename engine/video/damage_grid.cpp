@@ -104,6 +104,24 @@ bool Damage_Grid::hash(const std::vector<Step>& steps, const std::vector<Batch_V
     quad_boxes.assign(vertices.size() / 4, Box());
     const Box window{0, 0, W, H};
     const auto nothing_more = [](const Box&) { return std::uint64_t(0); };
+    // The layers laid over what comes before them (a layer that adds
+    // light hides nothing).
+    std::vector<std::size_t> covering_layers;
+    if (scroll.layer_hides)
+        for (std::size_t i = 1; i < steps.size(); ++i)
+            if (steps[i].layer && !steps[i].additive) covering_layers.push_back(i);
+    const auto hidden = [&](std::size_t step, const Box& box) {
+        for (auto j = std::upper_bound(covering_layers.begin(), covering_layers.end(), step);
+             j != covering_layers.end(); ++j) {
+            const Step& layer = steps[*j];
+            const Scissor& s = layer.scissor;
+            if (box.x0 >= s.x && box.y0 >= s.top && box.x1 <= s.x + s.w && box.y1 <= s.top + s.h &&
+                box.x0 >= layer.bounds[0] && box.y0 >= layer.bounds[1] && box.x1 <= layer.bounds[2] &&
+                box.y1 <= layer.bounds[3] && scroll.layer_hides(layer, box))
+                return true;
+        }
+        return false;
+    };
     for (std::size_t i = 1; i < steps.size(); ++i) {
         const Step& step = steps[i];
         // A clear past the start, or a step not of whole quads (a kind
@@ -166,6 +184,7 @@ bool Damage_Grid::hash(const std::vector<Step>& steps, const std::vector<Batch_V
                        std::min(port.x1, int(std::ceil(x1)) + 1), std::min(port.y1, int(std::ceil(y1)) + 1)};
             if (box.empty()) continue;
             quad_boxes[std::size_t(q / 4)] = box;
+            if (near && !covering_layers.empty() && hidden(i, box)) continue;
             std::uint64_t h;
             if (near && moves_exactly(v, step.texture, scroll)) {
                 // Where it is in the world.

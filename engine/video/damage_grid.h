@@ -18,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "engine/video/frame.h"
@@ -32,6 +33,11 @@ struct Frame_Scroll {
     Point2i offset{0, 0};
     unsigned int atlas = 0;
     int atlas_size = 0;
+    // Whether a layer's step draws opaque texels over every pixel of the
+    // box (window pixels): a quad drawn before it there cannot show, and is
+    // left out of the tiles' hashes (the stars behind a wall, which move
+    // with every step). None: nothing is hidden.
+    std::function<bool(const Step& layer, const Box& pixels)> layer_hides;
 };
 
 class Damage_Grid {

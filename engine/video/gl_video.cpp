@@ -328,6 +328,7 @@ unsigned int Gl_Video::texture_object(Texture& texture) {
         const std::vector<unsigned char> pixels = texture_pixels(texture.path, false, w, h);
         if (!pixels.empty()) {
             texture.gl_name = make_gl_texture(w, h, pixels.data());
+            texture_opacity[texture.gl_name].make(pixels.data(), w, h);
             texture_changed(texture.gl_name);
             texture.width = w;
             texture.height = h;
@@ -387,7 +388,8 @@ void Gl_Video::finish_frame() {
     if (!open) return;
     bool repeat = target.framebuffer && batch.repeats_kept(target.kept, textures_changed);
     if (!repeat) {
-        const Frame_Scroll scroll{frame_scroll, atlas.texture(), Gl_Atlas::side};
+        const Frame_Scroll scroll{frame_scroll, atlas.texture(), Gl_Atlas::side,
+                                  [this](const Step& layer, const Box& box) { return layer_hides(layer, box); }};
         const bool hashed = target.framebuffer && partial_redraw &&
                             damage.hash(batch.steps, batch.vertices, batch.steps_drawn, target.size, scroll);
         std::vector<Box> boxes;
@@ -429,6 +431,68 @@ void Gl_Video::finish_frame() {
 void Gl_Video::texture_changed(unsigned int gl_name) {
     textures_changed = true;
     damage.texture_changed(gl_name);
+}
+
+bool Gl_Video::layer_hides(const Step& step, const Box& b) const {
+    const Static_Layer* layer = step.source;
+    if (!layer || !layer->quads_in_cells() || step.scale <= 0 || !atlas.made()) return false;
+    const int k = step.scale;
+    const auto cell_of = [k](int pixel) { return pixel >= 0 ? pixel / k : -((-pixel + k - 1) / k); };
+    const int cx0 = cell_of(b.x0 - step.offset.x), cx1 = cell_of(b.x1 - 1 - step.offset.x);
+    const int cy0 = cell_of(b.y0 - step.offset.y), cy1 = cell_of(b.y1 - 1 - step.offset.y);
+    const Cell_Span& span = step.span;
+    if (cx0 < std::max(span.x0, layer->first_column()) || cy0 < std::max(span.y0, layer->first_row()) ||
+        cx1 > std::min(span.x1, layer->first_column() + layer->columns() - 1) ||
+        cy1 > std::min(span.y1, layer->first_row() + layer->rows() - 1))
+        return false;
+    const auto& quads = layer->quads();
+    for (int cx = cx0; cx <= cx1; ++cx)
+        for (int cy = cy0; cy <= cy1; ++cy) {
+            // The box's part in this cell, in pixels from the cell's corner.
+            const int px = cx * k + step.offset.x, py = cy * k + step.offset.y;
+            const int sx0 = std::max(b.x0, px) - px, sx1 = std::min(b.x1, px + k) - px;
+            const int sy0 = std::max(b.y0, py) - py, sy1 = std::min(b.y1, py + k) - py;
+            const auto [first, last] = layer->run(cx, cy, cy);
+            bool covered = false;
+            for (int i = first; i < last && !covered; ++i) {
+                const Static_Layer::Quad& q = quads[std::size_t(i)];
+                if (q.color.a != 1 || q.upper_left != Point2f(float(cx), float(cy)) ||
+                    q.lower_right != Point2f(float(cx + 1), float(cy + 1)))
+                    continue;
+                if (!q.texture) {
+                    covered = true;
+                    continue;
+                }
+                // The quad's picture in the atlas, or in a texture of its own.
+                const Texture& texture = get_Textures()[q.texture];
+                const Opacity* opacity = nullptr;
+                Point2f a = q.uv_upper_left, c = q.uv_lower_right;
+                if (texture.in_atlas) {
+                    opacity = &atlas.opacity();
+                    a = Gl_Atlas::in_atlas(texture, a);
+                    c = Gl_Atlas::in_atlas(texture, c);
+                } else if (const auto own = texture_opacity.find(texture.gl_name);
+                           texture.gl_name && own != texture_opacity.end()) {
+                    opacity = &own->second;
+                }
+                if (!opacity) continue;
+                // The texels the part's pixel centres sample, and one more
+                // each side.
+                const auto texels = [&](float t0, float t1, int size, int p0, int p1, int& out0, int& out1) {
+                    const double u0 = double(t0) * size + (p0 + 0.5) * double(t1 - t0) * size / k;
+                    const double u1 = double(t0) * size + (p1 - 0.5) * double(t1 - t0) * size / k;
+                    out0 = int(std::floor(std::min(u0, u1))) - 1;
+                    out1 = int(std::floor(std::max(u0, u1))) + 2;
+                };
+                int tx0, tx1, ty0, ty1;
+                texels(a.x, c.x, opacity->width(), sx0, sx1, tx0, tx1);
+                texels(a.y, c.y, opacity->height(), sy0, sy1, ty0, ty1);
+                covered = opacity->solid(std::max(0, tx0), std::max(0, ty0), std::min(opacity->width(), tx1),
+                                         std::min(opacity->height(), ty1));
+            }
+            if (!covered) return false;
+        }
+    return true;
 }
 
 bool Gl_Video::make_spare() {
@@ -473,16 +537,18 @@ void Gl_Video::check_against_whole() {
     ++checks.differing;
     if (damage.shift() != Point2i(0, 0)) ++checks.scrolled_differing;
     // Named a folder, the check keeps the first pair that differs there.
-    if (checks.differing == 1 && !redraw_check_folder.empty()) {
-        write_png_file(redraw_check_folder + "/redraw_part.png", target.size.x, target.size.y, part);
-        write_png_file(redraw_check_folder + "/redraw_whole.png", target.size.x, target.size.y, whole);
+    const bool scrolled = damage.shift() != Point2i(0, 0);
+    if (!redraw_check_folder.empty() && (checks.differing == 1 || (scrolled && checks.scrolled_differing == 1))) {
+        const String name = redraw_check_folder + (scrolled ? "/redraw_scrolled_" : "/redraw_");
+        write_png_file(name + "part.png", target.size.x, target.size.y, part);
+        write_png_file(name + "whole.png", target.size.x, target.size.y, whole);
     }
     for (std::size_t i = 0; i < part.size(); ++i)
         if (part[i] != whole[i]) {
             const std::size_t pixel = i / 4;
             std::fprintf(stderr, "redraw check: frame %d drawn in part%s differs from the whole frame at (%d, %d)\n",
-                         checks.frames, damage.shift() != Point2i(0, 0) ? " (scrolled)" : "", int(pixel % std::size_t(target.size.x)),
-                         int(pixel / std::size_t(target.size.x)));
+                         checks.frames, damage.shift() != Point2i(0, 0) ? " (scrolled)" : "",
+                         int(pixel % std::size_t(target.size.x)), int(pixel / std::size_t(target.size.x)));
             break;
         }
 }
@@ -719,6 +785,7 @@ void Gl_Video::release_texture(unsigned int gl_name) {
     // Quads gathered so far may still use it.
     flush();
     texture_changed(gl_name);
+    texture_opacity.erase(gl_name);
     const GLuint name = gl_name;
     glDeleteTextures(1, &name);
 }

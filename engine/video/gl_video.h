@@ -30,6 +30,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "SDL.h"
@@ -146,6 +147,12 @@ private:
         unsigned int framebuffer = 0, texture = 0;
     } spare;
     bool make_spare();
+    // Whether the layer's step covers every pixel of the box with opaque
+    // texels (the damage grid leaves what it hides out).
+    bool layer_hides(const Step& layer, const Box& box) const;
+    // Which texels are opaque, of the textures made from a picture of
+    // their own (the atlas keeps its own).
+    std::unordered_map<unsigned int, Opacity> texture_opacity;
     bool copy_shifted(const Point2i& shift);
     Point2i frame_scroll{0, 0};
     int scrolled_count = 0;

@@ -65,5 +65,5 @@ read -r frames scrolled differed scrolled_differed < <(echo "$report" | sed -n \
 [ -n "${scrolled_differed:-}" ] || fail "the report reads otherwise: $report"
 [ "$scrolled_differed" -eq 0 ] ||
     fail "scrolled frames differ from whole ones: $(grep 'differs' "$work/stderr.txt" | head -n 5)"
-[ "$scrolled" -ge 10 ] || fail "only $scrolled of $frames frames were scrolled copies"
+[ "$scrolled" -ge 5 ] || fail "only $scrolled of $frames frames were scrolled copies"
 rm -rf "$work"

@@ -342,3 +342,42 @@ TEST(Damage_Grid, AScrolledLayerIsCopiedInsideItsViewAndDrawnAgainAtItsEdges) {
         EXPECT_TRUE(covers(boxes, 222, 60));
     }
 }
+
+TEST(Damage_Grid, WhatALayerHidesIsLeftOutOfTheTiles) {
+    // Specks that stay in the window and move a pixel every frame, drawn
+    // before a layer that is opaque over the left half of the window: the
+    // frame scrolls, and only the speck the layer does not hide is drawn
+    // again (with the strip the scroll shows).
+    const auto frame_at = [](int scroll, int speck) {
+        Frame f({{40 + speck, 60, 43 + speck, 63}, {200 + speck, 60, 203 + speck, 63}});
+        Step layer;
+        layer.layer = 1;
+        layer.generation = 1;
+        layer.scale = 16;
+        layer.texture = 2;
+        layer.scissor = {0, 0, 0, size.x, size.y};
+        layer.offset = {-scroll, 0};
+        layer.span = {scroll / 16, (size.x + scroll) / 16, 0, 7};
+        layer.bounds = {0, 0, size.x, size.y};
+        layer.shifts_exactly = true;
+        f.steps.push_back(layer);
+        return f;
+    };
+    Frame_Scroll scroll;
+    scroll.layer_hides = [](const Step&, const Box& b) { return b.x1 <= size.x / 2; };
+    Damage_Grid grid;
+    std::vector<Box> boxes;
+    scroll.offset = {64, 0};
+    ASSERT_TRUE(grid.hash(frame_at(64, 0).steps, frame_at(64, 0).vertices, 0, size, scroll));
+    grid.keep(true);
+    scroll.offset = {70, 0};
+    ASSERT_TRUE(grid.hash(frame_at(70, 1).steps, frame_at(70, 1).vertices, 0, size, scroll));
+    ASSERT_TRUE(grid.plan(boxes, true, frame_at(70, 1).steps, frame_at(64, 0).steps, size));
+    EXPECT_FALSE(covers(boxes, 41, 61)) << "the hidden speck";
+    EXPECT_TRUE(covers(boxes, 201, 61)) << "the speck in view";
+    EXPECT_TRUE(covers(boxes, size.x - 1, 61)) << "the strip the scroll shows";
+    // Without the layer's word, every speck counts.
+    Damage_Grid plain;
+    ASSERT_TRUE(plan_scrolled(plain, frame_at(64, 0), {64, 0}, frame_at(70, 1), {70, 0}, boxes));
+    EXPECT_TRUE(covers(boxes, 41, 61));
+}

@@ -3,7 +3,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs the real game in a window under a virtual X server and prints JSON with,
 # for the title, the first room, the station's densest room, a generated
-# 200 x 200 room of 5,000 entities, the ending (the drift out) and (with
+# 200 x 200 room of 5,000 entities, the hangar (room_big) scrolling as the
+# player crosses it, the ending (the drift out) and (with
 # --large) generated 1000 x 1000 rooms of 5,000 entities and of 100,000 of
 # which 1,000 move: frames per second, CPU % of one core (all
 # threads), CPU ms per frame, OpenGL calls per frame, start to first frame (s)
@@ -78,14 +79,16 @@ stop() { # pid: asked first, then forced
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
 # Prints one JSON object for a scene.
-measure() { # name dir click-play(0/1) [seconds before measuring]
-    local name=$1 dir=$2 click=$3 wait=${4:-$warmup}
+measure() { # name dir click-play(0/1) [seconds before measuring [seconds measured [game arguments...]]]
+    local name=$1 dir=$2 click=$3 wait=${4:-$warmup} span=${5:-$seconds}
+    local args=("${game_args[@]}")
+    [ $# -gt 5 ] && args=("${@:6}")
     local out=$dir/counter.txt
     local t0 pid
     rm -f "$out"
     t0=$(date +%s.%N)
     (cd "$dir" && HOME=$dir/home XDG_CONFIG_HOME=$dir/home/.config XDG_DATA_HOME=$dir/home/.local/share \
-        PELMORA_COUNTER_OUT=$out LD_PRELOAD=$work/counter.so exec ${cores:+taskset -c "$cores"} "$game" "${game_args[@]}") \
+        PELMORA_COUNTER_OUT=$out LD_PRELOAD=$work/counter.so exec ${cores:+taskset -c "$cores"} "$game" ${args[@]+"${args[@]}"}) \
         >"$dir/stdout" 2>"$dir/stderr" &
     pid=$!
     for _ in $(seq 100); do [ -s "$out" ] && break; sleep 0.05; done
@@ -117,7 +120,7 @@ measure() { # name dir click-play(0/1) [seconds before measuring]
     sleep "$wait"
     local f1 g1 c1 f2 g2 c2 s1 s2
     read -r f1 g1 _ s1 < "$out"; c1=$(cpu_ticks "$pid")
-    sleep "$seconds"
+    sleep "$span"
     read -r f2 g2 _ s2 < "$out"; c2=$(cpu_ticks "$pid")
     local peak; peak=$(awk '/VmHWM/ {print $2}' "/proc/$pid/status")
     stop "$pid"
@@ -166,6 +169,13 @@ if [ -n "$large" ]; then
     make_scene_dir "$work/crowded" "$work/crowded.xml"
 fi
 make_scene_dir "$work/ending" "$root/rooms/room_end.xml"
+# The hangar from its east door: a replay (one frame a logic step, the
+# same steps in every build) walks the player west along its floor, over
+# the spikes and a block, to its far side; from about step 90 to 270 the
+# camera follows, the view scrolling 4 to 15 pixels a frame.
+make_scene_dir "$work/scroll" "$root/rooms/room_big.xml"
+printf '%s\n' '10 key down a' '92 key down space' '100 key up space' '170 key down space' '178 key up space' \
+    '280 key up a' > "$work/scroll/walk.txt"
 
 {
     measure title "$work/title" 0
@@ -174,6 +184,9 @@ make_scene_dir "$work/ending" "$root/rooms/room_end.xml"
     measure first_room "$work/first" 1
     measure densest_room "$work/densest" 1
     measure generated_200x200 "$work/generated" 1
+    # The title shows for 2 s before the replay clicks Play; measured from
+    # step 100 or so to about 230, while the view scrolls.
+    measure scrolling_room_big "$work/scroll" 0 5.5 4 --replay "$work/scroll/walk.txt" --steps 330
     if [ -n "$large" ]; then
         measure generated_1000x1000 "$work/large" 1
         measure crowded_1000x1000 "$work/crowded" 1

@@ -13,8 +13,11 @@
 // drawn again, only copied. Otherwise only the parts of the window where
 // something changed are drawn again: the window is cut in tiles, each with a
 // hash of everything drawn over it, and tiles whose hash differs from the
-// kept frame's are cleared and drawn again under a scissor. Without them
-// frames go straight to the window.
+// kept frame's are cleared and drawn again under a scissor. A frame that
+// says it scrolled (set_frame_scroll) is planned against the kept one moved
+// by as much: the kept picture is copied, moved, into a second framebuffer
+// and only the tiles that differ there are drawn. Without framebuffer
+// objects frames go straight to the window.
 //
 // A static layer (the room's cells) is kept whole in a vertex buffer object
 // (client arrays where there are none), made again only when the layer is

@@ -62,6 +62,9 @@ bool control_pieces(const String& id, const Controls& controls, const Varno::Inp
         }
         return true;
     }
+    // Turning the aim on a ladder: the climbing keys (with the aim key held),
+    // or on a pad the stick that aims.
+    if (id == "aim_turn") return control_pieces(device.pad ? "aim" : "climb", controls, device, out);
     const auto row =
         std::find_if(controls.rows.begin(), controls.rows.end(), [&](const Control& c) { return id == c.id; });
     if (row == controls.rows.end()) return false;

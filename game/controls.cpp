@@ -25,6 +25,7 @@ constexpr float default_dead_zone = 0.2500038f;
 // on every pad (0 the bottom face button, 1 the right, 2 the left, 3 the
 // top); a pad of no known family gets the names most pads share.
 constexpr int named_buttons = 11;
+const char* const aim_turn_id = "aim_turn";
 const char* const pad_button_names[][named_buttons] = {
     {"A", "B", "X", "Y", "LB", "RB", "View", "Menu", "LS", "RS", "Guide"},
     {"\u00D7", "\u25CB", "\u25A1", "\u25B3", "L1", "R1", "Share", "Options", "L3", "R3", "PS"},
@@ -263,6 +264,13 @@ String fill_in_controls(const String& text, const Controls& controls, bool pad) 
                 if (a != pair.first && b != pair.second)
                     name = a == b ? a : Varno::format_text(_("%1$s and %2$s"), {a, b});
             }
+        // Turning the aim on a ladder: the climbing keys (with the aim key
+        // held), or on a pad the stick that aims.
+        if (id == aim_turn_id) {
+            const String placeholder = pad ? "[aim]" : "[climb]";
+            const String shown = fill_in_controls(placeholder, controls, pad);
+            if (shown != placeholder) name = shown;
+        }
         if (name.empty() && row != controls.rows.end()) {
             // The last key of a row that has several: Use is X and E, and E
             // is the one its prompt shows.

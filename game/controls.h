@@ -74,7 +74,8 @@ Rebind_Result rebind_button(Controls& controls, std::size_t row, int button,
 // last, the one the prompts show), or with
 // `pad` its first pad button (or its stick). A name that is no row, and a
 // row with nothing bound, stay as written. "[walk]" and "[climb]" name both
-// keys of the pair ("A and D"), or on a pad the stick once.
+// keys of the pair ("A and D"), or on a pad the stick once; "[aim_turn]" is
+// what turns the aim on a ladder: the climbing keys, or the aiming stick.
 Varno::String fill_in_controls(const Varno::String& text, const Controls& controls, bool pad = false);
 // Whether a text names a control by placeholder.
 bool names_controls(const Varno::String& text);

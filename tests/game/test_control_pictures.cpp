@@ -48,6 +48,9 @@ TEST(Control_Pictures, EachDeviceShowsItsOwn) {
         {"walk", first, pad(Pad_Kind::xbox), {picture("pad_stick_left")}},
         {"climb", first, pad(Pad_Kind::playstation), {picture("pad_stick_left")}},
         {"aim", first, pad(Pad_Kind::nintendo), {picture("pad_stick_right")}},
+        // Turning the aim: the climbing keys, but the aiming stick on a pad.
+        {"aim_turn", first, Input_Device(), {cap("W"), words(" and "), cap("S")}},
+        {"aim_turn", first, pad(Pad_Kind::xbox), {picture("pad_stick_right")}},
     };
     for (const auto& c : cases) {
         std::vector<Text_Piece> out;

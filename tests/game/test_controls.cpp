@@ -294,6 +294,8 @@ TEST(Controls, RoomTextsNameThePlayersOwnControls) {
         {"walk: [walk_left]", default_controls(), true, "walk: left stick"},
         {"[walk], [climb]", default_controls(), false, "A and D, W and S"},
         {"[walk], [climb]", default_controls(), true, "left stick, left stick"},
+        {"turn: [aim_turn]", default_controls(), false, "turn: W and S"},
+        {"turn: [aim_turn]", default_controls(), true, "turn: right stick"},
         // Not ours, or not closed: as written.
         {"[nothing] [jump", default_controls(), false, "[nothing] [jump"},
         {"[[jump]]", default_controls(), false, "[Space]"},

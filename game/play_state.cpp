@@ -403,12 +403,13 @@ void Play_State::render() {
                                         float(layout.top + layout.height)};
     if (view) {
         view->render(view_cells, viewport);
-        message_panel.render(*room, viewport);
         get_Video().set_2d_view(view->get_camera(),
                                 {{std::trunc(viewport[0]), std::trunc(viewport[1])},
                                  {std::trunc(viewport[2]), std::trunc(viewport[3])}},
                                 false);
         effects.render(current_cell_pixels());
+        // Over the room and its dust, which settles on while a text is read.
+        message_panel.render(*room, viewport);
     }
     render_door_wipe(door_wipe_elapsed(), wipe_from_left, viewport);
     render_disk_counter(*room, view_cells, viewport);

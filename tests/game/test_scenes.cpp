@@ -18,6 +18,7 @@
 #include "game/play_state.h"
 #include "game/progress.h"
 #include "game/room_card.h"
+#include "presentation/room_view.h"
 #include "presentation/scene_effects.h"
 #include "presentation/space_scene.h"
 #include "presentation/sound_effects.h"
@@ -302,4 +303,36 @@ TEST_F(Scenes_Test, TheEndingDrawsTheDriftUnderItsFigures) {
     ASSERT_GT(figures, 0u);
     EXPECT_LT(scene_last, figures);  // the words over the pictures
     ending->close();
+}
+
+// A terminal opened as the player lands: the dust of the landing, which goes
+// on settling while the panel is up, is drawn under the panel, not over its text.
+TEST_F(Scenes_Test, DustIsDrawnUnderAnOpenPanel) {
+    auto rows = grid(10, 8);
+    rows[7] = String(10, '_');
+    write_room("room_start.xml",
+               room_xml(rows, door(0, 1, "in") + entity_xml("terminal", 2, 6, {{"message", "Hello."}}),
+                        "<name>room_start</name>"));
+    auto state = start();
+    frame(0.05f);
+    const auto player = state->get_player();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 100 && state->get_effects().particles().empty(); ++i) frame(0.03f);
+    ASSERT_FALSE(state->get_effects().particles().empty()) << "no dust where the player came down";
+    Headless::inject_event(pad_button_event(2, true));
+    Headless::inject_event(pad_button_event(2, false));
+    frame(0.03f);
+    Headless::clear_draws();
+    frame(0.03f);
+    ASSERT_TRUE(state->get_room()->is_message_shown());
+    ASSERT_FALSE(state->get_effects().particles().empty());
+    const auto& draws = Headless::draws();
+    std::size_t panel = draws.size();
+    for (std::size_t i = 0; i < draws.size(); ++i)
+        if (draws[i].texture == "terminal" && !(draws[i].camera == state->get_view()->get_camera())) panel = i;
+    ASSERT_LT(panel, draws.size()) << "no panel drawn";
+    for (std::size_t i = panel; i < draws.size(); ++i)
+        EXPECT_FALSE(draws[i].texture.empty() && draws[i].text.empty() &&
+                     draws[i].camera == state->get_view()->get_camera())
+            << "a particle drawn over the panel";
 }

@@ -17,6 +17,7 @@ constexpr int stick_step_threshold = 16000;
 constexpr int stick_rest_threshold = 8000;
 constexpr Uint8 pad_accept_button = 0;
 constexpr Uint8 choice_axis = 1;
+constexpr Uint8 side_axis = 0;
 
 }  // namespace
 
@@ -62,13 +63,20 @@ void Widget_Gamestate::on_mouse_button(const SDL_MouseButtonEvent& event) {
 }
 
 void Widget_Gamestate::on_joy_axis(const SDL_JoyAxisEvent& event) {
-    if (event.axis != choice_axis) return;
+    if (event.axis != choice_axis && event.axis != side_axis) return;
+    // Pushed sideways the stick does what the d-pad's sides do.
+    int& held = event.axis == choice_axis ? stick_step : stick_side;
     if (event.value > stick_step_threshold || event.value < -stick_step_threshold) {
         const int step = event.value > 0 ? 1 : -1;
-        if (step != stick_step) m_widgets.choose_up_down(step);
-        stick_step = step;
+        if (step != held) {
+            if (event.axis == choice_axis)
+                m_widgets.choose_up_down(step);
+            else if (!m_widgets.adjust_chosen(step))
+                m_widgets.choose_step(step);
+        }
+        held = step;
     } else if (event.value < stick_rest_threshold && event.value > -stick_rest_threshold) {
-        stick_step = 0;
+        held = 0;
     }
 }
 

@@ -52,6 +52,7 @@ private:
     bool keep_aspect;
     // The stick's last step, so a held stick moves the choice once.
     int stick_step = 0;
+    int stick_side = 0;
 };
 
 // The "--widgets-selftest" mode: a window with one button; 0 once it is clicked.

@@ -112,6 +112,51 @@ TEST_F(Widgets_Test, KeyboardAndPadChooseAndAccept) {
     EXPECT_EQ(menu.a.accepted, 0);
 }
 
+// Pushed sideways the stick does what the d-pad's sides do: a button that
+// takes a step (a volume) is stepped, another moves the choice along; a held
+// stick steps once.
+TEST_F(Widgets_Test, TheStickSidewaysStepsAsTheDpadDoes) {
+    class Stepping_Button : public Counting_Button {
+    public:
+        using Counting_Button::Counting_Button;
+        bool adjust(int step) override {
+            steps += step;
+            return true;
+        }
+        int steps = 0;
+    };
+    class Row : public Widget_Gamestate {
+    public:
+        Row() : Widget_Gamestate({{0, 0}, {800, 600}}, true), plain(100), volume(200) {
+            m_widgets.lend_Widget(plain);
+            m_widgets.lend_Widget(volume);
+        }
+        Counting_Button plain;
+        Stepping_Button volume;
+    } row;
+    const auto stick = [&](Sint16 value) {
+        SDL_Event e{};
+        e.type = e.jaxis.type = SDL_JOYAXISMOTION;
+        e.jaxis.axis = 0;
+        e.jaxis.value = value;
+        row.deliver_event(e);
+    };
+    row.deliver_event(key_event(SDLK_DOWN));
+    ASSERT_TRUE(row.plain.is_chosen());
+    stick(30000);  // plain -> volume
+    EXPECT_TRUE(row.volume.is_chosen());
+    stick(31000);  // still held: nothing
+    stick(0);
+    stick(-30000);  // the volume steps down, and keeps the choice
+    stick(0);
+    stick(30000);
+    stick(30000);
+    EXPECT_EQ(row.volume.steps, 0);
+    EXPECT_TRUE(row.volume.is_chosen());
+    stick(-30000);
+    EXPECT_EQ(row.volume.steps, -1);
+}
+
 TEST_F(Widgets_Test, HoveredButtonIsWhereTheArrowsStart) {
     Menu menu;
     menu.deliver_event(mouse_motion_event(150, 220));

@@ -11,6 +11,18 @@
 
 using namespace Varno;
 
+std::array<Point2f, 4> turned_texture_corners(Direction direction, const Point2f& top_left,
+                                              const Point2f& bottom_right) {
+    const float uL = top_left.x, vT = top_left.y, uR = bottom_right.x, vB = bottom_right.y;
+    switch (direction) {
+    case Direction::down: return {{{uR, vB}, {uR, vT}, {uL, vT}, {uL, vB}}};
+    case Direction::left: return {{{uR, vT}, {uL, vT}, {uL, vB}, {uR, vB}}};
+    case Direction::right: return {{{uL, vB}, {uR, vB}, {uR, vT}, {uL, vT}}};
+    case Direction::up:
+    default: return {{{uL, vT}, {uL, vB}, {uR, vB}, {uR, vT}}};
+    }
+}
+
 void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& position, const Vector2f& size,
                  Direction direction, const Point2f& texture_offset, const Vector2f& texture_size, float opacity) {
     if (texture_name.empty()) return;
@@ -21,19 +33,7 @@ void draw_sprite(int cell_pixels, const String& texture_name, const Point2f& pos
     const float x1 = x0 + std::floor(s * size.x);
     const float y1 = y0 + std::floor(s * size.y);
 
-    const float uL = texture_offset.x, vT = texture_offset.y;
-    const float uR = uL + texture_size.x, vB = vT + texture_size.y;
-
-    // Texture corner for each vertex, in vertex order, so that the top of the
-    // picture points the given way; an unknown direction leaves them all zero.
-    std::array<Point2f, 4> tex{};
-    switch (direction) {
-    case Direction::up: tex = {{{uL, vT}, {uL, vB}, {uR, vB}, {uR, vT}}}; break;
-    case Direction::down: tex = {{{uR, vB}, {uR, vT}, {uL, vT}, {uL, vB}}}; break;
-    case Direction::left: tex = {{{uR, vT}, {uL, vT}, {uL, vB}, {uR, vB}}}; break;
-    case Direction::right: tex = {{{uL, vB}, {uR, vB}, {uR, vT}, {uL, vT}}}; break;
-    default: break;
-    }
+    const std::array<Point2f, 4> tex = turned_texture_corners(direction, texture_offset, texture_offset + texture_size);
 
     // Straight to the video, as a quad with a material of this texture and
     // opacity would go, without making the material.

@@ -95,15 +95,7 @@ void draw_frame(const Animation& animation, const Point2f& position, int cell_pi
         x1 = x0 + pixels(cell_pixels, frame_size.x);
     }
 
-    // Texture corners for the vertices (x0,y0), (x0,y1), (x1,y1), (x1,y0):
-    // the top of the sheet cell points the picture's way.
-    Point2f t[4];
-    switch (direction) {
-    case down: t[0] = {uR, vB}, t[1] = {uR, vT}, t[2] = {uL, vT}, t[3] = {uL, vB}; break;
-    case left: t[0] = {uR, vT}, t[1] = {uL, vT}, t[2] = {uL, vB}, t[3] = {uR, vB}; break;
-    case right: t[0] = {uL, vB}, t[1] = {uR, vB}, t[2] = {uR, vT}, t[3] = {uL, vT}; break;
-    default: t[0] = {uL, vT}, t[1] = {uL, vB}, t[2] = {uR, vB}, t[3] = {uR, vT}; break;
-    }
+    const std::array<Point2f, 4> t = turned_texture_corners(direction, Point2f(uL, vT), Point2f(uR, vB));
 
     Varno::Quadrilateral<Varno::Vertex2f_Texture> quad(Varno::Vertex2f_Texture(Point2f(x0, y0), t[0]),
                                                        Varno::Vertex2f_Texture(Point2f(x0, y1), t[1]),

@@ -34,6 +34,7 @@ TEST_F(Animation_Test, FrameCornersFollowTheDirection) {
         {down, {{{uR, vB}, {uR, vT}, {uL, vT}, {uL, vB}}}},
         {left, {{{uR, vT}, {uL, vT}, {uL, vB}, {uR, vB}}}},
         {right, {{{uL, vB}, {uR, vB}, {uR, vT}, {uL, vT}}}},
+        {static_cast<Direction>(-1), {{{uL, vT}, {uL, vB}, {uR, vB}, {uR, vT}}}},  // no direction: as up
     };
     for (const auto& c : cases) {
         Varno::Headless::clear_draws();

@@ -99,7 +99,7 @@ TEST_F(Room_View_Test, SpriteTurnsItsTextureByDirection) {
         {Direction::down, {uR_vB, uR_vT, uL_vT, uL_vB}},
         {Direction::left, {uR_vT, uL_vT, uL_vB, uR_vB}},
         {Direction::right, {uL_vB, uR_vB, uR_vT, uL_vT}},
-        {static_cast<Direction>(7), {}},
+        {static_cast<Direction>(7), {uL_vT, uL_vB, uR_vB, uR_vT}},  // no direction: as up, as frames draw it
     };
     for (const auto& [direction, uv] : cases) {
         Headless::clear_draws();

@@ -111,17 +111,19 @@ Player_Folders_Off::Player_Folders_Off() { ++folders_off_depth(); }
 Player_Folders_Off::~Player_Folders_Off() { --folders_off_depth(); }
 bool player_folders_off() { return folders_off_depth() > 0; }
 
-String player_dir(Player_Folder which) {
+String player_base_dir(Player_Folder which) {
     if (player_folders_off()) return String();
     const bool data = which == Player_Folder::data;
-    String base;
     const char* xdg = std::getenv(data ? "XDG_DATA_HOME" : "XDG_CONFIG_HOME");
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else if (get_Engine().get_setup().home_folders) {
-        const char* home = std::getenv("HOME");
-        if (home && *home == '/') base = String(home) + (data ? "/.local/share" : "/.config");
-    }
+    if (xdg && *xdg == '/') return xdg;
+    if (!get_Engine().get_setup().home_folders) return String();
+    const char* home = std::getenv("HOME");
+    if (home && *home == '/') return String(home) + (data ? "/.local/share" : "/.config");
+    return String();
+}
+
+String player_dir(Player_Folder which) {
+    const String base = player_base_dir(which);
     return base.empty() ? base : base + "/" + game_identity().folder;
 }
 
@@ -133,9 +135,7 @@ namespace {
 // (a leading $HOME expanded, anything else taken as written); it must be an
 // absolute path. Empty when the file does not say.
 String pictures_from_user_dirs(const String& home) {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    const bool home_fallback = get_Engine().get_setup().home_folders && !home.empty();
-    const String config = xdg && *xdg == '/' ? String(xdg) : home_fallback ? home + "/.config" : String();
+    const String config = player_base_dir(Player_Folder::config);
     if (config.empty()) return String();
     const File_Read::Result file = File_Read::read(config + "/user-dirs.dirs", File_Read::max_list_bytes);
     if (!file.ok()) return String();

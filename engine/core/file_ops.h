@@ -31,6 +31,10 @@ String shipped_rooms_dir();
 // when unknown.
 enum class Player_Folder { data, config };
 String player_dir(Player_Folder which);
+// The folder the game's own one sits in ($XDG_CONFIG_HOME, else ~/.config,
+// and the same for data), by the same rules; other programs' files there,
+// such as user-dirs.dirs, are read through it.
+String player_base_dir(Player_Folder which);
 String user_data_dir();
 // Where F12 screenshots go: the player's pictures folder (XDG_PICTURES_DIR,
 // from the environment or from user-dirs.dirs in the config folder) with a

@@ -6,8 +6,8 @@
 #include <cstring>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
 #include "engine/core/file_read.h"
-#include "engine/core/identity.h"
 #include "engine/core/warnings.h"
 
 namespace Varno {
@@ -154,16 +154,8 @@ std::optional<int> pad_button_from_name(const String& name) {
 }
 
 String user_pad_mapping_path() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    String base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else if (get_Engine().get_setup().home_folders) {
-        const char* home = std::getenv("HOME");
-        if (home && *home == '/') base = String(home) + "/.config";
-    }
-    if (base.empty()) return {};
-    return base + "/" + game_identity().folder + "/" + mapping_file;
+    const String folder = File_Ops::player_dir(File_Ops::Player_Folder::config);
+    return folder.empty() ? folder : folder + "/" + mapping_file;
 }
 
 int standard_axis(int raw_axis) {

@@ -123,7 +123,8 @@ private:
 Joysticks& get_Joysticks();
 
 // The player's mapping file: gamecontrollerdb.txt in the game's config
-// folder; empty when no folder is known.
+// folder (File_Ops::player_dir); empty when no folder is known or player
+// folders are off.
 String user_pad_mapping_path();
 // Raw joysticks: a raw axis number to the game's.
 int standard_axis(int raw_axis);

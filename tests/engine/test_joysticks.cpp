@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "engine/core/engine.h"
+#include "engine/core/file_ops.h"
 #include "engine/core/game.h"
 #include "engine/core/headless.h"
 #include "engine/platform/input.h"
@@ -177,6 +178,35 @@ TEST_F(Pads_Test, UserMappingFileAndRumbleWithTheStrengthSetting) {
     ASSERT_EQ(pad.rumbles.size(), 1u);
     EXPECT_EQ(pad.rumbles[0].first, 0x7FFF);
     EXPECT_EQ(pad.rumbles[0].second, 0x3FFF);
+}
+
+// A headless mode shuts the player's folders off: the player's own
+// mapping file is then neither looked for nor read.
+TEST_F(Pads_Test, NoUserMappingWhilePlayerFoldersAreOff) {
+    Virtual_Pad pad({"Odd Pad", 0x1234, 0x5678, 4, 6, 0, false, "a:b5,b:b4,start:b0,leftx:a1,lefty:a0,"});
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("pelmora_pads_off_" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir / "pelmora");
+    std::ofstream(dir / "pelmora" / "gamecontrollerdb.txt") << pad.mapping() << "\n";
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    const std::string kept = old ? old : "";
+    setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+    const std::string on = user_pad_mapping_path();
+    String off;
+    {
+        const File_Ops::Player_Folders_Off folders_off;
+        off = user_pad_mapping_path();
+        get_Joysticks().start_pads();
+    }
+    old ? setenv("XDG_CONFIG_HOME", kept.c_str(), 1) : unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(on, (dir / "pelmora" / "gamecontrollerdb.txt").string());
+    EXPECT_EQ(off, "");
+    step();
+    pad.set_button(5, true);
+    step();
+    EXPECT_EQ(log->presses(0), 0);  // not south: the mapping was not read
+    EXPECT_EQ(log->presses(5), 1);
 }
 
 TEST_F(Pads_Test, PadsComeAndGoAtAnyTime) {

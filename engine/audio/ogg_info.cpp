@@ -2,25 +2,74 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engine/audio/ogg_info.h"
 
-#include <cstdint>
-#include <cstring>
-#include <fstream>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vorbis/vorbisfile.h>
+
 #include <algorithm>
-#include <vector>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/core/file_read.h"
 
 namespace Varno {
 namespace {
 
-constexpr std::size_t page_header_bytes = 27;
-constexpr std::size_t granule_offset = 6;
-constexpr std::size_t segment_count_offset = 26;
-// In the identification packet: type 1, "vorbis", version, channels, rate.
-constexpr std::size_t channels_offset = 11;
-constexpr std::size_t rate_offset = 12;
-// A page is at most 65,307 bytes: the tail holds at least the last whole one.
-constexpr std::size_t first_page_bytes = 4096;
-constexpr std::size_t tail_bytes = 2 * 65536;
-constexpr std::uint64_t no_granule = ~std::uint64_t(0);  // a page where no packet ends
+// The bytes the library reads: a file opened without blocking, or memory;
+// either way no further than `size`.
+struct Source {
+    const unsigned char* data = nullptr;
+    int fd = -1;
+    std::int64_t size = 0;
+    std::int64_t at = 0;
+};
+
+std::size_t source_read(void* out, std::size_t item, std::size_t count, void* from) {
+    Source& s = *static_cast<Source*>(from);
+    if (item == 0 || count == 0) return 0;
+    const std::int64_t want =
+        std::min<std::int64_t>(std::int64_t(std::min<std::size_t>(item * count, INT_MAX)), s.size - s.at);
+    if (want <= 0) return 0;
+    std::int64_t got = want;
+    if (s.data) {
+        std::memcpy(out, s.data + s.at, std::size_t(want));
+    } else {
+        const ssize_t n = ::pread(s.fd, out, std::size_t(want), off_t(s.at));
+        if (n <= 0) return 0;
+        got = n;
+    }
+    s.at += got;
+    return std::size_t(got) / item;
+}
+
+int source_seek(void* from, ogg_int64_t offset, int whence) {
+    Source& s = *static_cast<Source*>(from);
+    const std::int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? s.at : whence == SEEK_END ? s.size : -1;
+    if (base < 0 || offset < -base || offset > s.size - base) return -1;
+    s.at = base + offset;
+    return 0;
+}
+
+long source_tell(void* from) { return long(static_cast<Source*>(from)->at); }
+
+bool read_vorbis(Source& source, Ogg_Info& info) {
+    const ov_callbacks callbacks{source_read, source_seek, nullptr, source_tell};
+    OggVorbis_File file{};
+    if (ov_open_callbacks(&source, &file, nullptr, 0, callbacks) != 0) return false;
+    const vorbis_info* vorbis = ov_info(&file, -1);
+    const bool ok = vorbis && vorbis->rate > 0 && vorbis->rate <= INT_MAX && vorbis->channels > 0;
+    if (ok) {
+        info.rate = int(vorbis->rate);
+        info.channels = vorbis->channels;
+        const ogg_int64_t samples = ov_pcm_total(&file, -1);
+        info.seconds = samples > 0 ? float(double(samples) / double(vorbis->rate)) : 0.0f;
+    }
+    ov_clear(&file);
+    return ok;
+}
 
 std::uint64_t little_endian(const unsigned char* p, int bytes) {
     std::uint64_t v = 0;
@@ -30,26 +79,27 @@ std::uint64_t little_endian(const unsigned char* p, int bytes) {
 
 }  // namespace
 
-bool read_ogg_head(const unsigned char* head, std::size_t size, Ogg_Info& info) {
-    if (size < page_header_bytes || std::memcmp(head, "OggS", 4) != 0) return false;
-    const std::size_t packet = page_header_bytes + head[segment_count_offset];
-    if (packet + rate_offset + 4 > size || head[packet] != 1 || std::memcmp(&head[packet + 1], "vorbis", 6) != 0)
-        return false;
-    info.channels = head[packet + channels_offset];
-    info.rate = int(little_endian(&head[packet + rate_offset], 4));
-    return info.rate > 0;
+bool read_ogg_info(const String& path, Ogg_Info& info) {
+    // Never blocks on a FIFO or a device, and reads a regular file only.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && std::uint64_t(st.st_size) <= File_Read::max_asset_bytes) {
+        Source source;
+        source.fd = fd;
+        source.size = st.st_size;
+        ok = read_vorbis(source, info);
+    }
+    ::close(fd);
+    return ok;
 }
 
-bool read_ogg_last_granule(const unsigned char* data, std::size_t size, std::uint64_t& granule) {
-    if (size < page_header_bytes) return false;
-    for (std::size_t i = size - page_header_bytes + 1; i-- > 0;) {
-        if (std::memcmp(&data[i], "OggS", 4) != 0) continue;
-        const std::uint64_t at = little_endian(&data[i + granule_offset], 8);
-        if (at == no_granule) continue;
-        granule = at;
-        return true;
-    }
-    return false;
+bool read_ogg_info(const unsigned char* data, std::size_t size, Ogg_Info& info) {
+    Source source;
+    source.data = data;
+    source.size = std::int64_t(size);
+    return read_vorbis(source, info);
 }
 
 bool read_wav_head(const unsigned char* head, std::size_t size, Ogg_Info& info) {
@@ -71,37 +121,6 @@ bool read_wav_head(const unsigned char* head, std::size_t size, Ogg_Info& info) 
         at += 8 + std::size_t(chunk) + std::size_t(chunk & 1);
     }
     return false;
-}
-
-bool read_ogg_info(const String& path, Ogg_Info& info) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    // The first page and the end of the file say all; the music is read
-    // before the title's first frame, so not the whole of it.
-    std::vector<unsigned char> head(first_page_bytes);
-    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
-    head.resize(std::size_t(in.gcount()));
-    if (!read_ogg_head(head.data(), head.size(), info)) return false;
-    in.clear();
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    if (size < std::streamoff(page_header_bytes)) return false;
-    // The last page that ends a packet gives the number of samples; it is
-    // nearly always among the last pages, and the whole file is searched
-    // only when it is not.
-    for (std::streamoff from = std::max<std::streamoff>(0, size - std::streamoff(tail_bytes));; from = 0) {
-        std::vector<unsigned char> data(std::size_t(size - from));
-        in.clear();
-        in.seekg(from);
-        if (!in.read(reinterpret_cast<char*>(data.data()), std::streamsize(data.size()))) return false;
-        info.seconds = 0;
-        std::uint64_t granule = 0;
-        if (read_ogg_last_granule(data.data(), data.size(), granule)) {
-            info.seconds = float(double(granule) / double(info.rate));
-            return true;
-        }
-        if (from == 0) return true;
-    }
 }
 
 }  // namespace Varno

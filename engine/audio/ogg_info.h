@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What an Ogg Vorbis file holds, read from its headers alone: headless runs
-// with no sound device still need the music's length, and the asset tests
-// check the rate the sounds were made at.
+// What a sound file holds, without decoding it: headless runs with no sound
+// device still need the music's length, and the asset tests check the rate
+// the sounds were made at. Ogg Vorbis is read by libvorbisfile, the library
+// the music streams through, so one reader says what a file holds.
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 
 #include "engine/core/types.h"
 
@@ -18,17 +18,13 @@ struct Ogg_Info {
     float seconds = 0;
 };
 
-// False when the file is no Ogg Vorbis stream.
+// The rate, channels and length of the Ogg Vorbis file at `path`: read only
+// when it is a regular file within the asset size limit, and only as far as
+// the library needs (the headers and the last pages). False when the file
+// is no Ogg Vorbis stream.
 bool read_ogg_info(const String& path, Ogg_Info& info);
-
-// The header readers on bytes in memory, the one place each format's
-// headers are read (the fuzz targets call them too).
-// The identification packet of the first page: channels and rate; false
-// when `head` does not start an Ogg Vorbis stream.
-bool read_ogg_head(const unsigned char* head, std::size_t size, Ogg_Info& info);
-// The granule position of the last page in `data` that ends a packet;
-// false when there is none.
-bool read_ogg_last_granule(const unsigned char* data, std::size_t size, std::uint64_t& granule);
+// The same for a whole file in memory (the fuzz target calls it).
+bool read_ogg_info(const unsigned char* data, std::size_t size, Ogg_Info& info);
 // The "fmt " chunk of a RIFF WAVE file's head: channels and rate (seconds
 // stay 0); false when there is none.
 bool read_wav_head(const unsigned char* head, std::size_t size, Ogg_Info& info);

@@ -258,7 +258,7 @@ std::optional<Sound_File_Format> sound_file_format(const String& path) {
     in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
     const std::size_t n = std::size_t(in.gcount());
     Ogg_Info info;
-    if (!read_wav_head(head.data(), n, info) && !read_ogg_head(head.data(), n, info)) return std::nullopt;
+    if (!read_wav_head(head.data(), n, info) && !read_ogg_info(path, info)) return std::nullopt;
     Sound_File_Format format;
     format.channels = info.channels;
     format.frequency = info.rate;

@@ -5,14 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/asset_lists.h"
+#include "engine/core/file_read.h"
 #include "engine/core/headless.h"
 #include "engine/audio/mixer_library.h"
 #include "engine/audio/ogg_info.h"
@@ -54,6 +57,13 @@ void write_tone(const std::string& path, float seconds, int rate = 22050) {
 
 std::filesystem::path temp_file(const std::string& name) {
     return std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()));
+}
+
+std::string shipped_sound(const char* name) { return std::string(PELMORA_SOURCE_DIR) + "/assets/sounds/" + name; }
+
+std::string bytes_of(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 }  // namespace
@@ -139,6 +149,7 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
     };
     // A page header with one segment (the 30-byte identification packet).
     const std::string ogg_page = std::string("OggS") + std::string(22, '\0') + "\x01\x1e";
+    const std::string ogg_head = ogg_page + "\x01vorbis" + le32(0) + std::string(1, '\1') + le32(44100);
     struct Case {
         const char* what;
         std::string bytes;
@@ -148,7 +159,8 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
         {"WAV, 22.05 kHz mono", "RIFF" + le32(36) + "WAVE" + fmt(1, 22050) + "data" + le32(0), 22050, 1},
         {"WAV, another chunk first",
          "RIFF" + le32(50) + "WAVE" + "LIST" + le32(3) + "abc" + std::string(1, '\0') + fmt(2, 44100), 44100, 2},
-        {"Ogg Vorbis, 44.1 kHz mono", ogg_page + "\x01vorbis" + le32(0) + std::string(1, '\1') + le32(44100), 44100, 1},
+        {"Ogg Vorbis, 44.1 kHz mono", bytes_of(shipped_sound("menu_select.ogg")), 44100, 1},
+        {"an Ogg Vorbis head with no stream after it", ogg_head, 0, 0},
         {"WAV cut short", "RIFF" + le32(36) + "WAVEfmt ", 0, 0},
         {"WAV with a nonsense rate", "RIFF" + le32(36) + "WAVE" + fmt(1, 7), 0, 0},
         {"not a sound", "hello, this is text", 0, 0},
@@ -166,41 +178,35 @@ TEST(Sound_Test, FileFormatIsReadFromWavAndOggHeaders) {
     EXPECT_FALSE(sound_file_format(path)) << "a missing file";
 }
 
-TEST(Sound_Test, OggLengthComesFromTheLastPageThatEndsAPacket) {
-    const auto path = temp_file("pelmora-length.ogg");
-    const auto le = [](uint64_t v, int bytes) {
-        std::string out;
-        for (int i = 0; i < bytes; ++i) out += char((v >> (8 * i)) & 0xff);
-        return out;
-    };
-    // A page: its granule (all ones where no packet ends) and a body of zeros
-    // (the segment table is left out; only the first page's is read).
-    const auto page = [&](uint64_t granule, std::size_t body) {
-        return "OggS" + std::string(2, '\0') + le(granule, 8) + std::string(13, '\0') + std::string(body, '\0');
-    };
-    const uint64_t none = ~uint64_t(0);
-    const std::string first = "OggS" + std::string(2, '\0') + le(0, 8) + std::string(12, '\0') + std::string(1, '\1') +
-                              std::string(1, '\x1e') + "\x01vorbis" + le(0, 4) + std::string(1, '\1') + le(44100, 4);
-    struct Case {
-        const char* what;
-        std::string bytes;
-        float seconds;
-    };
-    const Case cases[] = {
-        {"the last page", first + page(22050, 4000) + page(88200, 4000), 2.0f},
-        {"pages of one long packet after it",
-         first + page(44100, 100) + page(none, 60000) + page(none, 60000) + page(none, 60000), 1.0f},
-        {"only the first page", first, 0.0f},
-    };
-    for (const Case& c : cases) {
-        std::ofstream(path, std::ios::binary).write(c.bytes.data(), std::streamsize(c.bytes.size()));
-        Ogg_Info info;
-        ASSERT_TRUE(read_ogg_info(path, info)) << c.what;
-        EXPECT_EQ(info.rate, 44100) << c.what;
-        EXPECT_EQ(info.channels, 1) << c.what;
-        EXPECT_FLOAT_EQ(info.seconds, c.seconds) << c.what;
+// Length, rate and channels come from the stream itself, the same from a
+// file and from its bytes; what is not a regular Ogg Vorbis file within the
+// asset size limit is refused without waiting on it or reading it whole.
+TEST(Sound_Test, OggFactsComeFromTheWholeStream) {
+    const std::string boom = bytes_of(shipped_sound("boom1.ogg"));  // made 1.1 s long
+    Ogg_Info file, memory;
+    ASSERT_TRUE(read_ogg_info(shipped_sound("boom1.ogg"), file));
+    EXPECT_EQ(file.rate, 44100);
+    EXPECT_EQ(file.channels, 1);
+    EXPECT_FLOAT_EQ(file.seconds, 1.1f);
+    ASSERT_TRUE(read_ogg_info(reinterpret_cast<const unsigned char*>(boom.data()), boom.size(), memory));
+    EXPECT_EQ(memory.rate, file.rate);
+    EXPECT_EQ(memory.seconds, file.seconds);
+
+    const auto dir = temp_file("pelmora-ogg-refused");
+    std::filesystem::create_directories(dir / "folder.ogg");
+    ASSERT_EQ(mkfifo((dir / "fifo.ogg").c_str(), 0600), 0);
+    std::ofstream(dir / "text.ogg") << "hello";
+    {
+        // The real stream at its start, then a hole past the limit.
+        std::ofstream(dir / "huge.ogg", std::ios::binary).write(boom.data(), std::streamsize(boom.size()));
+        std::filesystem::resize_file(dir / "huge.ogg", File_Read::max_asset_bytes + 1);
     }
-    std::filesystem::remove(path);
+    for (const char* name : {"folder.ogg", "fifo.ogg", "text.ogg", "huge.ogg", "missing.ogg"}) {
+        Ogg_Info info;
+        EXPECT_FALSE(read_ogg_info((dir / name).string(), info)) << name;
+    }
+    EXPECT_FALSE(read_ogg_info(reinterpret_cast<const unsigned char*>(boom.data()), 100, memory)) << "cut short";
+    std::filesystem::remove_all(dir);
 }
 
 TEST(Sound_Test, TheDeviceOpensAtTheRateOfTheFirstSoundLoaded) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2027 The Pelmora developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzz target for the Ogg Vorbis header readers: any bytes as the head of a
-// file (its first page) and as its tail (the last page's length), and the
-// whole reader through a scratch file. What is read must be sane.
+// Fuzz target for the Ogg Vorbis reader: any bytes as a whole file, in
+// memory and through a scratch file. What is read must be sane, and the
+// same both ways.
 #include <unistd.h>
 
 #include <cstddef>
@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/ogg_info.h"
 
@@ -35,18 +36,20 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    Varno::Ogg_Info head;
-    if (Varno::read_ogg_head(data, size, head) && (head.rate <= 0 || head.channels < 0 || head.channels > 255))
-        finding("a rate or channel count no header can give");
-    std::uint64_t granule = 0;
-    Varno::read_ogg_last_granule(data, size, granule);
+    Varno::Ogg_Info memory;
+    const bool in_memory = Varno::read_ogg_info(data, size, memory);
+    if (in_memory) {
+        if (memory.rate <= 0 || memory.channels <= 0 || memory.channels > 255)
+            finding("a rate or channel count no header can give");
+        if (!(memory.seconds >= 0) || memory.seconds == std::numeric_limits<float>::infinity())
+            finding("a negative or undefined length");
+    }
 
     std::ofstream(scratch, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), std::streamsize(size));
-    Varno::Ogg_Info whole;
-    if (Varno::read_ogg_info(scratch.string(), whole)) {
-        if (whole.rate != head.rate || whole.channels != head.channels) finding("the file and its head disagree");
-        if (!(whole.seconds >= 0)) finding("a negative or undefined length");
-    }
+    Varno::Ogg_Info file;
+    if (Varno::read_ogg_info(scratch.string(), file) != in_memory) finding("the file and its bytes disagree");
+    if (in_memory && (file.rate != memory.rate || file.channels != memory.channels || file.seconds != memory.seconds))
+        finding("the file and its bytes read differently");
     return 0;
 }

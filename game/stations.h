@@ -23,9 +23,6 @@ namespace Varno {
 struct Parsed_Options;
 }
 
-// The shipped station's id: --pack pelmora names it.
-constexpr const char* shipped_station_id = "pelmora";
-
 struct Station_Entry {
     Varno::String dir;      // the folder of its rooms
     bool shipped = true;    // the game's own rooms (its edits go into a user copy)

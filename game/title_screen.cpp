@@ -32,6 +32,7 @@ constexpr float column_left = 200, column_right = 600, column_middle = 400, colu
 constexpr float first_top = 120, first_bottom = 220;
 constexpr float row_top = 228, row_height = 44, row_pitch = 50;
 constexpr const char* title_text = "\nPelmora";
+// Asked for by name: the title plays this room behind its buttons.
 constexpr const char* attract_room_file = "room_00";
 constexpr const char* credits_font = "multitude_native";
 constexpr const char* logo_texture = "logo";

@@ -9,6 +9,9 @@
 
 // The file that makes a folder of rooms a station; never a room itself.
 constexpr const char* pack_file_name = "pack.xml";
+// The id of the station the game ships with (its rooms/pack.xml says so;
+// --pack pelmora names it).
+constexpr const char* shipped_station_id = "pelmora";
 
 struct Pack_Info {
     Varno::String id;  // a-z, 0-9 and '-', 1 to 64: also the name of its folder

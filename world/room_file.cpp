@@ -5,6 +5,8 @@
 // again from the room, carrying over what the game did not understand.
 #include "world/room_file.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -18,6 +20,7 @@
 #include "engine/core/xml.h"
 #include "entities/entity_kind.h"
 #include "world/entity_factory.h"
+#include "world/pack_file.h"
 #include "world/room.h"
 
 using Varno::Point2f;
@@ -201,10 +204,24 @@ void write_entity(Node list, const Entity_Base& e, Node source) {
     layout(list, "\n");
 }
 
+// Whether the room file at `path` is one of the game's own station: its
+// folder has no pack.xml (the shipped rooms, a player's copies of them, a
+// designer's folder from before stations) or one with the shipped id.
+bool of_the_shipped_station(const String& path) {
+    const std::size_t slash = path.rfind('/');
+    const String pack = (slash == String::npos ? String(".") : path.substr(0, slash)) + "/" + pack_file_name;
+    struct stat st {};
+    if (::lstat(pack.c_str(), &st) != 0) return true;
+    Pack_Info info;
+    String problem;
+    return read_pack_file(pack, info, problem) && info.id == shipped_station_id;
+}
+
 // A player's edited copy of a shipped room, saved before rooms carried
 // their own facts, still relied on its file name for them: without these its
 // last room would no longer end the game. Files with a <properties> element
-// say everything themselves.
+// say everything themselves, and so does every room of a station of
+// someone's own: its names mean nothing to the game.
 void add_facts_of_older_files(std::map<String, String>& properties, const String& file_name) {
     struct Fact {
         const char* file_name;
@@ -424,7 +441,8 @@ bool Room::read_document(const String& source_text, bool, const String& source_n
     height = data.height;
     name = data.has_name && file_name.size() >= 4 ? file_name.substr(0, file_name.size() - 4) : String();
     room_properties = std::move(data.properties);
-    if (!data.has_properties) add_facts_of_older_files(room_properties, file_name);
+    if (!data.has_properties && of_the_shipped_station(source_name))
+        add_facts_of_older_files(room_properties, file_name);
     cells = std::move(new_cells);
     entities.insert(entities.end(), new_entities.begin(), new_entities.end());
     source = std::move(data.source);

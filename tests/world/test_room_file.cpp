@@ -634,7 +634,8 @@ TEST_F(Room_File, TheTemplateIsNeverSavedOver) {
 
 // A player's copy of a shipped room saved before rooms had properties keeps
 // the facts its name gave it then; a file with a <properties> element, even
-// an empty one, has only what it says.
+// an empty one, has only what it says. The names count only in the game's
+// own station: a folder with no pack.xml, or one with the shipped id.
 TEST_F(Room_File, FilesFromBeforeRoomPropertiesKeepTheFactsOfTheirNames) {
     struct Case {
         const char* file_name;
@@ -651,10 +652,31 @@ TEST_F(Room_File, FilesFromBeforeRoomPropertiesKeepTheFactsOfTheirNames) {
          ""},
         {"room_01.xml", "", "ends_game", ""},
     };
-    for (const Case& c : cases) {
-        auto room = Room::from_text(nullptr, c.file_name, room_xml({"-."}, "", String("<name/>") + c.properties));
-        EXPECT_EQ(room->room_property(c.key), c.expected) << c.file_name << " " << c.properties;
+    const auto pack = [](const char* id) {
+        return String("<pack><id>") + id +
+               "</id><name>N</name><author>A</author><version>1</version>"
+               "<start_room>room_01</start_room><start_door>in</start_door></pack>";
+    };
+    const struct {
+        const char* what;
+        String pack_xml;  // empty: no pack.xml
+        bool names_count;
+    } folders[] = {
+        {"no pack.xml", "", true},
+        {"the shipped station", pack(shipped_station_id), true},
+        {"a station of one's own", pack("my-station"), false},
+        {"an unreadable pack.xml", "<pack>", false},
+    };
+    for (const auto& folder : folders) {
+        std::filesystem::remove(dir / "rooms" / pack_file_name);
+        if (!folder.pack_xml.empty()) write_room(pack_file_name, folder.pack_xml);
+        for (const Case& c : cases) {
+            auto room = Room::from_text(nullptr, c.file_name, room_xml({"-."}, "", String("<name/>") + c.properties));
+            EXPECT_EQ(room->room_property(c.key), folder.names_count ? c.expected : "")
+                << folder.what << ": " << c.file_name << " " << c.properties;
+        }
     }
+    std::filesystem::remove(dir / "rooms" / pack_file_name);
     auto old_end = Room::from_text(nullptr, "room_end.xml", room_xml({"-."}, "", "<name/>"));
     EXPECT_TRUE(old_end->ends_game());
     EXPECT_EQ(old_end->get_cell(-1, 0), cell_kinds().wall());

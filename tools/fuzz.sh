@@ -16,7 +16,7 @@ cd "$root"
 total="${1:-240}"
 out="$root/build-fuzz"
 targets=(room_reader input_script settings resource_lists progress command_lines replay_steps ogg_header wav_header
-    pack_file)
+    pack_file station_preview)
 seconds=$((total / ${#targets[@]}))
 [ "$seconds" -ge 5 ] || seconds=5
 

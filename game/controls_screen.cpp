@@ -160,9 +160,24 @@ void Controls_Screen::start_waiting(std::size_t row, bool pad) {
         return;
     }
     waiting = Waiting{row, pad};
-    notice.set_text(pad ? Varno::format_text(_("Press the pad button for %s"), _(controls.rows[row].label))
-                        : Varno::format_text(_("Press the key for %s (Escape gives up)"), _(controls.rows[row].label)));
+    const String label = _(controls.rows[row].label);
+    if (!pad)
+        notice.set_text(Varno::format_text(_("Press the key for %s (Escape gives up)"), label));
+    else if (const int give_up = pad_give_up_button(row); give_up >= 0)
+        // TRANSLATORS: the second is the pad button bound to Pause: "Menu", "Options", "+".
+        notice.set_text(Varno::format_text(_("Press the pad button for %1$s (%2$s gives up)"),
+                                           {label, button_label(give_up, pad_kind())}));
+    else
+        notice.set_text(Varno::format_text(_("Press the pad button for %s"), label));
     refresh();
+}
+
+int Controls_Screen::pad_give_up_button(std::size_t row) const {
+    // The pad's pause button, as Escape on the keyboard; but on Pause's own
+    // row it is what may be bound.
+    const Control* pause = controls.find(Action::pause);
+    if (!pause || pause->buttons.empty() || controls.rows[row].action == Action::pause) return -1;
+    return pause->buttons.front();
 }
 
 void Controls_Screen::restore_defaults() {
@@ -216,7 +231,7 @@ void Controls_Screen::on_joy_button(const SDL_JoyButtonEvent& event) {
         if (event.type != SDL_JOYBUTTONDOWN) return;
         const Waiting w = *waiting;
         waiting.reset();
-        if (!w.pad) {
+        if (!w.pad || event.button == pad_give_up_button(w.row)) {
             notice.set_text(_("Nothing changed"));
             refresh();
             return;

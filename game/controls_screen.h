@@ -4,7 +4,8 @@
 // and editor key with its keys and pad buttons. Choosing a key or pad cell
 // and pressing the new key or button binds it; an action that had it gets
 // the old one in exchange, and the screen says so. Escape while waiting
-// gives up (except on Pause, where it is the key to bind). Stick dead zone
+// gives up, and so does the pad's pause button on a pad cell (except on
+// Pause, where it is what to bind). Stick dead zone
 // and rumble strength are set here too; "Defaults" brings back the game's
 // first bindings. Every change is stored with the settings at once.
 #pragma once
@@ -63,6 +64,8 @@ private:
     // The family the pad column names buttons by: the pad used last, else
     // the one plugged in.
     static Varno::Pad_Kind pad_kind();
+    // The pad button that gives up waiting on a row's pad cell, or -1.
+    int pad_give_up_button(std::size_t row) const;
 
     Controls controls;
     Varno::Pad_Kind shown_kind = Varno::Pad_Kind::other;

@@ -270,6 +270,30 @@ TEST_F(Controls_Test, ThePadColumnNamesButtonsAsThePadInHandPrintsThem) {
     }
 }
 
+// A pad cell chosen by mistake is left with the pad's pause button, as a key
+// cell with Escape; on Pause's own row that button is bound.
+TEST_F(Controls_Test, ThePadsPauseButtonGivesUpAPadCell) {
+    auto screen = std::make_shared<Controls_Screen>();
+    get_Game().push_state(screen);
+    const std::size_t jump = screen->get_controls().index_of(Action::jump);
+    const std::size_t pause = screen->get_controls().index_of(Action::pause);
+    screen->start_waiting(jump, true);
+    EXPECT_NE(screen->get_notice().find("(Start gives up)"), String::npos) << screen->get_notice();
+    screen->deliver_event(pad_button_event(7, true));
+    EXPECT_FALSE(screen->get_waiting());
+    EXPECT_EQ(screen->get_notice(), "Nothing changed");
+    EXPECT_EQ(buttons_of(load_controls(), Action::jump), (std::vector<int>{0, 5, 4}));
+
+    screen->start_waiting(pause, true);
+    EXPECT_EQ(screen->get_notice().find("gives up"), String::npos) << screen->get_notice();
+    screen->deliver_event(pad_button_event(6, true));
+    EXPECT_EQ(buttons_of(load_controls(), Action::pause), std::vector<int>{6});
+    // Now the button that gives up is the new one.
+    screen->start_waiting(jump, true);
+    screen->deliver_event(pad_button_event(6, true));
+    EXPECT_EQ(screen->get_notice(), "Nothing changed");
+}
+
 TEST_F(Controls_Test, TheMenusControlsButtonOpensTheScreen) {
     register_controls_screen();
     Popup_Menu_State::Controls_Button button(Point2f(0, 0), Point2f(10, 10));

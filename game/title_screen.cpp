@@ -111,6 +111,8 @@ Title_Screen::Title_Screen()
         b->lend_Renderer(&button_renderer);
     // No instructions screen is shown.
     m_widgets.unlend_Widget(instructions_button);
+    // Up and down keep to a column where a row has two buttons.
+    m_widgets.set_column_moves(true);
     lay_out();
 
     // Kept in English and translated as drawn, so a change of language shows at once.

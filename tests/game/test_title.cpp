@@ -395,6 +395,36 @@ TEST_F(Title_Test, KeyboardAndPadWalkTheButtonsWithTheFocusShown) {
     EXPECT_NE(std::dynamic_pointer_cast<Play_State>(Varno::get_Game().top()), nullptr);
 }
 
+// Up and down keep to a column where a row has two buttons, and come out of
+// a wide button in the column they went in by; left and right go along the
+// row, except on a volume, which they step.
+TEST_F(Title_Test, UpAndDownKeepToAColumnAndLeftAndRightGoAlongTheRow) {
+    const float left = 200, right = 405;
+    const struct {
+        Varno::Key key;
+        int presses;
+        Point2f lands_on;
+    } moves[] = {
+        {SDLK_DOWN, 2, {left, 278}},   // from Play under the pointer, through Stations to Controls
+        {SDLK_RIGHT, 1, {right, 278}}, // Assists
+        {SDLK_DOWN, 2, {right, 378}},  // through Video settings to Music
+        {SDLK_RIGHT, 1, {right, 378}}, // a volume steps, the choice stays
+        {SDLK_DOWN, 1, {left, 428}},   // Quit
+        {SDLK_DOWN, 3, {right, 278}},  // round through Play and Stations, still on the right: Assists
+        {SDLK_LEFT, 1, {left, 278}},   // Controls
+        {SDLK_UP, 3, {left, 428}},     // through Stations and Play, round to the bottom: Quit
+        {SDLK_UP, 1, {left, 378}},     // Effects
+        {SDLK_UP, 1, {left, 328}},     // Video settings
+        {SDLK_LEFT, 1, {right, 278}},  // a row of one: the button before, Assists
+    };
+    for (const auto& m : moves) {
+        for (int i = 0; i < m.presses; ++i) tap(m.key);
+        const Varno::Widget* chosen = title->get_widgets().get_chosen();
+        ASSERT_NE(chosen, nullptr);
+        EXPECT_EQ(chosen->get_upper_left(), m.lands_on) << SDL_GetKeyName(m.key) << " x" << m.presses;
+    }
+}
+
 // Every screen the title opens is reached with the d-pad and A, and left
 // with B, back on the title: a pad player is never stuck in one.
 TEST_F(Title_Test, APadReachesAndLeavesEveryScreenOfTheTitle) {

@@ -263,6 +263,28 @@ void sync_folder(const String& dir) {
 
 }  // namespace
 
+bool ready_packs_folder(const String& packs, String& problem) {
+    if (packs.empty()) {
+        problem = "there is no user data folder to install into (set XDG_DATA_HOME or HOME)";
+        return false;
+    }
+    // A link where the packs folder should be would put the station, and
+    // every later replace, wherever the link points.
+    if (String why = not_a_real_folder(packs); !why.empty()) {
+        problem = why;
+        return false;
+    }
+    if (!Varno::File_Ops::make_directories(packs)) {
+        problem = packs + ": cannot make the folder: " + std::strerror(errno);
+        return false;
+    }
+    if (String why = not_a_real_folder(packs); !why.empty()) {
+        problem = why;
+        return false;
+    }
+    return true;
+}
+
 String packs_dir() {
     const String data = Varno::File_Ops::player_dir(Varno::File_Ops::Player_Folder::data);
     return data.empty() ? data : data + "/packs";
@@ -350,24 +372,7 @@ bool export_pack(const String& dir, const String& zip_path, String& problem) {
 
 bool import_pack(const String& zip_path, const String& packs, bool replace, Pack_Info& installed, String& problem,
                  const Import_Limits& limits) {
-    if (packs.empty()) {
-        problem = "there is no user data folder to install into (set XDG_DATA_HOME or HOME)";
-        return false;
-    }
-    // A link where the packs folder should be would put the station, and
-    // every later replace, wherever the link points.
-    if (String why = not_a_real_folder(packs); !why.empty()) {
-        problem = why;
-        return false;
-    }
-    if (!Varno::File_Ops::make_directories(packs)) {
-        problem = packs + ": cannot make the folder: " + std::strerror(errno);
-        return false;
-    }
-    if (String why = not_a_real_folder(packs); !why.empty()) {
-        problem = why;
-        return false;
-    }
+    if (!ready_packs_folder(packs, problem)) return false;
     clear_leftovers(packs);
     const auto refuse = [&](const String& why) {
         problem = zip_path + " " + why;

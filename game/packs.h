@@ -33,6 +33,11 @@ constexpr const char* preview_file_name = Station_Preview::file_name;
 // there is none).
 Varno::String packs_dir();
 
+// Makes the packs folder `packs` when it is not there. False, with `problem`
+// naming it, when there is none or it is a symbolic link or no folder: a
+// station is installed or made only in a folder of the game's own.
+bool ready_packs_folder(const Varno::String& packs, Varno::String& problem);
+
 // False, with `problem` saying what is wrong, when nothing was written.
 bool export_pack(const Varno::String& dir, const Varno::String& zip_path, Varno::String& problem);
 

@@ -119,6 +119,17 @@ String pack_text(const String& id, const String& name) {
            "    <start_room>room_start</start_room>\n    <start_door>in</start_door>\n</pack>\n";
 }
 
+// Whether `path` names `folder` or something in it, spelled out from the
+// working folder: no link on the way is followed.
+bool is_inside(const String& path, const String& folder) {
+    std::error_code error;
+    const fs::path p = fs::absolute(path, error).lexically_normal(), f = fs::absolute(folder, error).lexically_normal();
+    auto pi = p.begin(), fi = f.begin();
+    for (; fi != f.end() && !fi->empty(); ++pi, ++fi)
+        if (pi == p.end() || *pi != *fi) return false;
+    return true;
+}
+
 // An id made of a folder's name: a-z, 0-9 and '-', else the template's own.
 String id_from(const String& name) {
     String id;
@@ -283,6 +294,10 @@ bool make_station(const String& dir, const String& id, const String& name, Strin
         problem = "\"" + Varno::printable(id) + "\" cannot be a station's id: 1 to 64 of a-z, 0-9 and '-'";
         return false;
     }
+    // A station made among the player's stations goes through the packs
+    // folder, which may no more be a link here than for an import.
+    if (const String packs = Packs::packs_dir(); !packs.empty() && is_inside(dir, packs))
+        if (!Packs::ready_packs_folder(packs, problem)) return false;
     std::error_code error;
     const fs::file_status status = fs::symlink_status(dir, error);
     if (status.type() == fs::file_type::symlink) {

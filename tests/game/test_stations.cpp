@@ -223,6 +223,19 @@ TEST_F(Stations_Test, TheTemplateIsAWholeStationAndANewOneNeedsAFolderOfItsOwn) 
     EXPECT_EQ(free_station_id(), "my-station");
     made(packs + "/my-station", "my-station");
     EXPECT_EQ(free_station_id(), "my-station-2");
+
+    // A packs folder that is a link is refused by name, as an import refuses
+    // it, however the new station's folder is spelled; nothing is made where
+    // the link points.
+    fs::remove_all(packs);
+    fs::create_directories(folder / "elsewhere");
+    fs::create_symlink(folder / "elsewhere", packs);
+    for (const String& where : {packs + "/my-station", packs + "/./deep/../my-station"}) {
+        String problem;
+        EXPECT_FALSE(make_station(where, "my-station", "x", problem)) << where;
+        EXPECT_NE(problem.find(packs + " is a symbolic link"), String::npos) << problem;
+    }
+    EXPECT_TRUE(fs::is_empty(folder / "elsewhere"));
 }
 
 TEST_F(Stations_Test, ANewGameStartsAtTheStationsOwnStart) {

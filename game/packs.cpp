@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <optional>
@@ -190,13 +191,15 @@ bool unpack(archive* a, const String& dir, const Import_Limits& limits, String& 
 // What an import keeps in the packs folder while it runs, named after its
 // process: ".import-<pid>-XXXXXX" (the folder it unpacks into) and
 // ".old-<pid>-XXXXXX" (the station it replaces, moved aside until the new one
-// is in place). A process killed half way leaves them behind.
+// is in place). An export writes ".<zip name>.tmp-<pid>-XXXXXX" beside its
+// zip. A process killed half way leaves them behind.
 constexpr const char* unpack_prefix = ".import-";
 constexpr const char* aside_prefix = ".old-";
+constexpr const char* export_mark = ".tmp-";
 
-String own_folder(const String& packs, const char* prefix) {
-    return packs + "/" + prefix + std::to_string(long(::getpid())) + "-XXXXXX";
-}
+String own_name(const String& head) { return head + std::to_string(long(::getpid())) + "-XXXXXX"; }
+
+String own_folder(const String& packs, const char* prefix) { return packs + "/" + own_name(prefix); }
 
 // The pid in such a name; 0 when the name is not one of ours.
 long leftover_pid(const String& name, const String& prefix) {
@@ -208,23 +211,45 @@ long leftover_pid(const String& name, const String& prefix) {
     return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
 }
 
+// The pid in an export's temporary name, ".<zip name>.tmp-<pid>-XXXXXX".
+long export_leftover_pid(const String& name) {
+    const auto mark = name.rfind(export_mark);
+    if (name.size() < 2 || name[0] != '.' || mark == String::npos || mark < 2) return 0;
+    return leftover_pid(name, name.substr(0, mark + std::strlen(export_mark)));
+}
+
 bool process_alive(long pid) { return pid > 0 && (::kill(pid_t(pid), 0) == 0 || errno == EPERM); }
+
+// The names in `folder` that `pid_of` says a process left (0: none of ours)
+// whose process is gone, with `type` (S_IFDIR, S_IFREG) and our owner: what
+// a live process, another user or a link has there is never among them.
+std::vector<String> dead_leftovers(const String& folder, const std::function<long(const String&)>& pid_of,
+                                   mode_t type) {
+    std::error_code error;
+    std::vector<String> dead;
+    for (fs::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        const String name = it->path().filename().string();
+        const long pid = pid_of(name);
+        if (pid == 0 || pid == long(::getpid()) || process_alive(pid)) continue;
+        struct stat st {};
+        if (::lstat((folder + "/" + name).c_str(), &st) != 0 || (st.st_mode & S_IFMT) != type ||
+            st.st_uid != ::geteuid())
+            continue;
+        dead.push_back(name);
+    }
+    return dead;
+}
 
 // Clears what killed imports left: an unpacked folder goes; a station that
 // was moved aside goes back to its place when nothing took it, else goes.
-// Only our own folders of processes that are gone are touched.
 void clear_leftovers(const String& packs) {
-    std::error_code error;
-    std::vector<String> names;
-    for (fs::directory_iterator it(packs, error), end; !error && it != end; it.increment(error))
-        names.push_back(it->path().filename().string());
-    for (const String& name : names) {
+    const auto pid_of = [](const String& name) {
+        const long aside = leftover_pid(name, aside_prefix);
+        return aside != 0 ? aside : leftover_pid(name, unpack_prefix);
+    };
+    for (const String& name : dead_leftovers(packs, pid_of, S_IFDIR)) {
         const bool aside = leftover_pid(name, aside_prefix) != 0;
-        const long pid = aside ? leftover_pid(name, aside_prefix) : leftover_pid(name, unpack_prefix);
-        if (pid == 0 || pid == long(::getpid()) || process_alive(pid)) continue;
         const String path = packs + "/" + name;
-        struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) continue;
         bool keep = false;
         std::error_code inner;
         if (aside)
@@ -239,6 +264,12 @@ void clear_leftovers(const String& packs) {
             }
         if (!keep) fs::remove_all(path, inner);
     }
+}
+
+// Clears the half-written zips of killed exports from `folder`.
+void clear_export_leftovers(const String& folder) {
+    for (const String& name : dead_leftovers(folder, export_leftover_pid, S_IFREG))
+        ::unlink((folder + "/" + name).c_str());
 }
 
 // Why `path` cannot be a folder the game installs into or replaces, or "".
@@ -313,7 +344,8 @@ bool export_pack(const String& dir, const String& zip_path, String& problem) {
 
     const fs::path target(zip_path);
     const String folder = target.parent_path().empty() ? String(".") : target.parent_path().string();
-    String temporary = folder + "/." + target.filename().string() + ".tmp-XXXXXX";
+    clear_export_leftovers(folder);
+    String temporary = folder + "/" + own_name("." + target.filename().string() + export_mark);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {
         problem = zip_path + ": cannot write beside it: " + std::strerror(errno);

@@ -14,7 +14,8 @@
 // packs/<id>. A refusal leaves the packs folder as it was. Nothing is
 // installed or replaced through a symbolic link (the packs folder or
 // packs/<id>), and what a killed import left is cleared by the next one: its
-// unpacked folder goes, and a station it had moved aside comes back.
+// unpacked folder goes, and a station it had moved aside comes back. An
+// export's half-written zip is likewise cleared by the next export there.
 #pragma once
 
 #include <cstddef>
@@ -39,6 +40,7 @@ Varno::String packs_dir();
 bool ready_packs_folder(const Varno::String& packs, Varno::String& problem);
 
 // False, with `problem` saying what is wrong, when nothing was written.
+// What killed exports left beside the zip is cleared first.
 bool export_pack(const Varno::String& dir, const Varno::String& zip_path, Varno::String& problem);
 
 struct Import_Limits {

@@ -364,3 +364,40 @@ TEST_F(Packs_Test, AKilledImportsLeftoversGoAndAStationItMovedAsideComesBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(Packs_Test, AKilledExportsHalfWrittenZipGoesWithTheNextExportThere) {
+    // As for imports: 99999999 is no pid a system hands out, pid 1 always runs.
+    const fs::path out = dir / "out", station = dir / "station";
+    for (const Entry& e : good_pack()) {
+        fs::create_directories(station);
+        std::ofstream(station / e.name) << e.data;
+    }
+    const auto write = [](const fs::path& path) {
+        fs::create_directories(path.parent_path());
+        std::ofstream(path) << "PK half a zip";
+    };
+    write(out / ".station.zip.tmp-99999999-aaaaaa");
+    write(out / ".other.zip.tmp-99999999-bbbbbb");
+    write(out / ".station.zip.tmp-1-cccccc");
+    write(out / ".station.zip.tmp-dddddd");
+    write(out / "station.zip.tmp-99999999-eeeeee");
+    write(out / ".deep.zip.tmp-99999999-ffffff" / "mine.txt");
+    write(dir / "elsewhere" / "mine.txt");
+    fs::create_symlink(dir / "elsewhere" / "mine.txt", out / ".link.zip.tmp-99999999-gggggg");
+
+    String problem;
+    ASSERT_TRUE(Packs::export_pack(station.string(), (out / "station.zip").string(), problem)) << problem;
+    std::vector<String> names;
+    for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<String>{".deep.zip.tmp-99999999-ffffff", ".link.zip.tmp-99999999-gggggg",
+                                          ".station.zip.tmp-1-cccccc", ".station.zip.tmp-dddddd",
+                                          "station.zip", "station.zip.tmp-99999999-eeeeee"}));
+    EXPECT_TRUE(fs::exists(dir / "elsewhere" / "mine.txt"));
+    Pack_Info pack;
+    EXPECT_TRUE(Packs::import_pack((out / "station.zip").string(), packs(), false, pack, problem)) << problem;
+}
+
+}  // namespace

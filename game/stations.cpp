@@ -72,6 +72,13 @@ String folder_name(const String& dir) {
     return slash == String::npos ? d : d.substr(slash + 1);
 }
 
+// A text written into a new station's room file: in the player's language,
+// but in English under the pseudo language, which is for trying layouts and
+// would leave its stand-in letters in the file for good.
+String kept_text(const char* english) {
+    return Varno::current_language() == Varno::pseudo_language ? String(english) : _(english);
+}
+
 // The template's first room: a floor from the door "in" on the left to a
 // ledge, and beyond it open space, which this room lets the player drift out
 // into (walking off the ledge ends the game). Built as a room and written by
@@ -93,7 +100,7 @@ std::shared_ptr<Room> first_room() {
     room->set_room_property("ends_game", "1");
     // TRANSLATORS: the name card of the first room of a station a designer
     // has just made; written into its room file in the designer's language.
-    room->set_room_property("title", _("The first room"));
+    room->set_room_property("title", kept_text(N_("The first room")));
     const auto place = [&](const char* kind, int x, int y, std::vector<std::pair<String, String>> flags) {
         const std::shared_ptr<Entity_Base> e = create_entity(kind, Varno::Point2f(float(x), float(y)));
         if (!e) return;
@@ -104,7 +111,7 @@ std::shared_ptr<Room> first_room() {
     place("door", 0, 8, {{"door_name", default_start_door}, {"height", "2"}});
     // TRANSLATORS: a terminal's text in a designer's new station. [editor]
     // becomes the player's key for the editor: keep it as it is.
-    place("terminal", 6, 9, {{"message", _("A new station of your own. [editor] edits this room.")}});
+    place("terminal", 6, 9, {{"message", kept_text(N_("A new station of your own. [editor] edits this room."))}});
     return room;
 }
 

@@ -183,23 +183,28 @@ TEST_F(Stations_Test, TheTemplateIsAWholeStationAndANewOneNeedsAFolderOfItsOwn) 
     // In every language it passes the checker as it is (its texts fit the
     // panel), its first room lets the player out, and its terminal names the
     // editor by its action, shown as the player's own key.
+    // The pseudo language, for trying layouts, writes its texts in English.
     const String before = Varno::current_language();
-    for (const Varno::Language& language : Varno::languages()) {
-        Varno::set_language(language.code);
-        const String here = made((folder / ("in-" + String(language.code))).string(), "my-station");
+    std::vector<String> codes = {Varno::pseudo_language};
+    for (const Varno::Language& language : Varno::languages()) codes.push_back(language.code);
+    for (const String& code : codes) {
+        const bool english = code == "en" || code == Varno::pseudo_language;
+        Varno::set_language(code);
+        const String here = made((folder / ("in-" + code)).string(), "my-station");
         const Varno::File_Ops::Player_Folders_Off off;
         Station checked;
         const auto problems = check_rooms(here, checked, s.start_room(), s.start_door());
-        for (const auto& p : problems) ADD_FAILURE() << language.code << ": " << p.file << ": " << p.text;
-        ASSERT_NE(checked.find("room_start"), nullptr) << language.code;
+        for (const auto& p : problems) ADD_FAILURE() << code << ": " << p.file << ": " << p.text;
+        ASSERT_NE(checked.find("room_start"), nullptr) << code;
         const Room& room = *checked.find("room_start")->room;
         EXPECT_TRUE(room.ends_game());
         String message;
         for (const auto& e : room.get_entities())
             if (const auto* terminal = dynamic_cast<const Terminal*>(e.get())) message = terminal->get_message();
-        EXPECT_NE(message.find("[editor]"), String::npos) << language.code << ": " << message;
-        EXPECT_EQ(message == "A new station of your own. [editor] edits this room.", language.code == String("en"))
-            << language.code << ": " << message;
+        EXPECT_NE(message.find("[editor]"), String::npos) << code << ": " << message;
+        EXPECT_EQ(message == "A new station of your own. [editor] edits this room.", english)
+            << code << ": " << message;
+        EXPECT_EQ(room.room_property("title", "") == "The first room", english) << code;
         Controls rebound = default_controls();
         rebind_key(rebound, rebound.index_of(Action::editor_toggle), SDLK_F7);
         EXPECT_NE(fill_in_controls(message, default_controls()).find("F2"), String::npos) << message;

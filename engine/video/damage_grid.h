@@ -37,7 +37,7 @@ struct Frame_Scroll {
     // box (window pixels): a quad drawn before it there cannot show, and is
     // left out of the tiles' hashes (the stars behind a wall, which move
     // with every step). None: nothing is hidden.
-    std::function<bool(const Step& layer, const Box& pixels)> layer_hides;
+    std::function<bool(const Step& layer, const Box& pixels)> layer_hides = {};
 };
 
 class Damage_Grid {

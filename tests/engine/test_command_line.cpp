@@ -83,6 +83,8 @@ TEST(Command_Line, ModeOptionsAreParsedFromTheTable) {
             EXPECT_EQ(parsed->positionals[0], "a.txt");
             EXPECT_EQ(parsed->value("--steps"), "5");
         }
-        if (c.args[0] == "--collected") EXPECT_EQ(parsed->all("--collected"), (std::vector<String>{"r1", "r2"}));
+        if (c.args[0] == "--collected") {
+            EXPECT_EQ(parsed->all("--collected"), (std::vector<String>{"r1", "r2"}));
+        }
     }
 }

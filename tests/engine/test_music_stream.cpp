@@ -135,7 +135,9 @@ TEST(Music_Stream, AMonoTrackFillsTheFrontOfADeviceOfAnyChannels) {
         for (std::size_t f = 0; f < 2000; ++f) {
             const std::int16_t* frame = &out[f * std::size_t(channels)];
             sound |= frame[0] != 0;
-            if (channels > 1) ASSERT_EQ(frame[1], frame[0]) << f;
+            if (channels > 1) {
+                ASSERT_EQ(frame[1], frame[0]) << f;
+            }
             for (int c = 2; c < channels; ++c) ASSERT_EQ(frame[c], 0) << f;
         }
         EXPECT_TRUE(sound);

@@ -275,7 +275,9 @@ TEST_F(Base_Test, DrawnPositionGlidesAlongTheLastStepOnly) {
         const auto p = moved_by(c.move, c.stale);
         EXPECT_NEAR(p->drawn_position(0.5f).x, c.drawn_x_at_half, 1e-5f) << c.move.x << " " << c.stale;
         EXPECT_EQ(p->drawn_position(1), p->get_position());
-        if (!c.stale && c.move.x < 2) EXPECT_EQ(p->drawn_position(0), p->get_previous_position());
+        if (!c.stale && c.move.x < 2) {
+            EXPECT_EQ(p->drawn_position(0), p->get_previous_position());
+        }
     }
     // Never stepped: drawn where it is.
     auto fresh = attached({3, 3});

@@ -240,10 +240,11 @@ TEST_F(Check_Rooms_Test, ADoorWithNoTargetDoorArrivesAtTheRoomsStartInPlayOverla
                                     }))
                 << file << ": " << text << "\nnot among\n"
                 << all;
-        if (c.problems.empty())
+        if (c.problems.empty()) {
             EXPECT_TRUE(std::none_of(problems.begin(), problems.end(),
                                      [](const Room_Problem& p) { return p.file == "rooms/room_a.xml"; }))
                 << all;
+        }
 
         // Play: the player walks out of room_a's door "east".
         auto state = std::make_shared<Play_State>();
@@ -266,7 +267,9 @@ TEST_F(Check_Rooms_Test, ADoorWithNoTargetDoorArrivesAtTheRoomsStartInPlayOverla
             if (at.x == 1 && at.y > d->get_position().y && at.y < d->get_position().y + d->get_size().y)
                 beside = d->get_property("door_name");
         EXPECT_EQ(beside, c.arrival) << at.x << ", " << at.y;
-        if (!*c.arrival) EXPECT_EQ(at, Varno::Point2f(1, 1)) << "no door to arrive at: the room's corner";
+        if (!*c.arrival) {
+            EXPECT_EQ(at, Varno::Point2f(1, 1)) << "no door to arrive at: the room's corner";
+        }
 
         Varno::get_Game().pop_state();
 

@@ -630,12 +630,19 @@ TEST_F(Editor_Tools, ARegionIsCopiedCutPastedAndMovedAsOneStepEach) {
     ASSERT_EQ(count("box"), 1);
     EXPECT_EQ(editor().get_region(), (std::pair<Point2i, Point2i>{{5, 1}, {6, 2}}));
     for (const auto& e : room().get_entities()) {
-        if (e->get_type_name() == "box") EXPECT_EQ(e->get_start_position(), Point2f(6, 1));
-        if (e->get_type_name() == "ladder") EXPECT_EQ(e->get_start_position(), Point2f(8, 1));
+        if (e->get_type_name() == "box") {
+            EXPECT_EQ(e->get_start_position(), Point2f(6, 1));
+        }
+        if (e->get_type_name() == "ladder") {
+            EXPECT_EQ(e->get_start_position(), Point2f(8, 1));
+        }
     }
     undo();
     EXPECT_EQ(room().get_cell(2, 2)->code, '_');
     EXPECT_EQ(room().get_cell(5, 2)->code, '.');
-    for (const auto& e : room().get_entities())
-        if (e->get_type_name() == "box") EXPECT_EQ(e->get_start_position(), Point2f(3, 1));
+    for (const auto& e : room().get_entities()) {
+        if (e->get_type_name() == "box") {
+            EXPECT_EQ(e->get_start_position(), Point2f(3, 1));
+        }
+    }
 }

@@ -41,7 +41,7 @@ struct Entry {
     String name;
     String data;
     unsigned type = AE_IFREG;
-    String link;  // a symbolic link's target
+    String link = {};  // a symbolic link's target
 };
 using Entries = std::vector<Entry>;
 
@@ -329,7 +329,9 @@ TEST_F(Packs_Test, NothingIsInstalledOrReplacedThroughALink) {
         std::vector<String> there;
         for (const auto& e : fs::directory_iterator(elsewhere)) there.push_back(e.path().filename().string());
         EXPECT_EQ(there, std::vector<String>{"mine.txt"}) << c.what;
-        if (c.link != packs()) EXPECT_EQ(packs_listing(), std::vector<String>{"my-station"}) << c.what;
+        if (c.link != packs()) {
+            EXPECT_EQ(packs_listing(), std::vector<String>{"my-station"}) << c.what;
+        }
     }
 }
 

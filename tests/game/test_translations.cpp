@@ -96,9 +96,11 @@ TEST(Translations_Test, RoomTextsAreFoundByTheContextTheGameMakes) {
                 // A text edited since the template was made is not in it yet.
                 if (!pairs.count({context, english})) continue;
                 ++checked;
-                for (const Varno::Language& l : Varno::languages())
-                    if (l.code != String("en"))
+                for (const Varno::Language& l : Varno::languages()) {
+                    if (l.code != String("en")) {
                         EXPECT_NE(Varno::tr_room_in(l.code, context, english), english) << l.code << " " << context;
+                    }
+                }
             }
         }
     }

@@ -149,10 +149,14 @@ TEST(Zone_Look, SceneryHangsOnBackWallsAwayFromBusyCellsWindowsAndTheCounter) {
         EXPECT_EQ(probe(p.x, p.y), 1) << p.x << "," << p.y;
         EXPECT_FALSE(busy(p.x, p.y)) << p.x << "," << p.y;
         EXPECT_FALSE(p.x < 6 && p.y < 2);
-        for (const auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
+        for (const auto& [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}})
             EXPECT_NE(probe(p.x + dx, p.y + dy), 0) << "beside a window at " << p.x << "," << p.y;
-        if (p.picture == zs::lamp) EXPECT_EQ(probe(p.x, p.y - 1), 2) << "a lamp hangs from a ceiling";
-        if (p.picture == zs::floor_a || p.picture == zs::floor_b) EXPECT_EQ(probe(p.x, p.y + 1), 2);
+        if (p.picture == zs::lamp) {
+            EXPECT_EQ(probe(p.x, p.y - 1), 2) << "a lamp hangs from a ceiling";
+        }
+        if (p.picture == zs::floor_a || p.picture == zs::floor_b) {
+            EXPECT_EQ(probe(p.x, p.y + 1), 2);
+        }
         EXPECT_GE(p.picture, 0);
         EXPECT_LT(p.picture + p.frames, zs::decor_count + 1);
     }

@@ -395,8 +395,8 @@ TEST_F(Packs_Test, AKilledExportsHalfWrittenZipGoesWithTheNextExportThere) {
     for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<String>{".deep.zip.tmp-99999999-ffffff", ".link.zip.tmp-99999999-gggggg",
-                                          ".station.zip.tmp-1-cccccc", ".station.zip.tmp-dddddd",
-                                          "station.zip", "station.zip.tmp-99999999-eeeeee"}));
+                                          ".station.zip.tmp-1-cccccc", ".station.zip.tmp-dddddd", "station.zip",
+                                          "station.zip.tmp-99999999-eeeeee"}));
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "mine.txt"));
     Pack_Info pack;
     EXPECT_TRUE(Packs::import_pack((out / "station.zip").string(), packs(), false, pack, problem)) << problem;

@@ -405,17 +405,17 @@ TEST_F(Title_Test, UpAndDownKeepToAColumnAndLeftAndRightGoAlongTheRow) {
         int presses;
         Point2f lands_on;
     } moves[] = {
-        {SDLK_DOWN, 2, {left, 278}},   // from Play under the pointer, through Stations to Controls
-        {SDLK_RIGHT, 1, {right, 278}}, // Assists
-        {SDLK_DOWN, 2, {right, 378}},  // through Video settings to Music
-        {SDLK_RIGHT, 1, {right, 378}}, // a volume steps, the choice stays
-        {SDLK_DOWN, 1, {left, 428}},   // Quit
-        {SDLK_DOWN, 3, {right, 278}},  // round through Play and Stations, still on the right: Assists
-        {SDLK_LEFT, 1, {left, 278}},   // Controls
-        {SDLK_UP, 3, {left, 428}},     // through Stations and Play, round to the bottom: Quit
-        {SDLK_UP, 1, {left, 378}},     // Effects
-        {SDLK_UP, 1, {left, 328}},     // Video settings
-        {SDLK_LEFT, 1, {right, 278}},  // a row of one: the button before, Assists
+        {SDLK_DOWN, 2, {left, 278}},    // from Play under the pointer, through Stations to Controls
+        {SDLK_RIGHT, 1, {right, 278}},  // Assists
+        {SDLK_DOWN, 2, {right, 378}},   // through Video settings to Music
+        {SDLK_RIGHT, 1, {right, 378}},  // a volume steps, the choice stays
+        {SDLK_DOWN, 1, {left, 428}},    // Quit
+        {SDLK_DOWN, 3, {right, 278}},   // round through Play and Stations, still on the right: Assists
+        {SDLK_LEFT, 1, {left, 278}},    // Controls
+        {SDLK_UP, 3, {left, 428}},      // through Stations and Play, round to the bottom: Quit
+        {SDLK_UP, 1, {left, 378}},      // Effects
+        {SDLK_UP, 1, {left, 328}},      // Video settings
+        {SDLK_LEFT, 1, {right, 278}},   // a row of one: the button before, Assists
     };
     for (const auto& m : moves) {
         for (int i = 0; i < m.presses; ++i) tap(m.key);

@@ -16,6 +16,11 @@ namespace {
 // 24 against 8 took a fifth off the title's CPU.
 constexpr std::size_t most_rectangles_over_layer = 8;
 constexpr std::size_t most_rectangles = 24;
+// A scrolled frame draws again what stays in the window (the sky through
+// the walls' windows, the lights) in many small places: merged into eight
+// rectangles that was half the window again; 48 took the hangar's scrolling
+// frames from 5.6 to 3.9 ms of CPU (24: 4.0).
+constexpr std::size_t most_rectangles_scrolled = 48;
 // Past this share of the window a whole frame is drawn.
 constexpr double most_damage = 0.7;
 
@@ -269,7 +274,9 @@ bool Damage_Grid::plan(std::vector<Box>& out, bool kept_frame, const std::vector
     // Too many: each time the two that grow least together (of neighbours
     // in row order, which are the likely ones) become one.
     const bool layer = std::any_of(steps.begin(), steps.end(), [](const Step& s) { return s.layer; });
-    const std::size_t most = layer ? most_rectangles_over_layer : most_rectangles;
+    const std::size_t most = shift() != Point2i(0, 0) ? most_rectangles_scrolled
+                             : layer                  ? most_rectangles_over_layer
+                                                      : most_rectangles;
     while (out.size() > most) {
         std::size_t best_i = 0, best_j = 1;
         long best = 0;

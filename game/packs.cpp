@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -467,6 +468,16 @@ bool import_pack(const String& zip_path, const String& packs, bool replace, Pack
     if (taken) {
         if (fs::symlink_status(final_path, error).type() != fs::file_type::directory)
             return refuse("would replace " + final_path + ", which is not a station's folder");
+        // Swapped in one step where the file system can: at no moment is
+        // there no station of that id, or half of one. The old one is then
+        // in the unpacking folder, which goes with this scope.
+        ::chmod(scratch.path.c_str(), 0755);
+        if (::renameat2(AT_FDCWD, scratch.path.c_str(), AT_FDCWD, final_path.c_str(), RENAME_EXCHANGE) == 0) {
+            sync_folder(packs);
+            installed = pack;
+            return true;
+        }
+        // Elsewhere the old one is moved aside first.
         String pattern = own_folder(packs, aside_prefix);
         if (!::mkdtemp(pattern.data())) {
             problem = packs + ": " + std::strerror(errno);

@@ -11,7 +11,8 @@
 // player's packs folder, counting entries and bytes as it reads; refuses
 // anything but plain files with the names a station holds; checks pack.xml
 // and every room with the room checker; and only then renames the folder to
-// packs/<id>. A refusal leaves the packs folder as it was. Nothing is
+// packs/<id> (swapping it with the old one in one step when it replaces one
+// and the file system can). A refusal leaves the packs folder as it was. Nothing is
 // installed or replaced through a symbolic link (the packs folder or
 // packs/<id>), and what a killed import left is cleared by the next one: its
 // unpacked folder goes, and a station it had moved aside comes back. An

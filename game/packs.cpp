@@ -212,10 +212,15 @@ long leftover_pid(const String& name, const String& prefix) {
     return std::strtol(rest.substr(0, dash).c_str(), nullptr, 10);
 }
 
-// The pid in an export's temporary name, ".<zip name>.tmp-<pid>-XXXXXX".
-long export_leftover_pid(const String& name) {
+// The pid in an export's temporary name, ".<zip>.tmp-<pid>-XXXXXX", where
+// <zip> is `target` or ends in ".zip": the game's other writers (a room
+// saved, settings) and other programs use the same form for their own
+// files, which an export leaves alone.
+long export_leftover_pid(const String& name, const String& target) {
     const auto mark = name.rfind(export_mark);
     if (name.size() < 2 || name[0] != '.' || mark == String::npos || mark < 2) return 0;
+    const String zip = name.substr(1, mark - 1);
+    if (zip != target && (zip.size() < 5 || zip.compare(zip.size() - 4, 4, ".zip") != 0)) return 0;
     return leftover_pid(name, name.substr(0, mark + std::strlen(export_mark)));
 }
 
@@ -267,10 +272,11 @@ void clear_leftovers(const String& packs) {
     }
 }
 
-// Clears the half-written zips of killed exports from `folder`.
-void clear_export_leftovers(const String& folder) {
-    for (const String& name : dead_leftovers(folder, export_leftover_pid, S_IFREG))
-        ::unlink((folder + "/" + name).c_str());
+// Clears the half-written zips of killed exports from `folder` (`target`
+// is the name of the one being written).
+void clear_export_leftovers(const String& folder, const String& target) {
+    const auto pid_of = [&](const String& name) { return export_leftover_pid(name, target); };
+    for (const String& name : dead_leftovers(folder, pid_of, S_IFREG)) ::unlink((folder + "/" + name).c_str());
 }
 
 // Why `path` cannot be a folder the game installs into or replaces, or "".
@@ -345,7 +351,7 @@ bool export_pack(const String& dir, const String& zip_path, String& problem) {
 
     const fs::path target(zip_path);
     const String folder = target.parent_path().empty() ? String(".") : target.parent_path().string();
-    clear_export_leftovers(folder);
+    clear_export_leftovers(folder, target.filename().string());
     String temporary = folder + "/" + own_name("." + target.filename().string() + export_mark);
     const int fd = ::mkstemp(temporary.data());
     if (fd < 0) {

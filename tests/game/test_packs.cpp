@@ -385,6 +385,7 @@ TEST_F(Packs_Test, AKilledExportsHalfWrittenZipGoesWithTheNextExportThere) {
     write(out / ".station.zip.tmp-1-cccccc");
     write(out / ".station.zip.tmp-dddddd");
     write(out / "station.zip.tmp-99999999-eeeeee");
+    write(out / ".notes.txt.tmp-99999999-hhhhhh");  // another writer's
     write(out / ".deep.zip.tmp-99999999-ffffff" / "mine.txt");
     write(dir / "elsewhere" / "mine.txt");
     fs::create_symlink(dir / "elsewhere" / "mine.txt", out / ".link.zip.tmp-99999999-gggggg");
@@ -394,12 +395,18 @@ TEST_F(Packs_Test, AKilledExportsHalfWrittenZipGoesWithTheNextExportThere) {
     std::vector<String> names;
     for (const auto& e : fs::directory_iterator(out)) names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<String>{".deep.zip.tmp-99999999-ffffff", ".link.zip.tmp-99999999-gggggg",
-                                          ".station.zip.tmp-1-cccccc", ".station.zip.tmp-dddddd", "station.zip",
-                                          "station.zip.tmp-99999999-eeeeee"}));
+    EXPECT_EQ(names,
+              (std::vector<String>{".deep.zip.tmp-99999999-ffffff", ".link.zip.tmp-99999999-gggggg",
+                                   ".notes.txt.tmp-99999999-hhhhhh", ".station.zip.tmp-1-cccccc",
+                                   ".station.zip.tmp-dddddd", "station.zip", "station.zip.tmp-99999999-eeeeee"}));
     EXPECT_TRUE(fs::exists(dir / "elsewhere" / "mine.txt"));
     Pack_Info pack;
     EXPECT_TRUE(Packs::import_pack((out / "station.zip").string(), packs(), false, pack, problem)) << problem;
+    // A zip named otherwise: its own leftovers go too.
+    write(out / ".station.pack.tmp-99999999-iiiiii");
+    ASSERT_TRUE(Packs::export_pack(station.string(), (out / "station.pack").string(), problem)) << problem;
+    EXPECT_FALSE(fs::exists(out / ".station.pack.tmp-99999999-iiiiii"));
+    EXPECT_TRUE(fs::exists(out / ".notes.txt.tmp-99999999-hhhhhh"));
 }
 
 }  // namespace

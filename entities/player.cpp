@@ -26,7 +26,6 @@ using Varno::Vector2f;
 namespace {
 
 constexpr float ladder_block_seconds = 0.25f;
-constexpr float deadly_inset = 0.2f;     // a deadly touch must be a clear one
 constexpr float sideways_stick = 0.85f;  // stick push that steps off a ladder sideways
 constexpr float aim_at_rest = 0.01f;     // aim below this on both axes counts as none
 constexpr float climb_stick = 0.25f;     // stick push that grabs a ladder

@@ -65,7 +65,7 @@ void register_command_line_modes() {
 }
 
 void start_up() {
-    Varno::set_game_identity({"Pelmora", "pelmora", "PELMORA_HEADLESS", "PELMORA_CHECK_REDRAW"});
+    Varno::set_game_identity({"Pelmora", "pelmora", "PELMORA_HEADLESS", "PELMORA_CHECK_REDRAW", "PELMORA_DEBUG_LOG"});
     Varno::first_state_maker = &g_one_initializer;
     register_command_line_modes();
 }

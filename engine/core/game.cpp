@@ -23,6 +23,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/command_line.h"
+#include "engine/core/debug_log.h"
 #include "engine/core/file_ops.h"
 #include "engine/core/headless.h"
 #include "engine/ui/notice.h"
@@ -116,6 +117,7 @@ void Game::push_state(const Gamestate& state) {
     // Held here so that a state popping itself from on_push stays alive.
     const Gamestate old_top = top();
     notify_stack(state, true);
+    Debug_Log::note("push " + Debug_Log::state_name(*state));
     if (old_top) old_top->on_cover();
     stack.push_back(state);
     state->on_push();
@@ -128,6 +130,7 @@ void Game::pop_state() {
     retired.push_back(leaving);
     leaving->on_pop();
     notify_stack(leaving, false);
+    Debug_Log::note("pop " + Debug_Log::state_name(*leaving));
     if (const Gamestate new_top = top()) new_top->on_uncover();
 }
 
@@ -159,6 +162,7 @@ void Game::run_frame(bool shown) {
     for (const SDL_Event& raw : input.take_events()) pads.translate(raw, events);
     for (const SDL_Event& event : events) {
         if (event_observer()) event_observer()(event);
+        Debug_Log::note_event(event);
         note_device(event);
         if (event.type == SDL_QUIT) request_quit();
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
@@ -233,6 +237,7 @@ void Game::run_frame(bool shown) {
         get_Sounds().resume_decoding();
         pads.frame_shown();
     }
+    Debug_Log::frame_done();
     retired.clear();
 }
 

@@ -18,7 +18,6 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 find_game_window
-sleep 0.5
 kill -TERM "$pid"
 await_exit "after SIGTERM"
 [ "$rc" -eq 143 ] || fail "SIGTERM: the game exited $rc: $(cat "$work/stderr.txt")"
@@ -26,9 +25,10 @@ await_exit "after SIGTERM"
 "$bin" --record "$work/rec.txt" >"$work/stdout.txt" 2>"$work/stderr.txt" &
 pid=$!
 find_game_window
-sleep 1
+log_mark
 click_virtual 400 170
-sleep 1
+# The recording begins with play.
+await_logged "$mark" '^push Play_State$' "play to begin"
 kill -INT "$pid"
 await_exit "after SIGINT"
 [ "$rc" -eq 130 ] || fail "SIGINT: --record exited $rc: $(cat "$work/stderr.txt")"

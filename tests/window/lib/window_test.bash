@@ -15,10 +15,13 @@ run_under_xvfb() { # "$@" of the script
     fi
 }
 
-# The real window and a silent sound device.
+# The real window and a silent sound device. With $work set, the game keeps
+# its debug log there (every input event it took and every state it entered,
+# each written once the frame after it is shown): what the waits below read.
 use_real_window() {
     export SDL_VIDEODRIVER=x11 SDL_AUDIODRIVER=dummy
     unset PELMORA_HEADLESS
+    if [ -n "${work:-}" ]; then export PELMORA_DEBUG_LOG="$work/debug_log.txt"; fi
 }
 
 # Needs $work (kept for a look) and $pid (the game, stopped) when they are set.
@@ -43,6 +46,80 @@ find_game_window() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+    # Input sent before the first frame may be lost while the window maps.
+    if [ -n "${PELMORA_DEBUG_LOG:-}" ]; then wait_until 60 "the game's first frame" first_frame_shown; fi
+}
+
+# Whether the game $pid has shown its first frame: its debug log's first
+# state comes with it.
+first_frame_shown() {
+    [ -f "$PELMORA_DEBUG_LOG" ] &&
+        awk -v p="started, process $pid" '$0 == p { on = 1 } on && /^push / { found = 1 } END { exit !found }' \
+            "$PELMORA_DEBUG_LOG"
+}
+
+# --- The debug log -----------------------------------------------------------
+# log_mark sets mark to the log's length; logged_since tells whether COUNT
+# lines matching PATTERN (grep -E) came after it, await_logged waits for them.
+log_mark() {
+    mark=0
+    if [ -f "$PELMORA_DEBUG_LOG" ]; then mark=$(wc -l <"$PELMORA_DEBUG_LOG"); fi
+}
+logged_since() { # mark pattern [count]
+    [ -f "$PELMORA_DEBUG_LOG" ] &&
+        [ "$(tail -n "+$(($1 + 1))" "$PELMORA_DEBUG_LOG" | grep -cE -- "$2")" -ge "${3:-1}" ]
+}
+await_logged() { # mark pattern what [count [seconds]]
+    poll_seconds=0.02 wait_until "${5:-30}" "$3" logged_since "$1" "$2" "${4:-1}"
+}
+
+# Presses each key (an xdotool name, or a chord as ctrl+s) and waits until
+# the game has taken it and shown a frame after it: no key is sent into a
+# frame still busy with the one before.
+press() { # key...
+    local k
+    for k in "$@"; do
+        log_mark
+        xdotool key "$k"
+        await_logged "$mark" '^key up ' "the game to take the key $k" "$(($(tr -cd + <<<"$k" | wc -c) + 1))"
+    done
+}
+# A key held down, or let go, once the game has it.
+hold_key() { # key
+    log_mark
+    xdotool keydown "$1"
+    await_logged "$mark" '^key down ' "the game to take $1 going down"
+}
+release_key() { # key
+    log_mark
+    xdotool keyup "$1"
+    await_logged "$mark" '^key up ' "the game to take $1 coming up"
+}
+# Types text into the window a character at a time, each taken by the game
+# before the next (a shifted one's first key up is its own, not Shift's).
+type_text() { # text
+    local LC_ALL=C.UTF-8 i c
+    for ((i = 0; i < ${#1}; i++)); do
+        c=${1:i:1}
+        log_mark
+        xdotool type "$c"
+        await_logged "$mark" '^key up ' "the game to take '$c' of '$1'"
+    done
+}
+# The pointer moved to a window pixel, once the game has seen it there.
+move_pointer() { # x y
+    local x=$1 y=$2 at
+    at=$(xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ", $2 }')
+    [ "$at" = "$((win_x + x)) $((win_y + y)) " ] && return 0  # no motion to wait for
+    log_mark
+    xdotool mousemove --sync $((win_x + x)) $((win_y + y))
+    await_logged "$mark" "^motion to $x,$y\$" "the game to see the pointer at $x,$y"
+}
+# A button pressed and let go where the pointer is, once the game has both.
+click_here() { # [button]
+    log_mark
+    xdotool click "${1:-1}"
+    await_logged "$mark" "^button up ${1:-1} " "the game to take the click"
 }
 
 # A point of the 800 x 600 virtual window the menus are laid out in (aspect
@@ -53,12 +130,12 @@ virtual_to_window() { # vx vy
         printf "%d %d\n", (w - 800 * s) / 2 + x * s, (h - 600 * s) / 2 + y * s }'
 }
 
+# The click carries its own place, so it needs no wait after the move.
 click_virtual() { # vx vy
     local x y
     read -r x y < <(virtual_to_window "$1" "$2")
     xdotool mousemove --sync $((win_x + x)) $((win_y + y))
-    sleep 0.3
-    xdotool click 1
+    click_here
 }
 
 # The play view's cell in pixels and its upper-left corner in the window:
@@ -154,8 +231,8 @@ no_errors_beyond_warnings() { # stderr file
     fi
 }
 
-# Polls COMMAND every tenth of a second until it succeeds; after SECONDS it
-# fails, saying what was waited for. The game $pid, when set, must go on
+# Polls COMMAND every tenth of a second (poll_seconds) until it succeeds;
+# after SECONDS it fails, saying what was waited for. The game $pid, when set, must go on
 # running meanwhile.
 wait_until() { # seconds what command...
     local what=$2 deadline
@@ -164,7 +241,7 @@ wait_until() { # seconds what command...
     until "$@"; do
         if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then fail "pelmora exited while waiting for $what"; fi
         if above "$(date +%s.%N)" "$deadline"; then fail "waited in vain for $what"; fi
-        sleep 0.1
+        sleep "${poll_seconds:-0.1}"
     done
 }
 

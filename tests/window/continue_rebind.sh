@@ -48,15 +48,12 @@ start_game() { # log name
     pid=$!
     find_game_window
     # Keys go to the window under the pointer; put it there, off the buttons.
-    xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
-    sleep 1
+    move_pointer 5 5
 }
 
 quit_by_keys() { # from play: the pause menu, up to Quit (the last choice), Enter
-    xdotool key Escape
-    sleep 0.5
-    xdotool key Up
-    sleep 0.2
+    press Escape Up
+    # The game may be gone before it shows a frame after Enter.
     xdotool key Return
     await_exit "after Quit"
     [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
@@ -72,54 +69,49 @@ jump_change() { # shot_a shot_b
     changed "$1" "$2" "$left" $((top + 5 * cell)) $((4 * cell)) $((4 * cell))
 }
 
-# Return on the title (Continue, or Play on a first run), pressed again
-# while the title stays: a slow machine may still be settling it. Entering a
-# room writes the progress, which tells the title has gone. Then waits for
-# the room to finish fading in, and leaves it in the shot named.
+# Return on the title (Continue, or Play on a first run): with no button
+# chosen and none under the pointer, the first Return chooses the first
+# button and the next takes it. Then waits for the room to finish fading in,
+# and leaves it in the shot named.
 continue_from_title() { # shot
-    local entered="" settled=""
-    touch "$work/before_return"
-    sleep 0.05
-    for _ in 1 2 3 4; do
-        xdotool key Return
-        for _ in $(seq 15); do
-            sleep 0.1
-            if [ "$progress" -nt "$work/before_return" ]; then
-                entered=1
-                break 2
-            fi
-        done
+    log_mark
+    for _ in 1 2; do
+        press Return
+        # A state pushed by the key is in the log with the frame after it.
+        logged_since "$mark" '^push Play_State$' && break
     done
-    [ -n "$entered" ] || fail "Return did not leave the title"
+    logged_since "$mark" '^push Play_State$' || fail "Return did not leave the title"
     await_still "$1"
 }
 
 # Waits until the room holds still (its name card and the door's wipe gone,
 # the player landed), and leaves it in the shot named.
+# Still means three looks a tenth of a second apart alike.
 await_still() { # shot
-    local settled=""
-    sleep 0.3
+    local alike=0
     shot "$1"
-    for _ in $(seq 40); do
-        sleep 0.3
+    for _ in $(seq 120); do
+        sleep 0.1
         shot settle
         if [ "$(pattern_change "$1" settle)" -lt $((cell * cell / 4)) ] &&
             [ "$(jump_change "$1" settle)" -lt $((cell * cell / 4)) ]; then
-            settled=1
-            break
+            alike=$((alike + 1))
+            [ "$alike" -ge 3 ] && return 0
+        else
+            alike=0
+            mv "$work/settle.png" "$work/$1.png"
         fi
-        mv "$work/settle.png" "$work/$1.png"
     done
-    [ -n "$settled" ] || fail "the room never held still"
+    fail "the room never held still"
 }
 
 # --- First run: keyboard only --------------------------------------------
 start_game first
 read -r cell left top < <(view_layout)
 continue_from_title first_room
-xdotool keydown d
+hold_key d
 wait_until 30 "the third room in the progress" has_line "$progress" '^room room_02$'
-xdotool keyup d
+release_key d
 # A room seen for the first time shows its name over the view for a while:
 # it comes (the progress is written before the room is first drawn), then goes.
 name_card() { above "$(bright "$1" $((left + 6 * cell)) $((top + cell)) $((9 * cell)) $((3 * cell)))" 0.005; }
@@ -146,20 +138,21 @@ slot=$((cell / 4))
     fail "the disk counter shows no disk taken"
 
 # --- Rebind jump to J on the Controls screen, from the pause menu ----------
-xdotool key Escape
-sleep 0.5
+log_mark
+press Escape
+await_logged "$mark" '^push ' "the pause menu"
+log_mark
 click_virtual 320 276  # Controls, the left half of its row
-sleep 0.5
+await_logged "$mark" '^push Controls_Screen$' "the Controls screen"
 shot controls
 click_virtual 440 182  # Jump's key
-sleep 0.3
-xdotool key j
-sleep 0.3
+press j
 shot rebound
-grep -q '^key_jump J$' "$work/config/pelmora/settings.txt" || fail "the settings do not bind jump to J"
-xdotool key Escape  # back to the pause menu
-sleep 0.3
-click_virtual 400 444  # Quit
+wait_until 5 "the settings to bind jump to J" has_line "$work/config/pelmora/settings.txt" '^key_jump J$'
+press Escape  # back to the pause menu
+read -r x y < <(virtual_to_window 400 444)
+xdotool mousemove --sync $((win_x + x)) $((win_y + y))
+xdotool click 1  # Quit: the game may be gone before it shows a frame after it
 await_exit "after Quit"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 
@@ -167,27 +160,28 @@ await_exit "after Quit"
 start_game third
 continue_from_title stand_a
 [ "$(pattern_change third_room stand_a)" -lt $((cell * cell / 4)) ] || fail "the third run did not continue in room_02"
-# Two looks into each press: a loaded machine may draw the rise late.
-press_and_look() { # key shot
-    xdotool keydown "$1"
-    sleep 0.2
-    shot "$2_1"
-    sleep 0.2
-    shot "$2_2"
-    xdotool keyup "$1"
-}
-press_and_look space after_space
-sleep 1
-shot stand_b
-press_and_look j after_j
-space=$(jump_change stand_a after_space_1) space_2=$(jump_change stand_a after_space_2)
-[ "$space_2" -gt "$space" ] && space=$space_2
-jump=$(jump_change stand_b after_j_1) jump_2=$(jump_change stand_b after_j_2)
-[ "$jump_2" -gt "$jump" ] && jump=$jump_2
-echo "changes above the player: still $(jump_change stand_a stand_b), space $space, J $jump"
+# J first: the rise shows how soon a jump is drawn. Space is then watched
+# for twice that, and half a second at least, with a look each tenth.
+rises() { [ "$(jump_change "$1" "$2")" -gt $((cell * cell / 4)) ]; }
+started=$(date +%s.%N)
+hold_key j
+wait_for_shot 10 after_j "J to jump" rises stand_a after_j
+jump=$(jump_change stand_a after_j)
+watch=$(awk -v s="$started" -v now="$(date +%s.%N)" 'BEGIN { w = 2 * (now - s); print (w < 0.5 ? 0.5 : w) }')
+release_key j
+await_still stand_b
+space=0
+hold_key space
+started=$(date +%s.%N)
+while ! above "$(date +%s.%N)" "$(awk -v s="$started" -v w="$watch" 'BEGIN { print s + w }')"; do
+    shot after_space
+    n=$(jump_change stand_b after_space)
+    [ "$n" -gt "$space" ] && space=$n
+    sleep 0.1
+done
+release_key space
+echo "changes above the player: J $jump, space $space over $watch s"
 [ "$space" -lt $((cell * cell / 8)) ] || fail "Space still jumps"
-[ "$jump" -gt $((cell * cell / 4)) ] || fail "J does not jump"
-sleep 1.5
 quit_by_keys
 no_errors_beyond_warnings "$work/stderr_third.txt"
 echo "PASS: Continue after a keyboard-only run, and a rebound jump kept between runs"

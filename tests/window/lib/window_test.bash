@@ -106,14 +106,19 @@ type_text() { # text
         await_logged "$mark" '^key up ' "the game to take '$c' of '$1'"
     done
 }
-# The pointer moved to a window pixel, once the game has seen it there.
+# The pointer moved to a window pixel, once the game has seen it there. A
+# motion just after the game has put the pointer over Play itself may pass
+# unseen; the pointer then goes a pixel aside and back, and is looked for
+# again.
 move_pointer() { # x y
-    local x=$1 y=$2 at
-    at=$(xdotool getmouselocation --shell | awk -F= '/^[XY]=/ { printf "%s ", $2 }')
-    [ "$at" = "$((win_x + x)) $((win_y + y)) " ] && return 0  # no motion to wait for
-    log_mark
-    xdotool mousemove --sync $((win_x + x)) $((win_y + y))
-    await_logged "$mark" "^motion to $x,$y\$" "the game to see the pointer at $x,$y"
+    local x=$1 y=$2
+    for _ in 1 2 3 4 5; do
+        log_mark
+        xdotool mousemove --sync $((win_x + x + 1)) $((win_y + y))
+        xdotool mousemove --sync $((win_x + x)) $((win_y + y))
+        poll_seconds=0.02 succeeds_within 2 logged_since "$mark" "^motion to $x,$y\$" && return 0
+    done
+    fail "the game never saw the pointer at $x,$y"
 }
 # A button pressed and let go where the pointer is, once the game has both.
 click_here() { # [button]
@@ -232,15 +237,24 @@ no_errors_beyond_warnings() { # stderr file
 }
 
 # Polls COMMAND every tenth of a second (poll_seconds) until it succeeds;
-# after SECONDS it fails, saying what was waited for. The game $pid, when set, must go on
-# running meanwhile.
+# after SECONDS it fails, saying what was waited for. The game $pid, when
+# set, must go on running meanwhile.
 wait_until() { # seconds what command...
-    local what=$2 deadline
-    deadline=$(awk -v now="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.3f", now + s }')
+    local seconds=$1 waiting_for=$2
     shift 2
+    succeeds_within "$seconds" "$@" || fail "waited in vain for $waiting_for"
+}
+
+# The same poll, false (and no failure) when SECONDS pass first.
+succeeds_within() { # seconds command...
+    local deadline
+    deadline=$(awk -v now="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.3f", now + s }')
+    shift
     until "$@"; do
-        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then fail "pelmora exited while waiting for $what"; fi
-        if above "$(date +%s.%N)" "$deadline"; then fail "waited in vain for $what"; fi
+        if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
+            fail "pelmora exited while waiting for ${waiting_for:-$*}"
+        fi
+        if above "$(date +%s.%N)" "$deadline"; then return 1; fi
         sleep "${poll_seconds:-0.1}"
     done
 }

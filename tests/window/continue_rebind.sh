@@ -52,9 +52,7 @@ start_game() { # log name
 }
 
 quit_by_keys() { # from play: the pause menu, up to Quit (the last choice), Enter
-    press Escape Up
-    # The game may be gone before it shows a frame after Enter.
-    xdotool key Return
+    press Escape Up Return
     await_exit "after Quit"
     [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 }
@@ -150,9 +148,7 @@ press j
 shot rebound
 wait_until 5 "the settings to bind jump to J" has_line "$work/config/pelmora/settings.txt" '^key_jump J$'
 press Escape  # back to the pause menu
-read -r x y < <(virtual_to_window 400 444)
-xdotool mousemove --sync $((win_x + x)) $((win_y + y))
-xdotool click 1  # Quit: the game may be gone before it shows a frame after it
+click_virtual 400 444  # Quit
 await_exit "after Quit"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 

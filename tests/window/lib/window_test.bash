@@ -46,8 +46,18 @@ find_game_window() {
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-    # Input sent before the first frame may be lost while the window maps.
-    if [ -n "${PELMORA_DEBUG_LOG:-}" ]; then wait_until 60 "the game's first frame" first_frame_shown; fi
+    # Input sent before the first frame may be lost while the window maps,
+    # and a motion soon after the game put the pointer somewhere itself:
+    # the pointer is nudged where it is until the game sees it there.
+    if [ -n "${PELMORA_DEBUG_LOG:-}" ]; then
+        wait_until 60 "the game's first frame" first_frame_shown
+        local px py
+        read -r px py < <(xdotool getmouselocation --shell | awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } END { print x, y }')
+        if [ "$px" -ge "$win_x" ] && [ "$py" -ge "$win_y" ] && [ "$px" -lt $((win_x + win_w - 1)) ] &&
+            [ "$py" -lt $((win_y + win_h)) ]; then
+            move_pointer $((px - win_x)) $((py - win_y))
+        fi
+    fi
 }
 
 # Whether the game $pid has shown its first frame: its debug log's first
@@ -72,6 +82,12 @@ logged_since() { # mark pattern [count]
 await_logged() { # mark pattern what [count [seconds]]
     poll_seconds=0.02 wait_until "${5:-30}" "$3" logged_since "$1" "$2" "${4:-1}"
 }
+# The same, also content when the game $pid has ended: a key or click that
+# quits may end it before it shows the frame after.
+await_taken() { # mark pattern what [count]
+    poll_seconds=0.02 wait_until 30 "$3" taken_or_gone "$1" "$2" "${4:-1}"
+}
+taken_or_gone() { logged_since "$@" || { [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; }; }
 
 # Presses each key (an xdotool name, or a chord as ctrl+s) and waits until
 # the game has taken it and shown a frame after it: no key is sent into a
@@ -81,7 +97,7 @@ press() { # key...
     for k in "$@"; do
         log_mark
         xdotool key "$k"
-        await_logged "$mark" '^key up ' "the game to take the key $k" "$(($(tr -cd + <<<"$k" | wc -c) + 1))"
+        await_taken "$mark" '^key up ' "the game to take the key $k" "$(($(tr -cd + <<<"$k" | wc -c) + 1))"
     done
 }
 # A key held down, or let go, once the game has it.
@@ -107,16 +123,16 @@ type_text() { # text
     done
 }
 # The pointer moved to a window pixel, once the game has seen it there. A
-# motion just after the game has put the pointer over Play itself may pass
-# unseen; the pointer then goes a pixel aside and back, and is looked for
+# motion in the second after the game has put the pointer over Play itself
+# passes unseen: the pointer goes a pixel aside and back, and is looked for
 # again.
 move_pointer() { # x y
     local x=$1 y=$2
-    for _ in 1 2 3 4 5; do
+    for _ in $(seq 30); do
         log_mark
         xdotool mousemove --sync $((win_x + x + 1)) $((win_y + y))
         xdotool mousemove --sync $((win_x + x)) $((win_y + y))
-        poll_seconds=0.02 succeeds_within 2 logged_since "$mark" "^motion to $x,$y\$" && return 0
+        poll_seconds=0.02 succeeds_within 0.3 logged_since "$mark" "^motion to $x,$y\$" && return 0
     done
     fail "the game never saw the pointer at $x,$y"
 }
@@ -124,7 +140,7 @@ move_pointer() { # x y
 click_here() { # [button]
     log_mark
     xdotool click "${1:-1}"
-    await_logged "$mark" "^button up ${1:-1} " "the game to take the click"
+    await_taken "$mark" "^button up ${1:-1} " "the game to take the click"
 }
 
 # A point of the 800 x 600 virtual window the menus are laid out in (aspect

@@ -48,14 +48,15 @@ find_game_window() {
     win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
     # Input sent before the first frame may be lost while the window maps,
     # and a motion soon after the game put the pointer somewhere itself:
-    # the pointer is nudged where it is until the game sees it there.
+    # the pointer is nudged where it is until the game sees it there (for a
+    # while only: a replay takes no input from the window).
     if [ -n "${PELMORA_DEBUG_LOG:-}" ]; then
         wait_until 60 "the game's first frame" first_frame_shown
         local px py
         read -r px py < <(xdotool getmouselocation --shell | awk -F= '/^X=/ { x = $2 } /^Y=/ { y = $2 } END { print x, y }')
         if [ "$px" -ge "$win_x" ] && [ "$py" -ge "$win_y" ] && [ "$px" -lt $((win_x + win_w - 1)) ] &&
             [ "$py" -lt $((win_y + win_h)) ]; then
-            move_pointer $((px - win_x)) $((py - win_y))
+            tries=10 move_pointer $((px - win_x)) $((py - win_y)) || true
         fi
     fi
 }
@@ -125,15 +126,16 @@ type_text() { # text
 # The pointer moved to a window pixel, once the game has seen it there. A
 # motion in the second after the game has put the pointer over Play itself
 # passes unseen: the pointer goes a pixel aside and back, and is looked for
-# again.
+# again. With `tries` set, it gives up after that many, false.
 move_pointer() { # x y
     local x=$1 y=$2
-    for _ in $(seq 30); do
+    for _ in $(seq "${tries:-30}"); do
         log_mark
         xdotool mousemove --sync $((win_x + x + 1)) $((win_y + y))
         xdotool mousemove --sync $((win_x + x)) $((win_y + y))
         poll_seconds=0.02 succeeds_within 0.3 logged_since "$mark" "^motion to $x,$y\$" && return 0
     done
+    [ -n "${tries:-}" ] && return 1
     fail "the game never saw the pointer at $x,$y"
 }
 # A button pressed and let go where the pointer is, once the game has both.

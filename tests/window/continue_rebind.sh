@@ -157,19 +157,21 @@ start_game third
 continue_from_title stand_a
 [ "$(pattern_change third_room stand_a)" -lt $((cell * cell / 4)) ] || fail "the third run did not continue in room_02"
 # J first: the rise shows how soon a jump is drawn. Space is then watched
-# for twice that, and half a second at least, with a look each tenth.
+# for twice that (half a second at least, three at most), with a look each
+# tenth.
 rises() { [ "$(jump_change "$1" "$2")" -gt $((cell * cell / 4)) ]; }
 started=$(date +%s.%N)
 hold_key j
 wait_for_shot 10 after_j "J to jump" rises stand_a after_j
 jump=$(jump_change stand_a after_j)
-watch=$(awk -v s="$started" -v now="$(date +%s.%N)" 'BEGIN { w = 2 * (now - s); print (w < 0.5 ? 0.5 : w) }')
+watch=$(awk -v s="$started" -v now="$(date +%s.%N)" 'BEGIN { w = 2 * (now - s); printf "%.2f\n", (w < 0.5 ? 0.5 : (w > 3 ? 3 : w)) }')
 release_key j
 await_still stand_b
 space=0
 hold_key space
 started=$(date +%s.%N)
-while ! above "$(date +%s.%N)" "$(awk -v s="$started" -v w="$watch" 'BEGIN { print s + w }')"; do
+watch_end=$(awk -v s="$started" -v w="$watch" 'BEGIN { printf "%.3f\n", s + w }')
+until above "$(date +%s.%N)" "$watch_end"; do
     shot after_space
     n=$(jump_change stand_b after_space)
     [ "$n" -gt "$space" ] && space=$n

@@ -54,8 +54,8 @@ pid=$!
 find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
-# The title: black at first, then the fade clears it over five seconds.
-sleep 0.3
+# The title: black at first (the window holds its first frame), then the
+# fade clears it over five seconds.
 shot title_start
 await_faded_in title
 start_mean=$(mean title_start 0 0 "$win_w" "$win_h")
@@ -93,29 +93,27 @@ done
 play_mean=$(mean play "$left" "$top" $((21 * cell)) $((12 * cell)))
 echo "play view brightness $play_mean, cell $cell px, view at $left,$top"
 
-# Walking: still frames differ little; holding 'd' moves the player.
+# Walking: still frames differ little; holding 'd' moves the player. The
+# second still look comes a second after the first, so that what moves on
+# its own (lights, the player's breath) shows in the pair and is left out.
 shot still_a
 sleep 1
 shot still_b
-xdotool keydown d
-sleep 1.2
-xdotool keyup d
-sleep 0.3
-shot walked
+walked() { [ "$(moved_cells still_a still_b walked "$left" "$top" "$cell")" -ge 2 ]; }
+hold_key d
+succeeds_within 10 shot_then walked walked || true  # the check below says what was seen
+release_key d
 moved=$(moved_cells still_a still_b walked "$left" "$top" "$cell")
 echo "cells where the player was or is now: $moved"
 [ "$moved" -ge 2 ] || fail "holding d did not move the player"
 
 # Escape: the pause menu dims the game, with Resume ready for Enter.
-xdotool key Escape
+press Escape
 wait_for_shot 10 paused "the pause menu with Resume lit" button_lit paused 250 140 550 188
 # The dimming may still be on its way on a busy machine: look again a while.
-for _ in $(seq 50); do
-    paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
-    above "$play_mean" "$paused_mean" && break
-    sleep 0.1
-    shot paused
-done
+dimmer() { above "$play_mean" "$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))"; }
+succeeds_within 5 shot_then paused dimmer || true  # the check below says what was seen
+paused_mean=$(mean paused "$left" "$top" $((21 * cell)) $((12 * cell)))
 echo "paused brightness $paused_mean"
 above "$play_mean" "$paused_mean" || fail "Escape did not dim the game"
 button_lit paused 250 140 550 188 || fail "no pause menu with Resume lit at (250,140)-(550,188)"

@@ -27,15 +27,13 @@ cd "$work"
 
 # The pointer to the middle of a cell of the view (column, row on screen).
 point() { # column row
-    xdotool mousemove --sync $((win_x + left + $1 * cell + cell / 2)) $((win_y + top + $2 * cell + cell / 2))
-    sleep 0.15
+    move_pointer $((left + $1 * cell + cell / 2)) $((top + $2 * cell + cell / 2))
 }
-key() { xdotool key "$@"; sleep 0.25; }
+key() { press "$@"; }
 # A value typed into the editor's prompt, taken with Enter.
 enter_text() { # text
     key Return
-    xdotool type --delay 60 "$1"
-    sleep 0.2
+    type_text "$1"
     key Return
 }
 # Steps the current property row through its choices until it shows `want`:
@@ -48,6 +46,15 @@ step_to_room() { # want
     for _ in $(seq "$n"); do key period; done
 }
 same_room() { changed "$1" "$2" "$left" "$top" $((21 * cell)) $((6 * cell)); }
+same_as_one_way() { [ "$(same_room one_way back)" -lt $((21 * cell * 6 * cell / 50)) ]; }
+same_as_back() { [ "$(same_room back again)" -lt $((21 * cell * 6 * cell / 50)) ]; }
+other_room() { [ "$(same_room "$1" "$2")" -gt $((21 * cell * 6 * cell / 50)) ]; }
+# After a door: the upper rows change from the shot before, then hold still
+# (the door's wipe over); the last look is left in the shot named.
+await_trip() { # shot_before shot
+    wait_for_shot 10 "$2" "the door to take the player" other_room "$1" "$2"
+    await_region_still "$2" "$left" "$top" $((21 * cell)) $((6 * cell)) $((21 * cell * 6 * cell / 100))
+}
 start_game() {
     "$bin" >>"$work/stdout.txt" 2>>"$work/stderr.txt" &
     pid=$!
@@ -67,26 +74,28 @@ start_game
 # A new room: the template is 21 x 12, the size of the view, so its cells
 # are the view's cells.
 key n
-xdotool type --delay 60 "room_new"
-sleep 0.2
+type_text "room_new"
 key Return
-sleep 1
-[ -f rooms/room_new.xml ] || fail "the new room was not saved on making it"
-grep -qx "Room room_new made from the template" stdout.txt || fail "no line for the new room"
+wait_until 10 "the new room saved on making it" test -f rooms/room_new.xml
+wait_until 5 "a line for the new room" grep -qx "Room room_new made from the template" stdout.txt
 
 # Paint: a block ledge out of the left wall at row 8, and an opening in the
 # right wall at rows 9 and 10 for the door.
+button() { # down|up
+    local mark
+    log_mark
+    xdotool "mouse$1" 1
+    await_logged "$mark" "^button $1 1 " "the game to take the button going $1"
+}
 point 0 8
-xdotool mousedown 1
+button down
 for x in 1 2 3; do point "$x" 8; done
-xdotool mouseup 1
-sleep 0.2
+button up
 for y in 9 10; do
     point 19 "$y"
-    xdotool mousedown 1
+    button down
     point 20 "$y"
-    xdotool mouseup 1
-    sleep 0.2
+    button up
 done
 
 # From the palette (door, barrel, box, ladder, enemy, spike, terminal, disk,
@@ -105,26 +114,22 @@ key p
 
 # The terminal's message, typed into its properties panel (its first row).
 point 5 10
-xdotool click 1
-sleep 0.2
+click_here
 enter_text "Welcome, désigner"
 
 # The door: its name, then room_start and its door "in" chosen from those
 # that exist.
 point 20 9
-xdotool click 1
-sleep 0.2
+click_here
 enter_text "east"
 key Next
 step_to_room room_start
 key Next
 key period
 point 15 3
-sleep 0.5
 shot one_way
 key F5
-sleep 0.5
-grep -qx "Room saved to rooms/room_new" stdout.txt || fail "room_new not saved"
+wait_until 5 "room_new saved" grep -qx "Room saved to rooms/room_new" stdout.txt
 
 # Through the door: try it here puts the player on it, and the door takes
 # it to room_start, where it comes out at the door "in" (left edge, row 10;
@@ -132,21 +137,17 @@ grep -qx "Room saved to rooms/room_new" stdout.txt || fail "room_new not saved"
 point 20 9
 key t
 point 15 3
-sleep 1.5
-shot room_start
+await_trip one_way room_start
 point 0 8
-xdotool click 1
-sleep 0.2
+click_here
 key Next
 step_to_room room_new
 key Next
 key period
 point 15 3
-sleep 1.5
 shot linked
 key F5
-sleep 0.5
-grep -qx "Room saved to rooms/room_start" stdout.txt || fail "room_start not saved"
+wait_until 5 "room_start saved" grep -qx "Room saved to rooms/room_start" stdout.txt
 grep -A1 '<key>target_room</key>' rooms/room_start.xml | grep -q '<value>room_new</value>' ||
     fail "room_start's door does not lead to room_new"
 
@@ -154,8 +155,9 @@ grep -A1 '<key>target_room</key>' rooms/room_start.xml | grep -q '<value>room_ne
 point 0 8
 key t
 point 15 3
-sleep 1.5
-shot back
+await_trip linked back
+# The save's notice lies over these rows until it fades.
+succeeds_within 10 shot_then back same_as_one_way || true  # the check below says what was seen
 # The upper six rows, above the overlay and the player: room_start shows
 # stars and halls there, room_new its plain walls.
 n=$(same_room one_way back)
@@ -180,11 +182,14 @@ row() { sed -n '/<data>/,/<\/data>/p' "$new" | grep -v 'data>' | tr -d ' ' | sed
 # Start again: the game begins in room_start, and its door "in" leads to
 # room_new, which looks as it did.
 start_game
+point 15 3
+shot before_again
 point 0 8
 key t
 point 15 3
-sleep 1.5
-shot again
+await_trip before_again again
+# Entered afresh, the room shows its name over these rows for a while.
+succeeds_within 10 shot_then again same_as_back || true  # the check below says what was seen
 n=$(same_room back again)
 echo "pixels that differ between room_new before quitting and after starting again: $n"
 [ "$n" -lt $((21 * cell * 6 * cell / 50)) ] || fail "room_new is not as it was after starting again"

@@ -37,19 +37,16 @@ read -r cell left top < <(view_layout)
 cx=$((left + 5 * cell))
 cy=$((top + 1 * cell))
 
-xdotool key F2
-sleep 0.3
-xdotool mousemove --sync $((win_x + cx + cell / 2)) $((win_y + cy + cell / 2))
-sleep 0.3
-shot before
-xdotool click 4
-sleep 0.5
-shot after
-n=$(changed before after "$((cx + 4))" "$((cy + 4))" "$((cell - 8))" "$((cell - 8))")
-echo "pixels changed in the turned cell: $n"
-[ "$n" -gt $(((cell - 8) * (cell - 8) / 2)) ] || fail "the turned cell does not show its new kind"
+press F2
+move_pointer $((cx + cell / 2)) $((cy + cell / 2))
+# The room may still be coming in.
+await_region_still before "$((cx + 4))" "$((cy + 4))" "$((cell - 8))" "$((cell - 8))"
+click_here 4  # the wheel
+turned() { [ "$(changed before after "$((cx + 4))" "$((cy + 4))" "$((cell - 8))" "$((cell - 8))")" -gt $(((cell - 8) * (cell - 8) / 2)) ]; }
+wait_for_shot 5 after "the turned cell to show its new kind" turned
+echo "pixels changed in the turned cell: $(changed before after "$((cx + 4))" "$((cy + 4))" "$((cell - 8))" "$((cell - 8))")"
 
-xdotool key F5
+press F5
 wait_until 10 "the console's line for the save" has_lines "$work/stdout.txt" '^Room saved to rooms/room_start$' 1
 diff <(cell_rows "$original") <(cell_rows rooms/room_start.xml) >"$work/cells.diff" && fail "the save changed no cell"
 differing=$(grep -c '^>' "$work/cells.diff" || true)
@@ -59,9 +56,7 @@ grep '^>' "$work/cells.diff" | tr -d '> ' >"$work/row_after.txt"
 cmp <(fold -w1 "$work/row_before.txt") <(fold -w1 "$work/row_after.txt") -l >"$work/cmp.txt" 2>/dev/null || true
 [ "$(wc -l <"$work/cmp.txt")" -eq 1 ] || fail "more than one cell changed"
 
-xdotool key ctrl+z
-sleep 0.3
-xdotool key F5
+press ctrl+z F5
 wait_until 10 "the console's line for the second save" has_lines "$work/stdout.txt" '^Room saved to rooms/room_start$' 2
 diff <(cell_rows "$original") <(cell_rows rooms/room_start.xml) >/dev/null || fail "Ctrl+Z did not take the cell back"
 

@@ -22,63 +22,55 @@ room=rooms/room_start.xml
 
 # Waits up to ten seconds for a line on the game's output.
 await_line() { # pattern what
-    for _ in $(seq 100); do
-        grep -q "$1" stdout.txt && return 0
-        sleep 0.1
-    done
-    fail "no $2 on the console"
+    wait_until 10 "the $2 on the console" grep -q "$1" stdout.txt
 }
 # Waits up to ten seconds for the middle of the view to change from `shot`
-# (a question's card comes up), then takes the shot `name`.
+# (a question's card comes up), then leaves it in the shot `name`.
+card_up() { # shot name
+    [ "$(changed "$1" "$2" $((left + 6 * cell)) $((top + 4 * cell)) $((9 * cell)) $((2 * cell)))" -gt \
+        $((9 * cell * 2 * cell / 3)) ]
+}
 await_card() { # shot name
-    for _ in $(seq 50); do
-        shot "$2"
-        [ "$(changed "$1" "$2" $((left + 6 * cell)) $((top + 4 * cell)) $((9 * cell)) $((2 * cell)))" -gt \
-            $((9 * cell * 2 * cell / 3)) ] && return 0
-        sleep 0.2
-    done
-    fail "no question came up for $2"
+    wait_for_shot 10 "$2" "a question to come up for $2" card_up "$1" "$2"
 }
 # Turns a cell of open space with the wheel, another one each time: an edit
 # not saved.
 column=4
 edit() {
     column=$((column + 1))
-    xdotool mousemove --sync $((win_x + left + column * cell + cell / 2)) $((win_y + top + 2 * cell + cell / 2))
-    sleep 0.1
-    xdotool click 4
-    sleep 0.2
+    move_pointer $((left + column * cell + cell / 2)) $((top + 2 * cell + cell / 2))
+    click_here 4  # the wheel
 }
+# The room's name comes over the middle of the view when play begins, then goes.
+name_card() { above "$(bright "$1" $((left + 6 * cell)) $((top + cell)) $((9 * cell)) $((3 * cell)))" 0.005; }
+no_name_card() { ! name_card "$1"; }
 
 "$bin" >stdout.txt 2>stderr.txt &
 pid=$!
 find_game_window
-# The title fades in; Play sits in the middle of its 800 x 600 layout.
-sleep 6
-click_virtual 400 170
-sleep 2
+# Play sits in the middle of the title's 800 x 600 layout.
+click_until_playing 400 170 "$XDG_DATA_HOME/pelmora/progress.txt"
 read -r cell left top < <(view_layout)
-xdotool key F2
-sleep 0.3
+wait_for_shot 10 editing "the first room's name card" name_card editing
+wait_for_shot 15 editing "the first room's name card gone" no_name_card editing
+press F2
 shot editing
 
 # The notice of a save: under the strip, where the strip does not cover it.
 edit
-xdotool key F5
+press F5
 await_line "^Room saved to rooms/room_start$" "save line"
-sleep 0.2
-shot notice
-n=$(changed editing notice $((left + 8 * cell)) $((top + 2 * cell + cell / 4)) $((5 * cell)) $((cell / 2)))
-echo "pixels of the notice below the strip: $n"
-[ "$n" -gt $((5 * cell * cell / 2 / 10)) ] || fail "no notice below the palette strip"
+notice_n() { changed editing notice $((left + 8 * cell)) $((top + 2 * cell + cell / 4)) $((5 * cell)) $((cell / 2)); }
+notice_shown() { [ "$(notice_n)" -gt $((5 * cell * cell / 2 / 10)) ]; }
+wait_for_shot 5 notice "a notice below the palette strip" notice_shown
+echo "pixels of the notice below the strip: $(notice_n)"
 
 # A read-only file is reported and left as it was.
 chmod a-w "$room"
 cp "$room" kept.xml
 edit
-xdotool key F5
+press F5
 await_line "^Could not save .*room_start.xml: the file is read-only" "read-only report"
-sleep 0.2
 shot read_only
 cmp -s "$room" kept.xml || fail "the read-only room file was replaced"
 chmod u+w "$room"
@@ -86,10 +78,9 @@ chmod u+w "$room"
 # Someone else writes the file: F5 asks before overwriting it; Escape stays.
 sed -i 's#</room>#<!-- theirs --></room>#' "$room"
 cp "$room" theirs.xml
-xdotool key F5
+press F5
 await_card read_only changed_on_disk
-xdotool key Escape
-sleep 0.3
+press Escape
 cmp -s "$room" theirs.xml || fail "the file changed on disk was overwritten without asking"
 
 # Closing the window with edits not saved asks; the game goes on meanwhile.
@@ -97,7 +88,7 @@ shot before_close
 close_window "$wid"
 await_card before_close close_asks
 kill -0 "$pid" 2>/dev/null || fail "the game ended with edits not saved, without asking"
-xdotool key d
+press d
 await_exit "after Discard"
 [ "$rc" -eq 0 ] || fail "the game exited $rc"
 cmp -s "$room" theirs.xml || fail "Discard changed the room file"

@@ -17,24 +17,19 @@ cd "$work"
 env -u HOME -u XDG_DATA_HOME -u XDG_CONFIG_HOME "$bin" >stdout.txt 2>stderr.txt &
 pid=$!
 find_game_window
-xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
+move_pointer 5 5
 shot title
-for _ in $(seq 100); do
-    grep -q "progress not saved" stderr.txt && break
-    xdotool key Return
-    sleep 0.2
+# Off the buttons, the first Return chooses Play and the next takes it.
+log_mark
+for _ in 1 2; do
+    press Return
+    logged_since "$mark" '^push Play_State$' && break
 done
-grep -q "progress not saved: neither XDG_DATA_HOME nor HOME" stderr.txt || fail "no word of the lost progress: $(cat stderr.txt)"
+wait_until 10 "word of the lost progress" grep -q "progress not saved: neither XDG_DATA_HOME nor HOME" stderr.txt
 # The notice: a bright line along the top of the window, over the game.
-lit=0
-for _ in $(seq 30); do
-    shot play
-    lit=$(bright play 0 0 "$win_w" $((win_h / 12)))
-    above "$lit" 0.002 && break
-    sleep 0.1
-done
-above "$lit" 0.002 || fail "no notice on screen (top band lit $lit)"
-echo "notice: $lit of the top band lit"
+notice_lit() { above "$(bright play 0 0 "$win_w" $((win_h / 12)))" 0.002; }
+wait_for_shot 5 play "a notice on screen" notice_lit
+echo "notice: $(bright play 0 0 "$win_w" $((win_h / 12))) of the top band lit"
 close_window "$wid"
 await_exit "after its window was closed"
 [ "$rc" -eq 0 ] || fail "pelmora exited $rc"

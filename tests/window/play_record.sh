@@ -24,17 +24,16 @@ find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
 # Play is the wide button in the middle of the title, from y 150 to 290.
-sleep 1
+log_mark
 click_virtual 400 170
-sleep 1.5
-kill -0 "$pid" 2>/dev/null || fail "pelmora exited after Play"
+await_logged "$mark" '^push Play_State$' "play to begin after Play"
 
 xdotool windowfocus --sync "$wid" 2>/dev/null || true
-xdotool keydown d
+hold_key d
+# The walk itself, which the replay below must find a cell or more long.
 sleep 1
 shot play
-xdotool keyup d
-sleep 0.5
+release_key d
 
 # Escape, pressed and released, leaves the pause menu open over the game;
 # the recording leaves it out.

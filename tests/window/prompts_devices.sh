@@ -37,23 +37,6 @@ open(sys.argv[2], "w", encoding="utf-8").write(text)
 PY
 }
 
-start_game() { # log name
-    rm -f "$progress"
-    cd "$work"
-    "$bin" >"$work/stdout_$1.txt" 2>"$work/stderr_$1.txt" &
-    pid=$!
-    find_game_window
-    xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
-    read -r cell left top < <(view_layout)
-    touch "$work/before_return"
-    sleep 0.05
-    for _ in $(seq 40); do
-        xdotool key Return
-        sleep 0.25
-        [ "$progress" -nt "$work/before_return" ] && break
-    done
-    [ "$progress" -nt "$work/before_return" ] || fail "Return did not leave the title"
-}
 
 # The panel's text lines, inside its frame: the middle five sevenths of the
 # view's width, its middle half of height.
@@ -65,14 +48,10 @@ panel_change() { # shot_a shot_b
 }
 # Opened: far from the room as it was; closed: far from the panel as it was
 # (the room's name card may have faded meanwhile, so not the room's shot).
+panel_changed() { [ "$(panel_change "$1" "$2")" -gt $((cell * cell)) ]; }
 await_panel() { # shot_before new_shot opened|closed
     # Generous: a sanitizer build on two busy cores draws slowly.
-    for _ in $(seq 300); do
-        sleep 0.1
-        shot "$2"
-        [ "$(panel_change "$1" "$2")" -gt $((cell * cell)) ] && return
-    done
-    fail "the panel never $3 ($2)"
+    wait_for_shot 30 "$2" "the panel to be $3 ($2)" panel_changed "$1" "$2"
 }
 
 # The text as it rests: shots until two in a row show the same lines.
@@ -90,14 +69,14 @@ await_still() { # name
 # Starts a game, opens the terminal's story, closes it and opens its
 # controls text with the use key; the shot of that is named $1.
 controls_text_shot() { # name use_key
-    start_game "$1"
-    sleep 0.5
+    rm -f "$progress"
+    start_game_by_keys "$1"
     shot "$1_room"
-    xdotool key "$2"
+    press "$2"
     await_panel "$1_room" "$1_story" opened
-    xdotool key "$2"
+    press "$2"
     await_panel "$1_story" "$1_closed" closed
-    xdotool key "$2"
+    press "$2"
     await_panel "$1_closed" "$1" opened
     await_still "$1"
     no_errors_beyond_warnings "$work/stderr_$1.txt"

@@ -31,23 +31,6 @@ room() { # message alt
 }
 cp "$(dirname "$0")/../../rooms/template.xml" "$work/rooms/"
 
-start_game() { # log name
-    cd "$work"
-    "$bin" >"$work/stdout_$1.txt" 2>"$work/stderr_$1.txt" &
-    pid=$!
-    find_game_window
-    xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
-    read -r cell left top < <(view_layout)
-    # Return on the title until a room is entered (entering writes the progress).
-    touch "$work/before_return"
-    sleep 0.05
-    for _ in $(seq 40); do
-        xdotool key Return
-        sleep 0.25
-        [ "$progress" -nt "$work/before_return" ] && break
-    done
-    [ "$progress" -nt "$work/before_return" ] || fail "Return did not leave the title"
-}
 
 # The panel: the middle five sevenths of the view's width, its middle half
 # of height; its text lines are the upper part, clear of the "more" mark.
@@ -60,54 +43,48 @@ prompt_change() { # shot_a shot_b
 }
 
 # Waits until the panel differs from the shot named (or is back to it).
+panel_is() { # base_shot new_shot opened|closed
+    local c
+    c=$(panel_change "$1" "$2")
+    if [ "$3" = opened ]; then [ "$c" -gt $((cell * cell)) ]; else [ "$c" -lt $((cell * cell / 8)) ]; fi
+}
 await_panel() { # base_shot new_shot opened|closed
-    for _ in $(seq 60); do
-        sleep 0.1
-        shot "$2"
-        local c
-        c=$(panel_change "$1" "$2")
-        if [ "$3" = opened ] && [ "$c" -gt $((cell * cell)) ]; then return; fi
-        if [ "$3" = closed ] && [ "$c" -lt $((cell * cell / 8)) ]; then return; fi
-    done
-    fail "the panel never $3 ($2)"
+    wait_for_shot 10 "$2" "the panel to be $3 ($2)" panel_is "$1" "$2" "$3"
 }
 
 # Waits until two shots in a row agree on the prompt and the panel: the room settled.
+settled() { [ "$(prompt_change "$1" still_next)" -lt 4 ] && [ "$(panel_change "$1" still_next)" -lt 4 ]; }
 await_still() { # shot
     shot "$1"
-    for _ in $(seq 60); do
-        sleep 0.15
+    for _ in $(seq 90); do
+        sleep 0.1
         shot still_next
-        if [ "$(prompt_change "$1" still_next)" -lt 4 ] && [ "$(panel_change "$1" still_next)" -lt 4 ]; then return; fi
+        settled "$1" && return
         mv "$work/still_next.png" "$work/$1.png"
     done
     fail "the room never held still"
 }
 
 open_close() { # key base opened_shot
-    xdotool key "$1"
+    press "$1"
     await_panel "$2" "$3" opened
-    xdotool key "$1"
+    press "$1"
     await_panel "$2" "$3_closed" closed
 }
 
 # --- The default use key: the E cap over the terminal ---------------------
 room "Jump with [jump]." "Jump with K."
 printf 'key_jump 107\n' >"$work/config/pelmora/settings.txt"
-start_game first
+start_game_by_keys first
 await_still room_e
 open_close e room_e placeholder
-xdotool key Escape
-sleep 0.5
-xdotool key Up
-sleep 0.2
-xdotool key Return
+press Escape Up Return  # the pause menu's last choice, Quit
 await_exit "after Quit"
 
 # --- Use on U: its cap, and U opens the panel ------------------------------
 printf 'key_jump 107\nkey_use 117\n' >"$work/config/pelmora/settings.txt"
 rm -f "$progress"
-start_game second
+start_game_by_keys second
 await_still room_u
 echo "prompt change: E cap vs U cap $(prompt_change room_e room_u)"
 [ "$(prompt_change room_e room_u)" -gt $((cell * cell / 16)) ] || fail "the prompt still shows the E cap"

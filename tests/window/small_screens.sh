@@ -36,10 +36,10 @@ for kept in "" "window_size 1366 768"; do
         fail "a ${win_w}x${win_h} window on a $PELMORA_SCREEN screen"
     [ $((win_x + win_w)) -le "$screen_w" ] && [ $((win_y + win_h)) -le "$screen_h" ] ||
         fail "the window reaches off the $PELMORA_SCREEN screen at +${win_x}+${win_y}"
-    await_faded_in "title_$PELMORA_SCREEN"
-    # The title is drawn inside the window, not into a part of it off-screen.
-    above "$(bright "title_$PELMORA_SCREEN" 0 0 "$win_w" "$win_h")" 0.002 ||
-        fail "nothing drawn in the ${win_w}x${win_h} window"
+    # The title is drawn inside the window, not into a part of it off-screen:
+    # its light shows there as the fade clears.
+    lit() { above "$(bright "title_$PELMORA_SCREEN" 0 0 "$win_w" "$win_h")" 0.002; }
+    wait_for_shot 20 "title_$PELMORA_SCREEN" "the title drawn in the ${win_w}x${win_h} window" lit
     close_window "$wid"
     await_exit "after the window was closed"
     [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"

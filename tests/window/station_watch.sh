@@ -67,11 +67,7 @@ find_game_window
 echo "window $wid at $win_x,$win_y size ${win_w}x${win_h}"
 
 # The game's end, told on standard output, and its four screenshots.
-for _ in $(seq 1800); do
-    grep -q 'the game ' stdout.txt && break
-    kill -0 "$pid" 2>/dev/null || fail "pelmora --replay exited before the game ended"
-    sleep 0.1
-done
+wait_until 180 "the end of the game on standard output" grep -q 'the game ' stdout.txt
 grep -q 'the game ended after' stdout.txt || fail "no end of the game: $(cat stdout.txt)"
 echo "$(grep 'the game ' stdout.txt) after $(($(date +%s) - start)) s"
 mapfile -t saved < <(sed -n 's/^Screenshot saved to //p' stdout.txt)
@@ -86,13 +82,7 @@ thanks_shown() {
     thanks=$(bright thanks $((win_w - half)) $((win_h - band)) "$half" "$band")
     above "$credits" 0.01 && above "$thanks" "$(awk -v c="$credits" 'BEGIN { print c / 3 }')"
 }
-for _ in $(seq 300); do
-    shot thanks
-    thanks_shown && break
-    kill -0 "$pid" 2>/dev/null || fail "pelmora --replay left before the thanks were seen"
-    sleep 0.2
-done
-thanks_shown || fail "no thanks on the title (credits $credits, thanks $thanks)"
+succeeds_within 60 shot_then thanks thanks_shown || fail "no thanks on the title (credits $credits, thanks $thanks)"
 echo "title: credits $credits, thanks $thanks of their corners lit"
 close_window "$wid"
 await_exit "after its window was closed"

@@ -24,34 +24,24 @@ cd "$work"
 await() { # what command...
     local what=$1
     shift
-    for _ in $(seq 600); do
-        "$@" && return 0
-        kill -0 "$pid" 2>/dev/null || fail "pelmora exited while waiting for $what"
-        sleep 0.1
-    done
-    fail "no $what"
+    wait_until 60 "$what" "$@"
 }
-# Waits until the screen differs from the shot given in a quarter of its pixels.
+# Whether the screen differs from the shot given in a quarter of its pixels.
+differs() { [ "$(changed "$1" "$2" 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ]; }
 await_change() { # from_shot name
-    for _ in $(seq 100); do
-        shot "$2"
-        [ "$(changed "$1" "$2" 0 0 "$win_w" "$win_h")" -gt $((win_w * win_h / 4)) ] && return 0
-        sleep 0.1
-    done
-    fail "the screen did not change from $1"
+    wait_for_shot 10 "$2" "the screen to change from $1" differs "$1" "$2"
 }
 start_game() {
     "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     pid=$!
     find_game_window
-    xdotool mousemove --sync $((win_x + 5)) $((win_y + 5))
-    sleep 5.5  # the title's fade-in
-    shot title
+    move_pointer 5 5
+    await_faded_in title
 }
 quit_game() {
     close_window "$wid"
-    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
-    wait "$pid" || fail "pelmora exited with $?"
+    await_exit "after the window was closed"
+    [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"
 }
 
 # --- The designer: a new station from the title --------------------------
@@ -62,8 +52,8 @@ click_virtual 400 250  # Stations
 await_change title stations_empty
 click_virtual 410 562  # New station
 await "the new station's folder" test -f "$station/room_start.xml"
-sleep 1
-shot stations_made
+listed() { [ "$(changed stations_empty stations_made 0 0 "$win_w" "$win_h")" -gt 100 ]; }
+wait_for_shot 10 stations_made "the new station listed" listed
 grep -q "<id>my-station</id>" "$station/pack.xml" || fail "the new station's pack.xml: $(cat "$station/pack.xml")"
 quit_game
 
@@ -112,20 +102,21 @@ for row in 0 1 2; do
     above "$lit" 0.01 || fail "row $row of the Stations screen is empty"
 done
 click_virtual 400 226  # the broken one: refused, with its file named above the list
-sleep 0.5
-shot broken_refused
-[ "$(changed stations broken_refused 0 0 "$win_w" $((win_h / 6)))" -gt 100 ] || fail "choosing the broken station said nothing"
+refused() { [ "$(changed stations broken_refused 0 0 "$win_w" $((win_h / 6)))" -gt 100 ]; }
+wait_for_shot 10 broken_refused "a word on choosing the broken station" refused
 click_virtual 400 314  # My Station
 await_change broken_refused station_chosen
 click_virtual 400 170  # Play
 await "the station's own progress" test -f "$progress"
 grep -q "^room room_start$" "$progress" || fail "the progress names: $(cat "$progress")"
 [ ! -e "$XDG_DATA_HOME/pelmora/progress.txt" ] || fail "the shipped station's progress was written"
-xdotool keydown d
+log_mark
+begun=$mark
+hold_key d
 await "room_03 in the progress" grep -q "^room room_03$" "$progress"
 await "the end of the station" test ! -e "$progress"
-xdotool keyup d
-sleep 1
+release_key d
+await_logged "$begun" '^push Ending_State$' "the ending"
 shot ended
 quit_game
 echo "PASS: a station made on the title, shared, chosen on the Stations screen and played to its end"

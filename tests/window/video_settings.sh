@@ -23,54 +23,52 @@ start_game() {
     "$bin" >"$work/stdout.txt" 2>"$work/stderr.txt" &
     pid=$!
     find_game_window
-    sleep 1
 }
 # Into or out of fullscreen the game makes its window anew, and a loaded
 # machine may take a while: looks for the game's window (by its title, the
 # old one may be gone) until one has the geometry asked for, or 10 s pass.
-await_geometry() { # glob of "WxH+X+Y"; sets wid, win_x, win_y, win_w, win_h and now
+has_geometry() { # glob of "WxH+X+Y"; sets wid, win_x, win_y, win_w, win_h and now
     local id X Y WIDTH HEIGHT SCREEN WINDOW
     now="no window"
-    for _ in $(seq 50); do
-        for id in $(xdotool search --name '^Pelmora$' 2>/dev/null); do
-            WIDTH=""
-            eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
-            [ -n "$WIDTH" ] || continue
-            wid=$id win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
-            now="${WIDTH}x${HEIGHT}+${X}+${Y}"
-            # shellcheck disable=SC2053
-            if [[ $now == $1 ]]; then return 0; fi
-        done
-        sleep 0.2
+    for id in $(xdotool search --name '^Pelmora$' 2>/dev/null); do
+        WIDTH=""
+        eval "$(xdotool getwindowgeometry --shell "$id" 2>/dev/null)" || continue
+        [ -n "$WIDTH" ] || continue
+        wid=$id win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
+        now="${WIDTH}x${HEIGHT}+${X}+${Y}"
+        # shellcheck disable=SC2053
+        if [[ $now == $1 ]]; then return 0; fi
     done
-    return 0  # the caller's check says what was found instead
+    return 1
 }
+await_geometry() { # glob
+    succeeds_within 10 has_geometry "$1" || true  # the caller's check says what was found instead
+}
+# The settings screen drawn in the window as it is now.
+settings_drawn() { above "$(mean toggle_before $((win_w / 4)) $((win_h / 8)) $((win_w / 2)) $((win_h / 4)))" 0.02; }
+await_settings_drawn() { wait_for_shot 10 toggle_before "the video settings drawn" settings_drawn; }
 
 # Clicks the Windowed/Fullscreen choice once the settings are drawn in the
 # window as it is now, and waits for the geometry that follows; a click that
-# a window being made anew missed is given again, after a long wait.
+# a window being made anew missed is given again.
 toggle_fullscreen() { # glob of the geometry expected after
     local tries
     for tries in 1 2 3; do
-        for _ in $(seq 50); do
-            shot toggle_before
-            above "$(mean toggle_before $((win_w / 4)) $((win_h / 8)) $((win_w / 2)) $((win_h / 4)))" 0.02 && break
-            sleep 0.2
-        done
-        sleep 0.5
+        await_settings_drawn
         click_virtual 400 107
         await_geometry "$1"
         if [[ $now == $1 ]]; then break; fi
         echo "after click $tries the window is $now, not $1: clicking again"
     done
-    sleep 0.5
+    await_settings_drawn
 }
 
 start_game
 [ "${win_w}x${win_h}" = 1024x576 ] || fail "the window did not open at its saved 1024x576: ${win_w}x${win_h}"
 await_faded_in title
+log_mark
 click_virtual 400 350  # Video settings (no progress: the fourth row)
-sleep 0.5
+await_logged "$mark" '^push Video_Settings_State$' "the video settings"
 shot video_over_title
 toggle_fullscreen "1366x768+0+0"  # Windowed -> Fullscreen
 echo "fullscreen: $now"
@@ -84,14 +82,13 @@ toggle_fullscreen "1024x576+*"  # back to windowed
 echo "windowed again: $now"
 case "$now" in 1024x576+*) ;; *) fail "Windowed did not give the window its size back: $now" ;; esac
 click_virtual 400 162  # scaling: fill the window
-sleep 0.3
-grep -q '^scaling fill$' "$settings" || fail "the scaling choice is not stored: $(cat "$settings")"
-xdotool key Escape
-sleep 0.5
+wait_until 5 "the scaling choice stored" has_line "$settings" '^scaling fill$'
+press Escape
 
 # Resized by hand, then closed the way a desktop closes it.
+log_mark
 xdotool windowsize "$wid" 900 640
-sleep 1
+await_logged "$mark" '^window size 900x640$' "the game to see its window resized"
 close_window "$wid"
 await_exit "after the window was closed"
 [ "$rc" -eq 0 ] || fail "pelmora exited with $rc"

@@ -9,36 +9,16 @@ source "$(dirname "$0")/lib/window_test.bash"
 run_under_xvfb "$@"
 
 binary="$1"
+work=$(mktemp -d "$(realpath "${2:-/tmp}")/widgets_click.XXXXXX")
 use_real_window
 "$binary" --widgets-selftest &
 pid=$!
-# The window is 800 x 600; the button sits in its middle.
-wid=""
-for _ in $(seq 1 100); do
-    wid=$(xdotool search --name "Pelmora widgets self-test" 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    sleep 0.1
-done
-if [ -z "$wid" ]; then
-    kill "$pid" 2>/dev/null || true
-    echo "no self-test window" >&2
-    exit 1
-fi
-sleep 0.5
-xdotool mousemove --window "$wid" 100 100
-sleep 0.2
-xdotool mousemove --window "$wid" 400 300
-sleep 0.2
+# The window is 800 x 600; the button sits in its middle. The pointer comes
+# from elsewhere in the window, so the button sees it arrive.
+find_game_window '^Pelmora widgets self-test$'
+move_pointer 100 100
+move_pointer 400 300
 xdotool click 1
-status=0
-for _ in $(seq 1 100); do
-    kill -0 "$pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$pid" 2>/dev/null; then
-    kill "$pid"
-    echo "the click did not reach the button" >&2
-    exit 1
-fi
-wait "$pid" || status=$?
-exit "$status"
+await_exit "after the click on the button"
+[ "$rc" -eq 0 ] || fail "the self-test exited $rc"
+rm -rf "$work"

@@ -32,17 +32,17 @@ fail() {
     exit 1
 }
 
-# Waits for the window titled Pelmora of the game $pid and sets wid, win_x,
-# win_y, win_w and win_h.
-find_game_window() {
+# Waits for the window titled Pelmora (or the title pattern given) of the
+# game $pid and sets wid, win_x, win_y, win_w and win_h.
+find_game_window() { # [title pattern]
     wid=""
     for _ in $(seq 200); do
-        wid=$(xdotool search --name '^Pelmora$' 2>/dev/null | head -n 1 || true)
+        wid=$(xdotool search --name "${1:-^Pelmora\$}" 2>/dev/null | head -n 1 || true)
         [ -n "$wid" ] && break
         kill -0 "$pid" 2>/dev/null || fail "pelmora exited before opening its window"
         sleep 0.1
     done
-    [ -n "$wid" ] || fail "no window titled Pelmora"
+    [ -n "$wid" ] || fail "no window titled ${1:-Pelmora}"
     local X Y WIDTH HEIGHT SCREEN WINDOW
     eval "$(xdotool getwindowgeometry --shell "$wid")"
     win_x=$X win_y=$Y win_w=$WIDTH win_h=$HEIGHT
@@ -71,14 +71,21 @@ first_frame_shown() {
 
 # --- The debug log -----------------------------------------------------------
 # log_mark sets mark to the log's length; logged_since tells whether COUNT
-# lines matching PATTERN (grep -E) came after it, await_logged waits for them.
+# lines matching PATTERN (an extended regular expression) came after it, await_logged waits for them.
+# The helpers that send input keep a mark of their own, not the caller's.
 log_mark() {
-    mark=0
-    if [ -f "$PELMORA_DEBUG_LOG" ]; then mark=$(wc -l <"$PELMORA_DEBUG_LOG"); fi
+    local lines=()
+    if [ -f "$PELMORA_DEBUG_LOG" ]; then mapfile -t lines <"$PELMORA_DEBUG_LOG"; fi
+    mark=${#lines[@]}
 }
 logged_since() { # mark pattern [count]
-    [ -f "$PELMORA_DEBUG_LOG" ] &&
-        [ "$(tail -n "+$(($1 + 1))" "$PELMORA_DEBUG_LOG" | grep -cE -- "$2")" -ge "${3:-1}" ]
+    [ -f "$PELMORA_DEBUG_LOG" ] || return 1
+    local lines line n=0
+    mapfile -t -s "$1" lines <"$PELMORA_DEBUG_LOG"
+    for line in "${lines[@]}"; do
+        [[ $line =~ $2 ]] && n=$((n + 1))
+    done
+    [ "$n" -ge "${3:-1}" ]
 }
 await_logged() { # mark pattern what [count [seconds]]
     poll_seconds=0.02 wait_until "${5:-30}" "$3" logged_since "$1" "$2" "${4:-1}"
@@ -94,7 +101,7 @@ taken_or_gone() { logged_since "$@" || { [ -n "${pid:-}" ] && ! kill -0 "$pid" 2
 # the game has taken it and shown a frame after it: no key is sent into a
 # frame still busy with the one before.
 press() { # key...
-    local k
+    local k mark
     for k in "$@"; do
         log_mark
         xdotool key "$k"
@@ -103,11 +110,13 @@ press() { # key...
 }
 # A key held down, or let go, once the game has it.
 hold_key() { # key
+    local mark
     log_mark
     xdotool keydown "$1"
     await_logged "$mark" '^key down ' "the game to take $1 going down"
 }
 release_key() { # key
+    local mark
     log_mark
     xdotool keyup "$1"
     await_logged "$mark" '^key up ' "the game to take $1 coming up"
@@ -115,7 +124,7 @@ release_key() { # key
 # Types text into the window a character at a time, each taken by the game
 # before the next (a shifted one's first key up is its own, not Shift's).
 type_text() { # text
-    local LC_ALL=C.UTF-8 i c
+    local LC_ALL=C.UTF-8 i c mark
     for ((i = 0; i < ${#1}; i++)); do
         c=${1:i:1}
         log_mark
@@ -128,7 +137,14 @@ type_text() { # text
 # passes unseen: the pointer goes a pixel aside and back, and is looked for
 # again. With `tries` set, it gives up after that many, false.
 move_pointer() { # x y
-    local x=$1 y=$2
+    local x=$1 y=$2 mark X Y SCREEN WINDOW
+    eval "$(xdotool getmouselocation --shell)"
+    # A move --sync to where the pointer already is would wait in vain.
+    if [ "$X,$Y" != "$((win_x + x)),$((win_y + y))" ]; then
+        log_mark
+        xdotool mousemove --sync $((win_x + x)) $((win_y + y))
+        poll_seconds=0.02 succeeds_within 0.3 logged_since "$mark" "^motion to $x,$y\$" && return 0
+    fi
     for _ in $(seq "${tries:-30}"); do
         log_mark
         xdotool mousemove --sync $((win_x + x + 1)) $((win_y + y))
@@ -140,6 +156,7 @@ move_pointer() { # x y
 }
 # A button pressed and let go where the pointer is, once the game has both.
 click_here() { # [button]
+    local mark
     log_mark
     xdotool click "${1:-1}"
     await_taken "$mark" "^button up ${1:-1} " "the game to take the click"
@@ -263,16 +280,19 @@ wait_until() { # seconds what command...
     succeeds_within "$seconds" "$@" || fail "waited in vain for $waiting_for"
 }
 
-# The same poll, false (and no failure) when SECONDS pass first.
+# The same poll, false (and no failure) when SECONDS pass first. Clock and
+# sums in the shell itself: a key waited on this way costs no extra process.
 succeeds_within() { # seconds command...
-    local deadline
-    deadline=$(awk -v now="$(date +%s.%N)" -v s="$1" 'BEGIN { printf "%.3f", now + s }')
+    local whole=${1%.*} fraction=${1#*.}
+    [ "$fraction" = "$1" ] && fraction=0
+    fraction="${fraction}000000"
+    local deadline=$((${EPOCHREALTIME/./} + whole * 1000000 + 10#${fraction:0:6}))
     shift
     until "$@"; do
         if [ -n "${pid:-}" ] && ! kill -0 "$pid" 2>/dev/null; then
             fail "pelmora exited while waiting for ${waiting_for:-$*}"
         fi
-        if above "$(date +%s.%N)" "$deadline"; then return 1; fi
+        if [ "${EPOCHREALTIME/./}" -gt "$deadline" ]; then return 1; fi
         sleep "${poll_seconds:-0.1}"
     done
 }
@@ -289,6 +309,27 @@ wait_for_shot() { # seconds shot what command...
     local seconds=$1 name=$2 what=$3
     shift 3
     wait_until "$seconds" "$what" shot_then "$name" "$@"
+}
+
+# Waits until a window-relative rectangle holds still: three looks a tenth
+# of a second apart with no more than TOLERANCE pixels changed (none by
+# default), within 20 s. The last look is left in the shot named.
+await_region_still() { # shot x y w h [tolerance]
+    local alike=0
+    shot "$1"
+    for _ in $(seq 200); do
+        sleep 0.1
+        kill -0 "$pid" 2>/dev/null || fail "pelmora exited while waiting for the picture to hold still"
+        shot still_next
+        if [ "$(changed "$1" still_next "$2" "$3" "$4" "$5")" -le "${6:-0}" ]; then
+            alike=$((alike + 1))
+            [ "$alike" -ge 3 ] && return 0
+        else
+            alike=0
+            mv "$work/still_next.png" "$work/$1.png"
+        fi
+    done
+    fail "the picture did not hold still in 20 s"
 }
 
 # Waits until the picture has stopped brightening, a fade-in over: the
@@ -334,6 +375,29 @@ click_until_playing() { # vx vy progress_file
         done
     done
     fail "clicking ($1,$2) began no game"
+}
+
+# Starts the game ($bin, in $work, its output in stdout_NAME.txt and
+# stderr_NAME.txt) and begins play with the keyboard: the pointer goes off
+# the title's buttons, where the first Return chooses the first button
+# (Continue, or Play) and the next takes it. Sets pid, the window's place and
+# cell, left and top of the play view.
+start_game_by_keys() { # name
+    cd "$work"
+    "$bin" >"$work/stdout_$1.txt" 2>"$work/stderr_$1.txt" &
+    pid=$!
+    find_game_window
+    # Keys go to the window under the pointer.
+    move_pointer 5 5
+    read -r cell left top < <(view_layout)
+    log_mark
+    local begun=$mark
+    for _ in 1 2; do
+        press Return
+        # A state the key pushed is in the log with the frame after it.
+        logged_since "$begun" '^push Play_State$' && return 0
+    done
+    fail "Return did not leave the title: $(tail -n 5 "$PELMORA_DEBUG_LOG")"
 }
 
 # Whether a file holds at least COUNT lines matching the pattern (grep -E).

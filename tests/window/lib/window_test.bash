@@ -1,8 +1,9 @@
 # SPDX-FileCopyrightText: 2027 The Pelmora developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # What the window tests share: a virtual X server, the game's window, the
-# pointer on the menus' layout, screenshots measured with ImageMagick and the
-# close a desktop sends. Sourced by the scripts next to this folder; it lives
+# pointer on the menus' layout, screenshots measured with ImageMagick, the
+# close a desktop sends, and waits on the game's debug log and on the picture
+# in place of fixed pauses. Sourced by the scripts next to this folder; it lives
 # outside their glob so it is no test of its own.
 
 # Runs the calling script again inside a virtual X server, once. The server

@@ -214,11 +214,11 @@ void Room_View::render(const Rect2f& view_cells, const std::array<float, 4>& vie
     // the frame before can be copied rather than drawn (a zoomed camera or
     // one between pixels draws whole).
     const auto whole = [](float v) { return std::isfinite(v) && v == std::floor(v) && std::fabs(v) < 1 << 24; };
-    if (whole(camera.first.x) && whole(camera.first.y) && whole(port.first.x) && whole(port.first.y) &&
-        camera.second.x - camera.first.x == port.second.x - port.first.x &&
-        camera.second.y - camera.first.y == port.second.y - port.first.y)
-        get_Video().set_frame_scroll(
-            Point2i(int(camera.first.x) - int(port.first.x), int(camera.first.y) - int(port.first.y)));
+    const Point2f& at = camera.upper_left();
+    const Point2f& port_at = port.upper_left();
+    if (whole(at.x) && whole(at.y) && whole(port_at.x) && whole(port_at.y) && camera.width() == port.width() &&
+        camera.height() == port.height())
+        get_Video().set_frame_scroll(Point2i(int(at.x) - int(port_at.x), int(at.y) - int(port_at.y)));
     // The cells the camera shows: cell x covers pixels cp x to cp (x + 1).
     const Cell_Area shown = visible_cells(cp);
     const Point2i size = room->get_size();

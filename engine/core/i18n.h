@@ -81,6 +81,39 @@ struct Label {
     const char* msgid;
 };
 
+// A widget's text: either a Label, translated again whenever the language
+// changes, or text of its own (given or typed), kept as it is.
+class Label_Text {
+public:
+    explicit Label_Text(const String& own = String()) : text(own) {}
+    void set_label(Label l) {
+        msgid = l.msgid;
+        generation = language_generation();
+        text = tr(msgid);
+    }
+    void set_text(const String& own) {
+        text = own;
+        msgid = nullptr;
+    }
+    // The text to change in place; it stops following the label.
+    String& edit() {
+        msgid = nullptr;
+        return text;
+    }
+    const String& get() const {
+        if (msgid && generation != language_generation()) {
+            generation = language_generation();
+            text = tr(msgid);
+        }
+        return text;
+    }
+
+private:
+    mutable String text;
+    const char* msgid = nullptr;
+    mutable unsigned generation = 0;
+};
+
 }  // namespace Varno
 
 #define _(s) ::Varno::tr(s)

@@ -160,31 +160,15 @@ Text_Box::Text_Box(const Point2f& upper_left, const Point2f& lower_right, const 
     set_label(label_);
 }
 
-void Text_Box::set_label(Label l) {
-    label = l.msgid;
-    label_generation = language_generation();
-    text = tr(label);
-}
-
-const String& Text_Box::get_text() const {
-    if (label && label_generation != language_generation()) {
-        label_generation = language_generation();
-        text = tr(label);
-    }
-    return text;
-}
-
 bool Text_Box::on_key(const SDL_KeyboardEvent& event) {
     if (!editable || event.type != SDL_KEYDOWN) return false;
     const Key key = event.keysym.sym;
     if (key == SDLK_BACKSPACE) {
-        label = nullptr;
-        erase_last_char(text);
+        erase_last_char(text.edit());
         return true;
     }
     if (key == SDLK_TAB) {
-        label = nullptr;
-        append_utf8(text, '\t');
+        append_utf8(text.edit(), '\t');
         return true;
     }
     // Characters come as text of their own (on_text).
@@ -223,8 +207,7 @@ bool Text_Box::on_text(const char* utf8) {
             (extra == 1 && code < 0x80) || (extra == 2 && code < 0x800) || (extra == 3 && code < 0x10000);
         if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) continue;
         if (code < 32 || code == 127 || (code >= 0x80 && code < 0xA0)) continue;
-        label = nullptr;
-        append_utf8(text, code);
+        append_utf8(text.edit(), code);
         took = true;
     }
     return took;

@@ -40,12 +40,9 @@ public:
 
     // The box owns the renderer it is given.
     void give_BG_Renderer(Widget_Renderer* renderer) { give_Renderer(renderer); }
-    void set_text(const String& text_) {
-        text = text_;
-        label = nullptr;
-    }
-    void set_label(Label l);
-    const String& get_text() const;
+    void set_text(const String& text_) { text.set_text(text_); }
+    void set_label(Label l) { text.set_label(l); }
+    const String& get_text() const { return text.get(); }
     void set_color(const Color& color_) { color = color_; }
     const Color& get_color() const { return color; }
     void set_editable(bool on) { editable = on; }
@@ -82,9 +79,7 @@ protected:
 
 private:
     String font_name;
-    mutable String text;
-    const char* label = nullptr;
-    mutable unsigned label_generation = 0;
+    Label_Text text;
     Color color;
     bool editable;
     int justification;

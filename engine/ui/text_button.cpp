@@ -29,20 +29,6 @@ Text_Button::Text_Button(const Point2f& upper_left, const Point2f& lower_right, 
     set_label(label_);
 }
 
-void Text_Button::set_label(Label l) {
-    label = l.msgid;
-    label_generation = language_generation();
-    text = tr(label);
-}
-
-const String& Text_Button::get_text() const {
-    if (label && label_generation != language_generation()) {
-        label_generation = language_generation();
-        text = tr(label);
-    }
-    return text;
-}
-
 void Text_Button::on_mouse_button(const Point2f& p, Uint8 button, bool down) {
     Widget::on_mouse_button(p, button, down);
     if (button != SDL_BUTTON_LEFT) return;

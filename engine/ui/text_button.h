@@ -19,12 +19,9 @@ public:
     void on_mouse_button(const Point2f& p, Uint8 button, bool down) override;
     bool is_choosable() const override { return true; }
 
-    void set_text(const String& text_) {
-        text = text_;
-        label = nullptr;
-    }
-    void set_label(Label l);
-    const String& get_text() const;
+    void set_text(const String& text_) { text.set_text(text_); }
+    void set_label(Label l) { text.set_label(l); }
+    const String& get_text() const { return text.get(); }
     const String& get_font_name() const { return font_name; }
 
 protected:
@@ -32,9 +29,7 @@ protected:
 
 private:
     String font_name;
-    mutable String text;
-    const char* label = nullptr;
-    mutable unsigned label_generation = 0;
+    Label_Text text;
 };
 
 // A button that steps a value: a click on its left half is adjust(-1), on
